@@ -1,0 +1,25 @@
+// Share counts of the selection's sides and the list of its outline corners.
+#pragma once
+
+#include <vector>
+
+#include "analysis/vector3.h"
+
+// One outline corner with the outline points before and after it.
+struct CornerRecord {
+  Vector3 previous;  // (0, 0, 0) when there is none
+  Vector3 next;      // (0, 0, 0) when there is none
+  Vector3 corner;
+};
+
+extern std::vector<CornerRecord> outlineCorners;
+
+// Sets every shareCount of selectedPolygons, then collects the corners.
+void analyseSelection();
+
+// Appends a record to outlineCorners for every distinct start position of an
+// outline side (shareCount 1); expects the list empty and the counts set.
+void collectOutlineCorners();
+
+// The outline neighbours of a corner position.
+CornerRecord cornerNeighbours(const Vector3 &corner);

@@ -1,0 +1,4 @@
+// The main panel (not yet built: the panel is always cancelled).
+#include "panel/main_panel.h"
+
+int runMainPanel() { return 0; }

@@ -1,0 +1,175 @@
+// The command run: the order of everything one "Edgewright" command does.
+#include "shell/command_run.h"
+
+#include <cstring>
+#include <string>
+
+#include "analysis/outline.h"
+#include "analysis/polygon_records.h"
+#include "construction/group_bevel.h"
+#include "construction/solo_bevel.h"
+#include "panel/main_panel.h"
+#include "settings/preferences.h"
+#include "settings/preset_library.h"
+#include "shell/arguments.h"
+#include "shell/host_access.h"
+
+std::vector<const char *> sceneSurfaceNames;
+
+namespace {
+
+// What the code of the argument parser makes the run do.
+struct CodeAction {
+  bool analyse;  // check and analyse the selection
+  bool store;    // store the last-used record
+  bool bevel;    // build the bevel (code 0: when the panel is confirmed)
+};
+constexpr CodeAction kCodeActions[] = {
+    /* 0 panel    */ {true, false, true},
+    /* 1 run      */ {true, true, true},
+    /* 2 store    */ {false, true, false},
+    /* 3 prefs    */ {true, false, false},
+    /* 4 no store */ {true, false, true},
+};
+
+void collectSceneSurfaces() {
+  auto *surfaces =
+      static_cast<LWSurfaceFuncs *>(currentGlobal(LWSURFACEFUNCS_GLOBAL, GFUSE_TRANSIENT));
+  if (surfaces == nullptr) return;
+  for (LWSurfaceID s = surfaces->first(); s != nullptr; s = surfaces->next(s)) {
+    const char *name = surfaces->name(s);
+    if (name == nullptr) continue;
+    bool known = false;
+    for (const char *held : sceneSurfaceNames) known = known || std::strcmp(held, name) == 0;
+    if (!known) sceneSurfaceNames.push_back(name);
+  }
+}
+
+bool isSceneSurface(const std::string &name) {
+  for (const char *held : sceneSurfaceNames)
+    if (name == held) return true;
+  return false;
+}
+
+// Creates the run's face and bevel surfaces on the current object when the
+// scene lacks them.
+void createMissingSurfaces() {
+  auto *surfaces =
+      static_cast<LWSurfaceFuncs *>(currentGlobal(LWSURFACEFUNCS_GLOBAL, GFUSE_TRANSIENT));
+  auto *state = static_cast<LWStateQueryFuncs *>(
+      currentGlobal(LWSTATEQUERYFUNCS_GLOBAL, GFUSE_TRANSIENT));
+  if (surfaces == nullptr) return;
+  for (const std::string *name : {&runParameters.faceSurface, &runParameters.bevelSurface}) {
+    if (name->empty() || isSceneSurface(*name)) continue;
+    const char *object = state != nullptr ? state->object() : nullptr;
+    surfaces->create(object != nullptr ? object : "Unnamed", name->c_str());
+  }
+}
+
+void runBevel() {
+  if (runParameters.esp) scanSelectedPoints();
+  if (runParameters.faceSurface == kSourceSurface) runParameters.faceSurface.clear();
+  if (runParameters.bevelSurface == kSourceSurface) runParameters.bevelSurface.clear();
+  createMissingSurfaces();
+  if (runParameters.soloBevel == 0) {
+    buildGroupBevel();
+    emitGroupBevel();
+  } else {
+    buildSoloBevel();
+    emitSoloBevel();
+  }
+}
+
+void emptyRunLists() {
+  selectedPolygons.clear();
+  outlineCorners.clear();
+  selectedPointPositions.clear();
+  sceneSurfaceNames.clear();
+}
+
+}  // namespace
+
+void fillSurfaceTable(BevelSettings *settings) {
+  int count = 0;
+  for (const char *name : sceneSurfaceNames) {
+    if (count == kMaxTableEntries) break;
+    // A cut name would stand for a surface the scene does not have.
+    if (std::strlen(name) >= static_cast<size_t>(kTextFieldSize)) continue;
+    copyToField(settings->surfaceNames[count++], kTextFieldSize, name);
+  }
+  settings->surfaceNameCount = count;
+}
+
+int finalSelectionMode(const RunParameters &run) {
+  if (run.selectFaces) return EDSELM_SELECTNEW;
+  return run.selectBevels ? 0 : EDSELM_CLEARCURRENT;
+}
+
+int activate(int, GlobalFunc global, void *local, void *) {
+  currentEditCell = nullptr;
+  nextVertexNumber = 1;
+  currentCommand = static_cast<LWModCommand *>(local);
+  currentGlobal = global;
+  if (currentCommand == nullptr || global == nullptr) return 0;
+
+  MeshEditOp *edit = currentCommand->editBegin(0, 0, OPSEL_DIRECT);
+  if (edit == nullptr) return 0;  // no mesh to work on: touch nothing
+  currentEditCell = new MeshEditCell{edit};
+
+  const char *argument = currentCommand->argument != nullptr ? currentCommand->argument : "";
+  std::string text(argument);
+  const bool argumentMode = !text.empty();
+
+  int code = 1;
+  if (argumentMode) {
+    setupFileLocations(global, &bevelSettings);
+    code = parseArguments(&text[0], &bevelSettings);
+    if (code < 0 || code > 4) code = 3;
+  }
+  const CodeAction action = kCodeActions[code];
+
+  if (!argumentMode || action.analyse) {
+    if (edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_SELECT) == 0) {
+      showError(kWarningTitle, "Please, select at least one polygon in the primary layer.");
+      closeCurrentEdit(0);
+      emptyRunLists();
+      return 0;
+    }
+    collectSceneSurfaces();
+    scanSelectedPolygons();
+    analyseSelection();
+  }
+
+  bool bevel = false;
+  if (argumentMode) {
+    copyToRunParameters(bevelSettings, &runParameters);
+    if (code == 0) {
+      fillSurfaceTable(&bevelSettings);
+      if (runMainPanel() == 1) {
+        copyToRunParameters(bevelSettings, &runParameters);
+        bevel = true;
+      }
+    } else {
+      if (action.store) {
+        deletePreset(bevelSettings.lastUsedFile, kLastUsedName);
+        appendPreset(bevelSettings.lastUsedFile, kLastUsedName, &bevelSettings);
+      }
+      bevel = action.bevel;
+    }
+  } else {
+    setupFileLocations(global, &bevelSettings);
+    resetSettings(&bevelSettings);
+    fillSurfaceTable(&bevelSettings);
+    loadPreset(bevelSettings.lastUsedFile, kLastUsedName, &bevelSettings);
+    if (runMainPanel() == 1) {
+      copyToRunParameters(bevelSettings, &runParameters);
+      bevel = true;
+    }
+  }
+
+  if (bevel) runBevel();
+
+  closeCurrentEdit(finalSelectionMode(runParameters));
+  emptyRunLists();
+  return 0;
+}

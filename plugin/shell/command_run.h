@@ -1,0 +1,22 @@
+// One run of the "Edgewright" command, from its entry to the final close of
+// the mesh edit.
+#pragma once
+
+#include <vector>
+
+#include "modeler_host.h"
+#include "settings/bevel_settings.h"
+
+// The scene's surface names of the current run, each once, in the host's
+// order; the strings are the host's and valid during the run only.
+extern std::vector<const char *> sceneSurfaceNames;
+
+// The command's entry point. Always returns 0.
+int activate(int version, GlobalFunc global, void *local, void *serverData);
+
+// Copies sceneSurfaceNames into the surface table of the settings: the
+// first names that fit a field, at most the table's size.
+void fillSurfaceTable(BevelSettings *settings);
+
+// The selection mode of the final close, from the run's selection flags.
+int finalSelectionMode(const RunParameters &run);

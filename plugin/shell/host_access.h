@@ -1,0 +1,34 @@
+// The module-wide handles of the current command run: the host's global
+// function, the command record and the cell holding the open mesh edit.
+#pragma once
+
+#include "modeler_host.h"
+
+// The heap cell through which every host mesh call of a run goes. The
+// construction closes the first edit and puts a second one in a new cell.
+struct MeshEditCell {
+  MeshEditOp *edit = nullptr;
+};
+
+extern MeshEditCell *currentEditCell;
+extern LWModCommand *currentCommand;
+extern GlobalFunc currentGlobal;
+
+// The mesh edit in the current cell, or nullptr.
+MeshEditOp *currentEdit();
+
+// Closes the edit in the current cell with done and frees the cell. Does
+// nothing when no edit is open.
+void closeCurrentEdit(int selectionMode);
+
+// Opens a new edit on the current command with editBegin(0, 0, selMode) in a
+// new cell, replacing the (closed) one. Returns false, leaving no cell, when
+// the host opens none.
+bool openNextEdit(int selMode);
+
+// Shows a two-line message through "Info Messages" (acquired and released
+// around the call); does nothing when the host lacks the service.
+void showError(const char *title, const char *message);
+
+constexpr const char *kWarningTitle = "Edgewright Warning";
+constexpr const char *kErrorTitle = "Edgewright Error";

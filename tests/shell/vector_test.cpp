@@ -1,0 +1,120 @@
+// Vector3 arithmetic and the paged PositionList.
+#include <gtest/gtest.h>
+
+#include "analysis/position_list.h"
+#include "analysis/vector3.h"
+
+TEST(Vector3Test, ArithmeticAndDot) {
+  const Vector3 a(1.0, 2.0, 3.0), b(4.0, -5.0, 0.5);
+  const Vector3 sum = add(a, b), diff = subtract(a, b);
+  EXPECT_TRUE(samePosition(sum, Vector3(5.0, -3.0, 3.5)));
+  EXPECT_TRUE(samePosition(diff, Vector3(-3.0, 7.0, 2.5)));
+  EXPECT_TRUE(samePosition(subtract(a, a), Vector3(0, 0, 0)));
+  EXPECT_EQ(Vector3(1, 0, 0).dot(Vector3(0, 1, 0)), 0.0);
+  EXPECT_EQ(a.dot(b), 4.0 + (-10.0 + 1.5));
+
+  // The member forms may write into one of their operands.
+  Vector3 c = a;
+  EXPECT_EQ(c.add(b, &c), 0);
+  EXPECT_TRUE(samePosition(c, sum));
+  Vector3 d = b;
+  EXPECT_EQ(a.subtract(d, &d), 0);
+  EXPECT_TRUE(samePosition(d, diff));
+
+  const double host[3] = {0.25, -0.5, 7.0};
+  EXPECT_TRUE(samePosition(Vector3(host), Vector3(0.25, -0.5, 7.0)));
+}
+
+TEST(Vector3Test, DotSumsYAndZFirst) {
+  // x*x' dominates; summed (x + y) + z the small terms would be lost.
+  const Vector3 a(1e16, 1.0, -1.0), b(1.0, 1.0, 1.0);
+  EXPECT_EQ(a.dot(b), 1e16);
+  const Vector3 e(1.0, 1e16, 1.0), f(1.0, 1.0, -1.0);
+  EXPECT_EQ(e.dot(f), 1.0 + (1e16 - 1.0));
+}
+
+TEST(PositionListTest, AppendAtAndPages) {
+  PositionList list;
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_FALSE(list.hasPage(0));
+  EXPECT_EQ(list.append(Vector3(1, 2, 3)), 1);
+  EXPECT_TRUE(samePosition(list.at(0), Vector3(1, 2, 3)));
+
+  PositionList sparse;
+  sparse.at(300) = Vector3(9, 9, 9);
+  EXPECT_EQ(sparse.count(), 301);
+  EXPECT_FALSE(sparse.hasPage(0));
+  EXPECT_TRUE(sparse.hasPage(1));
+  EXPECT_FALSE(sparse.hasPage(2));
+
+  // References stay valid while the list grows into new pages.
+  Vector3 &first = list.at(0);
+  for (int i = 1; i < 1000; ++i) list.append(Vector3(i, 0, 0));
+  EXPECT_EQ(&first, &list.at(0));
+  EXPECT_EQ(list.count(), 1000);
+  EXPECT_EQ(list.at(999).x, 999.0);
+}
+
+TEST(PositionListTest, ClearKeepsFirstPage) {
+  PositionList list;
+  for (int i = 0; i < 600; ++i) list.append(Vector3(i, i, i));
+  Vector3 *page0 = &list.at(0);
+  list.clear();
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_TRUE(list.hasPage(0));
+  EXPECT_FALSE(list.hasPage(1));
+  EXPECT_FALSE(list.hasPage(2));
+  EXPECT_EQ(list.append(Vector3(5, 5, 5)), 1);
+  EXPECT_EQ(&list.at(0), page0);
+}
+
+TEST(PositionListTest, AppendZeroAppendAllAndAssign) {
+  PositionList a;
+  a.appendZero();
+  EXPECT_EQ(a.count(), 1);
+  EXPECT_TRUE(samePosition(a.at(0), Vector3(0, 0, 0)));
+  a.append(Vector3(1, 1, 1));
+
+  PositionList b;
+  b.append(Vector3(7, 7, 7));
+  b.appendAll(a);
+  ASSERT_EQ(b.count(), 3);
+  EXPECT_TRUE(samePosition(b.at(1), Vector3(0, 0, 0)));
+  EXPECT_TRUE(samePosition(b.at(2), Vector3(1, 1, 1)));
+
+  // Appending a list to itself doubles it once.
+  b.appendAll(b);
+  EXPECT_EQ(b.count(), 6);
+  EXPECT_TRUE(samePosition(b.at(5), Vector3(1, 1, 1)));
+
+  PositionList c;
+  c = b;
+  ASSERT_EQ(c.count(), 6);
+  EXPECT_TRUE(samePosition(c.at(3), Vector3(7, 7, 7)));
+  EXPECT_NE(&c.at(0), &b.at(0));
+  PositionList copy(c);
+  EXPECT_EQ(copy.count(), 6);
+
+  PositionList empty;
+  c = empty;
+  EXPECT_EQ(c.count(), 0);
+}
+
+// A derived list sees every entry that appendAll and appendZero append.
+TEST(PositionListTest, DerivedAppendSeesEveryEntry) {
+  struct CountingList : PositionList {
+    int seen = 0;
+    int append(const Vector3 &v) override {
+      ++seen;
+      return PositionList::append(v);
+    }
+  };
+  PositionList source;
+  source.append(Vector3(1, 0, 0));
+  source.append(Vector3(2, 0, 0));
+  CountingList list;
+  list.appendAll(source);
+  list.appendZero();
+  EXPECT_EQ(list.seen, 3);
+  EXPECT_EQ(list.count(), 3);
+}
