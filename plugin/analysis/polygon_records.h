@@ -1,6 +1,7 @@
 // The plug-in's own copy of the selected polygons, and the selected points.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,25 @@ struct VertexRecord {
   std::vector<LWPntID> pointIds;
 };
 
+// How the group path treats the start vertex of an edge.
+enum class VertexClass : uint8_t {
+  kUnclassified,   // the group path has not looked at it
+  kInterior,       // inside a group: one step position, its source point replaced
+  kOutlineCorner,  // on the outline: one column of points shared by all polygons there
+  kPinchPoint,     // where outlines touch: one column per fan of polygons
+};
+
 // One side of a selected polygon, from point j to point j + 1.
 struct EdgeRecord {
   VertexRecord start;
   VertexRecord end;
   int32_t shareCount = 0;    // sides of the selection joining the same two positions
   int32_t vertexNumber = 0;  // fan number of a pinch point, set by the group path
+  // Set by the group path for the start vertex.
+  VertexClass vertexClass = VertexClass::kUnclassified;
+  // A pinch-point vertex in a fan of selected polygons that closes around it:
+  // no outline side meets its column, so only its last step is needed.
+  bool fanClosed = false;
 };
 
 // One selected polygon.
@@ -40,13 +54,16 @@ extern std::vector<PolygonRecord> selectedPolygons;
 extern std::vector<Vector3> selectedPointPositions;
 
 // Fills selectedPolygons from the selected polygons of the primary layer of
-// the current mesh edit. Returns 0.
+// the current mesh edit, in the host's order; a polygon without points, or on
+// a point the host does not know, adds nothing. Returns 0.
 int scanSelectedPolygons();
 
 // Fills selectedPointPositions with the distinct positions of the selected
 // points of the primary layer. Returns 0.
 int scanSelectedPoints();
 
-// Removes the first repeated pair of consecutive sides (two edges) from the
-// record; returns 1 when it removed them, else 0.
+// Removes the first repeated pair of consecutive start positions: for the
+// smallest p, then the smallest q > p, with P(p) P(p + 1) equal to P(q)
+// P(q + 1) (q + 1 below the edge count, so the closing pair is never
+// compared), edges q and q + 1 go. Returns 1 when it removed two edges, else 0.
 int removeRepeatedSegment(PolygonRecord *polygon);

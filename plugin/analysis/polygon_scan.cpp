@@ -1,11 +1,97 @@
-// The polygon and point scans (not yet built: they record nothing).
+// The polygon and point scans that copy the selection into the plug-in's records.
+#include <cassert>
+#include <utility>
+
 #include "analysis/polygon_records.h"
+#include "analysis/vector_math.h"
+#include "shell/host_access.h"
 
 std::vector<PolygonRecord> selectedPolygons;
 std::vector<Vector3> selectedPointPositions;
 
-int scanSelectedPolygons() { return 0; }
+namespace {
 
-int scanSelectedPoints() { return 0; }
+bool isSelected(int flags) { return (flags & EDDF_SELECT) != 0; }
 
-int removeRepeatedSegment(PolygonRecord *) { return 0; }
+// Each side j runs from point j to point j + 1, point 0 after the last.
+void closeChainOfSides(PolygonRecord *polygon) {
+  std::vector<EdgeRecord> &edges = polygon->edges;
+  const size_t n = edges.size();
+  for (size_t i = 0; i + 1 < n; ++i) edges[i].end.position = edges[i + 1].start.position;
+  edges[n - 1].end.position = edges[0].start.position;
+}
+
+EDError recordPolygon(void *, const EDPolygonInfo *info) {
+  if (!isSelected(info->flags)) return 0;
+  // A polygon without points has no side to bevel.
+  if (info->numPnts <= 0 || info->points == nullptr) return 0;
+  MeshEditOp *edit = currentEdit();
+
+  PolygonRecord record;
+  record.edges.resize(static_cast<size_t>(info->numPnts));
+  for (int j = 0; j < info->numPnts; ++j) {
+    const EDPointInfo *point = edit->pointInfo(edit->state, info->points[j]);
+    // A point the host cannot describe leaves the polygon without a shape.
+    if (point == nullptr) return 0;
+    EdgeRecord &edge = record.edges[static_cast<size_t>(j)];
+    edge.start.position = Vector3(point->position);
+    edge.start.pointIds.assign(1, point->pnt);
+    edge.end.position = Vector3(0.0, 0.0, 0.0);
+    edge.end.pointIds.assign(1, 0);
+  }
+
+  double normal[3] = {0.0, 0.0, 0.0};
+  edit->polyNormal(edit->state, info->pol, normal);
+  record.normal = normalize(Vector3(normal));
+  record.surfaceName = info->surface != nullptr ? info->surface : "";
+  record.polygonType = info->type;
+  record.polygonId = info->pol;
+
+  while (removeRepeatedSegment(&record) != 0) {
+  }
+  closeChainOfSides(&record);
+  selectedPolygons.push_back(std::move(record));
+  return 0;
+}
+
+EDError recordPoint(void *, const EDPointInfo *info) {
+  if (!isSelected(info->flags)) return 0;
+  const Vector3 position(info->position);
+  for (const Vector3 &known : selectedPointPositions)
+    if (samePosition(known, position)) return 0;
+  selectedPointPositions.push_back(position);
+  return 0;
+}
+
+}  // namespace
+
+int scanSelectedPolygons() {
+  MeshEditOp *edit = currentEdit();
+  assert(edit != nullptr && "the polygon scan needs an open mesh edit");
+  if (edit == nullptr) return 0;
+  edit->polyScan(edit->state, recordPolygon, currentEditCell, OPLYR_PRIMARY);
+  return 0;
+}
+
+int scanSelectedPoints() {
+  MeshEditOp *edit = currentEdit();
+  assert(edit != nullptr && "the point scan needs an open mesh edit");
+  if (edit == nullptr) return 0;
+  edit->pointScan(edit->state, recordPoint, currentEditCell, OPLYR_PRIMARY);
+  return 0;
+}
+
+int removeRepeatedSegment(PolygonRecord *polygon) {
+  std::vector<EdgeRecord> &edges = polygon->edges;
+  const int n = static_cast<int>(edges.size());
+  auto startOf = [&edges](int k) -> const Vector3 & { return edges[k].start.position; };
+  for (int p = 0; p < n - 2; ++p) {
+    for (int q = p + 1; q < n - 1; ++q) {
+      if (samePosition(startOf(p), startOf(q)) && samePosition(startOf(p + 1), startOf(q + 1))) {
+        edges.erase(edges.begin() + q, edges.begin() + q + 2);
+        return 1;
+      }
+    }
+  }
+  return 0;
+}

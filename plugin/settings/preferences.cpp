@@ -1,5 +1,245 @@
-// The preferences file and the per-user folder (not yet built: the run keeps
-// its settings in memory only).
+// The preferences file "EWPrefs.cfg", the per-user folder and the paths of
+// the three files.
 #include "settings/preferences.h"
 
-void setupFileLocations(GlobalFunc, BevelSettings *) {}
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "settings/file_rewrite.h"
+#include "settings/text_lines.h"
+#include "shell/host_access.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
+GlobalFunc settingsGlobal = nullptr;
+BevelSettings *activeSettings = &bevelSettings;
+
+namespace {
+
+constexpr int kMinWidth = 250;
+constexpr int kMaxWidth = 2000;
+constexpr int kMinHeight = 330;
+constexpr int kMaxHeight = 1500;
+constexpr int kMaxOpenglStep = 3;
+
+// Reads up to four ints as "%d %d %d %d" does, storing each one read, then
+// brings all four within the bounds.
+void readSizeSteps(const char *text, int *steps, int low, int high) {
+  const char *cursor = text;
+  for (int i = 0; i < 4 && readInt(cursor, &steps[i], &cursor); ++i) {
+  }
+  for (int i = 0; i < 4; ++i) steps[i] = std::clamp(steps[i], low, high);
+}
+
+// Stores one line of the preferences file. A line longer than the read
+// buffer gives no value: a cut value would not be the one written.
+void storePrefsLine(const char *line, bool longLine, BevelSettings *settings) {
+  TextWord key;
+  if (!firstWord(line, " ", &key)) return;
+  const char *value = key.rest;
+  if (wordIs(key, "PRESETSFILE")) {
+    const size_t length = lengthToNewline(value);
+    if (length == 0) return;
+    char path[kLineBufferSize];
+    std::memcpy(path, value, length);
+    path[length] = '\0';
+    if (longLine) {
+      showSettingsError("loadPrefs() - The preset file path is too long: %s...", path);
+    } else if (acceptPath("loadPrefs()", path, kTextFieldSize)) {
+      copyToField(settings->presetsFile, kTextFieldSize, path);
+    }
+    return;
+  }
+  if (longLine) return;
+  if (wordIs(key, "SNAP")) {
+    readInt(value, &settings->snapToGrid);
+  } else if (wordIs(key, "MINGRIDPIX")) {
+    settings->minGridPix = 0.0;
+    readDouble(value, &settings->minGridPix);
+  } else if (wordIs(key, "USETABLET")) {
+    readInt(value, &settings->useTablet);
+  } else if (wordIs(key, "OPENGL_WIDTHSTEPS")) {
+    readSizeSteps(value, settings->openglWidthSteps, kMinWidth, kMaxWidth);
+  } else if (wordIs(key, "OPENGL_HEIGHTSTEPS")) {
+    readSizeSteps(value, settings->openglHeightSteps, kMinHeight, kMaxHeight);
+  } else if (wordIs(key, "OPENGL_STEP")) {
+    readInt(value, &settings->openglStep);
+    settings->openglStep = std::clamp(settings->openglStep, 0, kMaxOpenglStep);
+  } else if (wordIs(key, "PAN_X_POSITION")) {
+    readInt(value, &settings->panelX);
+  } else if (wordIs(key, "PAN_Y_POSITION")) {
+    readInt(value, &settings->panelY);
+  }
+}
+
+#ifndef _WIN32
+// Creates every missing folder of path up to its last separator; failures
+// show later, when the files in it cannot be opened.
+void createFolders(const std::string &path) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    mkdir(path.substr(0, slash).c_str(), 0700);
+  }
+}
+#endif
+
+}  // namespace
+
+void showSettingsError(const char *format, ...) {
+  char message[1024];
+  va_list values;
+  va_start(values, format);
+  std::vsnprintf(message, sizeof message, format, values);
+  va_end(values);
+  // Outside a command run (the panel's callbacks, tests) the current global
+  // is not set: reach the host through the one kept here.
+  const GlobalFunc runGlobal = currentGlobal;
+  if (currentGlobal == nullptr) currentGlobal = settingsGlobal;
+  showError(kErrorTitle, message);
+  currentGlobal = runGlobal;
+}
+
+bool acceptPath(const char *who, const char *path, int size) {
+  if (fitsField(path, size)) return true;
+  showSettingsError("%s - The path is longer than %d characters or not on one line: %s", who,
+                    size - 1, path);
+  return false;
+}
+
+#ifdef _WIN32
+int userSettingsFolder(char *folder, int size) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER,
+                    "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\EXPLORER\\SHELL FOLDERS", 0,
+                    KEY_READ, &key) != ERROR_SUCCESS) {
+    return 0;
+  }
+  char appData[200];
+  DWORD length = sizeof appData - 1;  // room for a terminator the value may lack
+  const LONG queried = RegQueryValueExA(key, "AppData", nullptr, nullptr,
+                                        reinterpret_cast<BYTE *>(appData), &length);
+  if (RegCloseKey(key) != ERROR_SUCCESS || queried != ERROR_SUCCESS) return 0;
+  appData[std::min<DWORD>(length, sizeof appData - 1)] = '\0';
+  const int written = std::snprintf(folder, size, "%s\\%s\\", appData, kSettingsFolderName);
+  if (written < 0 || written >= size) {
+    showSettingsError("userSettingsFolder() - The settings folder path is too long: %s", appData);
+    return 0;
+  }
+  CreateDirectoryA(folder, nullptr);
+  return 1;
+}
+#else
+int userSettingsFolder(char *folder, int size) {
+  std::string base;
+  const char *config = std::getenv("XDG_CONFIG_HOME");
+  const char *home = std::getenv("HOME");
+  if (config != nullptr && config[0] != '\0') {
+    base = config;
+  } else if (home != nullptr && home[0] != '\0') {
+    base = std::string(home) + "/.config";
+  } else {
+    return 0;
+  }
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  const std::string path = base + "/" + kSettingsFolderName + "/";
+  if (path.size() >= static_cast<size_t>(size)) {
+    showSettingsError("userSettingsFolder() - The settings folder path is too long: %s",
+                      path.c_str());
+    return 0;
+  }
+  createFolders(path);
+  std::memcpy(folder, path.c_str(), path.size() + 1);
+  return 1;
+}
+#endif
+
+void setupFileLocations(GlobalFunc global, BevelSettings *settings) {
+  settingsGlobal = global;
+  activeSettings = settings;
+  char folder[kSettingsFolderSize];
+  if (userSettingsFolder(folder, kSettingsFolderSize) == 1) {
+    // The folder's size leaves room for every file name.
+    std::snprintf(settings->prefsFile, kPrefsPathSize, "%s%s", folder, kPrefsFileName);
+    std::snprintf(settings->presetsFile, kTextFieldSize, "%s%s", folder, kPresetsFileName);
+    std::snprintf(settings->lastUsedFile, kTextFieldSize, "%s%s", folder, kLastUsedFileName);
+  } else {
+    copyToField(settings->prefsFile, kPrefsPathSize, kPrefsFileName);
+    copyToField(settings->presetsFile, kTextFieldSize, kPresetsFileName);
+    copyToField(settings->lastUsedFile, kTextFieldSize, kLastUsedFileName);
+  }
+  settings->minGridPix = 25.0;
+  settings->useTablet = 0;
+  const int sizeSteps[4] = {330, 425, 600, 800};
+  std::copy(sizeSteps, sizeSteps + 4, settings->openglWidthSteps);
+  std::copy(sizeSteps, sizeSteps + 4, settings->openglHeightSteps);
+  settings->openglStep = 1;
+  settings->panelX = 0;
+  settings->panelY = 0;
+  loadPrefs(settings->prefsFile);
+}
+
+void savePrefs(const char *path) {
+  const BevelSettings &settings = *activeSettings;
+  FileRewrite rewrite;
+  if (!beginRewrite(&rewrite, path, kPrefsIntermediate)) {
+    showSettingsError("savePrefs() - Unable to open the Prefs file: %s", path);
+    return;
+  }
+  // Only the first line of the field goes out: a line break would make lines
+  // of its own.
+  const size_t presetsLength = std::strcspn(settings.presetsFile, "\r\n");
+  rewritePrintf(&rewrite, "SNAP %d\n", settings.snapToGrid);
+  rewritePrintf(&rewrite, "PRESETSFILE %.*s\n", static_cast<int>(presetsLength),
+                settings.presetsFile);
+  rewritePrintf(&rewrite, "MINGRIDPIX %f\n", settings.minGridPix);
+  rewritePrintf(&rewrite, "USETABLET %d\n", settings.useTablet);
+  const int *w = settings.openglWidthSteps;
+  const int *h = settings.openglHeightSteps;
+  rewritePrintf(&rewrite, "OPENGL_WIDTHSTEPS %d %d %d %d\n", w[0], w[1], w[2], w[3]);
+  rewritePrintf(&rewrite, "OPENGL_HEIGHTSTEPS %d %d %d %d\n", h[0], h[1], h[2], h[3]);
+  rewritePrintf(&rewrite, "OPENGL_STEP %d\n", settings.openglStep);
+  rewritePrintf(&rewrite, "PAN_X_POSITION %d\n", settings.panelX);
+  rewritePrintf(&rewrite, "PAN_Y_POSITION %d\n", settings.panelY);
+  if (!commitRewrite(&rewrite)) {
+    showSettingsError("savePrefs() - Error writing to the Prefs file: %s", path);
+  }
+}
+
+void loadPrefs(const char *path) {
+  std::FILE *in = std::fopen(path, "rb");
+  if (in == nullptr) {
+    // Only a missing file is created: one that exists but cannot be read
+    // still holds the user's preferences.
+    if (errno == ENOENT) {
+      savePrefs(path);
+      in = std::fopen(path, "rb");
+    }
+    if (in == nullptr) {
+      showSettingsError("loadPrefs - Unable to open or create the Prefs file: %s", path);
+    } else {
+      std::fclose(in);
+    }
+    return;
+  }
+  char line[kLineBufferSize];
+  bool reported = false;
+  for (;;) {
+    const LineRead read = readLine(in, line);
+    if (read != LineRead::kEnd) storePrefsLine(line, read == LineRead::kLongLine, activeSettings);
+    if (std::ferror(in) != 0 && !reported) {
+      showSettingsError("loadPrefs() - Error reading from the Prefs file: %s", path);
+      reported = true;
+    }
+    if (read == LineRead::kEnd) break;
+  }
+  std::fclose(in);
+}

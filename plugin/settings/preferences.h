@@ -1,10 +1,56 @@
-// The preferences file and the locations of the plug-in's three files.
+// The preferences file, the per-user settings folder and the locations of the
+// plug-in's three files, with the module-wide state these files share.
 #pragma once
 
 #include "modeler_host.h"
 #include "settings/bevel_settings.h"
 
-// Keeps the global function and the settings module-wide, works out the
-// paths of the preferences, preset and last-used files, puts the preference
-// fields to their defaults and reads the preferences file over them.
+constexpr const char *kSettingsFolderName = "Quillbrook";
+constexpr const char *kPrefsFileName = "EWPrefs.cfg";
+constexpr const char *kPresetsFileName = "EWPresets.cfg";
+constexpr const char *kLastUsedFileName = "EWLastUsed.cfg";
+
+// Longest per-user folder path (with its terminator) that leaves room for
+// each file name in a path field.
+constexpr int kSettingsFolderSize = kTextFieldSize - 14;  // 14: "EWLastUsed.cfg"
+
+// The host's global function and the settings record that the preferences
+// and preset operations work on, kept by setupFileLocations. The record is
+// the module's own until then.
+extern GlobalFunc settingsGlobal;
+extern BevelSettings *activeSettings;
+
+// Keeps global and settings module-wide, puts the three paths in the per-user
+// folder (the bare file names when there is none), puts the preference fields
+// to their defaults (snapToGrid stays as it is) and reads the preferences file
+// over them, creating it when it is missing.
 void setupFileLocations(GlobalFunc global, BevelSettings *settings);
+
+// Fills folder (size bytes) with the per-user settings folder and its
+// trailing separator, and creates the folder when it is missing: on Windows
+// the user's application-data folder, elsewhere $XDG_CONFIG_HOME or else
+// $HOME/.config, followed by "Quillbrook". Returns 1, or 0 when there is no
+// such place or its path does not fit (then with an error message).
+int userSettingsFolder(char *folder, int size);
+
+// Writes the preference fields of the active settings to path, replacing the
+// file only once the whole content is on disk. Failures are shown as errors.
+void savePrefs(const char *path);
+
+// Reads path into the preference fields of the active settings, applying the
+// bounds of the editor sizes and step; a missing file is created with the
+// values in memory. Failures are shown as errors.
+void loadPrefs(const char *path);
+
+// Shows "Edgewright Error" and the printf-formatted message through the
+// host's "Info Messages" of the current run or, outside one, of the kept
+// global function.
+#if defined(__GNUC__)
+__attribute__((format(printf, 1, 2)))
+#endif
+void showSettingsError(const char *format, ...);
+
+// True when path fits a field of size bytes on one line; otherwise shows
+// "<who> - ..." as an error and returns false, so that the caller keeps the
+// field's previous value.
+bool acceptPath(const char *who, const char *path, int size);

@@ -1,8 +1,381 @@
-// The preset library (not yet built: nothing is stored and nothing is found).
+// Preset files: writing, listing, finding, reading and removing records, each
+// change made by replacing the file whole.
 #include "settings/preset_library.h"
 
-int loadPreset(const char *, const char *, BevelSettings *) { return 0; }
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 
-void deletePreset(const char *, const char *) {}
+#include "settings/file_rewrite.h"
+#include "settings/preferences.h"
+#include "settings/text_lines.h"
 
-void appendPreset(const char *, const char *, BevelSettings *) {}
+void (*capturePanelControls)(BevelSettings *settings) = nullptr;
+
+namespace {
+
+// Separators of the first word when records are listed, found or removed;
+// reading a record's fields separates by the space only.
+constexpr const char *kListSeparators = " \n";
+
+bool isNameLine(const char *line) {
+  TextWord word;
+  return firstWord(line, kListSeparators, &word) && wordIs(word, "NAME");
+}
+
+// The name a NAME line holds, or nullptr with none that a record can have: an
+// empty one, or one longer than a field (which the cut line shows too).
+const char *lineName(const char *line, LineRead read, size_t *length) {
+  TextWord word;
+  if (read != LineRead::kLine || !firstWord(line, kListSeparators, &word) ||
+      !wordIs(word, "NAME")) {
+    return nullptr;
+  }
+  *length = lengthToNewline(word.rest);
+  if (*length == 0 || *length >= static_cast<size_t>(kTextFieldSize)) return nullptr;
+  return word.rest;
+}
+
+bool nameLineMatches(const char *line, LineRead read, const char *name) {
+  size_t length = 0;
+  const char *held = lineName(line, read, &length);
+  return held != nullptr && std::strlen(name) == length && std::memcmp(held, name, length) == 0;
+}
+
+// Copies the bytes of in from offset from up to offset to, the end of the
+// file or its end marker, whichever comes first. *last receives the last byte
+// copied. False on a read or write error.
+bool copyBytes(std::FILE *in, FileRewrite *rewrite, long from, long to, int *last) {
+  if (std::fseek(in, from, SEEK_SET) != 0) return false;
+  char buffer[8192];
+  long position = from;
+  while (position < to) {
+    const size_t wanted =
+        static_cast<size_t>(std::min<long>(static_cast<long>(sizeof buffer), to - position));
+    const size_t got = std::fread(buffer, 1, wanted, in);
+    if (got == 0) break;
+    const char *marker = static_cast<const char *>(std::memchr(buffer, kEndMarker, got));
+    const size_t kept = marker != nullptr ? static_cast<size_t>(marker - buffer) : got;
+    if (kept > 0) {
+      if (!rewriteBytes(rewrite, buffer, kept)) return false;
+      *last = static_cast<unsigned char>(buffer[kept - 1]);
+    }
+    if (marker != nullptr) break;
+    position += static_cast<long>(got);
+  }
+  return std::ferror(in) == 0;
+}
+
+bool isStorableRecord(const BevelSettings &settings) {
+  return settings.pointCount >= 1 && settings.pointCount <= kMaxProfilePoints &&
+         fitsField(settings.faceSurface, kTextFieldSize) &&
+         fitsField(settings.bevelSurface, kTextFieldSize);
+}
+
+// An empty surface keeps the source polygon's surface, as "<< SOURCE >>"
+// does; it is written so, since an empty value would not read back.
+const char *storedSurface(const char *surface) {
+  return surface[0] != '\0' ? surface : kSourceSurface;
+}
+
+bool writeRecord(FileRewrite *rewrite, const char *name, const BevelSettings &settings) {
+  rewritePrintf(rewrite, "NAME %s\n", name);
+  rewritePrintf(rewrite, "S_VAR %.10G\n", settings.shiftVar);
+  rewritePrintf(rewrite, "I_VAR %.10G\n", settings.insetVar);
+  rewritePrintf(rewrite, "EDGES %d\n", settings.edges);
+  rewritePrintf(rewrite, "SELFACES %d\n", settings.selectFaces);
+  rewritePrintf(rewrite, "SELBEVELS %d\n", settings.selectBevels);
+  rewritePrintf(rewrite, "SOLOBEVEL %d\n", settings.soloBevel);
+  rewritePrintf(rewrite, "FACEPOLYSURF %s\n", storedSurface(settings.faceSurface));
+  rewritePrintf(rewrite, "BEVELPOLYSURF %s\n", storedSurface(settings.bevelSurface));
+  rewritePrintf(rewrite, "STEPS %d\n", settings.pointCount);
+  for (int i = 0; i < settings.pointCount; ++i) {
+    rewritePrintf(rewrite, "%.10G %.10G\n", settings.insets[i], settings.shifts[i]);
+  }
+  return rewritePrintf(rewrite, "ESP %d\n", settings.esp);
+}
+
+// Puts name in place of the trailing "<< LAST USED >>" of the table and
+// "<< LAST USED >>" after it, as long as the table has room. An empty table
+// gets both; a table full of names, as a library of 255 or more records
+// lists, stays as it is.
+void addToNameTable(BevelSettings *settings, const char *name) {
+  int count = std::clamp(settings->presetNameCount, 0, kMaxTableEntries);
+  if (count > 0 && std::strcmp(settings->presetNames[count - 1], kLastUsedName) == 0) --count;
+  if (count < kMaxTableEntries) copyToField(settings->presetNames[count++], kTextFieldSize, name);
+  if (count < kMaxTableEntries) {
+    copyToField(settings->presetNames[count++], kTextFieldSize, kLastUsedName);
+  }
+  settings->presetNameCount = count;
+}
+
+void storeSurface(const char *value, char *field) {
+  const size_t length = lengthToNewline(value);
+  if (length == 0 || length >= static_cast<size_t>(kTextFieldSize)) return;
+  std::memcpy(field, value, length);
+  field[length] = '\0';
+}
+
+// Reads the next number of the file from *cursor in line on, reading further
+// lines while line holds only white space; false when there is none.
+bool readNextNumber(std::FILE *file, char *line, const char **cursor, LineRead *read,
+                    double *value) {
+  for (;;) {
+    while (std::isspace(static_cast<unsigned char>(**cursor))) ++*cursor;
+    if (**cursor != '\0') break;
+    *read = readLine(file, line);
+    *cursor = line;
+    if (*read != LineRead::kLine) return false;  // a cut line may hold a cut number
+  }
+  char *end = nullptr;
+  *value = std::strtod(*cursor, &end);
+  if (end == *cursor) return false;
+  *cursor = end;
+  return true;
+}
+
+// Reads count pairs of numbers that follow the STEPS line, across line
+// breaks, as "%lG %lG" read straight from the file would. *cursor is the
+// position in line to go on from; on return line, *cursor and *read hold the
+// rest of the last line read, which is then treated as a line of its own.
+bool readProfilePairs(std::FILE *file, char *line, const char **cursor, LineRead *read, int count,
+                      double *insets, double *shifts) {
+  for (int i = 0; i < count; ++i) {
+    if (!readNextNumber(file, line, cursor, read, &insets[i]) ||
+        !readNextNumber(file, line, cursor, read, &shifts[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Finds the first record of the name in in: the offsets of its NAME line
+// and of the next NAME line (-1 when the record runs to the end). 1 when
+// found, 0 when not, -1 on a read error, which would make the record seem to
+// run to the end of the file.
+int findRecord(std::FILE *in, const char *name, long *start, long *next) {
+  *start = -1;
+  *next = -1;
+  long offset = 0;
+  char line[kLineBufferSize];
+  for (;;) {
+    const long lineStart = offset;
+    const LineRead read = readLine(in, line, &offset);
+    if (read == LineRead::kEnd) break;
+    if (*start < 0) {
+      if (nameLineMatches(line, read, name)) *start = lineStart;
+    } else if (isNameLine(line)) {
+      *next = lineStart;
+      break;
+    }
+  }
+  if (std::ferror(in) != 0) return -1;
+  return *start >= 0 ? 1 : 0;
+}
+
+// Rewrites file with a record of name at its end: the settings given or the
+// active ones after the panel capture; with replace, the first record of that
+// name is left out. Everything else is copied byte for byte up to any end
+// marker. 1 when the file was replaced.
+int writeWithRecord(const char *file, const char *name, BevelSettings *settings, bool replace) {
+  if (name[0] == '\0' || !fitsField(name, kTextFieldSize)) return 0;
+  std::FILE *in = std::fopen(file, "rb");
+  if (in == nullptr && errno != ENOENT) return 0;  // exists but cannot be read
+  FileRewrite rewrite;
+  if (!beginRewrite(&rewrite, file, kPresetsIntermediate)) {
+    if (in != nullptr) std::fclose(in);
+    return 0;
+  }
+  BevelSettings *record = settings;
+  if (record == nullptr) {
+    record = activeSettings;
+    if (capturePanelControls != nullptr) capturePanelControls(record);
+  }
+  bool ok = isStorableRecord(*record);
+  if (ok && in != nullptr) {
+    long start = -1;
+    long next = -1;
+    const int found = replace ? findRecord(in, name, &start, &next) : 0;
+    int last = '\n';
+    ok = found >= 0;
+    if (found == 1) {
+      ok = copyBytes(in, &rewrite, 0, start, &last);
+      if (next >= 0) ok = ok && copyBytes(in, &rewrite, next, LONG_MAX, &last);
+    } else {
+      ok = ok && copyBytes(in, &rewrite, 0, LONG_MAX, &last);
+    }
+    // The record must start a line of its own.
+    if (ok && last != '\n') ok = rewriteBytes(&rewrite, "\n", 1);
+  }
+  if (in != nullptr) std::fclose(in);
+  ok = ok && writeRecord(&rewrite, name, *record);
+  if (!ok) {
+    abandonRewrite(&rewrite);
+    return 0;
+  }
+  return commitRewrite(&rewrite) ? 1 : 0;
+}
+
+}  // namespace
+
+int appendPreset(const char *file, const char *name, BevelSettings *settings) {
+  if (writeWithRecord(file, name, settings, false) == 0) return 0;
+  addToNameTable(activeSettings, name);
+  return 1;
+}
+
+int replacePreset(const char *file, const char *name, BevelSettings *settings) {
+  if (writeWithRecord(file, name, settings, true) == 0) return 0;
+  listPresets(file, &activeSettings->presetNameCount, activeSettings->presetNames);
+  return 1;
+}
+
+void listPresets(const char *file, int *count, char (*names)[kTextFieldSize]) {
+  *count = 0;
+  std::FILE *in = std::fopen(file, "rb");
+  if (in != nullptr) {
+    char line[kLineBufferSize];
+    LineRead read;
+    while ((read = readLine(in, line)) != LineRead::kEnd) {
+      TextWord word;
+      if (!firstWord(line, kListSeparators, &word)) continue;
+      size_t length = 0;
+      const char *name = lineName(line, read, &length);
+      if (name != nullptr) {
+        std::memcpy(names[*count], name, length);
+        names[*count][length] = '\0';
+        ++*count;
+      }
+      if (*count >= kMaxTableEntries) {
+        std::fclose(in);
+        return;
+      }
+    }
+    std::fclose(in);
+  }
+  copyToField(names[(*count)++], kTextFieldSize, kLastUsedName);
+}
+
+std::FILE *openPreset(const char *file, const char *name) {
+  std::FILE *in = std::fopen(file, "rb");
+  if (in == nullptr) return nullptr;
+  char line[kLineBufferSize];
+  LineRead read;
+  while ((read = readLine(in, line)) != LineRead::kEnd) {
+    if (nameLineMatches(line, read, name)) return in;
+  }
+  std::fclose(in);
+  return nullptr;
+}
+
+void readPresetFields(BevelSettings *settings, std::FILE *file) {
+  char line[kLineBufferSize];
+  const char *text = line;  // the line to treat next
+  LineRead read = LineRead::kEnd;
+  bool pending = false;  // text is the rest of a line the profile ended in
+  for (;;) {
+    if (!pending) {
+      read = readLine(file, line);
+      text = line;
+    }
+    pending = false;
+    if (read == LineRead::kEnd) return;
+    TextWord word;
+    if (isLineOfSpaces(text) || !firstWord(text, " ", &word) || wordIs(word, "NAME")) return;
+    if (read == LineRead::kLongLine) continue;  // a cut line gives no value
+    const char *value = word.rest;
+    if (wordIs(word, "S_VAR")) {
+      readDouble(value, &settings->shiftVar);
+    } else if (wordIs(word, "I_VAR")) {
+      readDouble(value, &settings->insetVar);
+    } else if (wordIs(word, "EDGES")) {
+      readInt(value, &settings->edges);
+    } else if (wordIs(word, "SELFACES")) {
+      readInt(value, &settings->selectFaces);
+    } else if (wordIs(word, "SELBEVELS")) {
+      readInt(value, &settings->selectBevels);
+    } else if (wordIs(word, "SOLOBEVEL")) {
+      readInt(value, &settings->soloBevel);
+    } else if (wordIs(word, "ESP")) {
+      readInt(value, &settings->esp);
+    } else if (wordIs(word, "FACEPOLYSURF")) {
+      storeSurface(value, settings->faceSurface);
+    } else if (wordIs(word, "BEVELPOLYSURF")) {
+      storeSurface(value, settings->bevelSurface);
+    } else if (wordIs(word, "STEPS")) {
+      int count = 0;
+      if (!readInt(value, &count) || count < 1 || count > kMaxProfilePoints) continue;
+      double insets[kMaxProfilePoints];
+      double shifts[kMaxProfilePoints];
+      const char *cursor = text + std::strlen(text);  // the pairs start on the next line
+      if (readProfilePairs(file, line, &cursor, &read, count, insets, shifts)) {
+        settings->pointCount = count;
+        std::copy(insets, insets + count, settings->insets);
+        std::copy(shifts, shifts + count, settings->shifts);
+      }
+      text = cursor;
+      pending = true;
+    }
+  }
+}
+
+int loadPreset(const char *file, const char *name, BevelSettings *settings) {
+  std::FILE *in = openPreset(file, name);
+  if (in == nullptr) return 0;
+  readPresetFields(settings, in);
+  std::fclose(in);
+  return 1;
+}
+
+int deletePreset(const char *file, const char *name) {
+  std::FILE *in = std::fopen(file, "rb");
+  if (in == nullptr) return 0;
+  long start = -1;
+  long next = -1;
+  if (findRecord(in, name, &start, &next) != 1) {
+    std::fclose(in);
+    return 0;
+  }
+  FileRewrite rewrite;
+  bool ok = beginRewrite(&rewrite, file, kPresetsIntermediate);
+  int last = '\n';
+  ok = ok && copyBytes(in, &rewrite, 0, start, &last);
+  if (next >= 0) ok = ok && copyBytes(in, &rewrite, next, LONG_MAX, &last);
+  std::fclose(in);
+  if (ok) {
+    ok = commitRewrite(&rewrite);
+  } else {
+    abandonRewrite(&rewrite);
+  }
+  listPresets(file, &activeSettings->presetNameCount, activeSettings->presetNames);
+  return ok ? 1 : 0;
+}
+
+int compactFile(const char *file) {
+  std::FILE *in = std::fopen(file, "rb");
+  if (in == nullptr) return 0;
+  bool marked = false;
+  char buffer[8192];
+  size_t got;
+  while (!marked && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    marked = std::memchr(buffer, kEndMarker, got) != nullptr;
+  }
+  if (std::ferror(in) != 0 || !marked) {
+    const bool whole = std::ferror(in) == 0;
+    std::fclose(in);
+    return whole ? 1 : 0;
+  }
+  FileRewrite rewrite;
+  int last = '\n';
+  bool ok = beginRewrite(&rewrite, file, kPresetsIntermediate) &&
+            copyBytes(in, &rewrite, 0, LONG_MAX, &last);
+  std::fclose(in);
+  if (!ok) {
+    abandonRewrite(&rewrite);
+    return 0;
+  }
+  return commitRewrite(&rewrite) ? 1 : 0;
+}

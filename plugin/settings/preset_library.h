@@ -1,15 +1,65 @@
 // The preset library and last-used files: records of the bevel settings
-// stored under a name.
+// stored under a name, and the table of names the preset pop-up shows.
 #pragma once
+
+#include <cstdio>
 
 #include "settings/bevel_settings.h"
 
-// Reads the first record of that name in the file into the settings; 1 when
-// found, 0 otherwise.
+// Hook for the main panel: while the panel is open it points to a function
+// that copies the panel's controls into the settings, which appendPreset
+// without a record calls before writing them. Without it (no panel) the
+// record is written as the settings stand.
+extern void (*capturePanelControls)(BevelSettings *settings);
+
+// Adds a record of that name to the file, creating the file when it is
+// missing: the settings given or, with none, the active settings after the
+// panel capture. The file is replaced whole, so a failure leaves it as it was;
+// an end marker left in it is dropped. Refuses, returning 0 and writing
+// nothing, an empty name, a name or surface name that is longer than 254
+// characters or not on one line, and a pointCount outside 1 to 255. On
+// success the name takes the place of the trailing "<< LAST USED >>" of the
+// active settings' name table (which keeps it last while there is room) and
+// the result is 1.
+int appendPreset(const char *file, const char *name, BevelSettings *settings);
+
+// Replaces the first record of that name in the file with the settings
+// given (or, with none, as appendPreset does), moving it to the end of the
+// file, or appends it when the file lacks the name; then relists the active
+// settings' name table from the file. One replacement of the file does both,
+// so the old record stays until the new one is on disk. The same refusals and
+// result as appendPreset.
+int replacePreset(const char *file, const char *name, BevelSettings *settings);
+
+// Fills names (kMaxTableEntries entries) and count with the names of the
+// file's records in file order, then "<< LAST USED >>". A file that cannot be
+// opened lists "<< LAST USED >>" alone; with 255 or more records the table
+// holds the first 255 names and no "<< LAST USED >>". Records whose name is
+// empty or longer than 254 characters are not listed.
+void listPresets(const char *file, int *count, char (*names)[kTextFieldSize]);
+
+// The file open just after the first NAME line that holds exactly that name,
+// or nullptr (and the file closed) when it has none. The caller closes it.
+std::FILE *openPreset(const char *file, const char *name);
+
+// Reads the fields of one record from the current position of file up to the
+// next NAME line, a line of spaces or the end. Fields the record lacks keep
+// their values; a STEPS line outside 1 to 255, or one that is not followed by
+// as many pairs of numbers, leaves the whole profile as it was.
+void readPresetFields(BevelSettings *settings, std::FILE *file);
+
+// Reads the first record of that name into the settings; 1 when found, 0
+// otherwise.
 int loadPreset(const char *file, const char *name, BevelSettings *settings);
 
-// Removes the first record of that name from the file.
-void deletePreset(const char *file, const char *name);
+// Removes the first record of that name from the file, keeping every other
+// byte up to any end marker, then relists the active settings' name table
+// from the file. The file is replaced whole, so a failure leaves it as it
+// was. Returns 1 when the record was removed, 0 when the file cannot be read,
+// lacks the name or cannot be replaced.
+int deletePreset(const char *file, const char *name);
 
-// Appends the settings as a record of that name to the file.
-void appendPreset(const char *file, const char *name, BevelSettings *settings);
+// Cuts the file at its first end marker, replacing it whole. Returns 1 when
+// the file has no marker (now or before), 0 when it cannot be read or
+// replaced.
+int compactFile(const char *file);

@@ -1,0 +1,239 @@
+// The options of the edgewright program: one table drives both the parser and
+// the help text, so that a new option is one more row.
+#include "command_line.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+using ApplyOption = bool (*)(CommandLine *commandLine, const std::string &value,
+                             std::string *error);
+
+struct OptionRow {
+  const char *name;       // "--name" or "-x"
+  const char *valueName;  // nullptr for a switch
+  const char *help;
+  ApplyOption apply;
+};
+
+const OptionRow kOptions[] = {
+    {"-o", "FILE", "Write the result as OBJ: surfaces as 'usemtl', polygons in the host's order.",
+     [](CommandLine *c, const std::string &v, std::string *) {
+       c->outputPath = v;
+       return true;
+     }},
+    {"--selection-out", "FILE",
+     "Write the resulting polygon selection as 1-based face numbers of the result (as -o writes "
+     "it), one per line.",
+     [](CommandLine *c, const std::string &v, std::string *) {
+       c->selectionOutPath = v;
+       return true;
+     }},
+    {"--select-polygons", "SPEC",
+     "Polygons selected before the run: all (default), none, surface:NAME, group:NAME, "
+     "object:NAME, or 1-based face numbers and ranges such as 1,4,7-9.",
+     [](CommandLine *c, const std::string &v, std::string *) {
+       c->polygonSpec = v;
+       return true;
+     }},
+    {"--select-points", "SPEC",
+     "Points selected before the run: none (default), all, polygons (the points of the selected "
+     "polygons), or 1-based vertex numbers and ranges such as 1-4,9.",
+     [](CommandLine *c, const std::string &v, std::string *) {
+       c->pointSpec = v;
+       return true;
+     }},
+    {"--args", "TEXT",
+     "Run the command with this argument text. Without it the command runs as from a menu, in "
+     "panel mode (empty argument).",
+     [](CommandLine *c, const std::string &v, std::string *) {
+       c->argumentText = v;
+       return true;
+     }},
+    {"--object-name", "NAME",
+     "Name of the object (default: the input file's base name without extension).",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       if (v.empty()) {
+         *error = "--object-name needs a name (use --no-object-name for none)";
+         return false;
+       }
+       c->objectNaming = CommandLine::ObjectNaming::kGiven;
+       c->objectName = v;
+       return true;
+     }},
+    {"--no-object-name", nullptr, "Leave the object without a name.",
+     [](CommandLine *c, const std::string &, std::string *) {
+       c->objectNaming = CommandLine::ObjectNaming::kNone;
+       c->objectName.clear();
+       return true;
+     }},
+    {"--module", "PATH", "Load this command module instead of edgewright.so beside the program.",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       if (v.empty()) {
+         *error = "--module needs a path";
+         return false;
+       }
+       c->modulePath = v;
+       return true;
+     }},
+    {"--host-build", "N", "The host build number (0 to 4095) that \"Product Info\" reports.",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       char *end = nullptr;
+       errno = 0;
+       const long build = std::strtol(v.c_str(), &end, 10);
+       if (v.empty() || *end != '\0' || errno != 0 || build < 0 || build > 0xFFF) {
+         *error = "--host-build needs a whole number from 0 to 4095, not '" + v + "'";
+         return false;
+       }
+       c->hostBuildGiven = true;
+       c->hostBuild = static_cast<int>(build);
+       return true;
+     }},
+    {"--timings", nullptr,
+     "Print the wall time of reading, of the command run and of writing, one line each.",
+     [](CommandLine *c, const std::string &, std::string *) {
+       c->timings = true;
+       return true;
+     }},
+    {"--help", nullptr, "Print this text and exit.",
+     [](CommandLine *c, const std::string &, std::string *) {
+       c->help = true;
+       return true;
+     }},
+    {"-h", nullptr, "The same as --help.",
+     [](CommandLine *c, const std::string &, std::string *) {
+       c->help = true;
+       return true;
+     }},
+};
+
+const OptionRow *findOption(const std::string &name) {
+  for (const OptionRow &row : kOptions)
+    if (name == row.name) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+bool parseCommandLine(const std::vector<std::string> &args, CommandLine *commandLine,
+                      std::string *error) {
+  *commandLine = CommandLine{};
+  bool optionsEnded = false;
+  bool inputSeen = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string &arg = args[i];
+    const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+    if (!isOption) {
+      if (inputSeen) {
+        *error = "more than one input file: '" + commandLine->inputPath + "' and '" + arg + "'";
+        return false;
+      }
+      commandLine->inputPath = arg;
+      inputSeen = true;
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+
+    const size_t equals = arg.compare(0, 2, "--") == 0 ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, equals);
+    const OptionRow *row = findOption(name);
+    if (row == nullptr) {
+      *error = "unknown option '" + name + "'";
+      return false;
+    }
+    std::string value;
+    if (row->valueName == nullptr) {
+      if (equals != std::string::npos) {
+        *error = "option '" + name + "' takes no value";
+        return false;
+      }
+    } else if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      *error = "option '" + name + "' needs a value (" + row->valueName + ")";
+      return false;
+    }
+    if (!row->apply(commandLine, value, error)) return false;
+  }
+  if (!inputSeen && !commandLine->help) {
+    *error = "no input file";
+    return false;
+  }
+  if (!inputSeen) commandLine->inputPath.clear();
+  return true;
+}
+
+std::string objectNameFor(const CommandLine &commandLine) {
+  switch (commandLine.objectNaming) {
+    case CommandLine::ObjectNaming::kGiven:
+      return commandLine.objectName;
+    case CommandLine::ObjectNaming::kNone:
+      return std::string();
+    case CommandLine::ObjectNaming::kFromFileName:
+      break;
+  }
+  const std::string &path = commandLine.inputPath;
+  const size_t slash = path.rfind('/');
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = base.rfind('.');
+  if (dot != std::string::npos && dot > 0) base.erase(dot);
+  return base;
+}
+
+std::string helpText(const std::string &programName) {
+  std::string text = "Usage: " + programName + " INPUT.obj [-o OUTPUT.obj] [options]\n\n";
+  text +=
+      "Reads an OBJ mesh into the host, selects polygons and points, runs the \"Edgewright\"\n"
+      "command once and writes the result. Shared vertices stay shared points, 'usemtl' names\n"
+      "become surfaces (faces before any 'usemtl' get the surface \"Default\"), and 'g' and 'o'\n"
+      "names can select; 'l' and 'p' elements are skipped with a note.\n\n"
+      "It prints every message the command showed (title: text), then one summary line of\n"
+      "the points and polygons added and removed and of what is selected.\n\n"
+      "Options:\n";
+  for (const OptionRow &row : kOptions) {
+    std::string head = std::string("  ") + row.name;
+    if (row.valueName != nullptr) head += std::string(" ") + row.valueName;
+    if (head.size() < 26) {
+      head.resize(26, ' ');
+    } else {
+      head += "\n" + std::string(26, ' ');
+    }
+    // Wrap the help at about 92 columns, continuing under the first word.
+    std::string line = head;
+    std::string word;
+    const std::string help = std::string(row.help) + " ";
+    for (char c : help) {
+      if (c != ' ') {
+        word += c;
+        continue;
+      }
+      if (line.size() + word.size() > 92 && line.size() > 26) {
+        line.pop_back();  // the blank after the last word
+        text += line + "\n";
+        line = std::string(26, ' ');
+      }
+      line += word + " ";
+      word.clear();
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    text += line + "\n";
+  }
+  text +=
+      "\nOptions may also be written --name=VALUE; '--' ends the options.\n\n"
+      "Exit status:\n"
+      "  0  the run did its work\n"
+      "  1  the command ended with \"Edgewright Warning\" or \"Edgewright Error\" (nothing is\n"
+      "     written)\n"
+      "  2  a bad command line: an unknown option, a missing value, a bad selection spec or a\n"
+      "     face or vertex number beyond the mesh\n"
+      "  3  the input file cannot be read or its mesh cannot be parsed\n"
+      "  4  an output file cannot be written (a file that was there is left as it was)\n"
+      "  5  the command module cannot be loaded, or the host refuses it\n";
+  return text;
+}

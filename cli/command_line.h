@@ -1,0 +1,40 @@
+// The options of the edgewright program and their parser.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Everything the command line asks for.
+struct CommandLine {
+  enum class ObjectNaming { kFromFileName, kGiven, kNone };
+
+  std::string inputPath;
+  std::string outputPath;        // -o; empty when nothing is to be written
+  std::string selectionOutPath;  // --selection-out; empty when not asked for
+  ObjectNaming objectNaming = ObjectNaming::kFromFileName;
+  std::string objectName;  // with kGiven
+  std::string polygonSpec = "all";
+  std::string pointSpec = "none";
+  std::string argumentText;  // --args; empty runs the command in panel mode
+  std::string modulePath;    // --module; empty: edgewright.so beside the program
+  bool hostBuildGiven = false;
+  int hostBuild = 0;  // --host-build, 0 to 4095
+  bool timings = false;
+  bool help = false;
+};
+
+// Parses the arguments after the program name. Options may come before or
+// after the input file; "--name value" and "--name=value" are the same, and
+// "--" ends the options. A later option overrides an earlier one. Returns
+// true with *commandLine filled, or false with a one-line *error. --help
+// succeeds without an input file. The selection specs are only stored here.
+bool parseCommandLine(const std::vector<std::string> &args, CommandLine *commandLine,
+                      std::string *error);
+
+// The object name the command line gives for the input file: the file's base
+// name without its extension unless --object-name or --no-object-name says
+// otherwise (empty for none).
+std::string objectNameFor(const CommandLine &commandLine);
+
+// The text of --help; programName heads the usage line.
+std::string helpText(const std::string &programName);

@@ -1,0 +1,151 @@
+// One run of the edgewright program. Nothing is written unless the run did its
+// work, and every file is written whole or not at all.
+#include "program.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "atomic_file.h"
+#include "host.h"
+#include "mesh_transfer.h"
+#include "obj_reader.h"
+#include "obj_writer.h"
+#include "selection_spec.h"
+
+namespace {
+
+constexpr const char *kWarningTitle = "Edgewright Warning";
+constexpr const char *kErrorTitle = "Edgewright Error";
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+bool writeSelection(const std::string &path, const std::vector<size_t> &selectedFaces,
+                    std::string *error) {
+  return writeFileAtomically(
+      path,
+      [&](std::FILE *out, std::string *) {
+        for (size_t face : selectedFaces) std::fprintf(out, "%zu\n", face + 1);
+        return true;
+      },
+      error);
+}
+
+const char *plural(size_t count, const char *one, const char *many) {
+  return count == 1 ? one : many;
+}
+
+}  // namespace
+
+std::string defaultModulePath() {
+  std::vector<char> buffer(4096);
+  const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (length <= 0) return "edgewright.so";
+  const std::string self(buffer.data(), static_cast<size_t>(length));
+  const size_t slash = self.rfind('/');
+  return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/edgewright.so";
+}
+
+int runProgram(const CommandLine &commandLine, const std::string &programName) {
+  const char *name = programName.c_str();
+  auto fail = [&](int status, const std::string &text) {
+    std::fprintf(stderr, "%s: %s\n", name, text.c_str());
+    return status;
+  };
+
+  std::string error;
+  SelectionSpec polygonSpec;
+  SelectionSpec pointSpec;
+  if (!parsePolygonSpec(commandLine.polygonSpec, &polygonSpec, &error) ||
+      !parsePointSpec(commandLine.pointSpec, &pointSpec, &error))
+    return fail(kExitUsage, error);
+
+  // Reading: the file, the selection on it, and the host's object.
+  const Clock::time_point readStart = Clock::now();
+  ObjMesh input;
+  std::vector<std::string> notes;
+  if (!readObjFile(commandLine.inputPath, &input, &error, &notes)) return fail(kExitInput, error);
+  for (const std::string &note : notes) std::fprintf(stderr, "%s: note: %s\n", name, note.c_str());
+  std::vector<char> polygonsSelected;
+  std::vector<char> pointsSelected;
+  if (!selectPolygons(polygonSpec, input, &polygonsSelected, &error) ||
+      !selectPoints(pointSpec, input, polygonsSelected, &pointsSelected, &error))
+    return fail(kExitUsage, error);
+
+  ewhost::Host host;
+  if (commandLine.hostBuildGiven) host.setBuildNumber(commandLine.hostBuild);
+  const std::string objectName = objectNameFor(commandLine);
+  if (!objectName.empty()) host.object().setName(objectName);
+  if (!loadIntoObject(input, pointsSelected, polygonsSelected, &host.object(), &error))
+    return fail(kExitInput, commandLine.inputPath + ": " + error);
+  input = ObjMesh{};  // the host holds the mesh now
+  const double readMs = millisecondsSince(readStart);
+
+  const std::string modulePath =
+      commandLine.modulePath.empty() ? defaultModulePath() : commandLine.modulePath;
+  std::unique_ptr<ewhost::LoadedModule> module = ewhost::LoadedModule::load(modulePath, &error);
+  if (module == nullptr) return fail(kExitModule, error);
+
+  const Clock::time_point runStart = Clock::now();
+  const int result = host.runCommand(*module, commandLine.argumentText);
+  const double runMs = millisecondsSince(runStart);
+
+  std::string failureTitle;  // of the first message that says the run failed
+  for (const ewhost::HostMessage &message : host.messages()) {
+    std::printf("%s: %s\n", message.line1.c_str(), message.line2.c_str());
+    if (failureTitle.empty() && (message.line1 == kWarningTitle || message.line1 == kErrorTitle))
+      failureTitle = message.line1;
+  }
+  for (const std::string &diagnostic : host.diagnostics())
+    std::fprintf(stderr, "%s: host: %s\n", name, diagnostic.c_str());
+  if (host.diagnosticCount() > host.diagnostics().size())
+    std::fprintf(stderr, "%s: host: %zu more diagnostics\n", name,
+                 host.diagnosticCount() - host.diagnostics().size());
+
+  const ewhost::EditJournal &journal = host.journal();
+  const ewhost::MeshObject &object = host.object();
+  const size_t selectedPolygons = object.selectedPolygonCount();
+  const size_t selectedPoints = object.selectedPointCount();
+  std::printf(
+      "points: %zu added, %zu removed; polygons: %zu added, %zu removed; selected: %zu %s, "
+      "%zu %s\n",
+      journal.addedPoints.size(), journal.removedPoints.size(), journal.addedPolygons.size(),
+      journal.removedPolygons.size(), selectedPolygons,
+      plural(selectedPolygons, "polygon", "polygons"), selectedPoints,
+      plural(selectedPoints, "point", "points"));
+
+  // Writing, only for a run that did its work.
+  double writeMs = 0.0;
+  int status = kExitDone;
+  if (!failureTitle.empty() || result != 0) {
+    status =
+        fail(kExitCommandFailed, (result != 0 ? "the command returned " + std::to_string(result)
+                                              : "the command ended with \"" + failureTitle + "\"") +
+                                     "; nothing written");
+  } else if (!commandLine.outputPath.empty() || !commandLine.selectionOutPath.empty()) {
+    const Clock::time_point writeStart = Clock::now();
+    std::vector<size_t> selectedFaces;
+    const ObjMesh output = meshFromObject(object, &selectedFaces);
+    if (!commandLine.outputPath.empty() && !writeObjFile(commandLine.outputPath, output, &error)) {
+      status = fail(kExitOutput, error);
+    } else if (!commandLine.selectionOutPath.empty() &&
+               !writeSelection(commandLine.selectionOutPath, selectedFaces, &error)) {
+      status = fail(kExitOutput, error);
+    }
+    writeMs = millisecondsSince(writeStart);
+  }
+
+  if (commandLine.timings) {
+    std::printf("reading: %.3f ms\n", readMs);
+    std::printf("command: %.3f ms\n", runMs);
+    std::printf("writing: %.3f ms\n", writeMs);
+  }
+  std::fflush(stdout);
+  return status;
+}

@@ -1,0 +1,33 @@
+// What the host records of the mesh edits of a command run, for summaries and tests.
+#pragma once
+
+#include <vector>
+
+#include "modeler_host.h"
+
+namespace ewhost {
+
+// One editBegin call that gave an edit, and how that edit ended.
+struct EditRecord {
+  enum class End { Open, Applied, Discarded };
+  int selMode = OPSEL_DIRECT;  // editBegin's selection mode
+  End end = End::Open;
+  EDError doneError = EDERR_NONE;  // done's code (Discarded by the host: EDERR_USERABORT)
+  int doneSelm = 0;                // done's EDSELM_* mask
+};
+
+// The mesh edits since the journal was last cleared (a command run clears it
+// at its start). Element IDs are permanent IDs, in the order the edits
+// applied them; an element added by one edit and removed by a later one is
+// in both lists.
+struct EditJournal {
+  std::vector<EditRecord> edits;  // every edit that was opened, in order
+  int refusedBegins = 0;          // editBegin calls that gave none
+  std::vector<LWPntID> addedPoints;
+  std::vector<LWPolID> addedPolygons;
+  std::vector<LWPntID> removedPoints;
+  // Removed by remPoly, or because they used a removed point.
+  std::vector<LWPolID> removedPolygons;
+};
+
+}  // namespace ewhost

@@ -1,0 +1,387 @@
+// The host's mesh edit: snapshot reads, buffered writes and their application at done.
+#include "mesh_edit.h"
+
+#include <climits>
+
+namespace ewhost {
+namespace {
+
+Host &hostOf(st_EDState *edit) { return *edit->host; }
+
+// Calls on an edit after its done are refused with a diagnostic.
+bool usable(st_EDState *edit, const char *call) {
+  if (edit == nullptr) return false;
+  if (edit->open) return true;
+  edit->host->addDiagnostic(std::string(call) + ": the edit has ended");
+  return false;
+}
+
+void diagnose(st_EDState *edit, const char *call, const std::string &why) {
+  edit->host->addDiagnostic(std::string(call) + ": " + why);
+}
+
+std::string pointText(LWPntID id) { return "point " + std::to_string(id); }
+std::string polygonText(LWPolID id) { return "polygon " + std::to_string(id); }
+
+// Which layers a layer mode covers; false for an unknown mode.
+struct LayerFilter {
+  int primary;
+  int mode;
+  bool covers(int layer) const {
+    switch (mode) {
+      case OPLYR_PRIMARY:
+      case OPLYR_FG:
+      case OPLYR_SELECT:
+        return layer == primary;
+      case OPLYR_BG:
+        return layer != primary;
+      default:
+        return true;  // OPLYR_ALL
+    }
+  }
+};
+
+bool layerFilter(st_EDState *edit, const char *call, int layerMode, LayerFilter *filter) {
+  if (layerMode < OPLYR_PRIMARY || layerMode > OPLYR_ALL) {
+    diagnose(edit, call, "unknown layer mode " + std::to_string(layerMode));
+    return false;
+  }
+  *filter = LayerFilter{edit->layer, layerMode};
+  return true;
+}
+
+// Marks an ID in a flag vector that is sized to the object's IDs on first use.
+bool markOnce(std::vector<bool> &flags, uint32_t id, uint32_t lastId) {
+  if (flags.empty()) flags.resize(static_cast<size_t>(lastId) + 1);
+  if (flags[id]) return false;
+  flags[id] = true;
+  return true;
+}
+
+bool marked(const std::vector<bool> &flags, uint32_t id) { return id < flags.size() && flags[id]; }
+
+bool isProvisionalPoint(const st_EDState *edit, LWPntID id) {
+  return id >= edit->firstPointId && id - edit->firstPointId < edit->addedPoints.size();
+}
+
+int clampToInt(size_t count) {
+  return count > static_cast<size_t>(INT_MAX) ? INT_MAX : static_cast<int>(count);
+}
+
+// ---- The MeshEditOp members ----
+
+void editDone(EDStateRef state, EDError error, int selm) {
+  if (!usable(state, "done")) return;
+  endMeshEdit(*state, error, selm);
+}
+
+int editPolyCount(EDStateRef state, int layerMode, int countMode) {
+  LayerFilter filter{};
+  if (!usable(state, "polyCount") || !layerFilter(state, "polyCount", layerMode, &filter)) return 0;
+  const MeshObject &object = hostOf(state).object();
+  const int primary = state->layer;
+  switch (countMode) {
+    case EDCOUNT_ALL:
+    case EDCOUNT_SELECT: {
+      const bool selected = countMode == EDCOUNT_SELECT;
+      const size_t all = selected ? object.selectedPolygonCount() : object.polygonCount();
+      const size_t inPrimary =
+          selected ? object.selectedPolygonCount(primary) : object.polygonCount(primary);
+      if (layerMode == OPLYR_ALL) return clampToInt(all);
+      return clampToInt(layerMode == OPLYR_BG ? all - inPrimary : inPrimary);
+    }
+    case EDCOUNT_DELETE:
+      // Removals are confined to the primary layer.
+      return filter.covers(primary) ? clampToInt(state->removedPolygons.size()) : 0;
+    default:
+      diagnose(state, "polyCount", "unknown count mode " + std::to_string(countMode));
+      return 0;
+  }
+}
+
+EDError editPointScan(EDStateRef state, EDPointScanFunc *callback, void *userData, int layerMode) {
+  LayerFilter filter{};
+  if (!usable(state, "pointScan") || !layerFilter(state, "pointScan", layerMode, &filter))
+    return EDERR_BADARGS;
+  if (callback == nullptr) {
+    diagnose(state, "pointScan", "no callback");
+    return EDERR_BADARGS;
+  }
+  const MeshObject &object = hostOf(state).object();
+  const LWPntID last = object.lastPointId();
+  for (LWPntID id = 1; id <= last; ++id) {
+    const std::optional<MeshPoint> point = object.point(id);
+    if (!point || !filter.covers(point->layer)) continue;
+    EDPointInfo info{};
+    info.pnt = id;
+    info.layer = point->layer;
+    info.flags = point->selected ? EDDF_SELECT : 0;
+    for (int k = 0; k < 3; ++k) info.position[k] = point->position[static_cast<size_t>(k)];
+    const EDError result = callback(userData, &info);
+    if (result != EDERR_NONE) return result;
+  }
+  return EDERR_NONE;
+}
+
+EDError editPolyScan(EDStateRef state, EDPolyScanFunc *callback, void *userData, int layerMode) {
+  LayerFilter filter{};
+  if (!usable(state, "polyScan") || !layerFilter(state, "polyScan", layerMode, &filter))
+    return EDERR_BADARGS;
+  if (callback == nullptr) {
+    diagnose(state, "polyScan", "no callback");
+    return EDERR_BADARGS;
+  }
+  const MeshObject &object = hostOf(state).object();
+  const LWPolID last = object.lastPolygonId();
+  for (LWPolID id = 1; id <= last; ++id) {
+    const std::optional<MeshPolygon> polygon = object.polygon(id);
+    if (!polygon || !filter.covers(polygon->layer)) continue;
+    EDPolygonInfo info{};
+    info.pol = id;
+    info.layer = polygon->layer;
+    info.flags = polygon->selected ? EDDF_SELECT : 0;
+    info.numPnts = polygon->points.size;
+    info.points = polygon->points.data;
+    info.surface = object.surfaceName(polygon->surface).c_str();
+    info.type = polygon->type;
+    const EDError result = callback(userData, &info);
+    if (result != EDERR_NONE) return result;
+  }
+  return EDERR_NONE;
+}
+
+const EDPointInfo *editPointInfo(EDStateRef state, LWPntID id) {
+  if (!usable(state, "pointInfo")) return nullptr;
+  const std::optional<MeshPoint> point = hostOf(state).object().point(id);
+  if (!point) return nullptr;
+  EDPointInfo &info = state->pointInfoRecord;
+  info.pnt = id;
+  info.layer = point->layer;
+  info.flags = point->selected ? EDDF_SELECT : 0;
+  for (int k = 0; k < 3; ++k) info.position[k] = point->position[static_cast<size_t>(k)];
+  return &info;
+}
+
+int editPolyNormal(EDStateRef state, LWPolID id, double normal[3]) {
+  if (normal == nullptr) return 0;
+  normal[0] = normal[1] = normal[2] = 0.0;
+  if (!usable(state, "polyNormal")) return 0;
+  const MeshObject &object = hostOf(state).object();
+  const std::optional<MeshPolygon> polygon = object.polygon(id);
+  if (!polygon) return 0;
+  std::vector<Position> positions;
+  positions.reserve(static_cast<size_t>(polygon->points.size));
+  for (LWPntID point : polygon->points) positions.push_back(object.pointPosition(point));
+  return newellNormal(positions.data(), polygon->points.size, normal) ? 1 : 0;
+}
+
+LWPntID editAddPoint(EDStateRef state, const double position[3]) {
+  if (!usable(state, "addPoint")) return 0;
+  if (position == nullptr) {
+    diagnose(state, "addPoint", "no position");
+    return 0;
+  }
+  assert(state->firstPointId + state->addedPoints.size() < UINT32_MAX);
+  const LWPntID id = state->firstPointId + static_cast<LWPntID>(state->addedPoints.size());
+  state->addedPoints.push_back(Position{position[0], position[1], position[2]});
+  return id;
+}
+
+// Why a point cannot carry a new polygon in this edit, or "" when it can.
+std::string pointRefusal(st_EDState *edit, LWPntID id) {
+  if (id == 0) return "point ID 0";
+  if (isProvisionalPoint(edit, id)) return "";
+  const MeshObject &object = hostOf(edit).object();
+  if (id >= kFirstProvisionalId || !object.hasPoint(id))
+    return pointText(id) + " is unknown in this edit";
+  if (object.pointLayer(id) != edit->layer) return pointText(id) + " is on another layer";
+  if (marked(edit->pointRemoved, id)) return pointText(id) + " was removed in this edit";
+  return "";
+}
+
+LWPolID editAddPoly(EDStateRef state, LWID type, LWPolID, const char *surface, int numPnts,
+                    const LWPntID *points) {
+  if (!usable(state, "addPoly")) return 0;
+  if (numPnts < 1 || points == nullptr) {
+    diagnose(state, "addPoly", "no points");
+    return 0;
+  }
+  if (surface == nullptr || surface[0] == '\0') {
+    diagnose(state, "addPoly", "no surface name");
+    return 0;
+  }
+  if (type == 0) {
+    diagnose(state, "addPoly", "polygon type 0");
+    return 0;
+  }
+  for (int i = 0; i < numPnts; ++i) {
+    const std::string why = pointRefusal(state, points[i]);
+    if (!why.empty()) {
+      diagnose(state, "addPoly", why);
+      return 0;
+    }
+  }
+  int surfaceIndex = hostOf(state).object().findSurface(surface);
+  if (surfaceIndex < 0) {
+    auto found = state->newSurfaceIndex.find(surface);
+    if (found == state->newSurfaceIndex.end()) {
+      state->newSurfaces.push_back(surface);
+      found = state->newSurfaceIndex.emplace(surface, static_cast<int>(state->newSurfaces.size()))
+                  .first;
+    }
+    surfaceIndex = -found->second;
+  }
+  state->addedPolygons.push_back(
+      st_EDState::PendingPolygon{type, surfaceIndex, state->pendingPointIds.size(), numPnts});
+  state->pendingPointIds.insert(state->pendingPointIds.end(), points, points + numPnts);
+  assert(state->firstPolygonId + state->addedPolygons.size() <= UINT32_MAX);
+  return state->firstPolygonId + static_cast<LWPolID>(state->addedPolygons.size() - 1);
+}
+
+EDError editRemPoint(EDStateRef state, LWPntID id) {
+  if (!usable(state, "remPoint")) return EDERR_BADARGS;
+  const MeshObject &object = hostOf(state).object();
+  if (id == 0 || id >= kFirstProvisionalId || !object.hasPoint(id)) {
+    diagnose(state, "remPoint", pointText(id) + " is unknown in this edit");
+    return EDERR_BADARGS;
+  }
+  if (object.pointLayer(id) != state->layer) {
+    diagnose(state, "remPoint", pointText(id) + " is on another layer");
+    return EDERR_BADLAYER;
+  }
+  if (markOnce(state->pointRemoved, id, object.lastPointId())) state->removedPoints.push_back(id);
+  return EDERR_NONE;
+}
+
+EDError editRemPoly(EDStateRef state, LWPolID id) {
+  if (!usable(state, "remPoly")) return EDERR_BADARGS;
+  const MeshObject &object = hostOf(state).object();
+  const std::optional<MeshPolygon> polygon =
+      id < kFirstProvisionalId ? object.polygon(id) : std::nullopt;
+  if (!polygon) {
+    diagnose(state, "remPoly", polygonText(id) + " is unknown in this edit");
+    return EDERR_BADARGS;
+  }
+  if (polygon->layer != state->layer) {
+    diagnose(state, "remPoly", polygonText(id) + " is on another layer");
+    return EDERR_BADLAYER;
+  }
+  if (markOnce(state->polygonRemoved, id, object.lastPolygonId()))
+    state->removedPolygons.push_back(id);
+  return EDERR_NONE;
+}
+
+// Applies the buffered writes in the modeler's order.
+void applyEdit(st_EDState &edit, int selm) {
+  Host &host = *edit.host;
+  MeshObject &object = host.object();
+  EditJournal &journal = host.mutableJournal();
+
+  for (LWPolID id : edit.removedPolygons)
+    if (object.removePolygon(id)) journal.removedPolygons.push_back(id);
+  journal.removedPoints.insert(journal.removedPoints.end(), edit.removedPoints.begin(),
+                               edit.removedPoints.end());
+  object.removePoints(edit.removedPoints, &journal.removedPolygons);
+
+  if (selm & EDSELM_CLEARCURRENT) object.clearPolygonSelection(edit.layer);
+
+  object.reserveMore(edit.addedPoints.size(), edit.addedPolygons.size(),
+                     edit.pendingPointIds.size());
+  std::vector<LWPntID> permanentIds;
+  permanentIds.reserve(edit.addedPoints.size());
+  for (const Position &position : edit.addedPoints) {
+    permanentIds.push_back(object.addPoint(position, edit.layer));
+    journal.addedPoints.push_back(permanentIds.back());
+  }
+
+  const bool selectNew = (selm & EDSELM_SELECTNEW) != 0;
+  std::vector<LWPntID> ids;
+  for (const st_EDState::PendingPolygon &pending : edit.addedPolygons) {
+    ids.clear();
+    LWPntID lostPoint = 0;
+    for (int k = 0; k < pending.pointCount; ++k) {
+      const LWPntID id = edit.pendingPointIds[pending.firstPoint + static_cast<size_t>(k)];
+      if (isProvisionalPoint(&edit, id)) {
+        ids.push_back(permanentIds[id - edit.firstPointId]);
+      } else {
+        // addPoly checked the point; only a later remPoint can have taken it.
+        if (!object.hasPoint(id)) lostPoint = id;
+        ids.push_back(id);
+      }
+    }
+    if (lostPoint != 0) {
+      diagnose(&edit, "done",
+               "new polygon dropped: " + pointText(lostPoint) + " was removed in this edit");
+      continue;
+    }
+    const int surface = pending.surface >= 0
+                            ? pending.surface
+                            : object.addSurface(edit.newSurfaces[-pending.surface - 1]);
+    const LWPolID id =
+        object.addPolygon(ids.data(), pending.pointCount, surface, pending.type, edit.layer);
+    assert(id != 0);
+    if (selectNew) object.setPolygonSelected(id, true);
+    journal.addedPolygons.push_back(id);
+  }
+  if (selectNew) host.setPolygonSelectionMode(true);
+}
+
+}  // namespace
+
+std::unique_ptr<st_EDState> createMeshEdit(Host &host, LWPntID firstPointId, LWPolID firstPolygonId,
+                                           size_t journalIndex) {
+  auto edit = std::make_unique<st_EDState>();
+  edit->host = &host;
+  edit->journalIndex = journalIndex;
+  edit->layer = host.object().primaryLayer();
+  edit->firstPointId = firstPointId;
+  edit->firstPolygonId = firstPolygonId;
+  MeshEditOp &op = edit->op;
+  op.state = edit.get();
+  op.done = &editDone;
+  op.polyCount = &editPolyCount;
+  op.pointScan = &editPointScan;
+  op.polyScan = &editPolyScan;
+  op.pointInfo = &editPointInfo;
+  op.polyNormal = &editPolyNormal;
+  op.addPoint = &editAddPoint;
+  op.addPoly = &editAddPoly;
+  op.remPoint = &editRemPoint;
+  op.remPoly = &editRemPoly;
+  return edit;
+}
+
+LWPntID nextProvisionalPointId(const st_EDState &edit) {
+  if (!edit.open) return edit.endPointId;
+  return edit.firstPointId + static_cast<LWPntID>(edit.addedPoints.size());
+}
+
+LWPolID nextProvisionalPolygonId(const st_EDState &edit) {
+  if (!edit.open) return edit.endPolygonId;
+  return edit.firstPolygonId + static_cast<LWPolID>(edit.addedPolygons.size());
+}
+
+void endMeshEdit(st_EDState &edit, EDError error, int selm) {
+  assert(edit.open);
+  if (error == EDERR_NONE) applyEdit(edit, selm);
+  EditRecord &record = edit.host->mutableJournal().edits[edit.journalIndex];
+  record.end = error == EDERR_NONE ? EditRecord::End::Applied : EditRecord::End::Discarded;
+  record.doneError = error;
+  record.doneSelm = selm;
+  edit.endPointId = nextProvisionalPointId(edit);
+  edit.endPolygonId = nextProvisionalPolygonId(edit);
+  edit.open = false;
+  // The record lives on so that a late call is safe; its buffers need not.
+  edit.addedPoints = {};
+  edit.removedPolygons = {};
+  edit.removedPoints = {};
+  edit.polygonRemoved = {};
+  edit.pointRemoved = {};
+  edit.addedPolygons = {};
+  edit.pendingPointIds = {};
+  edit.newSurfaces = {};
+  edit.newSurfaceIndex = {};
+  edit.host->editEnded(&edit);
+}
+
+}  // namespace ewhost

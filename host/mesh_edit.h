@@ -1,0 +1,64 @@
+// One mesh edit of the host: its buffered writes and the MeshEditOp a command
+// receives. Internal to the host library; the rules are documented in host.h.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host.h"
+
+struct st_EDState {
+  // A polygon added by the edit. Its surface is an object surface index, or
+  // -(k + 1) for entry k of newSurfaces.
+  struct PendingPolygon {
+    LWID type;
+    int surface;
+    size_t firstPoint;  // into pendingPointIds
+    int pointCount;
+  };
+
+  ewhost::Host *host = nullptr;
+  MeshEditOp op{};
+  bool open = true;
+  size_t journalIndex = 0;  // this edit's EditRecord
+  int layer = 1;            // the primary layer at edit begin
+
+  // Removals, each ID once; the flags are indexed by ID and sized on the
+  // first removal.
+  std::vector<LWPolID> removedPolygons;
+  std::vector<LWPntID> removedPoints;
+  std::vector<bool> polygonRemoved;
+  std::vector<bool> pointRemoved;
+
+  // Additions. The provisional IDs of this edit are firstPointId +
+  // index and firstPolygonId + index.
+  LWPntID firstPointId = 0;
+  LWPolID firstPolygonId = 0;
+  std::vector<ewhost::Position> addedPoints;
+  std::vector<PendingPolygon> addedPolygons;
+  std::vector<LWPntID> pendingPointIds;
+  std::vector<std::string> newSurfaces;
+  std::unordered_map<std::string, int> newSurfaceIndex;
+  // Set when the edit ends: the provisional IDs after the last it handed out.
+  LWPntID endPointId = 0;
+  LWPolID endPolygonId = 0;
+
+  EDPointInfo pointInfoRecord{};  // what pointInfo returns
+};
+
+namespace ewhost {
+
+// A new open edit on the host's object. Its provisional IDs start at the
+// given values; the edit's record is journal().edits[journalIndex].
+std::unique_ptr<st_EDState> createMeshEdit(Host &host, LWPntID firstPointId, LWPolID firstPolygonId,
+                                           size_t journalIndex);
+
+// The provisional IDs the next edit may start at, after the given edit.
+LWPntID nextProvisionalPointId(const st_EDState &edit);
+LWPolID nextProvisionalPolygonId(const st_EDState &edit);
+
+// Ends an open edit as done would with that code and selection mask.
+void endMeshEdit(st_EDState &edit, EDError error, int selm);
+
+}  // namespace ewhost

@@ -1,0 +1,307 @@
+// The host's mesh store: slots indexed by ID with tombstones, per-layer counters.
+#include "mesh_object.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ewhost {
+
+const std::string &MeshObject::surfaceName(int index) const {
+  assert(index >= 0 && index < surfaceCount());
+  return surfaces_[static_cast<size_t>(index)];
+}
+
+int MeshObject::findSurface(const std::string &name) const {
+  auto found = surfaceIndex_.find(name);
+  return found == surfaceIndex_.end() ? -1 : found->second;
+}
+
+int MeshObject::addSurface(const std::string &name) {
+  auto found = surfaceIndex_.find(name);
+  if (found != surfaceIndex_.end()) return found->second;
+  const int index = surfaceCount();
+  surfaces_.push_back(name);
+  surfaceIndex_.emplace(name, index);
+  return index;
+}
+
+void MeshObject::setPrimaryLayer(int layerNumber) {
+  layer(layerNumber);  // checks the number and makes its counters exist
+  primaryLayer_ = layerNumber;
+}
+
+LWPntID MeshObject::addPoint(const Position &position) { return addPoint(position, primaryLayer_); }
+
+LWPntID MeshObject::addPoint(const Position &position, int layerNumber) {
+  assert(points_.size() + 1 < kFirstProvisionalId);
+  ++layer(layerNumber).points;
+  points_.push_back(PointSlot{position, layerNumber, false, true});
+  ++livePoints_;
+  return static_cast<LWPntID>(points_.size());
+}
+
+LWPolID MeshObject::addPolygon(const std::vector<LWPntID> &points, const std::string &surface,
+                               LWID type) {
+  return addPolygon(points, surface, type, primaryLayer_);
+}
+
+LWPolID MeshObject::addPolygon(const std::vector<LWPntID> &points, const std::string &surface,
+                               LWID type, int layerNumber) {
+  // Check before adding the surface, so that a refused polygon leaves no trace.
+  for (LWPntID id : points) {
+    const PointSlot *slot = pointSlot(id);
+    if (slot == nullptr || slot->layer != layerNumber) return 0;
+  }
+  if (points.empty()) return 0;
+  return addPolygon(points.data(), static_cast<int>(points.size()), addSurface(surface), type,
+                    layerNumber);
+}
+
+LWPolID MeshObject::addPolygon(const LWPntID *points, int count, int surface, LWID type,
+                               int layerNumber) {
+  assert(surface >= 0 && surface < surfaceCount());
+  assert(polygons_.size() + 1 < kFirstProvisionalId);
+  if (count < 1) return 0;
+  for (int i = 0; i < count; ++i) {
+    const PointSlot *slot = pointSlot(points[i]);
+    if (slot == nullptr || slot->layer != layerNumber) return 0;
+  }
+  ++layer(layerNumber).polygons;
+  const size_t first = pointPool_.size();
+  pointPool_.insert(pointPool_.end(), points, points + count);
+  polygons_.push_back(PolygonSlot{first, count, type, surface, layerNumber, 0, true});
+  ++livePolygons_;
+  return static_cast<LWPolID>(polygons_.size());
+}
+
+namespace {
+
+// Grows a vector's capacity geometrically, so that many small batches stay
+// amortised constant time per element.
+template <class T>
+void reserveMoreOf(std::vector<T> &items, size_t more) {
+  const size_t needed = items.size() + more;
+  if (needed > items.capacity()) items.reserve(std::max(needed, 2 * items.capacity()));
+}
+
+}  // namespace
+
+void MeshObject::reserveMore(size_t points, size_t polygons, size_t corners) {
+  reserveMoreOf(points_, points);
+  reserveMoreOf(polygons_, polygons);
+  reserveMoreOf(pointPool_, corners);
+}
+
+bool MeshObject::setPointSelected(LWPntID id, bool selected) {
+  PointSlot *slot = pointSlot(id);
+  if (slot == nullptr) return false;
+  if (slot->selected != selected) {
+    slot->selected = selected;
+    size_t &count = layer(slot->layer).selectedPoints;
+    count = selected ? count + 1 : count - 1;
+  }
+  return true;
+}
+
+bool MeshObject::setPolygonSelected(LWPolID id, bool selected) {
+  PolygonSlot *slot = polygonSlot(id);
+  if (slot == nullptr) return false;
+  if (slotSelected(*slot) == selected) return true;
+  LayerCounts &counts = layer(slot->layer);
+  if (selected) {
+    // Any stamp above the layer's clear stamp means selected; the next clear
+    // of any layer takes a stamp at least this high, which deselects it.
+    slot->selectStamp = stampCounter_ + 1;
+    ++counts.selectedPolygons;
+  } else {
+    slot->selectStamp = 0;
+    --counts.selectedPolygons;
+  }
+  return true;
+}
+
+void MeshObject::clearPolygonSelection(int layerNumber) {
+  assert(stampCounter_ < UINT32_MAX - 1);
+  LayerCounts &counts = layer(layerNumber);
+  counts.clearStamp = ++stampCounter_;
+  counts.selectedPolygons = 0;
+}
+
+bool MeshObject::removePolygon(LWPolID id) {
+  PolygonSlot *slot = polygonSlot(id);
+  if (slot == nullptr) return false;
+  LayerCounts &counts = layer(slot->layer);
+  if (slotSelected(*slot)) --counts.selectedPolygons;
+  --counts.polygons;
+  slot->live = false;
+  --livePolygons_;
+  return true;
+}
+
+void MeshObject::removePoints(const std::vector<LWPntID> &points,
+                              std::vector<LWPolID> *droppedPolygons) {
+  size_t removed = 0;
+  for (LWPntID id : points) {
+    PointSlot *slot = pointSlot(id);
+    if (slot == nullptr) continue;
+    LayerCounts &counts = layer(slot->layer);
+    if (slot->selected) --counts.selectedPoints;
+    --counts.points;
+    slot->live = false;
+    --livePoints_;
+    ++removed;
+  }
+  if (removed == 0) return;
+  // A polygon on a removed point must go too. The store keeps no list of a
+  // point's polygons (it would cost more than the polygons themselves), so
+  // this is one pass over the polygons.
+  for (size_t i = 0; i < polygons_.size(); ++i) {
+    const PolygonSlot &slot = polygons_[i];
+    if (!slot.live) continue;
+    const LWPntID *ids = pointPool_.data() + slot.firstPoint;
+    for (int k = 0; k < slot.pointCount; ++k) {
+      if (points_[ids[k] - 1].live) continue;
+      const LWPolID polygonId = static_cast<LWPolID>(i + 1);
+      removePolygon(polygonId);
+      if (droppedPolygons != nullptr) droppedPolygons->push_back(polygonId);
+      break;
+    }
+  }
+}
+
+std::optional<MeshPoint> MeshObject::point(LWPntID id) const {
+  const PointSlot *slot = pointSlot(id);
+  if (slot == nullptr) return std::nullopt;
+  return pointView(id, *slot);
+}
+
+std::optional<MeshPolygon> MeshObject::polygon(LWPolID id) const {
+  const PolygonSlot *slot = polygonSlot(id);
+  if (slot == nullptr) return std::nullopt;
+  return polygonView(id, *slot);
+}
+
+const Position &MeshObject::pointPosition(LWPntID id) const {
+  const PointSlot *slot = pointSlot(id);
+  assert(slot != nullptr);
+  return slot->position;
+}
+
+int MeshObject::pointLayer(LWPntID id) const {
+  const PointSlot *slot = pointSlot(id);
+  assert(slot != nullptr);
+  return slot->layer;
+}
+
+bool MeshObject::pointSelected(LWPntID id) const {
+  const PointSlot *slot = pointSlot(id);
+  return slot != nullptr && slot->selected;
+}
+
+bool MeshObject::polygonSelected(LWPolID id) const {
+  const PolygonSlot *slot = polygonSlot(id);
+  return slot != nullptr && slotSelected(*slot);
+}
+
+size_t MeshObject::selectedPointCount() const {
+  size_t total = 0;
+  for (const LayerCounts &counts : layers_) total += counts.selectedPoints;
+  return total;
+}
+
+size_t MeshObject::selectedPolygonCount() const {
+  size_t total = 0;
+  for (const LayerCounts &counts : layers_) total += counts.selectedPolygons;
+  return total;
+}
+
+std::vector<LWPntID> MeshObject::pointIds() const {
+  std::vector<LWPntID> ids;
+  ids.reserve(livePoints_);
+  forEachPoint([&](const MeshPoint &p) { ids.push_back(p.id); });
+  return ids;
+}
+
+std::vector<LWPolID> MeshObject::polygonIds() const {
+  std::vector<LWPolID> ids;
+  ids.reserve(livePolygons_);
+  forEachPolygon([&](const MeshPolygon &p) { ids.push_back(p.id); });
+  return ids;
+}
+
+const MeshObject::PointSlot *MeshObject::pointSlot(LWPntID id) const {
+  if (id == 0 || id > points_.size()) return nullptr;
+  const PointSlot &slot = points_[id - 1];
+  return slot.live ? &slot : nullptr;
+}
+
+const MeshObject::PolygonSlot *MeshObject::polygonSlot(LWPolID id) const {
+  if (id == 0 || id > polygons_.size()) return nullptr;
+  const PolygonSlot &slot = polygons_[id - 1];
+  return slot.live ? &slot : nullptr;
+}
+
+MeshObject::PointSlot *MeshObject::pointSlot(LWPntID id) {
+  return const_cast<PointSlot *>(static_cast<const MeshObject *>(this)->pointSlot(id));
+}
+
+MeshObject::PolygonSlot *MeshObject::polygonSlot(LWPolID id) {
+  return const_cast<PolygonSlot *>(static_cast<const MeshObject *>(this)->polygonSlot(id));
+}
+
+bool MeshObject::slotSelected(const PolygonSlot &slot) const {
+  return slot.selectStamp > layers_[static_cast<size_t>(slot.layer)].clearStamp;
+}
+
+MeshObject::LayerCounts &MeshObject::layer(int layerNumber) {
+  assert(layerNumber >= 1 && layerNumber <= kMaxLayer);
+  if (static_cast<size_t>(layerNumber) >= layers_.size())
+    layers_.resize(static_cast<size_t>(layerNumber) + 1);
+  return layers_[static_cast<size_t>(layerNumber)];
+}
+
+const MeshObject::LayerCounts &MeshObject::layerCounts(int layerNumber) const {
+  static const LayerCounts kEmpty;
+  assert(layerNumber >= 1 && layerNumber <= kMaxLayer);
+  if (static_cast<size_t>(layerNumber) >= layers_.size()) return kEmpty;
+  return layers_[static_cast<size_t>(layerNumber)];
+}
+
+MeshPoint MeshObject::pointView(LWPntID id, const PointSlot &slot) const {
+  return MeshPoint{id, slot.position, slot.selected, slot.layer};
+}
+
+MeshPolygon MeshObject::polygonView(LWPolID id, const PolygonSlot &slot) const {
+  return MeshPolygon{id,
+                     slot.type,
+                     slot.surface,
+                     PointIdSpan{pointPool_.data() + slot.firstPoint, slot.pointCount},
+                     slotSelected(slot),
+                     slot.layer};
+}
+
+bool newellNormal(const Position *positions, int count, double normal[3]) {
+  normal[0] = normal[1] = normal[2] = 0.0;
+  if (count < 3) return false;
+  double n[3] = {0.0, 0.0, 0.0};
+  double perimeter = 0.0;
+  for (int i = 0; i < count; ++i) {
+    const Position &a = positions[i];
+    const Position &b = positions[(i + 1) % count];
+    n[0] += (a[1] - b[1]) * (a[2] + b[2]);
+    n[1] += (a[2] - b[2]) * (a[0] + b[0]);
+    n[2] += (a[0] - b[0]) * (a[1] + b[1]);
+    perimeter += std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
+                           (b[2] - a[2]) * (b[2] - a[2]));
+  }
+  const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  // The Newell vector is twice the area vector. Compared with the squared
+  // perimeter, so that the test does not depend on the model's scale: below
+  // this the direction is rounding noise of collinear or repeated points.
+  if (!std::isfinite(length) || length <= 1e-12 * perimeter * perimeter || length == 0.0)
+    return false;
+  for (int k = 0; k < 3; ++k) normal[k] = n[k] / length;
+  return true;
+}
+
+}  // namespace ewhost

@@ -1,0 +1,119 @@
+// The geometry of one profile step at a vertex, shared by both bevel paths.
+#include "construction/profile_geometry.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdlib>
+
+#include "analysis/polygon_records.h"
+#include "analysis/vector_math.h"
+
+double insetVariation[kMaxProfilePoints];
+double shiftVariation[kMaxProfilePoints];
+
+namespace {
+
+constexpr double kPi = 3.141592654;
+constexpr double kPinchAngleLimit = 0.0001;
+constexpr double kOutlineSineLimit = 0.0001;
+constexpr double kSoloHalfAngleLimit = 0.000001;
+constexpr double kShiftCosineLimit = 0.00001;
+
+bool isEven(int draw) { return draw % 2 == 0; }
+
+double variation(double amplitude, int sign) {
+  return std::fabs((std::rand() % 20) * amplitude * 0.05) * sign;
+}
+
+// The inset and shift part of a step, before the "Outer" correction.
+Vector3 stepOffset(const Vector3 &w, const Vector3 &s, int k) {
+  return add(scale(s, stepShift(k)), scale(w, stepInset(k)));
+}
+
+}  // namespace
+
+void drawStepVariation() {
+  for (int i = 0; i < kMaxProfilePoints; ++i) {
+    int insetSign = isEven(std::rand()) ? 1 : -1;
+    int shiftSign = isEven(std::rand()) ? 1 : -1;
+    if (insetSign < 0 && shiftSign < 0) {
+      if (isEven(std::rand())) {
+        shiftSign = 1;
+      } else {
+        insetSign = 1;
+      }
+    }
+    insetVariation[i] = runParameters.insetVar != 0.0 ? variation(runParameters.insetVar, insetSign) : 0.0;
+    shiftVariation[i] = runParameters.shiftVar != 0.0 ? variation(runParameters.shiftVar, shiftSign) : 0.0;
+  }
+}
+
+double stepInset(int k) {
+  assert(k >= 0 && k < kMaxProfilePoints);
+  return runParameters.insets[k] + insetVariation[k];
+}
+
+double stepShift(int k) {
+  assert(k >= 0 && k < kMaxProfilePoints);
+  return runParameters.shifts[k] + shiftVariation[k];
+}
+
+bool isSelectedPoint(const Vector3 &p) {
+  if (runParameters.esp == 0) return false;
+  for (const Vector3 &selected : selectedPointPositions)
+    if (samePosition(selected, p)) return true;
+  return false;
+}
+
+Vector3 cornerDirection(const Vector3 &n, const Vector3 &ePrev, const Vector3 &eNext) {
+  return normalize(add(normalize(cross(n, eNext)), normalize(cross(ePrev, n))));
+}
+
+double soloCornerFactor(const Vector3 &ePrev, const Vector3 &eNext) {
+  return 1.0 / std::sin(std::max(angleBetween(ePrev, eNext) / 2.0, kSoloHalfAngleLimit));
+}
+
+Vector3 pinchPointInPlane(const Vector3 &d, const Vector3 &ePrev) {
+  double thetaD = angleBetween(ePrev, d);
+  if (thetaD < kPinchAngleLimit || std::fabs(thetaD - kPi) < kPinchAngleLimit)
+    thetaD = kPinchAngleLimit;
+  return scale(d, 1.0 / std::sin(thetaD));
+}
+
+Vector3 outlineCornerInPlane(const Vector3 &d, const Vector3 &ePrev) {
+  const double sine = std::sin(angleBetween(ePrev, d));
+  if (sine < kOutlineSineLimit) return d;
+  return scale(d, 1.0 / sine);
+}
+
+Vector3 soloInPlane(const Vector3 &d, const Vector3 &ePrev, const Vector3 &eNext) {
+  return scale(d, soloCornerFactor(ePrev, eNext));
+}
+
+Vector3 selectedPointSlide(const Vector3 &v, const Vector3 &p, const Vector3 &q, double epsilon) {
+  const bool previousSelected = isSelectedPoint(p), nextSelected = isSelectedPoint(q);
+  if (previousSelected == nextSelected) return Vector3(0.0, 0.0, 0.0);
+  const Vector3 toward = normalize(subtract(nextSelected ? q : p, v));
+  const Vector3 other = normalize(subtract(nextSelected ? p : q, v));
+  const double theta = angleBetween(toward, other);
+  if (theta < epsilon || std::fabs(theta - kPi) < epsilon) return Vector3(0.0, 0.0, 0.0);
+  return scale(toward, 1.0 / std::sin(theta));
+}
+
+ShiftDirection scaleToFaceNormal(const Vector3 &n, const Vector3 &faceNormal) {
+  double c = std::fabs(n.dot(faceNormal));
+  if (c < kShiftCosineLimit) c = 1.0;
+  const double factor = 1.0 / c;
+  return ShiftDirection{scale(n, factor), factor};
+}
+
+Vector3 stepPosition(const Vector3 &v, const Vector3 &w, const Vector3 &s, int k) {
+  const Vector3 offset = stepOffset(w, s, k);
+  if (runParameters.edges == 0) return add(v, offset);
+  // The difference is taken first so that the last step's offset cancels
+  // exactly: the "Outer" last step must be the source position itself, which
+  // the face is found again by.
+  const int last = runParameters.pointCount - 1;
+  return add(v, subtract(offset, stepOffset(w, s, last)));
+}

@@ -1,0 +1,62 @@
+// The solo path's emission: new points, side quads and removals in the first
+// mesh edit, faces in the second.
+#include <cassert>
+#include <vector>
+
+#include "construction/emission_steps.h"
+#include "construction/solo_bevel.h"
+#include "construction/vertex_ref.h"
+#include "shell/host_access.h"
+
+namespace {
+
+int polygonCount() { return static_cast<int>(selectedPolygons.size()); }
+
+// The source point is step 0 with "Inner" and the last step with "Outer".
+void createPoints(VertexRecord *vertex) {
+  MeshEditOp *edit = currentEdit();
+  const int last = runParameters.pointCount - 1;
+  const bool outer = runParameters.edges == 1;
+  if (outer) vertex->pointIds[last] = vertex->pointIds[0];
+  for (int k = outer ? 0 : 1; k < (outer ? last : last + 1); ++k) {
+    const Vector3 &p = vertex->stepPositions.at(k);
+    const double xyz[3] = {p.x, p.y, p.z};
+    vertex->pointIds[k] = edit->addPoint(edit->state, xyz);
+  }
+}
+
+}  // namespace
+
+void addSoloSides(int i, int j, int jNext) {
+  const PolygonRecord &polygon = selectedPolygons[i];
+  const VertexRecord &c = vertexAt(i, j);
+  const VertexRecord &x = vertexAt(i, jNext);
+  std::vector<LWPntID> quad(4);
+  for (int k = 0; k + 1 < stepCountOf(c); ++k) {
+    quad = {pointIdAt(x, k), pointIdAt(x, k + 1), pointIdAt(c, k + 1), pointIdAt(c, k)};
+    addPolygonOn(polygon, sideSurfaceOf(polygon), quad);
+  }
+}
+
+void addSoloFace(int i) {
+  const PolygonRecord &polygon = selectedPolygons[i];
+  std::vector<LWPntID> face;
+  for (const EdgeRecord &edge : polygon.edges)
+    face.push_back(pointIdAt(edge.start, runParameters.pointCount - 1));
+  addPolygonOn(polygon, faceSurfaceOf(polygon), face);
+}
+
+void emitSoloBevel() {
+  if (!hasProfile()) return;
+  MeshEditOp *edit = currentEdit();
+  assert(edit != nullptr && "the emission writes into the open mesh edit");
+  for (PolygonRecord &polygon : selectedPolygons) {
+    for (EdgeRecord &edge : polygon.edges) createPoints(&edge.start);
+    edit->remPoly(edit->state, polygon.polygonId);
+  }
+  for (int i = 0; i < polygonCount(); ++i)
+    for (int j = 0; j < edgeCountOf(i); ++j) addSoloSides(i, j, nextEdgeIndex(i, j));
+  if (!switchToSecondEdit()) return;
+  rescanLastStepPoints();
+  for (int i = 0; i < polygonCount(); ++i) addSoloFace(i);
+}

@@ -1,0 +1,38 @@
+// Opens a mesh edit on a stand-in host and hands it to the plug-in's
+// module-wide cell, as the command run does, for tests that call the scans
+// and the construction directly.
+#pragma once
+
+#include "host.h"
+#include "shell/host_access.h"
+
+namespace testsel {
+
+// For its life the host is current and the plug-in's handles point at it;
+// the first edit (OPSEL_DIRECT) is open in the cell until close() or the end.
+class PluginEdit {
+ public:
+  explicit PluginEdit(ewhost::Host &host)
+      : scope_(host), command_{nullptr, "", ewhost::Host::editBeginFunc()} {
+    currentCommand = &command_;
+    currentGlobal = ewhost::Host::globalFunc();
+    MeshEditOp *edit = host.editBegin(0, 0, OPSEL_DIRECT);
+    currentEditCell = edit != nullptr ? new MeshEditCell{edit} : nullptr;
+  }
+  ~PluginEdit() {
+    close(0);
+    currentCommand = nullptr;
+    currentGlobal = nullptr;
+  }
+  PluginEdit(const PluginEdit &) = delete;
+  PluginEdit &operator=(const PluginEdit &) = delete;
+
+  // Closes whatever edit the cell holds, as the command run's final close.
+  void close(int selectionMode) { closeCurrentEdit(selectionMode); }
+
+ private:
+  ewhost::CurrentHostScope scope_;
+  LWModCommand command_;
+};
+
+}  // namespace testsel

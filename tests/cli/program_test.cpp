@@ -1,0 +1,171 @@
+// The edgewright program end to end, run through its binary.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "obj_reader.h"
+#include "temp_folder.h"
+
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string quoted(const std::string &arg) {
+  std::string text = "'";
+  for (char c : arg) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return text + "'";
+}
+
+// Runs the program with the arguments; stdout and stderr go to files of the
+// folder so that both can be looked at. The command's per-user files go to the
+// folder too, away from the real ones.
+ProgramRun runBinary(const TempFolder &folder, const std::vector<std::string> &args) {
+  std::string command = "HOME=" + quoted(folder.file("home")) +
+                        " XDG_CONFIG_HOME=" + quoted(folder.file("home/config")) + " " +
+                        quoted(binPath("edgewright"));
+  for (const std::string &arg : args) command += " " + quoted(arg);
+  command += " >" + quoted(folder.file("stdout.txt")) + " 2>" + quoted(folder.file("stderr.txt"));
+  const int raw = std::system(command.c_str());
+  ProgramRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = fileText(folder.file("stdout.txt"));
+  run.err = fileText(folder.file("stderr.txt"));
+  return run;
+}
+
+bool contains(const std::string &text, const std::string &part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(ProgramTest, HelpListsTheOptions) {
+  TempFolder folder;
+  const ProgramRun run = runBinary(folder, {"--help"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char *name : {"Usage: edgewright INPUT.obj", "--select-polygons", "--select-points",
+                           "--args", "--selection-out", "--module", "--host-build", "--timings"})
+    EXPECT_TRUE(contains(run.out, name)) << name;
+}
+
+struct FailingRun {
+  const char *name;
+  std::vector<std::string> args;  // "IN" is the good input, "BAD" an unparsable one
+  int status;
+  const char *errorPart;
+};
+
+class ProgramFailureTest : public testing::TestWithParam<FailingRun> {};
+
+TEST_P(ProgramFailureTest, ExitsNonZeroAndWritesNothing) {
+  TempFolder folder;
+  writeFile(folder.file("bad.obj"), "v 0 0 0\nv 1 0 0\nf 1 2 3\n");
+  std::vector<std::string> args;
+  for (const std::string &arg : GetParam().args)
+    args.push_back(arg == "IN"    ? examplePath("quad.obj")
+                   : arg == "BAD" ? folder.file("bad.obj")
+                                  : arg);
+  args.insert(args.end(),
+              {"-o", folder.file("out.obj"), "--selection-out", folder.file("sel.txt")});
+  const ProgramRun run = runBinary(folder, args);
+  EXPECT_EQ(run.status, GetParam().status) << run.err;
+  EXPECT_TRUE(contains(run.err, GetParam().errorPart)) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.file("out.obj")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("sel.txt")));
+}
+
+const FailingRun kFailingRuns[] = {
+    {"UnknownOption", {"IN", "--frobnicate"}, 2, "unknown option '--frobnicate'"},
+    {"NoInput", {}, 2, "no input file"},
+    {"BadPolygonSpec", {"IN", "--select-polygons", "1-"}, 2, "bad face number"},
+    {"FaceBeyondMesh", {"IN", "--select-polygons", "2"}, 2, "face 2 is out of range"},
+    {"MissingInput", {"/no/such/input.obj"}, 3, "/no/such/input.obj: cannot open"},
+    {"UnparsableMesh", {"BAD"}, 3, "bad.obj:3: face refers to vertex 3"},
+    {"MissingModule", {"IN", "--module", "/no/such/module.so"}, 5, "/no/such/module.so"},
+    {"NothingSelected", {"IN", "--select-polygons", "none"}, 1, "nothing written"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProgramFailureTest, testing::ValuesIn(kFailingRuns),
+                         [](const testing::TestParamInfo<FailingRun> &testInfo) {
+                           return std::string(testInfo.param.name);
+                         });
+
+TEST(ProgramTest, NothingSelectedShowsTheWarningAndKeepsTheOldOutput) {
+  TempFolder folder;
+  writeFile(folder.file("out.obj"), "old\n");
+  const ProgramRun run = runBinary(
+      folder, {examplePath("quad.obj"), "--select-polygons", "none", "-o", folder.file("out.obj")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(contains(
+      run.out, "Edgewright Warning: Please, select at least one polygon in the primary layer.\n"))
+      << run.out;
+  EXPECT_TRUE(contains(run.out, "polygons: 0 added, 0 removed")) << run.out;
+  EXPECT_EQ(fileText(folder.file("out.obj")), "old\n");
+}
+
+TEST(ProgramTest, UnwritableOutputFailsAndLeavesThePathAlone) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.file("taken"));
+  for (const std::string &target : {folder.file("no/such/folder/out.obj"), folder.file("taken")}) {
+    const ProgramRun run = runBinary(folder, {examplePath("quad.obj"), "-o", target});
+    EXPECT_EQ(run.status, 4) << target;
+    EXPECT_TRUE(contains(run.err, target + ": cannot write")) << run.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder.file("taken")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("no")));
+}
+
+TEST(ProgramTest, RunWritesAReadableResultAndItsSelection) {
+  TempFolder folder;
+  const ProgramRun run = runBinary(
+      folder, {examplePath("plate3x3.obj"), "--select-polygons", "2,5-6", "-o",
+               folder.file("out.obj"), "--selection-out", folder.file("sel.txt"), "--timings"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(contains(run.out, "points: ")) << run.out;
+  for (const char *line : {"\nreading: ", "\ncommand: ", "\nwriting: "})
+    EXPECT_TRUE(contains(run.out, line)) << run.out;
+
+  ObjMesh result;
+  std::string error;
+  ASSERT_TRUE(readObjFile(folder.file("out.obj"), &result, &error)) << error;
+  EXPECT_EQ(result.objectName, "plate3x3");
+  EXPECT_FALSE(result.faces.empty());
+
+  // The selection file names faces of the written file, as many as the
+  // summary says are selected.
+  const std::string selection = fileText(folder.file("sel.txt"));
+  size_t lines = 0;
+  for (size_t start = 0; start < selection.size(); ++lines) {
+    const size_t end = selection.find('\n', start);
+    ASSERT_NE(end, std::string::npos) << "every line ends";
+    const long number = std::stol(selection.substr(start, end - start));
+    EXPECT_GE(number, 1);
+    EXPECT_LE(number, static_cast<long>(result.faces.size()));
+    start = end + 1;
+  }
+  EXPECT_TRUE(contains(run.out, "selected: " + std::to_string(lines) + " polygon")) << run.out;
+}
+
+TEST(ProgramTest, ObjectNameFollowsTheOptions) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{}, "quad"},
+      {{"--object-name", "Named Thing"}, "Named Thing"},
+      {{"--no-object-name"}, ""},
+  };
+  for (const auto &[options, name] : cases) {
+    TempFolder folder;
+    std::vector<std::string> args = {examplePath("quad.obj"), "-o", folder.file("out.obj")};
+    args.insert(args.end(), options.begin(), options.end());
+    const ProgramRun run = runBinary(folder, args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    ObjMesh result;
+    std::string error;
+    ASSERT_TRUE(readObjFile(folder.file("out.obj"), &result, &error)) << error;
+    EXPECT_EQ(result.objectName, name);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Tests of the host's mesh store and of Newell normals.
+#include "mesh_object.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace ewhost {
+namespace {
+
+TEST(MeshObjectTest, IdsAreNeverZeroNorReusedAndListedInCreationOrder) {
+  MeshObject object;
+  const LWPntID a = object.addPoint({0, 0, 0});
+  const LWPntID b = object.addPoint({1, 0, 0});
+  const LWPntID c = object.addPoint({0, 1, 0});
+  EXPECT_NE(a, 0u);
+  const LWPolID first = object.addPolygon({a, b, c}, "Default");
+  const LWPolID second = object.addPolygon({c, b, a}, "Default");
+  ASSERT_NE(first, 0u);
+  EXPECT_TRUE(object.removePolygon(first));
+  EXPECT_FALSE(object.removePolygon(first));
+  const LWPolID third = object.addPolygon({a, c, b}, "Default");
+  EXPECT_GT(third, second);
+  EXPECT_EQ(object.polygonIds(), (std::vector<LWPolID>{second, third}));
+  EXPECT_FALSE(object.polygon(first).has_value());
+  EXPECT_EQ(object.polygonCount(), 2u);
+
+  object.removePoints({b});
+  const LWPntID d = object.addPoint({2, 0, 0});
+  EXPECT_GT(d, c);
+  EXPECT_EQ(object.pointIds(), (std::vector<LWPntID>{a, c, d}));
+  // Both polygons used b.
+  EXPECT_EQ(object.polygonCount(), 0u);
+}
+
+TEST(MeshObjectTest, AddPolygonRefusesBadPoints) {
+  MeshObject object;
+  const LWPntID p = object.addPoint({0, 0, 0});
+  const LWPntID q = object.addPoint({1, 0, 0});
+  const LWPntID other = object.addPoint({0, 1, 0}, 2);
+  const LWPntID gone = object.addPoint({1, 1, 0});
+  object.removePoints({gone});
+  const struct {
+    const char *name;
+    std::vector<LWPntID> points;
+  } cases[] = {
+      {"no points", {}},      {"point 0", {p, 0, q}},         {"unknown point", {p, q, 99}},
+      {"removed", {p, gone}}, {"other layer", {p, q, other}},
+  };
+  for (const auto &row : cases) {
+    EXPECT_EQ(object.addPolygon(row.points, "Refused"), 0u) << row.name;
+  }
+  EXPECT_EQ(object.polygonCount(), 0u);
+  EXPECT_EQ(object.findSurface("Refused"), -1) << "a refused polygon adds no surface";
+  EXPECT_NE(object.addPolygon({p}, "One point"), 0u);
+}
+
+TEST(MeshObjectTest, SurfacesAreUniqueInOrderOfAddition) {
+  MeshObject object;
+  EXPECT_EQ(object.addSurface("Wood"), 0);
+  EXPECT_EQ(object.addSurface("Metal"), 1);
+  EXPECT_EQ(object.addSurface("Wood"), 0);
+  const char *stable = object.surfaceName(0).c_str();
+  for (int i = 0; i < 100; ++i) object.addSurface("S" + std::to_string(i));
+  EXPECT_EQ(stable, object.surfaceName(0).c_str()) << "surface names must not move";
+  EXPECT_EQ(object.findSurface("Metal"), 1);
+  EXPECT_EQ(object.findSurface("metal"), -1);
+}
+
+// Clearing a layer's selection is constant time; selecting after a clear,
+// clearing another layer and removing selected polygons must keep the flags
+// and the counts right.
+TEST(MeshObjectTest, PolygonSelectionSurvivesClearsOfLayers) {
+  MeshObject object;
+  const LWPntID p1 = object.addPoint({0, 0, 0});
+  const LWPntID p2 = object.addPoint({1, 0, 0}, 2);
+  const LWPolID a = object.addPolygon({p1}, "S");
+  const LWPolID b = object.addPolygon({p1}, "S");
+  const LWPolID c = object.addPolygon({p2}, "S", LWPOLTYPE_FACE, 2);
+  object.setPolygonSelected(a, true);
+  object.setPolygonSelected(c, true);
+  object.clearPolygonSelection(1);
+  EXPECT_FALSE(object.polygonSelected(a));
+  EXPECT_TRUE(object.polygonSelected(c));
+  object.setPolygonSelected(b, true);
+  object.setPolygonSelected(b, true);
+  EXPECT_TRUE(object.polygonSelected(b));
+  EXPECT_EQ(object.selectedPolygonCount(1), 1u);
+  object.clearPolygonSelection(2);
+  EXPECT_TRUE(object.polygonSelected(b));
+  EXPECT_FALSE(object.polygonSelected(c));
+  object.setPolygonSelected(a, true);
+  EXPECT_EQ(object.selectedPolygonCount(), 2u);
+  object.removePolygon(a);
+  EXPECT_EQ(object.selectedPolygonCount(1), 1u);
+  object.clearPolygonSelection(1);
+  EXPECT_EQ(object.selectedPolygonCount(), 0u);
+  EXPECT_FALSE(object.polygonSelected(b));
+
+  object.setPointSelected(p1, true);
+  object.setPointSelected(p2, true);
+  object.removePoints({p2});
+  EXPECT_EQ(object.selectedPointCount(), 1u);
+  EXPECT_EQ(object.selectedPointCount(2), 0u);
+  EXPECT_FALSE(object.setPointSelected(p2, true));
+}
+
+struct NormalCase {
+  const char *name;
+  std::vector<Position> positions;
+  bool valid;
+  Position normal;
+};
+
+TEST(NewellNormalTest, UnitNormalRightHandedOrZeroWhenDegenerate) {
+  const double r = 1.0 / std::sqrt(3.0);
+  const NormalCase cases[] = {
+      {"counter-clockwise square", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true, {0, 0, 1}},
+      {"clockwise square", {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}, true, {0, 0, -1}},
+      {"slanted triangle", {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, true, {r, r, r}},
+      {"tiny square far out",
+       {{1e6, 0, 0}, {1e6, 1e-6, 0}, {1e6, 1e-6, 1e-6}, {1e6, 0, 1e-6}},
+       true,
+       {1, 0, 0}},
+      // A concave L: Newell's sum is the area vector, whatever the corner.
+      {"concave L",
+       {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}},
+       true,
+       {0, 0, 1}},
+      {"collinear", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, false, {0, 0, 0}},
+      {"collinear with rounding",
+       {{0.1, 0.2, 0.3}, {0.4, 0.5, 0.6}, {0.7, 0.8, 0.9}},
+       false,
+       {0, 0, 0}},
+      {"all one point", {{3, 3, 3}, {3, 3, 3}, {3, 3, 3}, {3, 3, 3}}, false, {0, 0, 0}},
+      {"two points", {{0, 0, 0}, {1, 0, 0}}, false, {0, 0, 0}},
+      {"one point", {{0, 0, 0}}, false, {0, 0, 0}},
+  };
+  for (const NormalCase &row : cases) {
+    double normal[3] = {9, 9, 9};
+    EXPECT_EQ(newellNormal(row.positions.data(), static_cast<int>(row.positions.size()), normal),
+              row.valid)
+        << row.name;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(normal[k], row.normal[k], 1e-12) << row.name;
+  }
+}
+
+}  // namespace
+}  // namespace ewhost

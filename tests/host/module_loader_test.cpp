@@ -1,0 +1,168 @@
+// Tests of the module loader on tiny fake modules and on the real module, and
+// of the real command's first refusal, run from the module and in process.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "elf_symbols.h"
+#include "host.h"
+#include "shell/command_run.h"
+#include "shell/module_lifecycle.h"
+
+namespace ewhost {
+namespace {
+
+std::string fakeModule(const std::string &name) {
+  return std::string(EW_FAKE_MODULE_DIR) + "/" + name + ".so";
+}
+
+// EW_BIN_DIR, or the folder the build put the module in when the test runs
+// without it.
+std::string realModule() {
+  const char *dir = std::getenv("EW_BIN_DIR");
+  return std::string(dir != nullptr ? dir : EW_MODULE_DIR) + "/edgewright.so";
+}
+
+// Points the fake modules' start-up and shut-down log at a fresh file, one per
+// test so that tests may run side by side.
+class FakeModuleLog {
+ public:
+  FakeModuleLog()
+      : path_(testing::TempDir() + "fake_module_log_" +
+              std::to_string(static_cast<long>(getpid())) + ".txt") {
+    std::remove(path_.c_str());
+    setenv("EW_FAKE_MODULE_LOG", path_.c_str(), 1);
+  }
+  ~FakeModuleLog() {
+    unsetenv("EW_FAKE_MODULE_LOG");
+    std::remove(path_.c_str());
+  }
+  std::string text() const {
+    std::ifstream in(path_);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+
+ private:
+  std::string path_;
+};
+
+struct Refusal {
+  const char *module;
+  const char *reason;
+  const char *log;  // what start-up and shut-down wrote
+};
+
+class ModuleRefusalTest : public testing::TestWithParam<Refusal> {};
+
+TEST_P(ModuleRefusalTest, IsRefusedWithAClearReason) {
+  const Refusal &refusal = GetParam();
+  FakeModuleLog log;
+  std::string error;
+  EXPECT_EQ(LoadedModule::load(fakeModule(refusal.module), &error), nullptr);
+  EXPECT_NE(error.find(refusal.reason), std::string::npos) << error;
+  EXPECT_NE(error.find(refusal.module), std::string::npos) << "the reason names the file";
+  EXPECT_EQ(log.text(), refusal.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadModules, ModuleRefusalTest,
+    testing::Values(
+        Refusal{"missing", "cannot load module", ""},
+        Refusal{"fake_no_descriptor", "has no _mod_descrip symbol", ""},
+        Refusal{"fake_bad_sync", "wrong synchronisation value 0x04121995, expected 0x04121994", ""},
+        Refusal{"fake_bad_version", "wrong descriptor version 2, expected 3", ""},
+        Refusal{"fake_bad_machine", "wrong machine code 0x00000301, expected 0x00000300", ""},
+        Refusal{"fake_no_server", "has no CommandSequence server named Edgewright", ""},
+        Refusal{"fake_wrong_class", "has no CommandSequence server named Edgewright", ""},
+        Refusal{"fake_startup_fails", "start-up failed", "startup\n"}),
+    [](const testing::TestParamInfo<Refusal> &row) { return std::string(row.param.module); });
+
+TEST(ModuleLoaderTest, StartsUpOnceRunsItsCommandAndShutsDownAtUnload) {
+  FakeModuleLog log;
+  std::string error;
+  std::unique_ptr<LoadedModule> module = LoadedModule::load(fakeModule("fake_good"), &error);
+  ASSERT_NE(module, nullptr) << error;
+  EXPECT_EQ(log.text(), "startup\n");
+  EXPECT_STREQ(module->server().className, LWMODCOMMAND_CLASS);
+  Host host;
+  EXPECT_EQ(host.runCommand(*module, "p-Round"), 42);
+  ASSERT_EQ(host.messages().size(), 1u);
+  EXPECT_EQ(host.messages()[0].line2, "p-Round");
+  EXPECT_EQ(log.text(), "startup\n");
+  module.reset();
+  EXPECT_EQ(log.text(), "startup\nshutdown\n");
+}
+
+TEST(ModuleLoaderTest, TheRealModuleExportsOnlyItsDescriptor) {
+  std::vector<std::string> names;
+  std::string error;
+  ASSERT_TRUE(readDefinedDynamicSymbols(realModule(), &names, &error)) << error;
+  EXPECT_EQ(names, std::vector<std::string>{"_mod_descrip"});
+  // The reader sees other exports where there are some (the sanitizers add
+  // their own to this fake module).
+  names.clear();
+  ASSERT_TRUE(readDefinedDynamicSymbols(fakeModule("fake_no_descriptor"), &names, &error));
+  EXPECT_NE(std::find(names.begin(), names.end(), "notTheDescriptor"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "_mod_descrip"), names.end());
+}
+
+// The real command, from the loaded module or from the core library linked
+// into this program.
+class RealCommandTest : public testing::TestWithParam<bool> {
+ protected:
+  static void SetUpTestSuite() { startupModule(); }
+
+  int run(Host &host, const std::string &argument) {
+    if (!GetParam()) return host.runCommand(&activate, argument);
+    std::string error;
+    std::unique_ptr<LoadedModule> module = LoadedModule::load(realModule(), &error);
+    EXPECT_NE(module, nullptr) << error;
+    return module != nullptr ? host.runCommand(*module, argument) : -1;
+  }
+};
+
+// Layer 1 holds an unselected quad, layer 2 a selected one: the primary
+// layer has no selection, so the command refuses and changes nothing. (An
+// argument text would first make it locate its files in the user's folder.)
+TEST_P(RealCommandTest, RefusesAnEmptySelectionAndClosesItsEdit) {
+  Host host;
+  MeshObject &object = host.object();
+  for (int layer : {1, 2}) {
+    std::vector<LWPntID> ids;
+    for (const Position &p : {Position{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}})
+      ids.push_back(object.addPoint(p, layer));
+    const LWPolID quad = object.addPolygon(ids, "Default", LWPOLTYPE_FACE, layer);
+    object.setPolygonSelected(quad, layer == 2);
+  }
+  EXPECT_EQ(run(host, ""), 0);
+  ASSERT_EQ(host.messages().size(), 1u);
+  EXPECT_EQ(host.messages()[0].kind, HostMessage::Kind::Error);
+  EXPECT_EQ(host.messages()[0].line1, "Edgewright Warning");
+  EXPECT_EQ(host.messages()[0].line2, "Please, select at least one polygon in the primary layer.");
+  EXPECT_EQ(host.serviceUse(LWMESSAGEFUNCS_GLOBAL).acquired, 1);
+  EXPECT_EQ(host.serviceUse(LWMESSAGEFUNCS_GLOBAL).released, 1);
+  ASSERT_EQ(host.journal().edits.size(), 1u);
+  EXPECT_EQ(host.journal().edits[0].end, EditRecord::End::Applied);
+  EXPECT_EQ(host.journal().edits[0].doneSelm, 0);
+  EXPECT_EQ(host.diagnosticCount(), 0u);
+  EXPECT_EQ(object.pointCount(), 8u);
+  EXPECT_EQ(object.polygonCount(), 2u);
+  EXPECT_EQ(object.selectedPolygonCount(2), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(FromModuleAndInProcess, RealCommandTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &row) {
+                           return std::string(row.param ? "Module" : "InProcess");
+                         });
+
+}  // namespace
+}  // namespace ewhost

@@ -1,0 +1,116 @@
+// The settings tests' temporary folders, recording host global and helpers.
+#include "settings_fixture.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "settings/file_rewrite.h"
+#include "settings/preferences.h"
+#include "settings/preset_library.h"
+#include "shell/host_access.h"
+
+std::vector<ShownMessage> shownMessages;
+BevelSettings SettingsTest::settings;
+
+namespace {
+
+void recordError(const char *title, const char *text) {
+  shownMessages.push_back({title != nullptr ? title : "", text != nullptr ? text : ""});
+}
+void ignoreMessage(const char *, const char *) {}
+
+LWMessageFuncs messageFuncs = {ignoreMessage, recordError, ignoreMessage};
+
+void setOrUnset(const char *name, const char *value) {
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+}
+
+}  // namespace
+
+void *recordingGlobal(const char *service, int useCode) {
+  if (std::strcmp(service, LWMESSAGEFUNCS_GLOBAL) != 0 || useCode == GFUSE_RELEASE) return nullptr;
+  return &messageFuncs;
+}
+
+bool fileExists(const std::string &path) { return std::filesystem::exists(path); }
+
+std::string readFileText(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFileText(const std::string &path, const std::string &text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::string settingsSummary(const BevelSettings &s) {
+  char text[1024];
+  std::snprintf(text, sizeof text, "e%d f%d b%d s%d esp%d face=[%s] bevel=[%s] vars=%g,%g ",
+                s.edges, s.selectFaces, s.selectBevels, s.soloBevel, s.esp, s.faceSurface,
+                s.bevelSurface, s.shiftVar, s.insetVar);
+  std::string summary = text;
+  for (int i = 0; i < s.pointCount && i < kMaxProfilePoints; ++i) {
+    std::snprintf(text, sizeof text, "(%g,%g)", s.insets[i], s.shifts[i]);
+    summary += text;
+  }
+  return summary;
+}
+
+std::string recordText(const std::string &name, const std::string &second, const std::string &third,
+                       int esp) {
+  return "NAME " + name +
+         "\nS_VAR 0\nI_VAR 0\nEDGES 0\nSELFACES 1\nSELBEVELS 0\nSOLOBEVEL 0\n"
+         "FACEPOLYSURF << SOURCE >>\nBEVELPOLYSURF << SOURCE >>\nSTEPS 3\n0 0\n" +
+         second + "\n" + third + "\nESP " + std::to_string(esp) + "\n";
+}
+
+void SettingsTest::SetUp() {
+  const char *xdg = std::getenv("XDG_CONFIG_HOME");
+  const char *home = std::getenv("HOME");
+  hadXdg_ = xdg != nullptr;
+  hadHome_ = home != nullptr;
+  savedXdg_ = xdg != nullptr ? xdg : "";
+  savedHome_ = home != nullptr ? home : "";
+  savedWorkingFolder_ = std::filesystem::current_path().string();
+
+  char pattern[] = "/tmp/ewsettingsXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  folder = std::string(pattern) + "/";
+  ASSERT_EQ(folder.find('-'), std::string::npos);
+  userFolder = folder + "config/Quillbrook/";
+  library = userFolder + "EWPresets.cfg";
+
+  rewriteFailStep = 0;
+  capturePanelControls = nullptr;
+  shownMessages.clear();
+  std::memset(&settings, 0, sizeof settings);
+  setupWith((folder + "config").c_str(), savedHome_.c_str());
+}
+
+void SettingsTest::setupWith(const char *xdgConfigHome, const char *home) {
+  setOrUnset("XDG_CONFIG_HOME", xdgConfigHome);
+  setOrUnset("HOME", home);
+  setupFileLocations(recordingGlobal, &settings);
+}
+
+void SettingsTest::TearDown() {
+  rewriteFailStep = 0;
+  std::filesystem::current_path(savedWorkingFolder_);
+  setOrUnset("XDG_CONFIG_HOME", hadXdg_ ? savedXdg_.c_str() : nullptr);
+  setOrUnset("HOME", hadHome_ ? savedHome_.c_str() : nullptr);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}

@@ -1,0 +1,178 @@
+// The command run from its entry to the final close, in process and through
+// the real module.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/outline.h"
+#include "analysis/polygon_records.h"
+#include "host.h"
+#include "settings/bevel_settings.h"
+#include "shell/command_run.h"
+#include "shell/module_lifecycle.h"
+
+namespace {
+
+using ewhost::Host;
+
+// A unit quad in the primary layer, selected or not.
+void addQuad(Host &host, bool selected) {
+  auto &object = host.object();
+  const LWPntID a = object.addPoint({0, 0, 0}), b = object.addPoint({1, 0, 0}),
+                c = object.addPoint({1, 1, 0}), d = object.addPoint({0, 1, 0});
+  const LWPolID quad = object.addPolygon({a, b, c, d}, "Default");
+  object.setPolygonSelected(quad, selected);
+}
+
+void expectUnchanged(const Host &host) {
+  EXPECT_TRUE(host.journal().addedPoints.empty());
+  EXPECT_TRUE(host.journal().addedPolygons.empty());
+  EXPECT_TRUE(host.journal().removedPoints.empty());
+  EXPECT_TRUE(host.journal().removedPolygons.empty());
+}
+
+// Each test gets a per-user folder of its own, so runs never share files.
+class CommandRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char folder[] = "/tmp/ewrunXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    configDir_ = folder;
+    setenv("XDG_CONFIG_HOME", folder, 1);
+    startupModule();
+  }
+  void TearDown() override {
+    shutdownModule();
+    std::filesystem::remove_all(configDir_);
+  }
+  std::string configDir_;
+};
+
+TEST_F(CommandRunTest, EmptySelectionWarnsAndChangesNothing) {
+  Host host;
+  addQuad(host, false);
+  for (const char *argument : {"", "any text"}) {
+    EXPECT_EQ(host.runCommand(&activate, argument), 0);
+    ASSERT_EQ(host.messages().size(), 1u) << argument;
+    EXPECT_EQ(host.messages()[0].kind, ewhost::HostMessage::Kind::Error);
+    EXPECT_EQ(host.messages()[0].line1, "Edgewright Warning");
+    EXPECT_EQ(host.messages()[0].line2, "Please, select at least one polygon in the primary layer.");
+    ASSERT_EQ(host.journal().edits.size(), 1u);
+    EXPECT_EQ(host.journal().edits[0].end, ewhost::EditRecord::End::Applied);
+    EXPECT_EQ(host.journal().edits[0].doneSelm, 0);
+    EXPECT_EQ(host.journal().edits[0].selMode, OPSEL_DIRECT);
+    expectUnchanged(host);
+    EXPECT_EQ(host.diagnosticCount(), 0u);
+  }
+}
+
+TEST_F(CommandRunTest, NoMeshEditEndsTheRunAtOnce) {
+  Host host;
+  addQuad(host, true);
+  host.refuseEditBegin(1);
+  EXPECT_EQ(host.runCommand(&activate, ""), 0);
+  EXPECT_TRUE(host.messages().empty());
+  EXPECT_TRUE(host.journal().edits.empty());
+  EXPECT_EQ(host.journal().refusedBegins, 1);
+  EXPECT_EQ(host.serviceUse(LWSURFACEFUNCS_GLOBAL).transient, 0);
+  expectUnchanged(host);
+}
+
+// A cancelled panel builds nothing and closes with the mode of the run
+// parameters that the previous confirmed run left.
+TEST_F(CommandRunTest, FinalCloseFollowsTheSelectionFlags) {
+  struct Case {
+    int selectFaces, selectBevels, mode;
+  };
+  const Case cases[] = {{0, 0, 1}, {1, 0, 8}, {0, 1, 0}, {1, 1, 8}};
+  for (const Case &c : cases) {
+    Host host;
+    addQuad(host, true);
+    runParameters.selectFaces = c.selectFaces;
+    runParameters.selectBevels = c.selectBevels;
+    EXPECT_EQ(finalSelectionMode(runParameters), c.mode);
+    host.runCommand(&activate, "");
+    ASSERT_EQ(host.journal().edits.size(), 1u);
+    EXPECT_EQ(host.journal().edits[0].doneSelm, c.mode)
+        << "faces " << c.selectFaces << " bevels " << c.selectBevels;
+    expectUnchanged(host);
+  }
+}
+
+TEST_F(CommandRunTest, EveryRunEndsWithEmptyLists) {
+  Host host;
+  addQuad(host, true);
+  host.object().addSurface("Metal");
+  for (int run = 0; run < 2; ++run) {
+    host.runCommand(&activate, "");
+    EXPECT_TRUE(selectedPolygons.empty());
+    EXPECT_TRUE(outlineCorners.empty());
+    EXPECT_TRUE(selectedPointPositions.empty());
+    EXPECT_TRUE(sceneSurfaceNames.empty());
+    EXPECT_FALSE(host.editOpen());
+  }
+  // The panel was offered the scene's surfaces of the last run.
+  ASSERT_EQ(bevelSettings.surfaceNameCount, 2);
+  EXPECT_STREQ(bevelSettings.surfaceNames[0], "Default");
+  EXPECT_STREQ(bevelSettings.surfaceNames[1], "Metal");
+}
+
+// A host whose surface list repeats names and holds more names, and longer
+// ones, than the panel's table.
+Host *wrappedHost = nullptr;
+std::vector<std::string> fakeSurfaces;
+
+LWSurfaceID fakeFirst() { return fakeSurfaces.empty() ? nullptr : &fakeSurfaces[0]; }
+LWSurfaceID fakeNext(LWSurfaceID s) {
+  auto *name = static_cast<std::string *>(s);
+  return name + 1 == fakeSurfaces.data() + fakeSurfaces.size() ? nullptr : name + 1;
+}
+const char *fakeName(LWSurfaceID s) { return static_cast<std::string *>(s)->c_str(); }
+LWSurfaceID fakeCreate(const char *, const char *) { return nullptr; }
+LWSurfaceFuncs fakeSurfaceFuncs = {&fakeCreate, &fakeFirst, &fakeNext, &fakeName};
+
+void *fakeGlobal(const char *name, int use) {
+  if (std::string(name) == LWSURFACEFUNCS_GLOBAL) return &fakeSurfaceFuncs;
+  return wrappedHost->lookUpService(name, use);
+}
+
+TEST_F(CommandRunTest, SurfaceTableHoldsEachNameOnceAndNeverOverflows) {
+  fakeSurfaces = {"Metal", "Glass", "Metal", std::string(254, 'k'), std::string(255, 'x')};
+  for (int i = 0; i < 300; ++i) fakeSurfaces.push_back("S" + std::to_string(i));
+  Host host;
+  addQuad(host, true);
+  wrappedHost = &host;
+  ewhost::CurrentHostScope scope(host);
+  LWModCommand command{nullptr, "", Host::editBeginFunc()};
+  activate(1, &fakeGlobal, &command, nullptr);
+
+  ASSERT_EQ(bevelSettings.surfaceNameCount, 255);
+  EXPECT_STREQ(bevelSettings.surfaceNames[0], "Metal");
+  EXPECT_STREQ(bevelSettings.surfaceNames[1], "Glass");
+  EXPECT_EQ(std::string(bevelSettings.surfaceNames[2]), std::string(254, 'k'));
+  // The name too long for a field is left out rather than cut to another name.
+  EXPECT_STREQ(bevelSettings.surfaceNames[3], "S0");
+  EXPECT_STREQ(bevelSettings.surfaceNames[254], "S251");
+  EXPECT_FALSE(host.editOpen());
+}
+
+TEST(ModuleRunTest, RealModuleRefusesAnEmptySelection) {
+  const char *bin = std::getenv("EW_BIN_DIR");
+  ASSERT_NE(bin, nullptr);
+  std::string error;
+  auto module = ewhost::LoadedModule::load(std::string(bin) + "/edgewright.so", &error);
+  ASSERT_NE(module, nullptr) << error;
+  Host host;
+  addQuad(host, false);
+  EXPECT_EQ(host.runCommand(*module, ""), 0);
+  ASSERT_EQ(host.messages().size(), 1u);
+  EXPECT_EQ(host.messages()[0].line1, "Edgewright Warning");
+  ASSERT_EQ(host.journal().edits.size(), 1u);
+  EXPECT_EQ(host.journal().edits[0].doneSelm, 0);
+  expectUnchanged(host);
+}
+
+}  // namespace
