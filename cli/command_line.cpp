@@ -34,14 +34,14 @@ const OptionRow kOptions[] = {
      "Polygons selected before the run: all (default), none, surface:NAME, group:NAME, "
      "object:NAME, or 1-based face numbers and ranges such as 1,4,7-9.",
      [](CommandLine *c, const std::string &v, std::string *) {
-       c->polygonSpec = v;
+       c->polygonPattern = v;
        return true;
      }},
     {"--select-points", "SPEC",
      "Points selected before the run: none (default), all, polygons (the points of the selected "
      "polygons), or 1-based vertex numbers and ranges such as 1-4,9.",
      [](CommandLine *c, const std::string &v, std::string *) {
-       c->pointSpec = v;
+       c->pointPattern = v;
        return true;
      }},
     {"--args", "TEXT",
@@ -49,6 +49,120 @@ const OptionRow kOptions[] = {
      "panel mode (empty argument).",
      [](CommandLine *c, const std::string &v, std::string *) {
        c->argumentText = v;
+       return true;
+     }},
+    {"--preset", "NAME",
+     "Bevel with the stored preset NAME (\"<< LAST USED >>\" for the last-used settings) and "
+     "store it as the last-used settings. A name that is not stored is an error.",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       return parseArgumentValue("--preset", v, &c->bevel.presetName, error);
+     }},
+    {"--preset-file", "PATH",
+     "Look the preset up in this preset file instead of the preset library.",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       return parseArgumentValue("--preset-file", v, &c->bevel.presetFile, error);
+     }},
+    {"--scale", "X", "Scale every inset and shift of the profile by X (not negative).",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       return parseScaleOption("--scale", v, &c->bevel.scale, error);
+     }},
+    {"--scale-inset", "X", "Scale every inset of the profile by X.",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       return parseScaleOption("--scale-inset", v, &c->bevel.scaleInset, error);
+     }},
+    {"--scale-shift", "X", "Scale every shift of the profile by X.",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       return parseScaleOption("--scale-shift", v, &c->bevel.scaleShift, error);
+     }},
+    {"--no-store", nullptr, "Bevel without storing the settings as the last-used ones.",
+     [](CommandLine *c, const std::string &, std::string *) {
+       c->bevel.noStore = true;
+       return true;
+     }},
+    {"--store-only", nullptr,
+     "Store the preset (or the inline settings) as the last-used settings and build nothing.",
+     [](CommandLine *c, const std::string &, std::string *) {
+       c->bevel.storeOnly = true;
+       return true;
+     }},
+    {"--profile", "POINTS",
+     "Bevel with this profile instead of a stored preset: 1 to 255 points INSET,SHIFT "
+     "separated by spaces, such as \"0,0 0.1,0.05 0.15,0.15\". This and the options down to "
+     "--esp make an inline run, which leaves the preset library and the last-used settings "
+     "untouched; options not given take the defaults (profile \"0,0 0.1,0.1\", Group, Inner, "
+     "no variation, source surfaces, faces kept selected).",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       return parseProfileOption(v, &c->bevel, error);
+     }},
+    {"--group", nullptr, "Bevel connected polygons as one piece (the default).",
+     [](CommandLine *c, const std::string &, std::string *) {
+       c->bevel.solo = false;
+       return true;
+     }},
+    {"--solo", nullptr, "Bevel every polygon by itself.",
+     [](CommandLine *c, const std::string &, std::string *) {
+       c->bevel.solo = true;
+       return true;
+     }},
+    {"--inner", nullptr, "The first step sits on the source outline (the default).",
+     [](CommandLine *c, const std::string &, std::string *) {
+       c->bevel.outer = false;
+       return true;
+     }},
+    {"--outer", nullptr, "The last step sits on the source outline.",
+     [](CommandLine *c, const std::string &, std::string *) {
+       c->bevel.outer = true;
+       return true;
+     }},
+    {"--inset-var", "X", "Random variation amplitude of every step's inset.",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       double value = 0.0;
+       if (!parseNumberOption("--inset-var", v, &value, error)) return false;
+       c->bevel.insetVar = value;
+       return true;
+     }},
+    {"--shift-var", "X", "Random variation amplitude of every step's shift.",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       double value = 0.0;
+       if (!parseNumberOption("--shift-var", v, &value, error)) return false;
+       c->bevel.shiftVar = value;
+       return true;
+     }},
+    {"--face-surface", "NAME",
+     "Surface of the new face polygons; 'source' keeps each source polygon's surface.",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       return parseSurfaceOption("--face-surface", v, &c->bevel.faceSurface, error);
+     }},
+    {"--bevel-surface", "NAME",
+     "Surface of the new side polygons; 'source' keeps each source polygon's surface.",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       return parseSurfaceOption("--bevel-surface", v, &c->bevel.bevelSurface, error);
+     }},
+    {"--keep-selected", "WHICH",
+     "Which new polygons stay selected: faces (the default), bevels, both or none.",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       return parseKeepSelectedOption(v, &c->bevel, error);
+     }},
+    {"--esp", nullptr,
+     "Selected points keep their place or slide along the edge towards a selected neighbour.",
+     [](CommandLine *c, const std::string &, std::string *) {
+       c->bevel.esp = true;
+       return true;
+     }},
+    {"--config-dir", "DIR",
+     "Use DIR/Quillbrook/ as the command's per-user folder (preferences, preset library, "
+     "last-used settings) instead of $XDG_CONFIG_HOME/Quillbrook/ or ~/.config/Quillbrook/.",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       if (v.empty()) {
+         *error = "--config-dir needs a folder";
+         return false;
+       }
+       c->bevel.configDir = v;
+       return true;
+     }},
+    {"--list-presets", nullptr, "Print the names of the presets in the preset library and exit.",
+     [](CommandLine *c, const std::string &, std::string *) {
+       c->bevel.listPresets = true;
        return true;
      }},
     {"--object-name", "NAME",
@@ -161,10 +275,12 @@ bool parseCommandLine(const std::vector<std::string> &args, CommandLine *command
     }
     if (!row->apply(commandLine, value, error)) return false;
   }
-  if (!inputSeen && !commandLine->help) {
+  if (!inputSeen && !commandLine->help && !commandLine->bevel.listPresets) {
     *error = "no input file";
     return false;
   }
+  if (!checkBevelOptions(commandLine->bevel, !commandLine->argumentText.empty(), error))
+    return false;
   if (!inputSeen) commandLine->inputPath.clear();
   return true;
 }
@@ -187,7 +303,8 @@ std::string objectNameFor(const CommandLine &commandLine) {
 }
 
 std::string helpText(const std::string &programName) {
-  std::string text = "Usage: " + programName + " INPUT.obj [-o OUTPUT.obj] [options]\n\n";
+  std::string text = "Usage: " + programName + " INPUT.obj [-o OUTPUT.obj] [options]\n" +
+                     "       " + programName + " --list-presets [--config-dir DIR]\n\n";
   text +=
       "Reads an OBJ mesh into the host, selects polygons and points, runs the \"Edgewright\"\n"
       "command once and writes the result. Shared vertices stay shared points, 'usemtl' names\n"
@@ -230,8 +347,8 @@ std::string helpText(const std::string &programName) {
       "  0  the run did its work\n"
       "  1  the command ended with \"Edgewright Warning\" or \"Edgewright Error\" (nothing is\n"
       "     written)\n"
-      "  2  a bad command line: an unknown option, a missing value, a bad selection spec or a\n"
-      "     face or vertex number beyond the mesh\n"
+      "  2  a bad command line: an unknown option, a missing value, a bad selection pattern, a\n"
+      "     face or vertex number beyond the mesh, or a preset that is not stored\n"
       "  3  the input file cannot be read or its mesh cannot be parsed\n"
       "  4  an output file cannot be written (a file that was there is left as it was)\n"
       "  5  the command module cannot be loaded, or the host refuses it\n";

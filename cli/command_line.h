@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "bevel_options.h"
+
 // Everything the command line asks for.
 struct CommandLine {
   enum class ObjectNaming { kFromFileName, kGiven, kNone };
@@ -13,21 +15,22 @@ struct CommandLine {
   std::string selectionOutPath;  // --selection-out; empty when not asked for
   ObjectNaming objectNaming = ObjectNaming::kFromFileName;
   std::string objectName;  // with kGiven
-  std::string polygonSpec = "all";
-  std::string pointSpec = "none";
+  std::string polygonPattern = "all";
+  std::string pointPattern = "none";
   std::string argumentText;  // --args; empty runs the command in panel mode
   std::string modulePath;    // --module; empty: edgewright.so beside the program
   bool hostBuildGiven = false;
   int hostBuild = 0;  // --host-build, 0 to 4095
   bool timings = false;
   bool help = false;
+  BevelOptions bevel;  // presets, scales and inline settings
 };
 
 // Parses the arguments after the program name. Options may come before or
 // after the input file; "--name value" and "--name=value" are the same, and
 // "--" ends the options. A later option overrides an earlier one. Returns
 // true with *commandLine filled, or false with a one-line *error. --help
-// succeeds without an input file. The selection specs are only stored here.
+// and --list-presets succeed without an input file. The selection patterns are only stored here.
 bool parseCommandLine(const std::vector<std::string> &args, CommandLine *commandLine,
                       std::string *error);
 

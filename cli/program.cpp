@@ -6,14 +6,17 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "atomic_file.h"
+#include "bevel_options.h"
 #include "host.h"
 #include "mesh_transfer.h"
 #include "obj_reader.h"
 #include "obj_writer.h"
-#include "selection_spec.h"
+#include "selection_pattern.h"
 
 namespace {
 
@@ -41,6 +44,18 @@ const char *plural(size_t count, const char *one, const char *many) {
   return count == 1 ? one : many;
 }
 
+// Prints the names of the preset library, one per line.
+int listPresets(const BevelOptions &bevel, const char *name) {
+  const std::string file = presetLibraryFor(bevel);
+  std::vector<std::string> names;
+  if (!presetNamesIn(file, &names)) {
+    std::fprintf(stderr, "%s: note: no preset library at %s\n", name, file.c_str());
+    return kExitDone;
+  }
+  for (const std::string &preset : names) std::printf("%s\n", preset.c_str());
+  return kExitDone;
+}
+
 }  // namespace
 
 std::string defaultModulePath() {
@@ -55,15 +70,42 @@ std::string defaultModulePath() {
 int runProgram(const CommandLine &commandLine, const std::string &programName) {
   const char *name = programName.c_str();
   auto fail = [&](int status, const std::string &text) {
+    std::fflush(stdout);  // keep the order of what was printed before
     std::fprintf(stderr, "%s: %s\n", name, text.c_str());
     return status;
   };
 
   std::string error;
-  SelectionSpec polygonSpec;
-  SelectionSpec pointSpec;
-  if (!parsePolygonSpec(commandLine.polygonSpec, &polygonSpec, &error) ||
-      !parsePointSpec(commandLine.pointSpec, &pointSpec, &error))
+  const BevelOptions &bevel = commandLine.bevel;
+  if (bevel.configDir) {
+    // The command finds its per-user folder through the environment.
+    std::error_code ignored;
+    const std::string dir = std::filesystem::absolute(*bevel.configDir, ignored).string();
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  }
+  if (bevel.listPresets) return listPresets(bevel, name);
+
+  // The argument text: as given, or made from the bevel options.
+  std::string argument = commandLine.argumentText;
+  PrivateFolder privateFolder;  // holds an inline run's preset until the program ends
+  if (hasBevelOptions(bevel)) {
+    if (bevel.presetName) {
+      const std::string file = presetSearchFileFor(bevel);
+      std::vector<std::string> names;
+      bool found = false;
+      if (presetNamesIn(file, &names))
+        for (const std::string &stored : names) found = found || stored == *bevel.presetName;
+      if (!found)
+        return fail(kExitUsage, "no preset named \"" + *bevel.presetName + "\" in " + file);
+    }
+    if (!bevelArgumentText(bevel, &privateFolder, &argument, &error))
+      return fail(kExitOutput, error);
+  }
+
+  SelectionPattern polygonPattern;
+  SelectionPattern pointPattern;
+  if (!parsePolygonPattern(commandLine.polygonPattern, &polygonPattern, &error) ||
+      !parsePointPattern(commandLine.pointPattern, &pointPattern, &error))
     return fail(kExitUsage, error);
 
   // Reading: the file, the selection on it, and the host's object.
@@ -74,8 +116,8 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   for (const std::string &note : notes) std::fprintf(stderr, "%s: note: %s\n", name, note.c_str());
   std::vector<char> polygonsSelected;
   std::vector<char> pointsSelected;
-  if (!selectPolygons(polygonSpec, input, &polygonsSelected, &error) ||
-      !selectPoints(pointSpec, input, polygonsSelected, &pointsSelected, &error))
+  if (!selectPolygons(polygonPattern, input, &polygonsSelected, &error) ||
+      !selectPoints(pointPattern, input, polygonsSelected, &pointsSelected, &error))
     return fail(kExitUsage, error);
 
   ewhost::Host host;
@@ -93,7 +135,7 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   if (module == nullptr) return fail(kExitModule, error);
 
   const Clock::time_point runStart = Clock::now();
-  const int result = host.runCommand(*module, commandLine.argumentText);
+  const int result = host.runCommand(*module, argument);
   const double runMs = millisecondsSince(runStart);
 
   std::string failureTitle;  // of the first message that says the run failed

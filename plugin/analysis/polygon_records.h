@@ -42,8 +42,8 @@ struct EdgeRecord {
 
 // One selected polygon.
 struct PolygonRecord {
-  Vector3 normal;                  // unit normal, or (0, 0, 0)
-  std::vector<EdgeRecord> edges;   // one per side, in the host's point order
+  Vector3 normal;                 // unit normal, or (0, 0, 0)
+  std::vector<EdgeRecord> edges;  // one per side, in the host's point order
   std::string surfaceName;
   LWID polygonType = 0;
   LWPolID polygonId = 0;

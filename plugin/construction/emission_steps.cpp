@@ -8,18 +8,38 @@
 
 namespace {
 
-EDError refreshLastStep(void *, const EDPointInfo *info) {
-  const Vector3 position(info->position);
-  for (PolygonRecord &polygon : selectedPolygons) {
-    for (EdgeRecord &edge : polygon.edges) {
-      VertexRecord &vertex = edge.start;
-      const int c = vertex.stepPositions.count();
-      if (c == 0 || !samePosition(vertex.stepPositions.at(c - 1), position)) continue;
-      if (static_cast<int>(vertex.pointIds.size()) < c) vertex.pointIds.resize(c, 0);
-      vertex.pointIds[c - 1] = info->pnt;
-    }
-  }
+// The points of the layer in the order the scan reports them.
+struct ReportedPoint {
+  LWPntID id;
+  Vector3 position;
+};
+std::vector<ReportedPoint> reportedPoints;
+
+EDError collectPoint(void *, const EDPointInfo *info) {
+  reportedPoints.push_back(ReportedPoint{info->pnt, Vector3(info->position)});
   return 0;
+}
+
+// The point that entry id, meant for position, names in the second edit; 0
+// when none lies there.
+LWPntID refreshedId(LWPntID id, const Vector3 &position) {
+  const size_t added = firstEditPointIds.size();
+  bool addedByFirstEdit = false;
+  for (size_t k = 0; k < added && id != 0; ++k) {
+    if (firstEditPointIds[k] != id) continue;
+    addedByFirstEdit = true;
+    if (reportedPoints.size() < added) break;
+    const ReportedPoint &point = reportedPoints[reportedPoints.size() - added + k];
+    if (samePosition(point.position, position)) return point.id;
+    break;
+  }
+  LWPntID last = 0;
+  for (const ReportedPoint &point : reportedPoints) {
+    if (!samePosition(point.position, position)) continue;
+    if (!addedByFirstEdit && point.id == id) return id;
+    last = point.id;
+  }
+  return last;
 }
 
 }  // namespace
@@ -43,11 +63,40 @@ bool switchToSecondEdit() {
   return false;
 }
 
+std::vector<LWPntID> firstEditPointIds;
+
+LWPntID addPointAt(const Vector3 &position) {
+  MeshEditOp *edit = currentEdit();
+  assert(edit != nullptr && "points are added in an open mesh edit");
+  const double xyz[3] = {position.x, position.y, position.z};
+  return edit->addPoint(edit->state, xyz);
+}
+
+LWPntID addStepPoint(const Vector3 &position) {
+  const LWPntID id = addPointAt(position);
+  if (id != 0) firstEditPointIds.push_back(id);
+  return id;
+}
+
 void rescanLastStepPoints() {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the rescan needs an open mesh edit");
   if (edit == nullptr) return;
-  edit->pointScan(edit->state, refreshLastStep, currentEditCell, OPLYR_PRIMARY);
+  reportedPoints.clear();
+  edit->pointScan(edit->state, collectPoint, currentEditCell, OPLYR_PRIMARY);
+  for (PolygonRecord &polygon : selectedPolygons) {
+    for (EdgeRecord &edge : polygon.edges) {
+      VertexRecord &vertex = edge.start;
+      const PositionList &steps = vertex.stepPositions;  // read without touching its pages
+      const int c = steps.count();
+      if (c == 0) continue;
+      if (static_cast<int>(vertex.pointIds.size()) < c) vertex.pointIds.resize(c, 0);
+      const LWPntID id = refreshedId(vertex.pointIds[c - 1], steps.at(c - 1));
+      if (id != 0) vertex.pointIds[c - 1] = id;
+    }
+  }
+  reportedPoints.clear();
+  reportedPoints.shrink_to_fit();
 }
 
 const std::string &sideSurfaceOf(const PolygonRecord &polygon) {

@@ -25,10 +25,26 @@ int firstSelectionMode(const RunParameters &run);
 // "Edgewright Error" and returns false, with no edit left open.
 bool switchToSecondEdit();
 
-// For every point of the primary layer of the current edit, in the host's
-// order, and every vertex with c step positions whose last one is exactly at
-// the point: entry c - 1 of its pointIds becomes the point's ID. The last
-// point reported at a position wins.
+// Points added in the first mesh edit, in the order they were added; the
+// emission empties the list when it starts and when it ends.
+extern std::vector<LWPntID> firstEditPointIds;
+
+// Adds a point at the position in the current edit; returns its ID.
+LWPntID addPointAt(const Vector3 &position);
+
+// The same in the first edit: also appends the ID (when not 0) to
+// firstEditPointIds.
+LWPntID addStepPoint(const Vector3 &position);
+
+// Refreshes entry c - 1 of every vertex with c step positions from the points
+// of the primary layer of the current (second) edit. The IDs the first edit
+// handed out are unknown here: the points it added are the last the scan
+// reports, in the order they were added, so an entry holding the k-th of them
+// takes the k-th of those, where that point lies at the last step's position.
+// An entry holding a point that still exists there keeps it. Any other entry
+// takes the last point reported at the last step's position, if there is one.
+// Points at the same place thus stay apart: each face finds the very points
+// its side polygons use.
 void rescanLastStepPoints();
 
 // The surface of the side polygons (faces) made from a source polygon: the

@@ -20,12 +20,6 @@ bool sameColumn(const EdgeRecord &a, const EdgeRecord &b) {
   return samePosition(a.start.position, b.start.position) && a.vertexNumber == b.vertexNumber;
 }
 
-LWPntID addPointAt(const Vector3 &position) {
-  MeshEditOp *edit = currentEdit();
-  const double xyz[3] = {position.x, position.y, position.z};
-  return edit->addPoint(edit->state, xyz);
-}
-
 // Only vertices the computation found inside a group lose their source
 // point; an outline or pinch-point source point is still used by the bevel.
 void removeInteriorSourcePoints() {
@@ -52,11 +46,11 @@ void createColumn(const EdgeRecord &edge, VertexRecord *vertex) {
   const bool outer = runParameters.edges == 1;
   if (outer) vertex->pointIds[last] = vertex->pointIds[0];
   if (edge.fanClosed) {
-    if (!outer) vertex->pointIds[last] = addPointAt(vertex->stepPositions.at(last));
+    if (!outer) vertex->pointIds[last] = addStepPoint(vertex->stepPositions.at(last));
     return;
   }
   for (int k = outer ? 0 : 1; k < (outer ? last : last + 1); ++k)
-    vertex->pointIds[k] = addPointAt(vertex->stepPositions.at(k));
+    vertex->pointIds[k] = addStepPoint(vertex->stepPositions.at(k));
 }
 
 // Every later vertex of the same column takes the emitter's steps (from 1
@@ -86,9 +80,10 @@ void joinColumn(int i, int j) {
       if (earlier == i && k == j) return;
       const EdgeRecord &first = edgeAt(earlier, k);
       if (!sameColumn(first, edge)) continue;
-      const int count = std::min(runParameters.pointCount,
-                                 static_cast<int>(first.start.pointIds.size()));
-      for (int step = 0; step < count; ++step) edge.start.pointIds[step] = first.start.pointIds[step];
+      const int count =
+          std::min(runParameters.pointCount, static_cast<int>(first.start.pointIds.size()));
+      for (int step = 0; step < count; ++step)
+        edge.start.pointIds[step] = first.start.pointIds[step];
       return;
     }
   }
@@ -139,7 +134,8 @@ bool isAlreadyEmitted(int i, int j) {
   const bool placed = std::any_of(emittedPositions.begin(), emittedPositions.end(),
                                   [&v](const Vector3 &p) { return samePosition(p, v); });
   if (placed) {
-    if (m == 0 || std::find(emittedNumbers.begin(), emittedNumbers.end(), m) != emittedNumbers.end())
+    if (m == 0 ||
+        std::find(emittedNumbers.begin(), emittedNumbers.end(), m) != emittedNumbers.end())
       return true;
     emittedNumbers.push_back(m);
     return false;
@@ -155,7 +151,8 @@ VertexRef endVertex(int i, int j) {
   for (int other = 0; other < polygonCount(); ++other) {
     for (int k = 0; k < edgeCountOf(other); ++k) {
       const EdgeRecord &edge = edgeAt(other, k);
-      if (samePosition(edge.start.position, end) && edge.vertexNumber == m) return VertexRef{other, k};
+      if (samePosition(edge.start.position, end) && edge.vertexNumber == m)
+        return VertexRef{other, k};
     }
   }
   return VertexRef{i, j};
@@ -194,6 +191,7 @@ void addGroupFaces() {
 void emitGroupBevel() {
   if (!hasProfile()) return;
   assert(currentEdit() != nullptr && "the emission writes into the open mesh edit");
+  firstEditPointIds.clear();
   removeInteriorSourcePoints();
   emitOutlinePoints();
   addGroupSides();
@@ -204,4 +202,5 @@ void emitGroupBevel() {
   }
   emittedPositions.clear();
   emittedNumbers.clear();
+  firstEditPointIds.clear();
 }

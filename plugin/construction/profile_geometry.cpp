@@ -44,8 +44,10 @@ void drawStepVariation() {
         insetSign = 1;
       }
     }
-    insetVariation[i] = runParameters.insetVar != 0.0 ? variation(runParameters.insetVar, insetSign) : 0.0;
-    shiftVariation[i] = runParameters.shiftVar != 0.0 ? variation(runParameters.shiftVar, shiftSign) : 0.0;
+    insetVariation[i] =
+        runParameters.insetVar != 0.0 ? variation(runParameters.insetVar, insetSign) : 0.0;
+    shiftVariation[i] =
+        runParameters.shiftVar != 0.0 ? variation(runParameters.shiftVar, shiftSign) : 0.0;
   }
 }
 

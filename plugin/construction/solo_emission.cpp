@@ -14,15 +14,11 @@ int polygonCount() { return static_cast<int>(selectedPolygons.size()); }
 
 // The source point is step 0 with "Inner" and the last step with "Outer".
 void createPoints(VertexRecord *vertex) {
-  MeshEditOp *edit = currentEdit();
   const int last = runParameters.pointCount - 1;
   const bool outer = runParameters.edges == 1;
   if (outer) vertex->pointIds[last] = vertex->pointIds[0];
-  for (int k = outer ? 0 : 1; k < (outer ? last : last + 1); ++k) {
-    const Vector3 &p = vertex->stepPositions.at(k);
-    const double xyz[3] = {p.x, p.y, p.z};
-    vertex->pointIds[k] = edit->addPoint(edit->state, xyz);
-  }
+  for (int k = outer ? 0 : 1; k < (outer ? last : last + 1); ++k)
+    vertex->pointIds[k] = addStepPoint(vertex->stepPositions.at(k));
 }
 
 }  // namespace
@@ -50,13 +46,16 @@ void emitSoloBevel() {
   if (!hasProfile()) return;
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the emission writes into the open mesh edit");
+  firstEditPointIds.clear();
   for (PolygonRecord &polygon : selectedPolygons) {
     for (EdgeRecord &edge : polygon.edges) createPoints(&edge.start);
     edit->remPoly(edit->state, polygon.polygonId);
   }
   for (int i = 0; i < polygonCount(); ++i)
     for (int j = 0; j < edgeCountOf(i); ++j) addSoloSides(i, j, nextEdgeIndex(i, j));
-  if (!switchToSecondEdit()) return;
-  rescanLastStepPoints();
-  for (int i = 0; i < polygonCount(); ++i) addSoloFace(i);
+  if (switchToSecondEdit()) {
+    rescanLastStepPoints();
+    for (int i = 0; i < polygonCount(); ++i) addSoloFace(i);
+  }
+  firstEditPointIds.clear();
 }

@@ -6,12 +6,26 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+// The plug-in reads its files on one thread, so the stream's lock is not
+// needed for each byte.
+inline int nextByte(std::FILE *file) {
+#ifdef _WIN32
+  return _getc_nolock(file);
+#else
+  return getc_unlocked(file);
+#endif
+}
+
+}  // namespace
+
 LineRead readLine(std::FILE *file, char *line, long *offset) {
   int length = 0;
   long consumed = 0;
   bool cut = false;
   for (;;) {
-    int c = std::getc(file);
+    int c = nextByte(file);
     if (c == EOF) break;
     if (c == kEndMarker) {
       std::ungetc(c, file);
@@ -19,7 +33,7 @@ LineRead readLine(std::FILE *file, char *line, long *offset) {
     }
     ++consumed;
     if (c == '\r') {
-      const int next = std::getc(file);
+      const int next = nextByte(file);
       if (next == '\n') {
         c = '\n';
         ++consumed;

@@ -150,10 +150,8 @@ int activate(int, GlobalFunc global, void *local, void *) {
         bevel = true;
       }
     } else {
-      if (action.store) {
-        deletePreset(bevelSettings.lastUsedFile, kLastUsedName);
-        appendPreset(bevelSettings.lastUsedFile, kLastUsedName, &bevelSettings);
-      }
+      // One replacement, so that a failure keeps the previous record.
+      if (action.store) replacePreset(bevelSettings.lastUsedFile, kLastUsedName, &bevelSettings);
       bevel = action.bevel;
     }
   } else {

@@ -1,8 +1,11 @@
 // Share counts of the selection's sides and the outline corners with their
 // neighbours, on hand-built selections.
+#include "analysis/outline.h"
+
 #include <gtest/gtest.h>
 
-#include "analysis/outline.h"
+#include <ostream>
+
 #include "selection_builder.h"
 
 namespace {
@@ -22,19 +25,28 @@ const Vector3 G(2, 2, 0), H(1, 2, 0);
 const Vector3 kNone(0, 0, 0);
 
 const OutlineCase kCases[] = {
-    {"OneQuad", {A, B, C, D}, {{0, 1, 2, 3}}, {{1, 1, 1, 1}},
+    {"OneQuad",
+     {A, B, C, D},
+     {{0, 1, 2, 3}},
+     {{1, 1, 1, 1}},
      {{D, B, A}, {A, C, B}, {B, D, C}, {C, A, D}}},
     // The second quad runs the shared side C -> B; B and C are listed once.
-    {"TwoQuadsSharingASide", {A, B, C, D, E, F}, {{0, 1, 2, 3}, {1, 4, 5, 2}},
+    {"TwoQuadsSharingASide",
+     {A, B, C, D, E, F},
+     {{0, 1, 2, 3}, {1, 4, 5, 2}},
      {{1, 2, 1, 1}, {1, 1, 1, 2}},
      {{D, B, A}, {F, D, C}, {C, A, D}, {A, E, B}, {B, F, E}, {E, C, F}}},
     // The same side run the same way by both still counts 2; no outline side
     // starts at B, and none ends at C.
-    {"SharedSideRunTheSameWay", {A, B, C, D, E, F}, {{0, 1, 2, 3}, {2, 5, 4, 1}},
+    {"SharedSideRunTheSameWay",
+     {A, B, C, D, E, F},
+     {{0, 1, 2, 3}, {2, 5, 4, 1}},
      {{1, 2, 1, 1}, {1, 1, 1, 2}},
      {{D, B, A}, {kNone, F, C}, {C, A, D}, {C, E, F}, {F, B, E}}},
     // Touching only in C: the later polygon supplies C's neighbours.
-    {"TouchingInOnePoint", {A, B, C, D, F, G, H}, {{0, 1, 2, 3}, {2, 4, 5, 6}},
+    {"TouchingInOnePoint",
+     {A, B, C, D, F, G, H},
+     {{0, 1, 2, 3}, {2, 4, 5, 6}},
      {{1, 1, 1, 1}, {1, 1, 1, 1}},
      {{D, B, A}, {A, C, B}, {H, F, C}, {C, A, D}, {C, G, F}, {F, H, G}, {G, C, H}}},
     // The middle triangle of a split triangle shares all its sides and adds
@@ -53,6 +65,9 @@ const OutlineCase kCases[] = {
     // Sides of zero length are outline sides but give no neighbour.
     {"ZeroLengthSides", {A, B}, {{0}, {1, 1}}, {{1}, {2, 2}}, {{kNone, kNone, A}}},
 };
+
+// Test names and failure lines show the case by its name.
+void PrintTo(const OutlineCase &c, std::ostream *os) { *os << c.name; }
 
 class OutlineTest : public ::testing::TestWithParam<OutlineCase> {};
 

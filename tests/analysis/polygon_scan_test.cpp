@@ -2,6 +2,7 @@
 // repeated-segment removal on hand-built records.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "analysis/polygon_records.h"
@@ -16,11 +17,16 @@ using ewhost::Host;
 // Letters name positions; a string of them is a polygon's point list.
 Vector3 letterPosition(char letter) {
   switch (letter) {
-    case 'A': return Vector3(0, 0, 0);
-    case 'B': return Vector3(1, 0, 0);
-    case 'C': return Vector3(1, 1, 0);
-    case 'D': return Vector3(0, 1, 0);
-    default: return Vector3(5, 5, 5);
+    case 'A':
+      return Vector3(0, 0, 0);
+    case 'B':
+      return Vector3(1, 0, 0);
+    case 'C':
+      return Vector3(1, 1, 0);
+    case 'D':
+      return Vector3(0, 1, 0);
+    default:
+      return Vector3(5, 5, 5);
   }
 }
 
@@ -33,8 +39,8 @@ char letterAt(const Vector3 &p) {
 struct RepeatCase {
   const char *name;
   const char *points;
-  const char *kept;     // start letters after removal until nothing is left to remove
-  int firstResult;      // the result of the first call
+  const char *kept;  // start letters after removal until nothing is left to remove
+  int firstResult;   // the result of the first call
 };
 
 const RepeatCase kRepeatCases[] = {
@@ -44,6 +50,9 @@ const RepeatCase kRepeatCases[] = {
     {"RepeatAtTheEnd", "ABAB", "AB", 1},
     {"FewerThanThreePointsStay", "AA", "AA", 0},
 };
+
+// Test names and failure lines show the case by its name.
+void PrintTo(const RepeatCase &c, std::ostream *os) { *os << c.name; }
 
 class RepeatedSegmentTest : public ::testing::TestWithParam<RepeatCase> {};
 

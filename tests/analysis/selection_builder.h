@@ -45,7 +45,8 @@ inline PolygonRecord makeRecord(const std::vector<Vector3> &points, const Polygo
     record.edges.push_back(edge);
   }
   const size_t n = record.edges.size();
-  for (size_t k = 0; k < n; ++k) record.edges[k].end.position = record.edges[(k + 1) % n].start.position;
+  for (size_t k = 0; k < n; ++k)
+    record.edges[k].end.position = record.edges[(k + 1) % n].start.position;
   return record;
 }
 
@@ -57,7 +58,8 @@ inline void setSelection(const std::vector<Vector3> &points,
   outlineCorners.clear();
   selectedPointPositions.clear();
   LWPolID id = 1;
-  for (const PolygonPoints &polygon : polygons) selectedPolygons.push_back(makeRecord(points, polygon, id++));
+  for (const PolygonPoints &polygon : polygons)
+    selectedPolygons.push_back(makeRecord(points, polygon, id++));
   if (analyse) analyseSelection();
 }
 

@@ -17,8 +17,8 @@ TEST(CommandLineTest, DefaultsWithOnlyAnInput) {
   EXPECT_EQ(c.inputPath, "in.obj");
   EXPECT_EQ(c.outputPath, "");
   EXPECT_EQ(c.selectionOutPath, "");
-  EXPECT_EQ(c.polygonSpec, "all");
-  EXPECT_EQ(c.pointSpec, "none");
+  EXPECT_EQ(c.polygonPattern, "all");
+  EXPECT_EQ(c.pointPattern, "none");
   EXPECT_EQ(c.argumentText, "");
   EXPECT_EQ(c.modulePath, "");
   EXPECT_FALSE(c.hostBuildGiven);
@@ -34,8 +34,8 @@ TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
   EXPECT_EQ(c.inputPath, "in.obj");
   EXPECT_EQ(c.outputPath, "out.obj");
   EXPECT_EQ(c.selectionOutPath, "sel.txt");
-  EXPECT_EQ(c.polygonSpec, "1,4,7-9");
-  EXPECT_EQ(c.pointSpec, "polygons");
+  EXPECT_EQ(c.polygonPattern, "1,4,7-9");
+  EXPECT_EQ(c.pointPattern, "polygons");
   EXPECT_EQ(c.argumentText, "p-Sharp");
   EXPECT_EQ(c.modulePath, "/x/other.so");
   EXPECT_TRUE(c.hostBuildGiven);

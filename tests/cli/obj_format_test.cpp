@@ -196,15 +196,15 @@ TEST(ObjReaderTest, MissingOrUnreadableFileIsAnError) {
 TEST(ObjRoundTripTest, RandomCoordinatesReadBackBitForBit) {
   std::mt19937_64 random(20240611);
   ObjMesh mesh;
-  const double specials[] = {0.0,
-                             -0.0,
-                             0.1,
-                             1.0 / 3.0,
-                             std::numeric_limits<double>::min(),
-                             std::numeric_limits<double>::denorm_min(),
-                             std::numeric_limits<double>::max(),
-                             -1e-300};
-  for (double value : specials) mesh.positions.push_back({value, -value, value / 3});
+  const double unusualValues[] = {0.0,
+                                  -0.0,
+                                  0.1,
+                                  1.0 / 3.0,
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::max(),
+                                  -1e-300};
+  for (double value : unusualValues) mesh.positions.push_back({value, -value, value / 3});
   while (mesh.positions.size() < 3000) {
     ObjPosition position;
     for (double &coordinate : position) {

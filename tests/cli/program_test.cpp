@@ -5,38 +5,10 @@
 #include <cstdlib>
 
 #include "obj_reader.h"
+#include "program_runner.h"
 #include "temp_folder.h"
 
 namespace {
-
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string quoted(const std::string &arg) {
-  std::string text = "'";
-  for (char c : arg) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return text + "'";
-}
-
-// Runs the program with the arguments; stdout and stderr go to files of the
-// folder so that both can be looked at. The command's per-user files go to the
-// folder too, away from the real ones.
-ProgramRun runBinary(const TempFolder &folder, const std::vector<std::string> &args) {
-  std::string command = "HOME=" + quoted(folder.file("home")) +
-                        " XDG_CONFIG_HOME=" + quoted(folder.file("home/config")) + " " +
-                        quoted(binPath("edgewright"));
-  for (const std::string &arg : args) command += " " + quoted(arg);
-  command += " >" + quoted(folder.file("stdout.txt")) + " 2>" + quoted(folder.file("stderr.txt"));
-  const int raw = std::system(command.c_str());
-  ProgramRun run;
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = fileText(folder.file("stdout.txt"));
-  run.err = fileText(folder.file("stderr.txt"));
-  return run;
-}
 
 bool contains(const std::string &text, const std::string &part) {
   return text.find(part) != std::string::npos;
@@ -80,11 +52,12 @@ TEST_P(ProgramFailureTest, ExitsNonZeroAndWritesNothing) {
 const FailingRun kFailingRuns[] = {
     {"UnknownOption", {"IN", "--frobnicate"}, 2, "unknown option '--frobnicate'"},
     {"NoInput", {}, 2, "no input file"},
-    {"BadPolygonSpec", {"IN", "--select-polygons", "1-"}, 2, "bad face number"},
+    {"BadPolygonPattern", {"IN", "--select-polygons", "1-"}, 2, "bad face number"},
     {"FaceBeyondMesh", {"IN", "--select-polygons", "2"}, 2, "face 2 is out of range"},
     {"MissingInput", {"/no/such/input.obj"}, 3, "/no/such/input.obj: cannot open"},
     {"UnparsableMesh", {"BAD"}, 3, "bad.obj:3: face refers to vertex 3"},
     {"MissingModule", {"IN", "--module", "/no/such/module.so"}, 5, "/no/such/module.so"},
+    {"NotAModule", {"IN", "--module", "IN"}, 5, "quad.obj"},
     {"NothingSelected", {"IN", "--select-polygons", "none"}, 1, "nothing written"},
 };
 

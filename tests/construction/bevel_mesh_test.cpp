@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,12 +90,13 @@ void runBevel(Host &host, const RunParameters &run) {
   selectedPointPositions.clear();
 }
 
-// Runs the command itself with default bevel settings: they are stored as a
-// preset that the argument names, so that the run bevels without the panel.
-void runCommandWithDefaults(Host &host) {
+// Runs the command itself without the panel: the bevel settings (the
+// defaults, then the change) are stored as a preset that the argument names.
+void runCommandWith(Host &host, const std::function<void(BevelSettings *)> &change = nullptr) {
   static BevelSettings settings;
   std::memset(&settings, 0, sizeof settings);
   resetSettings(&settings);
+  if (change) change(&settings);
   char folder[kSettingsFolderSize];
   ASSERT_EQ(userSettingsFolder(folder, kSettingsFolderSize), 1);
   const std::string presets = std::string(folder) + kPresetsFileName;
@@ -149,8 +151,8 @@ struct MeshCase {
   const char *name;
   InputMesh input;
   std::function<void(RunParameters *)> change;  // null: the default run
-  bool throughCommand;  // run activate itself (default settings only)
-  bool oriented;        // the input's neighbours run their shared sides both ways
+  bool throughCommand;                          // run activate itself (default settings only)
+  bool oriented;  // the input's neighbours run their shared sides both ways
   size_t pointCount, polygonCount;
   // The whole result, in creation order; left empty where the counts and the
   // soundness checks say enough.
@@ -183,16 +185,31 @@ void threePoints(RunParameters *run) {
 
 // One quad: its four side quads from source points (step 0) to step 1, and
 // the face on step 1, whichever path builds it.
-const std::vector<ExpectedPolygon> kQuadBevel = {
-    {{1, 5, 4, 0}, "Default", false}, {{2, 6, 5, 1}, "Default", false},
-    {{3, 7, 6, 2}, "Default", false}, {{0, 4, 7, 3}, "Default", false},
-    {{4, 5, 6, 7}, "Default", true}};
+const std::vector<ExpectedPolygon> kQuadBevel = {{{1, 5, 4, 0}, "Default", false},
+                                                 {{2, 6, 5, 1}, "Default", false},
+                                                 {{3, 7, 6, 2}, "Default", false},
+                                                 {{0, 4, 7, 3}, "Default", false},
+                                                 {{4, 5, 6, 7}, "Default", true}};
 
 const MeshCase kMeshCases[] = {
-    {"OneQuadGroupInnerThroughTheCommand", {kQuad, {{{0, 1, 2, 3}, "Default", true}}}, nullptr,
-     true, true, 8, 5, join(kQuad, kQuadStepOne), kQuadBevel},
-    {"OneQuadSoloInner", {kQuad, {{{0, 1, 2, 3}, "Default", true}}}, solo, false, true, 8, 5,
-     join(kQuad, kQuadStepOne), kQuadBevel},
+    {"OneQuadGroupInnerThroughTheCommand",
+     {kQuad, {{{0, 1, 2, 3}, "Default", true}}},
+     nullptr,
+     true,
+     true,
+     8,
+     5,
+     join(kQuad, kQuadStepOne),
+     kQuadBevel},
+    {"OneQuadSoloInner",
+     {kQuad, {{{0, 1, 2, 3}, "Default", true}}},
+     solo,
+     false,
+     true,
+     8,
+     5,
+     join(kQuad, kQuadStepOne),
+     kQuadBevel},
     // The source points are the last step; step 0 lies outside and below.
     {"OneQuadGroupOuter",
      {kQuad, {{{0, 1, 2, 3}, "Default", true}}},
@@ -318,12 +335,38 @@ const MeshCase kMeshCases[] = {
     {"ClosedFanAtAPinchPoint",
      {join(plate(2).points, {Vector3(1.5, 1.5, 1), Vector3(1, 2, 2), Vector3(0.5, 1.5, 1),
                              Vector3(0.5, 0.5, -1), Vector3(1, 0, -2), Vector3(1.5, 0.5, -1)}),
-      join(plate(2).polygons, {{{4, 9, 10, 11}, "Default", true}, {{4, 12, 13, 14}, "Default", true}})},
+      join(plate(2).polygons,
+           {{{4, 9, 10, 11}, "Default", true}, {{4, 12, 13, 14}, "Default", true}})},
      threePoints,
      false,
      true,
      15 + 16 + 1 + 2 + 2 + 6 + 6,
      32 + 6,
+     {},
+     {}},
+    // Shift without inset: the neighbours' last steps meet in the same
+    // places, yet each face takes the points of its own side polygons.
+    {"TwoQuadsSoloExtrude",
+     {kStrip, {{{0, 1, 2, 3}, "Default", true}, {{1, 4, 5, 2}, "Default", true}}},
+     [](RunParameters *run) {
+       solo(run);
+       run->insets[1] = 0.0;
+     },
+     false,
+     true,
+     14,
+     10,
+     {},
+     {}},
+    {"TouchingQuadsGroupExtrude",
+     {{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0), Vector3(2, 1, 0),
+       Vector3(2, 2, 0), Vector3(1, 2, 0)},
+      {{{0, 1, 2, 3}, "Default", true}, {{2, 4, 5, 6}, "Default", true}}},
+     [](RunParameters *run) { run->insets[1] = 0.0; },
+     false,
+     true,
+     15,
+     10,
      {},
      {}},
     // The second quad runs the shared side B C the same way as the first:
@@ -350,6 +393,9 @@ const MeshCase kMeshCases[] = {
      {}},
 };
 
+// Test names and failure lines show the case by its name.
+void PrintTo(const MeshCase &c, std::ostream *os) { *os << c.name; }
+
 class MeshCaseTest : public BevelMeshTest, public ::testing::WithParamInterface<MeshCase> {};
 
 TEST_P(MeshCaseTest, ResultingMesh) {
@@ -358,7 +404,7 @@ TEST_P(MeshCaseTest, ResultingMesh) {
   const std::vector<LWPolID> sources = load(host, c.input);
   const Snapshot before = testsel::snapshotOf(host.object());
   if (c.throughCommand) {
-    runCommandWithDefaults(host);
+    runCommandWith(host);
   } else {
     runBevel(host, parameters(c.change));
   }
@@ -437,8 +483,8 @@ TEST_F(BevelMeshTest, SelectionFlagsSelectFacesSidesBothOrNothing) {
   const Flags kFlags[] = {{0, 0, 1, 1}, {0, 1, 9, 0}, {1, 0, 0, 8}, {1, 1, 8, 8}};
   for (int soloBevel : {0, 1}) {
     for (const Flags &f : kFlags) {
-      SCOPED_TRACE(std::string(soloBevel ? "Solo" : "Group") + " faces " +
-                   std::to_string(f.faces) + " bevels " + std::to_string(f.bevels));
+      SCOPED_TRACE(std::string(soloBevel ? "Solo" : "Group") + " faces " + std::to_string(f.faces) +
+                   " bevels " + std::to_string(f.bevels));
       Host host;
       InputMesh mesh = plate(2);
       mesh.points.emplace_back(5, 5, 0);
@@ -470,6 +516,43 @@ TEST_F(BevelMeshTest, SelectionFlagsSelectFacesSidesBothOrNothing) {
   }
 }
 
+// Surfaces the scene lacks are created on the current object (or on
+// "Unnamed") before the bevel; "<< SOURCE >>" and known names create none.
+TEST_F(BevelMeshTest, CommandCreatesMissingSurfacesOnTheObject) {
+  struct SurfaceCase {
+    const char *face, *bevel;
+    const char *objectName;  // null: the object has none
+    std::vector<std::string> created;
+    const char *faceWant, *sideWant;
+  };
+  const SurfaceCase kSurfaceCases[] = {
+      {"Gold", "Chrome", "Box", {"Gold", "Chrome"}, "Gold", "Chrome"},
+      {"Gold", "<< SOURCE >>", nullptr, {"Gold"}, "Gold", "Default"},
+      {"<< SOURCE >>", "Default", "Box", {}, "Default", "Default"},
+  };
+  for (const SurfaceCase &c : kSurfaceCases) {
+    SCOPED_TRACE(std::string(c.face) + " / " + c.bevel);
+    Host host;
+    if (c.objectName != nullptr) host.object().setName(std::string(c.objectName));
+    load(host, plate(1));
+    runCommandWith(host, [&c](BevelSettings *settings) {
+      copyToField(settings->faceSurface, kTextFieldSize, c.face);
+      copyToField(settings->bevelSurface, kTextFieldSize, c.bevel);
+    });
+    ASSERT_EQ(host.surfaceCreates().size(), c.created.size());
+    for (size_t k = 0; k < c.created.size(); ++k) {
+      EXPECT_EQ(host.surfaceCreates()[k].surfaceName, c.created[k]);
+      EXPECT_EQ(host.surfaceCreates()[k].objectName,
+                c.objectName != nullptr ? c.objectName : "Unnamed");
+      EXPECT_TRUE(host.surfaceCreates()[k].accepted);
+    }
+    const Snapshot after = testsel::snapshotOf(host.object());
+    ASSERT_EQ(after.polygons.size(), 5u);
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(after.polygons[k].surface, c.sideWant);
+    EXPECT_EQ(after.polygons[4].surface, c.faceWant);
+  }
+}
+
 TEST_F(BevelMeshTest, NoSecondMeshEditStopsWithAnError) {
   for (int soloBevel : {0, 1}) {
     SCOPED_TRACE(soloBevel ? "Solo" : "Group");
@@ -477,7 +560,7 @@ TEST_F(BevelMeshTest, NoSecondMeshEditStopsWithAnError) {
     load(host, plate(1));
     host.refuseEditBegin(2);
     if (soloBevel == 0) {
-      runCommandWithDefaults(host);
+      runCommandWith(host);
     } else {
       runBevel(host, parameters(solo));
     }

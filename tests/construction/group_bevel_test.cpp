@@ -1,8 +1,11 @@
 // The group path's computation on hand-built selections: vertex classes, step
 // positions, fan numbers at pinch points and the walks around a vertex.
+#include "construction/group_bevel.h"
+
 #include <gtest/gtest.h>
 
-#include "construction/group_bevel.h"
+#include <ostream>
+
 #include "selection_builder.h"
 #include "settings/bevel_settings.h"
 
@@ -146,6 +149,9 @@ const PinchCase kPinchCases[] = {
      Vector3(1, 1, 0),
      {1, 1, 2}},
 };
+
+// Test names and failure lines show the case by its name.
+void PrintTo(const PinchCase &c, std::ostream *os) { *os << c.name; }
 
 class PinchPointTest : public GroupBevelTest, public ::testing::WithParamInterface<PinchCase> {};
 

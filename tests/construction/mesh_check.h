@@ -79,9 +79,11 @@ inline int openSideCount(const Snapshot &s) {
 // used once in each direction, and no new hole opened.
 inline void expectSoundMesh(const ewhost::Host &host, const Snapshot &before, const Snapshot &after,
                             const std::vector<LWPolID> &sourcePolygons, bool oriented) {
-  EXPECT_EQ(host.diagnosticCount(), 0u) << (host.diagnostics().empty() ? "" : host.diagnostics()[0]);
+  EXPECT_EQ(host.diagnosticCount(), 0u)
+      << (host.diagnostics().empty() ? "" : host.diagnostics()[0]);
   for (LWPolID removed : host.journal().removedPolygons)
-    EXPECT_NE(std::find(sourcePolygons.begin(), sourcePolygons.end(), removed), sourcePolygons.end())
+    EXPECT_NE(std::find(sourcePolygons.begin(), sourcePolygons.end(), removed),
+              sourcePolygons.end())
         << "polygon " << removed << " was not a source polygon";
   std::vector<bool> used(after.points.size(), false);
   for (const SnapshotPolygon &polygon : after.polygons) {
@@ -99,7 +101,8 @@ inline void expectSoundMesh(const ewhost::Host &host, const Snapshot &before, co
   for (const auto &[side, use] : sideUses(after)) {
     EXPECT_LE(use.first + use.second, 2) << "side " << side.first << "-" << side.second;
     if (use.first + use.second == 2) {
-      EXPECT_EQ(use.first, 1) << "side " << side.first << "-" << side.second << " runs one way twice";
+      EXPECT_EQ(use.first, 1) << "side " << side.first << "-" << side.second
+                              << " runs one way twice";
     }
   }
   EXPECT_EQ(openSideCount(after), openSideCount(before)) << "the outline of the mesh changed";

@@ -1,5 +1,7 @@
 // The step geometry at a vertex: directions, stretch factors, the selected-
 // point slide, the shift direction, the step position and the variation.
+#include "construction/profile_geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 
 #include "analysis/polygon_records.h"
 #include "analysis/vector_math.h"
-#include "construction/profile_geometry.h"
 #include "settings/bevel_settings.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // The solo path's computation on hand-built selections.
+#include "construction/solo_bevel.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
-#include "construction/solo_bevel.h"
 #include "selection_builder.h"
 #include "settings/bevel_settings.h"
 

@@ -28,10 +28,12 @@ class ArgumentsTest : public SettingsTest {
   }
 
   // Runs the parse on text with OTHER standing for the other library's path
-  // and LONG for a path too long for its field, after a fresh setup.
+  // and LONG for a path too long for its field (HUGE for a 300-character
+  // name), after a fresh setup.
   int parse(std::string text) {
     for (const auto &[mark, path] : {std::pair<std::string, std::string>{"OTHER", other},
-                                     {"LONG", folder + std::string(260, 'p')}}) {
+                                     {"LONG", folder + std::string(260, 'p')},
+                                     {"HUGE", std::string(300, 'n')}}) {
       for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
         text.replace(at, mark.size(), path);
       }
@@ -65,6 +67,7 @@ TEST_F(ArgumentsTest, CodesAndSettingsFollowTheKeys) {
       {"p bevel", 0, kLastUsed, 0},
       {"p  Bevel", 0, kLastUsed, 0},
       {"ppppppp Bevel", 0, kLastUsed, 0},
+      {"p HUGE -ns", 0, kLastUsed, 0},
       {"p << LAST USED >>", 1, kLastUsed, 0},
       {"p Bevel -s 2", 1, "e0 f1 b0 s0 esp0 " + kSource + "(0,0)(1,0.5)(2,1)", 0},
       {"s 2 -p Bevel", 1, "e0 f1 b0 s0 esp0 " + kSource + "(0,0)(1,0.5)(2,1)", 0},

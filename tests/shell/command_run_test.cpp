@@ -12,6 +12,7 @@
 #include "host.h"
 #include "settings/bevel_settings.h"
 #include "shell/command_run.h"
+#include "settings/preset_library.h"
 #include "shell/module_lifecycle.h"
 
 namespace {
@@ -157,6 +158,53 @@ TEST_F(CommandRunTest, SurfaceTableHoldsEachNameOnceAndNeverOverflows) {
   EXPECT_STREQ(bevelSettings.surfaceNames[3], "S0");
   EXPECT_STREQ(bevelSettings.surfaceNames[254], "S251");
   EXPECT_FALSE(host.editOpen());
+}
+
+// The argument codes as the run acts on them: which runs check the
+// selection, which store the last-used record, which bevel.
+TEST_F(CommandRunTest, ArgumentCodesDecideCheckStoreAndBevel) {
+  const std::string library = configDir_ + "/library.cfg";
+  static BevelSettings wide;
+  resetSettings(&wide);
+  wide.insets[1] = 0.25;
+  wide.selectBevels = 1;
+  ASSERT_EQ(appendPreset(library.c_str(), "Wide", &wide), 1);
+
+  struct Case {
+    const char *name;
+    std::string argument;
+    bool selected;
+    bool warned;   // the empty selection was refused
+    bool stored;   // the last-used record now holds "Wide"
+    bool beveled;  // the mesh changed
+  };
+  const std::string pf = "-pf " + library;
+  const Case cases[] = {
+      {"code 1 bevels and stores", "p Wide" + pf, true, false, true, true},
+      {"code 4 bevels without storing", "p Wide-ns" + pf, true, false, false, true},
+      {"code 2 skips the selection check", "lo Wide" + pf, false, false, true, false},
+      {"code 3 still refuses an empty selection", "pfs " + library, false, true, false, false},
+      {"code 0 with a cancelled panel", "p Missing" + pf, true, false, false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(configDir_ + "/Quillbrook/EWLastUsed.cfg");
+    Host host;
+    addQuad(host, c.selected);
+    host.runCommand(&activate, c.argument);
+    const bool warned = !host.messages().empty() &&
+                        host.messages()[0].line1 == "Edgewright Warning";
+    EXPECT_EQ(warned, c.warned);
+    static BevelSettings lastUsed;
+    resetSettings(&lastUsed);
+    const bool stored =
+        loadPreset((configDir_ + "/Quillbrook/EWLastUsed.cfg").c_str(), "<< LAST USED >>",
+                   &lastUsed) == 1 &&
+        lastUsed.insets[1] == 0.25;
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_EQ(!host.journal().addedPolygons.empty(), c.beveled);
+    EXPECT_FALSE(host.editOpen());
+  }
 }
 
 TEST(ModuleRunTest, RealModuleRefusesAnEmptySelection) {

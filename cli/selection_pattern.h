@@ -1,4 +1,4 @@
-// The selection specs of --select-polygons and --select-points: parsing them,
+// The selection patterns of --select-polygons and --select-points: parsing them,
 // and resolving them against a mesh.
 #pragma once
 
@@ -13,7 +13,7 @@ struct NumberRange {
   long long last = 0;
 };
 
-struct SelectionSpec {
+struct SelectionPattern {
   enum class Kind {
     kAll,
     kNone,
@@ -28,23 +28,23 @@ struct SelectionSpec {
   std::vector<NumberRange> ranges;
 };
 
-// Parse a polygon spec (all, none, surface:NAME, group:NAME, object:NAME or
-// numbers such as 1,4,7-9) or a point spec (none, all, polygons or numbers).
+// Parse a polygon pattern (all, none, surface:NAME, group:NAME, object:NAME or
+// numbers such as 1,4,7-9) or a point pattern (none, all, polygons or numbers).
 // Numbers are 1-based; spaces around them are allowed, an empty item, a 0, a
-// sign or a range that runs backwards is not. Return true with *spec filled,
+// sign or a range that runs backwards is not. Return true with *pattern filled,
 // or false with a one-line *error.
-bool parsePolygonSpec(const std::string &text, SelectionSpec *spec, std::string *error);
-bool parsePointSpec(const std::string &text, SelectionSpec *spec, std::string *error);
+bool parsePolygonPattern(const std::string &text, SelectionPattern *pattern, std::string *error);
+bool parsePointPattern(const std::string &text, SelectionPattern *pattern, std::string *error);
 
-// Resolve a polygon spec against the mesh: one flag per face. A number beyond
+// Resolve a polygon pattern against the mesh: one flag per face. A number beyond
 // the faces, or a surface, group or object name that no face has, is an
 // error (false with *error).
-bool selectPolygons(const SelectionSpec &spec, const ObjMesh &mesh, std::vector<char> *selected,
-                    std::string *error);
+bool selectPolygons(const SelectionPattern &pattern, const ObjMesh &mesh,
+                    std::vector<char> *selected, std::string *error);
 
-// Resolve a point spec: one flag per vertex; polygonsSelected are the face
+// Resolve a point pattern: one flag per vertex; polygonsSelected are the face
 // flags that "polygons" takes the points of. A number beyond the vertices is
 // an error.
-bool selectPoints(const SelectionSpec &spec, const ObjMesh &mesh,
+bool selectPoints(const SelectionPattern &pattern, const ObjMesh &mesh,
                   const std::vector<char> &polygonsSelected, std::vector<char> *selected,
                   std::string *error);

@@ -1,5 +1,5 @@
-// The selection specs: their syntax, and what they select on a mesh.
-#include "selection_spec.h"
+// The selection patterns: their syntax, and what they select on a mesh.
+#include "selection_pattern.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +8,18 @@
 
 namespace {
 
-using Kind = SelectionSpec::Kind;
+using Kind = SelectionPattern::Kind;
 
-struct GoodSpec {
-  bool polygons;  // a polygon spec, else a point spec
+struct GoodPattern {
+  bool polygons;  // a polygon pattern, else a point pattern
   const char *text;
   Kind kind;
   const char *name;
   std::vector<std::pair<long long, long long>> ranges;
 };
 
-TEST(SelectionSpecTest, ParsesGoodSpecs) {
-  const GoodSpec cases[] = {
+TEST(SelectionPatternTest, ParsesGoodPatterns) {
+  const GoodPattern cases[] = {
       {true, "all", Kind::kAll, "", {}},
       {true, "none", Kind::kNone, "", {}},
       {true, "surface:Red", Kind::kSurface, "Red", {}},
@@ -35,21 +35,21 @@ TEST(SelectionSpecTest, ParsesGoodSpecs) {
       {false, "polygons", Kind::kPolygonPoints, "", {}},
       {false, "1-4,9", Kind::kNumbers, "", {{1, 4}, {9, 9}}},
   };
-  for (const GoodSpec &c : cases) {
-    SelectionSpec spec;
+  for (const GoodPattern &c : cases) {
+    SelectionPattern pattern;
     std::string error;
-    const bool ok = c.polygons ? parsePolygonSpec(c.text, &spec, &error)
-                               : parsePointSpec(c.text, &spec, &error);
+    const bool ok = c.polygons ? parsePolygonPattern(c.text, &pattern, &error)
+                               : parsePointPattern(c.text, &pattern, &error);
     ASSERT_TRUE(ok) << c.text << ": " << error;
-    EXPECT_EQ(spec.kind, c.kind) << c.text;
-    EXPECT_EQ(spec.name, c.name) << c.text;
+    EXPECT_EQ(pattern.kind, c.kind) << c.text;
+    EXPECT_EQ(pattern.name, c.name) << c.text;
     std::vector<std::pair<long long, long long>> ranges;
-    for (const NumberRange &range : spec.ranges) ranges.emplace_back(range.first, range.last);
+    for (const NumberRange &range : pattern.ranges) ranges.emplace_back(range.first, range.last);
     EXPECT_EQ(ranges, c.ranges) << c.text;
   }
 }
 
-TEST(SelectionSpecTest, RejectsBadSpecs) {
+TEST(SelectionPatternTest, RejectsBadPatterns) {
   const std::pair<bool, const char *> cases[] = {
       {true, ""},
       {true, "All"},
@@ -75,10 +75,10 @@ TEST(SelectionSpecTest, RejectsBadSpecs) {
       {false, "1 2"},
   };
   for (const auto &[polygons, text] : cases) {
-    SelectionSpec spec;
+    SelectionPattern pattern;
     std::string error;
-    const bool ok =
-        polygons ? parsePolygonSpec(text, &spec, &error) : parsePointSpec(text, &spec, &error);
+    const bool ok = polygons ? parsePolygonPattern(text, &pattern, &error)
+                             : parsePointPattern(text, &pattern, &error);
     EXPECT_FALSE(ok) << "'" << text << "'";
     EXPECT_FALSE(error.empty()) << "'" << text << "'";
   }
@@ -91,12 +91,12 @@ class SelectionOnMeshTest : public testing::Test {
     ASSERT_TRUE(readObjFile(examplePath("surfaces.obj"), &mesh_, &error)) << error;
   }
 
-  // The 1-based numbers a polygon spec selects, or an error text.
+  // The 1-based numbers a polygon pattern selects, or an error text.
   std::vector<int> polygons(const std::string &text, std::string *error) {
-    SelectionSpec spec;
+    SelectionPattern pattern;
     std::vector<char> flags;
-    EXPECT_TRUE(parsePolygonSpec(text, &spec, error)) << *error;
-    if (!selectPolygons(spec, mesh_, &flags, error)) return {};
+    EXPECT_TRUE(parsePolygonPattern(text, &pattern, error)) << *error;
+    if (!selectPolygons(pattern, mesh_, &flags, error)) return {};
     return numbers(flags);
   }
 
@@ -110,7 +110,7 @@ class SelectionOnMeshTest : public testing::Test {
   ObjMesh mesh_;
 };
 
-TEST_F(SelectionOnMeshTest, SelectsPolygonsBySpec) {
+TEST_F(SelectionOnMeshTest, SelectsPolygonsByPattern) {
   const std::pair<const char *, std::vector<int>> cases[] = {
       {"all", {1, 2, 3, 4, 5, 6, 7}}, {"none", {}},
       {"surface:Red", {1, 2, 6, 7}},  {"surface:Green", {5}},
@@ -140,12 +140,12 @@ TEST_F(SelectionOnMeshTest, RejectsWhatTheMeshLacks) {
   }
 }
 
-TEST_F(SelectionOnMeshTest, SelectsPointsBySpec) {
-  SelectionSpec polygonSpec;
+TEST_F(SelectionOnMeshTest, SelectsPointsByPattern) {
+  SelectionPattern polygonPattern;
   std::vector<char> polygonFlags;
   std::string error;
-  ASSERT_TRUE(parsePolygonSpec("5,7", &polygonSpec, &error));
-  ASSERT_TRUE(selectPolygons(polygonSpec, mesh_, &polygonFlags, &error));
+  ASSERT_TRUE(parsePolygonPattern("5,7", &polygonPattern, &error));
+  ASSERT_TRUE(selectPolygons(polygonPattern, mesh_, &polygonFlags, &error));
 
   const std::pair<const char *, std::vector<int>> cases[] = {
       {"none", {}},
@@ -154,16 +154,16 @@ TEST_F(SelectionOnMeshTest, SelectsPointsBySpec) {
       {"13,1-2", {1, 2, 13}},
   };
   for (const auto &[text, expected] : cases) {
-    SelectionSpec spec;
+    SelectionPattern pattern;
     std::vector<char> flags;
-    ASSERT_TRUE(parsePointSpec(text, &spec, &error)) << error;
-    ASSERT_TRUE(selectPoints(spec, mesh_, polygonFlags, &flags, &error)) << error;
+    ASSERT_TRUE(parsePointPattern(text, &pattern, &error)) << error;
+    ASSERT_TRUE(selectPoints(pattern, mesh_, polygonFlags, &flags, &error)) << error;
     EXPECT_EQ(numbers(flags), expected) << text;
   }
 
-  SelectionSpec beyond;
+  SelectionPattern beyond;
   std::vector<char> flags;
-  ASSERT_TRUE(parsePointSpec("14", &beyond, &error));
+  ASSERT_TRUE(parsePointPattern("14", &beyond, &error));
   EXPECT_FALSE(selectPoints(beyond, mesh_, polygonFlags, &flags, &error));
   EXPECT_NE(error.find("vertex 14 is out of range: the mesh has 13 vertices"), std::string::npos)
       << error;

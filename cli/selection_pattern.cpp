@@ -1,5 +1,5 @@
-// Parsing and resolving the selection specs of the edgewright program.
-#include "selection_spec.h"
+// Parsing and resolving the selection patterns of the edgewright program.
+#include "selection_pattern.h"
 
 #include <algorithm>
 #include <cassert>
@@ -62,13 +62,13 @@ bool parseNumbers(const std::string &text, const char *what, std::vector<NumberR
 }
 
 // Handles "KEY:NAME"; true when text starts with the key (result in *ok).
-bool parseNamed(const std::string &text, const char *key, SelectionSpec::Kind kind,
-                SelectionSpec *spec, std::string *error, bool *ok) {
+bool parseNamed(const std::string &text, const char *key, SelectionPattern::Kind kind,
+                SelectionPattern *pattern, std::string *error, bool *ok) {
   const std::string prefix = std::string(key) + ":";
   if (text.compare(0, prefix.size(), prefix) != 0) return false;
-  spec->kind = kind;
-  spec->name = text.substr(prefix.size());
-  *ok = !spec->name.empty();
+  pattern->kind = kind;
+  pattern->name = text.substr(prefix.size());
+  *ok = !pattern->name.empty();
   if (!*ok) *error = "'" + prefix + "' needs a name";
   return true;
 }
@@ -95,116 +95,116 @@ bool markNumbers(const std::vector<NumberRange> &ranges, size_t count, const cha
 
 }  // namespace
 
-bool parsePolygonSpec(const std::string &text, SelectionSpec *spec, std::string *error) {
-  *spec = SelectionSpec{};
+bool parsePolygonPattern(const std::string &text, SelectionPattern *pattern, std::string *error) {
+  *pattern = SelectionPattern{};
   bool ok = false;
   if (text == "all") {
-    spec->kind = SelectionSpec::Kind::kAll;
+    pattern->kind = SelectionPattern::Kind::kAll;
     return true;
   }
   if (text == "none") {
-    spec->kind = SelectionSpec::Kind::kNone;
+    pattern->kind = SelectionPattern::Kind::kNone;
     return true;
   }
-  if (parseNamed(text, "surface", SelectionSpec::Kind::kSurface, spec, error, &ok) ||
-      parseNamed(text, "group", SelectionSpec::Kind::kGroup, spec, error, &ok) ||
-      parseNamed(text, "object", SelectionSpec::Kind::kObject, spec, error, &ok))
+  if (parseNamed(text, "surface", SelectionPattern::Kind::kSurface, pattern, error, &ok) ||
+      parseNamed(text, "group", SelectionPattern::Kind::kGroup, pattern, error, &ok) ||
+      parseNamed(text, "object", SelectionPattern::Kind::kObject, pattern, error, &ok))
     return ok;
   if (isNumberText(text)) {
-    spec->kind = SelectionSpec::Kind::kNumbers;
-    return parseNumbers(text, "face", &spec->ranges, error);
+    pattern->kind = SelectionPattern::Kind::kNumbers;
+    return parseNumbers(text, "face", &pattern->ranges, error);
   }
   *error = "bad polygon selection '" + text +
            "': expected all, none, surface:NAME, group:NAME, object:NAME or face numbers";
   return false;
 }
 
-bool parsePointSpec(const std::string &text, SelectionSpec *spec, std::string *error) {
-  *spec = SelectionSpec{};
+bool parsePointPattern(const std::string &text, SelectionPattern *pattern, std::string *error) {
+  *pattern = SelectionPattern{};
   if (text == "all") {
-    spec->kind = SelectionSpec::Kind::kAll;
+    pattern->kind = SelectionPattern::Kind::kAll;
     return true;
   }
   if (text == "none") {
-    spec->kind = SelectionSpec::Kind::kNone;
+    pattern->kind = SelectionPattern::Kind::kNone;
     return true;
   }
   if (text == "polygons") {
-    spec->kind = SelectionSpec::Kind::kPolygonPoints;
+    pattern->kind = SelectionPattern::Kind::kPolygonPoints;
     return true;
   }
   if (isNumberText(text)) {
-    spec->kind = SelectionSpec::Kind::kNumbers;
-    return parseNumbers(text, "vertex", &spec->ranges, error);
+    pattern->kind = SelectionPattern::Kind::kNumbers;
+    return parseNumbers(text, "vertex", &pattern->ranges, error);
   }
   *error = "bad point selection '" + text + "': expected none, all, polygons or vertex numbers";
   return false;
 }
 
-bool selectPolygons(const SelectionSpec &spec, const ObjMesh &mesh, std::vector<char> *selected,
-                    std::string *error) {
+bool selectPolygons(const SelectionPattern &pattern, const ObjMesh &mesh,
+                    std::vector<char> *selected, std::string *error) {
   const size_t count = mesh.faces.size();
   selected->assign(count, 0);
-  using Kind = SelectionSpec::Kind;
-  switch (spec.kind) {
+  using Kind = SelectionPattern::Kind;
+  switch (pattern.kind) {
     case Kind::kAll:
       selected->assign(count, 1);
       return true;
     case Kind::kNone:
       return true;
     case Kind::kNumbers:
-      return markNumbers(spec.ranges, count, "face", "faces", selected, error);
+      return markNumbers(pattern.ranges, count, "face", "faces", selected, error);
     case Kind::kSurface:
     case Kind::kGroup:
     case Kind::kObject:
       break;
     case Kind::kPolygonPoints:
-      assert(false && "not a polygon spec");
+      assert(false && "not a polygon pattern");
       return true;
   }
 
   // Which table entries carry the name, then which faces use those entries.
   const char *what = "surface";
   std::vector<char> matches;
-  if (spec.kind == Kind::kSurface) {
-    for (const std::string &name : mesh.surfaceNames) matches.push_back(name == spec.name);
-  } else if (spec.kind == Kind::kGroup) {
+  if (pattern.kind == Kind::kSurface) {
+    for (const std::string &name : mesh.surfaceNames) matches.push_back(name == pattern.name);
+  } else if (pattern.kind == Kind::kGroup) {
     what = "group";
     for (const std::vector<std::string> &set : mesh.groupSets)
-      matches.push_back(std::find(set.begin(), set.end(), spec.name) != set.end());
+      matches.push_back(std::find(set.begin(), set.end(), pattern.name) != set.end());
   } else {
     what = "object";
-    for (const std::string &name : mesh.objectNames) matches.push_back(name == spec.name);
+    for (const std::string &name : mesh.objectNames) matches.push_back(name == pattern.name);
   }
   bool any = false;
   for (size_t i = 0; i < count; ++i) {
     const ObjFace &face = mesh.faces[i];
-    const int entry = spec.kind == Kind::kSurface ? face.surface
-                      : spec.kind == Kind::kGroup ? face.groupSet
-                                                  : face.object;
+    const int entry = pattern.kind == Kind::kSurface ? face.surface
+                      : pattern.kind == Kind::kGroup ? face.groupSet
+                                                     : face.object;
     if (entry >= 0 && matches[entry]) (*selected)[i] = 1, any = true;
   }
   if (!any) {
-    *error = std::string("no face has the ") + what + " '" + spec.name + "'";
+    *error = std::string("no face has the ") + what + " '" + pattern.name + "'";
     return false;
   }
   return true;
 }
 
-bool selectPoints(const SelectionSpec &spec, const ObjMesh &mesh,
+bool selectPoints(const SelectionPattern &pattern, const ObjMesh &mesh,
                   const std::vector<char> &polygonsSelected, std::vector<char> *selected,
                   std::string *error) {
   const size_t count = mesh.positions.size();
   selected->assign(count, 0);
-  using Kind = SelectionSpec::Kind;
-  switch (spec.kind) {
+  using Kind = SelectionPattern::Kind;
+  switch (pattern.kind) {
     case Kind::kAll:
       selected->assign(count, 1);
       return true;
     case Kind::kNone:
       return true;
     case Kind::kNumbers:
-      return markNumbers(spec.ranges, count, "vertex", "vertices", selected, error);
+      return markNumbers(pattern.ranges, count, "vertex", "vertices", selected, error);
     case Kind::kPolygonPoints:
       assert(polygonsSelected.size() == mesh.faces.size());
       for (size_t i = 0; i < mesh.faces.size(); ++i)
@@ -214,7 +214,7 @@ bool selectPoints(const SelectionSpec &spec, const ObjMesh &mesh,
     case Kind::kSurface:
     case Kind::kGroup:
     case Kind::kObject:
-      assert(false && "not a point spec");
+      assert(false && "not a point pattern");
       return true;
   }
   return true;

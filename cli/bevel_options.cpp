@@ -1,0 +1,304 @@
+// The bevel options of the edgewright program and their translation into the
+// command's argument text and, for an inline run, a private preset file.
+#include "bevel_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr const char *kSourceSurface = "<< SOURCE >>";
+constexpr const char *kLastUsedName = "<< LAST USED >>";
+constexpr int kMaxProfilePoints = 255;
+constexpr size_t kMaxFieldLength = 254;
+
+// Reads a whole string as a finite double.
+bool readDouble(const std::string &text, double *value) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return false;
+  errno = 0;
+  char *end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+  *value = v;
+  return true;
+}
+
+bool oneLine(const std::string &text) { return text.find_first_of("\r\n") == std::string::npos; }
+
+}  // namespace
+
+bool parseNumberOption(const std::string &option, const std::string &text, double *value,
+                       std::string *error) {
+  if (readDouble(text, value)) return true;
+  *error = option + " needs a number, not '" + text + "'";
+  return false;
+}
+
+bool parseScaleOption(const std::string &option, const std::string &text,
+                      std::optional<std::string> *scale, std::string *error) {
+  double value = 0.0;
+  if (!parseNumberOption(option, text, &value, error)) return false;
+  if (text.find('-') != std::string::npos) {
+    *error = option + " cannot carry a '-' (the command's arguments are cut at every '-'): '" +
+             text + "'";
+    return false;
+  }
+  *scale = text;
+  return true;
+}
+
+bool parseArgumentValue(const std::string &option, const std::string &text,
+                        std::optional<std::string> *value, std::string *error) {
+  if (text.empty() || !oneLine(text)) {
+    *error = option + " needs a value on one line";
+    return false;
+  }
+  if (text.find('-') != std::string::npos) {
+    *error = option + " cannot contain '-' (the command's arguments are cut at every '-'): '" +
+             text + "'";
+    return false;
+  }
+  if (text.size() > kMaxFieldLength) {
+    *error = option + " is longer than 254 characters";
+    return false;
+  }
+  // A space at either end would be cut from, or kept in, the name.
+  if (text.front() == ' ' || text.back() == ' ') {
+    *error = option + " cannot begin or end with a space: '" + text + "'";
+    return false;
+  }
+  *value = text;
+  return true;
+}
+
+bool parseProfileOption(const std::string &text, BevelOptions *options, std::string *error) {
+  std::vector<std::pair<double, double>> profile;
+  std::istringstream words(text);
+  std::string pair;
+  while (words >> pair) {
+    const size_t comma = pair.find(',');
+    double inset = 0.0, shift = 0.0;
+    if (comma == std::string::npos || !readDouble(pair.substr(0, comma), &inset) ||
+        !readDouble(pair.substr(comma + 1), &shift)) {
+      *error = "--profile needs points written INSET,SHIFT separated by spaces, not '" + pair + "'";
+      return false;
+    }
+    profile.emplace_back(inset, shift);
+  }
+  if (profile.empty() || profile.size() > static_cast<size_t>(kMaxProfilePoints)) {
+    *error = "--profile needs 1 to 255 points";
+    return false;
+  }
+  options->profile = profile;
+  return true;
+}
+
+bool parseKeepSelectedOption(const std::string &text, BevelOptions *options, std::string *error) {
+  struct Choice {
+    const char *name;
+    bool faces, bevels;
+  };
+  const Choice choices[] = {
+      {"faces", true, false}, {"bevels", false, true}, {"both", true, true}, {"none", false, false}};
+  for (const Choice &c : choices) {
+    if (text == c.name) {
+      options->keepSelected = std::make_pair(c.faces, c.bevels);
+      return true;
+    }
+  }
+  *error = "--keep-selected takes faces, bevels, both or none, not '" + text + "'";
+  return false;
+}
+
+bool parseSurfaceOption(const std::string &option, const std::string &text,
+                        std::optional<std::string> *surface, std::string *error) {
+  if (text.empty() || !oneLine(text) || text.size() > kMaxFieldLength) {
+    *error = option + " needs a surface name of 1 to 254 characters on one line";
+    return false;
+  }
+  *surface = text == "source" ? std::string(kSourceSurface) : text;
+  return true;
+}
+
+bool hasInlineSettings(const BevelOptions &o) {
+  return o.profile || o.solo || o.outer || o.insetVar || o.shiftVar || o.faceSurface ||
+         o.bevelSurface || o.keepSelected || o.esp;
+}
+
+bool hasBevelOptions(const BevelOptions &o) {
+  return hasInlineSettings(o) || o.presetName || o.presetFile || o.scale || o.scaleInset ||
+         o.scaleShift || o.noStore || o.storeOnly;
+}
+
+bool checkBevelOptions(const BevelOptions &o, bool argsGiven, std::string *error) {
+  if (argsGiven && hasBevelOptions(o)) {
+    *error = "--args gives the whole argument text; it cannot be combined with the bevel options";
+    return false;
+  }
+  if (hasInlineSettings(o) && (o.presetName || o.presetFile)) {
+    *error = "--preset and --preset-file name stored settings; they cannot be combined with "
+             "--profile and the other inline settings";
+    return false;
+  }
+  if (o.noStore && o.storeOnly) {
+    *error = "--no-store and --store-only cannot be combined";
+    return false;
+  }
+  if (o.storeOnly && !o.presetName && !hasInlineSettings(o)) {
+    *error = "--store-only needs --preset or inline settings such as --profile: it makes them "
+             "the last-used settings";
+    return false;
+  }
+  if (o.presetFile && !o.presetName) {
+    *error = "--preset-file needs --preset to name a record of it";
+    return false;
+  }
+  if (o.noStore && !o.presetName && !hasInlineSettings(o)) {
+    *error = "--no-store needs --preset or inline settings such as --profile";
+    return false;
+  }
+  if ((o.scale || o.scaleInset || o.scaleShift) && !o.presetName && !hasInlineSettings(o)) {
+    *error = "the scale options need --preset or inline settings such as --profile";
+    return false;
+  }
+  return true;
+}
+
+std::string inlinePresetRecord(const BevelOptions &o, const std::string &name) {
+  // Defaults as the command resets its settings; seventeen digits keep every
+  // number exactly as given.
+  const std::vector<std::pair<double, double>> defaultProfile = {{0.0, 0.0}, {0.1, 0.1}};
+  const auto &profile = o.profile ? *o.profile : defaultProfile;
+  const auto keep = o.keepSelected ? *o.keepSelected : std::make_pair(true, false);
+  std::string record;
+  char line[128];
+  record += "NAME " + name + "\n";
+  std::snprintf(line, sizeof line, "S_VAR %.17G\n", o.shiftVar.value_or(0.0));
+  record += line;
+  std::snprintf(line, sizeof line, "I_VAR %.17G\n", o.insetVar.value_or(0.0));
+  record += line;
+  record += std::string("EDGES ") + (o.outer.value_or(false) ? "1" : "0") + "\n";
+  record += std::string("SELFACES ") + (keep.first ? "1" : "0") + "\n";
+  record += std::string("SELBEVELS ") + (keep.second ? "1" : "0") + "\n";
+  record += std::string("SOLOBEVEL ") + (o.solo.value_or(false) ? "1" : "0") + "\n";
+  record += "FACEPOLYSURF " + o.faceSurface.value_or(kSourceSurface) + "\n";
+  record += "BEVELPOLYSURF " + o.bevelSurface.value_or(kSourceSurface) + "\n";
+  record += "STEPS " + std::to_string(profile.size()) + "\n";
+  for (const auto &point : profile) {
+    std::snprintf(line, sizeof line, "%.17G %.17G\n", point.first, point.second);
+    record += line;
+  }
+  record += std::string("ESP ") + (o.esp ? "1" : "0") + "\n";
+  return record;
+}
+
+PrivateFolder::~PrivateFolder() {
+  if (path_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+bool PrivateFolder::create(std::string *error) {
+  if (!path_.empty()) return true;
+  // The folder's path goes into the argument text, which cannot carry "-".
+  std::string base = "/tmp";
+  const char *tmp = std::getenv("TMPDIR");
+  if (tmp != nullptr && tmp[0] == '/' && std::strchr(tmp, '-') == nullptr) base = tmp;
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  std::string pattern = base + "/edgewrightXXXXXX";
+  if (mkdtemp(&pattern[0]) == nullptr || pattern.find('-') != std::string::npos) {
+    *error = "cannot create a temporary folder under " + base + ": " + std::strerror(errno);
+    return false;
+  }
+  path_ = pattern;
+  return true;
+}
+
+bool bevelArgumentText(const BevelOptions &o, PrivateFolder *folder, std::string *text,
+                       std::string *error) {
+  std::vector<std::string> tokens;
+  if (hasInlineSettings(o)) {
+    if (!folder->create(error)) return false;
+    const std::string file = folder->path() + "/preset.cfg";
+    std::ofstream out(file, std::ios::binary);
+    out << inlinePresetRecord(o, kInlinePresetName);
+    out.close();
+    if (!out) {
+      *error = "cannot write the temporary preset file " + file;
+      return false;
+    }
+    tokens.push_back(std::string(o.storeOnly ? "lo " : "p ") + kInlinePresetName);
+    tokens.push_back("pf " + file);
+  } else if (o.presetName) {
+    tokens.push_back(std::string(o.storeOnly ? "lo " : "p ") + *o.presetName);
+    if (o.presetFile) tokens.push_back("pf " + *o.presetFile);
+  }
+  if (o.scale) tokens.push_back("s " + *o.scale);
+  if (o.scaleInset) tokens.push_back("si " + *o.scaleInset);
+  if (o.scaleShift) tokens.push_back("ss " + *o.scaleShift);
+  // An inline run never touches the user's last-used record.
+  if (o.noStore || (hasInlineSettings(o) && !o.storeOnly)) tokens.push_back("ns");
+  text->clear();
+  for (const std::string &token : tokens) *text += (text->empty() ? "" : "-") + token;
+  return true;
+}
+
+std::string userSettingsFolderFor(const BevelOptions &o) {
+  std::string base;
+  if (o.configDir) {
+    base = *o.configDir;
+  } else if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg != '\0') {
+    base = xdg;
+  } else if (const char *home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    base = std::string(home) + "/.config";
+  } else {
+    return "";
+  }
+  if (base.back() != '/') base += '/';
+  return base + "Quillbrook/";
+}
+
+std::string presetLibraryFor(const BevelOptions &o) {
+  if (o.presetFile) return *o.presetFile;
+  const std::string folder = userSettingsFolderFor(o);
+  std::ifstream prefs(folder + "EWPrefs.cfg");
+  std::string line;
+  std::string library = folder + "EWPresets.cfg";
+  while (std::getline(prefs, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("PRESETSFILE ", 0) == 0 && line.size() > 12) library = line.substr(12);
+  }
+  return library;
+}
+
+bool presetNamesIn(const std::string &file, std::vector<std::string> *names) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  names->clear();
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t marker = line.find('\x1A');  // an interrupted rewrite's end
+    if (marker != std::string::npos) line.resize(marker);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("NAME ", 0) == 0 && line.size() > 5) names->push_back(line.substr(5));
+    if (marker != std::string::npos) break;
+  }
+  return true;
+}
+
+std::string lastUsedFileFor(const BevelOptions &o) {
+  return userSettingsFolderFor(o) + "EWLastUsed.cfg";
+}
+
+std::string presetSearchFileFor(const BevelOptions &o) {
+  if (o.presetName && *o.presetName == kLastUsedName && !o.presetFile) return lastUsedFileFor(o);
+  return presetLibraryFor(o);
+}
