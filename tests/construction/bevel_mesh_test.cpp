@@ -1,140 +1,22 @@
-// Whole bevels through the stand-in host: the resulting mesh after both mesh
-// edits, point by point and polygon by polygon, the selection the two closes
-// leave, and the runs that stop early.
+// Whole bevels through the stand-in host, compared point by point and
+// polygon by polygon after both mesh edits, with the checks of a mesh a
+// modeler accepts.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "analysis/outline.h"
-#include "analysis/polygon_records.h"
-#include "construction/group_bevel.h"
-#include "construction/solo_bevel.h"
-#include "host.h"
-#include "host_edit.h"
+#include "bevel_run.h"
 #include "mesh_check.h"
-#include "settings/bevel_settings.h"
-#include "settings/preferences.h"
-#include "settings/preset_library.h"
-#include "shell/command_run.h"
-#include "shell/module_lifecycle.h"
 
 namespace {
 
 using ewhost::Host;
+using testsel::InputMesh;
+using testsel::plate;
 using testsel::Snapshot;
-
-struct InputPolygon {
-  std::vector<int> points;
-  const char *surface;
-  bool selected;
-};
-
-struct InputMesh {
-  std::vector<Vector3> points;
-  std::vector<InputPolygon> polygons;
-};
-
-// Builds the mesh in the host; returns the IDs of the selected polygons.
-std::vector<LWPolID> load(Host &host, const InputMesh &mesh) {
-  std::vector<LWPntID> ids;
-  for (const Vector3 &p : mesh.points) ids.push_back(host.object().addPoint({p.x, p.y, p.z}));
-  std::vector<LWPolID> selected;
-  for (const InputPolygon &polygon : mesh.polygons) {
-    std::vector<LWPntID> points;
-    for (int index : polygon.points) points.push_back(ids[index]);
-    const LWPolID id = host.object().addPolygon(points, polygon.surface);
-    EXPECT_NE(id, 0u);
-    host.object().setPolygonSelected(id, polygon.selected);
-    if (polygon.selected) selected.push_back(id);
-  }
-  return selected;
-}
-
-// The run parameters of a case: the start-up values, then its changes.
-RunParameters parameters(const std::function<void(RunParameters *)> &change) {
-  RunParameters run;
-  setRunParameterDefaults(&run);
-  if (change) change(&run);
-  return run;
-}
-
-// The bevel part of a command run, as activate does it after the analysis,
-// with the given run parameters; ends with the final close.
-void runBevel(Host &host, const RunParameters &run) {
-  host.clearRunRecords();
-  {
-    testsel::PluginEdit edit(host);
-    nextVertexNumber = 1;
-    scanSelectedPolygons();
-    analyseSelection();
-    runParameters = run;
-    if (runParameters.esp) scanSelectedPoints();
-    if (runParameters.soloBevel == 0) {
-      buildGroupBevel();
-      emitGroupBevel();
-    } else {
-      buildSoloBevel();
-      emitSoloBevel();
-    }
-    edit.close(finalSelectionMode(runParameters));
-  }
-  selectedPolygons.clear();
-  outlineCorners.clear();
-  selectedPointPositions.clear();
-}
-
-// Runs the command itself without the panel: the bevel settings (the
-// defaults, then the change) are stored as a preset that the argument names.
-void runCommandWith(Host &host, const std::function<void(BevelSettings *)> &change = nullptr) {
-  static BevelSettings settings;
-  std::memset(&settings, 0, sizeof settings);
-  resetSettings(&settings);
-  if (change) change(&settings);
-  char folder[kSettingsFolderSize];
-  ASSERT_EQ(userSettingsFolder(folder, kSettingsFolderSize), 1);
-  const std::string presets = std::string(folder) + kPresetsFileName;
-  std::remove(presets.c_str());
-  ASSERT_EQ(appendPreset(presets.c_str(), "Edge", &settings), 1);
-  EXPECT_EQ(host.runCommand(&activate, "p Edge-ns"), 0);
-}
-
-class BevelMeshTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char folder[] = "/tmp/ewbevelXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    configDir_ = folder;
-    setenv("XDG_CONFIG_HOME", folder, 1);
-    startupModule();
-  }
-  void TearDown() override {
-    shutdownModule();
-    std::filesystem::remove_all(configDir_);
-  }
-  std::string configDir_;
-};
-
-// ---- The mesh cases -------------------------------------------------------
-
-// An n x n plate of selected unit quads, points row by row from (0, 0).
-InputMesh plate(int n) {
-  InputMesh mesh;
-  for (int y = 0; y <= n; ++y)
-    for (int x = 0; x <= n; ++x) mesh.points.emplace_back(x, y, 0.0);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const int a = y * (n + 1) + x;
-      mesh.polygons.push_back({{a, a + 1, a + n + 2, a + n + 1}, "Default", true});
-    }
-  return mesh;
-}
 
 const std::vector<Vector3> kQuad = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0),
                                     Vector3(0, 1, 0)};
@@ -396,17 +278,18 @@ const MeshCase kMeshCases[] = {
 // Test names and failure lines show the case by its name.
 void PrintTo(const MeshCase &c, std::ostream *os) { *os << c.name; }
 
-class MeshCaseTest : public BevelMeshTest, public ::testing::WithParamInterface<MeshCase> {};
+class MeshCaseTest : public testsel::BevelRunTest,
+                     public ::testing::WithParamInterface<MeshCase> {};
 
 TEST_P(MeshCaseTest, ResultingMesh) {
   const MeshCase &c = GetParam();
   Host host;
-  const std::vector<LWPolID> sources = load(host, c.input);
+  const std::vector<LWPolID> sources = testsel::load(host, c.input);
   const Snapshot before = testsel::snapshotOf(host.object());
   if (c.throughCommand) {
-    runCommandWith(host);
+    testsel::runCommandWith(host);
   } else {
-    runBevel(host, parameters(c.change));
+    testsel::runBevel(host, testsel::parameters(c.change));
   }
   EXPECT_TRUE(host.messages().empty());
   ASSERT_EQ(host.journal().edits.size(), 2u);
@@ -436,170 +319,5 @@ TEST_P(MeshCaseTest, ResultingMesh) {
 
 INSTANTIATE_TEST_SUITE_P(Meshes, MeshCaseTest, ::testing::ValuesIn(kMeshCases),
                          [](const auto &entry) { return std::string(entry.param.name); });
-
-// ---- Plates, selection, early stops -----------------------------------------
-
-bool hasPointAt(const Snapshot &s, const Vector3 &p) {
-  for (const Vector3 &q : s.points)
-    if (samePosition(p, q)) return true;
-  return false;
-}
-
-TEST_F(BevelMeshTest, PlateInteriorPointsAreReplaced) {
-  const Vector3 inner[] = {Vector3(1, 1, 0), Vector3(2, 1, 0), Vector3(1, 2, 0), Vector3(2, 2, 0)};
-  for (int edges : {0, 1}) {
-    SCOPED_TRACE(edges == 0 ? "Inner" : "Outer");
-    Host host;
-    const std::vector<LWPolID> sources = load(host, plate(3));
-    const Snapshot before = testsel::snapshotOf(host.object());
-    runBevel(host, parameters([edges](RunParameters *run) {
-               run->edges = edges;
-               run->shifts[1] = 0.5;
-             }));
-    const Snapshot after = testsel::snapshotOf(host.object());
-    // Removed in the first edit, added again in the second.
-    ASSERT_EQ(host.journal().removedPoints.size(), 4u);
-    for (LWPntID removed : host.journal().removedPoints)
-      EXPECT_FALSE(host.object().hasPoint(removed));
-    EXPECT_EQ(after.points.size(), 16u - 4u + 12u + 4u);
-    EXPECT_EQ(after.polygons.size(), 12u + 9u);
-    for (const Vector3 &p : inner) {
-      const Vector3 lifted(p.x, p.y, edges == 0 ? 0.5 : 0.0);
-      EXPECT_TRUE(hasPointAt(after, lifted));
-      if (edges == 0) {
-        EXPECT_FALSE(hasPointAt(after, p));
-      }
-    }
-    testsel::expectSoundMesh(host, before, after, sources, true);
-  }
-}
-
-// The first close holds the sides, the final close the faces; together they
-// leave exactly the new polygons the two flags ask for selected.
-TEST_F(BevelMeshTest, SelectionFlagsSelectFacesSidesBothOrNothing) {
-  struct Flags {
-    int faces, bevels, firstMode, finalMode;
-  };
-  const Flags kFlags[] = {{0, 0, 1, 1}, {0, 1, 9, 0}, {1, 0, 0, 8}, {1, 1, 8, 8}};
-  for (int soloBevel : {0, 1}) {
-    for (const Flags &f : kFlags) {
-      SCOPED_TRACE(std::string(soloBevel ? "Solo" : "Group") + " faces " + std::to_string(f.faces) +
-                   " bevels " + std::to_string(f.bevels));
-      Host host;
-      InputMesh mesh = plate(2);
-      mesh.points.emplace_back(5, 5, 0);
-      mesh.points.emplace_back(6, 5, 0);
-      mesh.points.emplace_back(6, 6, 0);
-      mesh.polygons.push_back({{9, 10, 11}, "Default", false});  // stays unselected
-      load(host, mesh);
-      runBevel(host, parameters([&](RunParameters *run) {
-                 run->soloBevel = soloBevel;
-                 run->selectFaces = f.faces;
-                 run->selectBevels = f.bevels;
-               }));
-      const auto &journal = host.journal();
-      ASSERT_EQ(journal.edits.size(), 2u);
-      EXPECT_EQ(journal.edits[0].doneSelm, f.firstMode);
-      EXPECT_EQ(journal.edits[1].doneSelm, f.finalMode);
-      // The first edit's polygons are the sides, the second's the faces.
-      const size_t sides = soloBevel ? 16 : 8;
-      ASSERT_EQ(journal.addedPolygons.size(), sides + 4);
-      for (size_t k = 0; k < journal.addedPolygons.size(); ++k) {
-        const bool face = k >= sides;
-        EXPECT_EQ(host.object().polygonSelected(journal.addedPolygons[k]),
-                  face ? f.faces == 1 : f.bevels == 1)
-            << (face ? "face " : "side ") << k;
-      }
-      EXPECT_EQ(host.object().selectedPolygonCount(),
-                (f.faces ? 4u : 0u) + (f.bevels ? sides : 0u));
-    }
-  }
-}
-
-// Surfaces the scene lacks are created on the current object (or on
-// "Unnamed") before the bevel; "<< SOURCE >>" and known names create none.
-TEST_F(BevelMeshTest, CommandCreatesMissingSurfacesOnTheObject) {
-  struct SurfaceCase {
-    const char *face, *bevel;
-    const char *objectName;  // null: the object has none
-    std::vector<std::string> created;
-    const char *faceWant, *sideWant;
-  };
-  const SurfaceCase kSurfaceCases[] = {
-      {"Gold", "Chrome", "Box", {"Gold", "Chrome"}, "Gold", "Chrome"},
-      {"Gold", "<< SOURCE >>", nullptr, {"Gold"}, "Gold", "Default"},
-      {"<< SOURCE >>", "Default", "Box", {}, "Default", "Default"},
-  };
-  for (const SurfaceCase &c : kSurfaceCases) {
-    SCOPED_TRACE(std::string(c.face) + " / " + c.bevel);
-    Host host;
-    if (c.objectName != nullptr) host.object().setName(std::string(c.objectName));
-    load(host, plate(1));
-    runCommandWith(host, [&c](BevelSettings *settings) {
-      copyToField(settings->faceSurface, kTextFieldSize, c.face);
-      copyToField(settings->bevelSurface, kTextFieldSize, c.bevel);
-    });
-    ASSERT_EQ(host.surfaceCreates().size(), c.created.size());
-    for (size_t k = 0; k < c.created.size(); ++k) {
-      EXPECT_EQ(host.surfaceCreates()[k].surfaceName, c.created[k]);
-      EXPECT_EQ(host.surfaceCreates()[k].objectName,
-                c.objectName != nullptr ? c.objectName : "Unnamed");
-      EXPECT_TRUE(host.surfaceCreates()[k].accepted);
-    }
-    const Snapshot after = testsel::snapshotOf(host.object());
-    ASSERT_EQ(after.polygons.size(), 5u);
-    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(after.polygons[k].surface, c.sideWant);
-    EXPECT_EQ(after.polygons[4].surface, c.faceWant);
-  }
-}
-
-TEST_F(BevelMeshTest, NoSecondMeshEditStopsWithAnError) {
-  for (int soloBevel : {0, 1}) {
-    SCOPED_TRACE(soloBevel ? "Solo" : "Group");
-    Host host;
-    load(host, plate(1));
-    host.refuseEditBegin(2);
-    if (soloBevel == 0) {
-      runCommandWith(host);
-    } else {
-      runBevel(host, parameters(solo));
-    }
-    ASSERT_EQ(host.messages().size(), 1u);
-    EXPECT_EQ(host.messages()[0].line1, "Edgewright Error");
-    EXPECT_FALSE(host.messages()[0].line2.empty());
-    // The first edit was applied once; nothing else was opened or closed.
-    ASSERT_EQ(host.journal().edits.size(), 1u);
-    EXPECT_EQ(host.journal().edits[0].end, ewhost::EditRecord::End::Applied);
-    EXPECT_EQ(host.journal().refusedBegins, 1);
-    EXPECT_EQ(host.diagnosticCount(), 0u);
-    EXPECT_FALSE(host.editOpen());
-    EXPECT_EQ(host.object().polygonCount(), 4u);  // the sides
-  }
-}
-
-TEST_F(BevelMeshTest, EmptyProfileWarnsAndLeavesTheMesh) {
-  for (int soloBevel : {0, 1}) {
-    SCOPED_TRACE(soloBevel ? "Solo" : "Group");
-    Host host;
-    load(host, plate(2));
-    const Snapshot before = testsel::snapshotOf(host.object());
-    runBevel(host, parameters([soloBevel](RunParameters *run) {
-               run->pointCount = 0;
-               run->soloBevel = soloBevel;
-             }));
-    ASSERT_EQ(host.messages().size(), 1u);
-    EXPECT_EQ(host.messages()[0].line1, "Edgewright Warning");
-    EXPECT_FALSE(host.messages()[0].line2.empty());
-    ASSERT_EQ(host.journal().edits.size(), 1u);
-    EXPECT_TRUE(host.journal().addedPoints.empty());
-    EXPECT_TRUE(host.journal().addedPolygons.empty());
-    EXPECT_TRUE(host.journal().removedPoints.empty());
-    EXPECT_TRUE(host.journal().removedPolygons.empty());
-    const Snapshot after = testsel::snapshotOf(host.object());
-    EXPECT_EQ(after.points.size(), before.points.size());
-    EXPECT_EQ(after.polygons.size(), before.polygons.size());
-    EXPECT_EQ(host.diagnosticCount(), 0u);
-  }
-}
 
 }  // namespace

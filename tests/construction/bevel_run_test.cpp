@@ -1,0 +1,190 @@
+// Whole bevels through the stand-in host: plates whose inner points are
+// replaced, the selection the two closes leave, the surfaces the command
+// creates, and the runs that stop early.
+#include "bevel_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mesh_check.h"
+
+namespace {
+
+using ewhost::Host;
+using testsel::BevelRunTest;
+using testsel::InputMesh;
+using testsel::load;
+using testsel::parameters;
+using testsel::plate;
+using testsel::runBevel;
+using testsel::runCommandWith;
+using testsel::Snapshot;
+
+void solo(RunParameters *run) { run->soloBevel = 1; }
+
+bool hasPointAt(const Snapshot &s, const Vector3 &p) {
+  for (const Vector3 &q : s.points)
+    if (samePosition(p, q)) return true;
+  return false;
+}
+
+TEST_F(BevelRunTest, PlateInteriorPointsAreReplaced) {
+  const Vector3 inner[] = {Vector3(1, 1, 0), Vector3(2, 1, 0), Vector3(1, 2, 0), Vector3(2, 2, 0)};
+  for (int edges : {0, 1}) {
+    SCOPED_TRACE(edges == 0 ? "Inner" : "Outer");
+    Host host;
+    const std::vector<LWPolID> sources = load(host, plate(3));
+    const Snapshot before = testsel::snapshotOf(host.object());
+    runBevel(host, parameters([edges](RunParameters *run) {
+               run->edges = edges;
+               run->shifts[1] = 0.5;
+             }));
+    const Snapshot after = testsel::snapshotOf(host.object());
+    // Removed in the first edit, added again in the second.
+    ASSERT_EQ(host.journal().removedPoints.size(), 4u);
+    for (LWPntID removed : host.journal().removedPoints)
+      EXPECT_FALSE(host.object().hasPoint(removed));
+    EXPECT_EQ(after.points.size(), 16u - 4u + 12u + 4u);
+    EXPECT_EQ(after.polygons.size(), 12u + 9u);
+    for (const Vector3 &p : inner) {
+      const Vector3 lifted(p.x, p.y, edges == 0 ? 0.5 : 0.0);
+      EXPECT_TRUE(hasPointAt(after, lifted));
+      if (edges == 0) {
+        EXPECT_FALSE(hasPointAt(after, p));
+      }
+    }
+    testsel::expectSoundMesh(host, before, after, sources, true);
+  }
+}
+
+// The first close holds the sides, the final close the faces; together they
+// leave exactly the new polygons the two flags ask for selected.
+TEST_F(BevelRunTest, SelectionFlagsSelectFacesSidesBothOrNothing) {
+  struct Flags {
+    int faces, bevels, firstMode, finalMode;
+  };
+  const Flags kFlags[] = {{0, 0, 1, 1}, {0, 1, 9, 0}, {1, 0, 0, 8}, {1, 1, 8, 8}};
+  for (int soloBevel : {0, 1}) {
+    for (const Flags &f : kFlags) {
+      SCOPED_TRACE(std::string(soloBevel ? "Solo" : "Group") + " faces " + std::to_string(f.faces) +
+                   " bevels " + std::to_string(f.bevels));
+      Host host;
+      InputMesh mesh = plate(2);
+      mesh.points.emplace_back(5, 5, 0);
+      mesh.points.emplace_back(6, 5, 0);
+      mesh.points.emplace_back(6, 6, 0);
+      mesh.polygons.push_back({{9, 10, 11}, "Default", false});  // stays unselected
+      load(host, mesh);
+      runBevel(host, parameters([&](RunParameters *run) {
+                 run->soloBevel = soloBevel;
+                 run->selectFaces = f.faces;
+                 run->selectBevels = f.bevels;
+               }));
+      const auto &journal = host.journal();
+      ASSERT_EQ(journal.edits.size(), 2u);
+      EXPECT_EQ(journal.edits[0].doneSelm, f.firstMode);
+      EXPECT_EQ(journal.edits[1].doneSelm, f.finalMode);
+      // The first edit's polygons are the sides, the second's the faces.
+      const size_t sides = soloBevel ? 16 : 8;
+      ASSERT_EQ(journal.addedPolygons.size(), sides + 4);
+      for (size_t k = 0; k < journal.addedPolygons.size(); ++k) {
+        const bool face = k >= sides;
+        EXPECT_EQ(host.object().polygonSelected(journal.addedPolygons[k]),
+                  face ? f.faces == 1 : f.bevels == 1)
+            << (face ? "face " : "side ") << k;
+      }
+      EXPECT_EQ(host.object().selectedPolygonCount(),
+                (f.faces ? 4u : 0u) + (f.bevels ? sides : 0u));
+    }
+  }
+}
+
+// Surfaces the scene lacks are created on the current object (or on
+// "Unnamed") before the bevel; "<< SOURCE >>" and known names create none.
+TEST_F(BevelRunTest, CommandCreatesMissingSurfacesOnTheObject) {
+  struct SurfaceCase {
+    const char *face, *bevel;
+    const char *objectName;  // null: the object has none
+    std::vector<std::string> created;
+    const char *faceWant, *sideWant;
+  };
+  const SurfaceCase kSurfaceCases[] = {
+      {"Gold", "Chrome", "Box", {"Gold", "Chrome"}, "Gold", "Chrome"},
+      {"Gold", "<< SOURCE >>", nullptr, {"Gold"}, "Gold", "Default"},
+      {"<< SOURCE >>", "Default", "Box", {}, "Default", "Default"},
+  };
+  for (const SurfaceCase &c : kSurfaceCases) {
+    SCOPED_TRACE(std::string(c.face) + " / " + c.bevel);
+    Host host;
+    if (c.objectName != nullptr) host.object().setName(std::string(c.objectName));
+    load(host, plate(1));
+    runCommandWith(host, [&c](BevelSettings *settings) {
+      copyToField(settings->faceSurface, kTextFieldSize, c.face);
+      copyToField(settings->bevelSurface, kTextFieldSize, c.bevel);
+    });
+    ASSERT_EQ(host.surfaceCreates().size(), c.created.size());
+    for (size_t k = 0; k < c.created.size(); ++k) {
+      EXPECT_EQ(host.surfaceCreates()[k].surfaceName, c.created[k]);
+      EXPECT_EQ(host.surfaceCreates()[k].objectName,
+                c.objectName != nullptr ? c.objectName : "Unnamed");
+      EXPECT_TRUE(host.surfaceCreates()[k].accepted);
+    }
+    const Snapshot after = testsel::snapshotOf(host.object());
+    ASSERT_EQ(after.polygons.size(), 5u);
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(after.polygons[k].surface, c.sideWant);
+    EXPECT_EQ(after.polygons[4].surface, c.faceWant);
+  }
+}
+
+TEST_F(BevelRunTest, NoSecondMeshEditStopsWithAnError) {
+  for (int soloBevel : {0, 1}) {
+    SCOPED_TRACE(soloBevel ? "Solo" : "Group");
+    Host host;
+    load(host, plate(1));
+    host.refuseEditBegin(2);
+    if (soloBevel == 0) {
+      runCommandWith(host);
+    } else {
+      runBevel(host, parameters(solo));
+    }
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].line1, "Edgewright Error");
+    EXPECT_FALSE(host.messages()[0].line2.empty());
+    // The first edit was applied once; nothing else was opened or closed.
+    ASSERT_EQ(host.journal().edits.size(), 1u);
+    EXPECT_EQ(host.journal().edits[0].end, ewhost::EditRecord::End::Applied);
+    EXPECT_EQ(host.journal().refusedBegins, 1);
+    EXPECT_EQ(host.diagnosticCount(), 0u);
+    EXPECT_FALSE(host.editOpen());
+    EXPECT_EQ(host.object().polygonCount(), 4u);  // the sides
+  }
+}
+
+TEST_F(BevelRunTest, EmptyProfileWarnsAndLeavesTheMesh) {
+  for (int soloBevel : {0, 1}) {
+    SCOPED_TRACE(soloBevel ? "Solo" : "Group");
+    Host host;
+    load(host, plate(2));
+    const Snapshot before = testsel::snapshotOf(host.object());
+    runBevel(host, parameters([soloBevel](RunParameters *run) {
+               run->pointCount = 0;
+               run->soloBevel = soloBevel;
+             }));
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].line1, "Edgewright Warning");
+    EXPECT_FALSE(host.messages()[0].line2.empty());
+    ASSERT_EQ(host.journal().edits.size(), 1u);
+    EXPECT_TRUE(host.journal().addedPoints.empty());
+    EXPECT_TRUE(host.journal().addedPolygons.empty());
+    EXPECT_TRUE(host.journal().removedPoints.empty());
+    EXPECT_TRUE(host.journal().removedPolygons.empty());
+    const Snapshot after = testsel::snapshotOf(host.object());
+    EXPECT_EQ(after.points.size(), before.points.size());
+    EXPECT_EQ(after.polygons.size(), before.polygons.size());
+    EXPECT_EQ(host.diagnosticCount(), 0u);
+  }
+}
+
+}  // namespace
