@@ -24,6 +24,7 @@
 #include "settings/preset_library.h"
 #include "shell/command_run.h"
 #include "shell/module_lifecycle.h"
+#include "support/plugin_test_fixture.h"
 
 namespace testsel {
 
@@ -103,21 +104,7 @@ inline void runCommandWith(ewhost::Host &host,
   EXPECT_EQ(host.runCommand(&activate, "p Edge-ns"), 0);
 }
 
-class BevelRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char folder[] = "/tmp/ewbevelXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    configDir_ = folder;
-    setenv("XDG_CONFIG_HOME", folder, 1);
-    startupModule();
-  }
-  void TearDown() override {
-    shutdownModule();
-    std::filesystem::remove_all(configDir_);
-  }
-  std::string configDir_;
-};
+using BevelRunTest = PluginTest;
 
 // An n x n plate of selected unit quads, points row by row from (0, 0).
 inline InputMesh plate(int n) {

@@ -14,6 +14,7 @@
 #include "shell/command_run.h"
 #include "settings/preset_library.h"
 #include "shell/module_lifecycle.h"
+#include "support/plugin_test_fixture.h"
 
 namespace {
 
@@ -35,22 +36,7 @@ void expectUnchanged(const Host &host) {
   EXPECT_TRUE(host.journal().removedPolygons.empty());
 }
 
-// Each test gets a per-user folder of its own, so runs never share files.
-class CommandRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char folder[] = "/tmp/ewrunXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    configDir_ = folder;
-    setenv("XDG_CONFIG_HOME", folder, 1);
-    startupModule();
-  }
-  void TearDown() override {
-    shutdownModule();
-    std::filesystem::remove_all(configDir_);
-  }
-  std::string configDir_;
-};
+using CommandRunTest = PluginTest;
 
 TEST_F(CommandRunTest, EmptySelectionWarnsAndChangesNothing) {
   Host host;
