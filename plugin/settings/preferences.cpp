@@ -42,8 +42,9 @@ void readSizeSteps(const char *text, int *steps, int low, int high) {
   for (int i = 0; i < 4; ++i) steps[i] = std::clamp(steps[i], low, high);
 }
 
-// Stores one line of the preferences file. A line longer than the read
-// buffer gives no value: a cut value would not be the one written.
+// Stores one line of the preferences file. Of a line longer than the read
+// buffer only a one-word value that lies whole before the cut is read: a cut
+// value would not be the one written.
 void storePrefsLine(const char *line, bool longLine, BevelSettings *settings) {
   TextWord key;
   if (!firstWord(line, " ", &key)) return;
@@ -61,10 +62,14 @@ void storePrefsLine(const char *line, bool longLine, BevelSettings *settings) {
     }
     return;
   }
-  if (longLine) return;
+  const bool restOfLine = wordIs(key, "OPENGL_WIDTHSTEPS") || wordIs(key, "OPENGL_HEIGHTSTEPS");
+  if (longLine && (restOfLine || !valueEndsBeforeCut(value))) return;
   if (wordIs(key, "SNAP")) {
     readInt(value, &settings->snapToGrid);
   } else if (wordIs(key, "MINGRIDPIX")) {
+    // A value that does not read leaves 0.0; a missing one stores nothing.
+    TextWord number;
+    if (!firstWord(value, " ", &number)) return;
     settings->minGridPix = 0.0;
     readDouble(value, &settings->minGridPix);
   } else if (wordIs(key, "USETABLET")) {

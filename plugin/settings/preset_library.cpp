@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "settings/file_rewrite.h"
 #include "settings/preferences.h"
@@ -119,37 +120,52 @@ void storeSurface(const char *value, char *field) {
   field[length] = '\0';
 }
 
-// Reads the next number of the file from *cursor in line on, reading further
-// lines while line holds only white space; false when there is none.
-bool readNextNumber(std::FILE *file, char *line, const char **cursor, LineRead *read,
-                    double *value) {
-  for (;;) {
-    while (std::isspace(static_cast<unsigned char>(**cursor))) ++*cursor;
-    if (**cursor != '\0') break;
-    *read = readLine(file, line);
-    *cursor = line;
-    if (*read != LineRead::kLine) return false;  // a cut line may hold a cut number
+// Reads the next white-space separated word straight from the file, across
+// line breaks and whatever the length of the lines, into word (at most
+// kMaxLineLength characters). The character that ended it is left unread.
+// False at the end of the file or an end marker, or for a longer word.
+bool readFileWord(std::FILE *file, std::string *word) {
+  int c = std::fgetc(file);
+  while (c != EOF && c != kEndMarker && std::isspace(c)) c = std::fgetc(file);
+  word->clear();
+  while (c != EOF && c != kEndMarker && !std::isspace(c)) {
+    if (word->size() == static_cast<size_t>(kMaxLineLength)) return false;
+    word->push_back(static_cast<char>(c));
+    c = std::fgetc(file);
   }
-  char *end = nullptr;
-  *value = std::strtod(*cursor, &end);
-  if (end == *cursor) return false;
-  *cursor = end;
-  return true;
+  if (c != EOF) std::ungetc(c, file);
+  return !word->empty();
 }
 
-// Reads count pairs of numbers that follow the STEPS line, across line
-// breaks, as "%lG %lG" read straight from the file would. *cursor is the
-// position in line to go on from; on return line, *cursor and *read hold the
-// rest of the last line read, which is then treated as a line of its own.
-bool readProfilePairs(std::FILE *file, char *line, const char **cursor, LineRead *read, int count,
-                      double *insets, double *shifts) {
-  for (int i = 0; i < count; ++i) {
-    if (!readNextNumber(file, line, cursor, read, &insets[i]) ||
-        !readNextNumber(file, line, cursor, read, &shifts[i])) {
-      return false;
+// Reads count pairs of numbers that follow the STEPS line straight from the
+// file, as "%lG %lG" would, regardless of line breaks and line lengths. On
+// return rest holds what the line the numbers ended in goes on with: the text
+// after the last number, or the word that was not a number, then the rest of
+// that line; the caller treats it as a line of its own. True when all the
+// pairs were read.
+bool readProfilePairs(std::FILE *file, int count, double *insets, double *shifts,
+                      std::string *rest) {
+  std::string word;
+  bool complete = true;
+  rest->clear();
+  for (int i = 0; i < 2 * count; ++i) {
+    char *end = nullptr;
+    const double value = readFileWord(file, &word) ? std::strtod(word.c_str(), &end) : 0.0;
+    if (end == nullptr || end == word.c_str()) {
+      *rest = word;
+      complete = false;
+      break;
+    }
+    (i % 2 == 0 ? insets : shifts)[i / 2] = value;
+    if (*end != '\0') {  // text right after the number: no further number here
+      *rest = end;
+      complete = i == 2 * count - 1;
+      break;
     }
   }
-  return true;
+  char line[kLineBufferSize];
+  if (readLine(file, line) != LineRead::kEnd) *rest += line;
+  return complete;
 }
 
 // Finds the first record of the name in in: the offsets of its NAME line
@@ -273,20 +289,29 @@ std::FILE *openPreset(const char *file, const char *name) {
 
 void readPresetFields(BevelSettings *settings, std::FILE *file) {
   char line[kLineBufferSize];
-  const char *text = line;  // the line to treat next
   LineRead read = LineRead::kEnd;
-  bool pending = false;  // text is the rest of a line the profile ended in
+  std::string rest;       // the rest of the line the profile ended in
+  bool pending = false;   // rest is the next line to treat
   for (;;) {
-    if (!pending) {
+    if (pending) {
+      read = rest.size() <= static_cast<size_t>(kMaxLineLength) + 1 ? LineRead::kLine
+                                                                    : LineRead::kLongLine;
+      copyToField(line, kLineBufferSize, rest.c_str());
+      pending = false;
+      if (rest.empty()) continue;  // the file ended with the profile
+    } else {
       read = readLine(file, line);
-      text = line;
     }
-    pending = false;
     if (read == LineRead::kEnd) return;
+    // The space is the only separator: a word followed by the newline keeps
+    // it, so a line of spaces and its newline goes on, and only a line
+    // without any word (spaces at the end of the file) ends the record.
     TextWord word;
-    if (isLineOfSpaces(text) || !firstWord(text, " ", &word) || wordIs(word, "NAME")) return;
-    if (read == LineRead::kLongLine) continue;  // a cut line gives no value
+    if (!firstWord(line, " ", &word) || wordIs(word, "NAME")) return;
     const char *value = word.rest;
+    // Of a line longer than the read buffer, only a value that lies whole
+    // before the cut is read; a cut value would not be the one written.
+    if (read == LineRead::kLongLine && !valueEndsBeforeCut(value)) continue;
     if (wordIs(word, "S_VAR")) {
       readDouble(value, &settings->shiftVar);
     } else if (wordIs(word, "I_VAR")) {
@@ -302,21 +327,19 @@ void readPresetFields(BevelSettings *settings, std::FILE *file) {
     } else if (wordIs(word, "ESP")) {
       readInt(value, &settings->esp);
     } else if (wordIs(word, "FACEPOLYSURF")) {
-      storeSurface(value, settings->faceSurface);
+      if (read == LineRead::kLine) storeSurface(value, settings->faceSurface);
     } else if (wordIs(word, "BEVELPOLYSURF")) {
-      storeSurface(value, settings->bevelSurface);
+      if (read == LineRead::kLine) storeSurface(value, settings->bevelSurface);
     } else if (wordIs(word, "STEPS")) {
       int count = 0;
       if (!readInt(value, &count) || count < 1 || count > kMaxProfilePoints) continue;
       double insets[kMaxProfilePoints];
       double shifts[kMaxProfilePoints];
-      const char *cursor = text + std::strlen(text);  // the pairs start on the next line
-      if (readProfilePairs(file, line, &cursor, &read, count, insets, shifts)) {
+      if (readProfilePairs(file, count, insets, shifts, &rest)) {
         settings->pointCount = count;
         std::copy(insets, insets + count, settings->insets);
         std::copy(shifts, shifts + count, settings->shifts);
       }
-      text = cursor;
       pending = true;
     }
   }

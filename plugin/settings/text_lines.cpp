@@ -75,11 +75,9 @@ bool wordIs(const TextWord &word, const char *key) {
 
 size_t lengthToNewline(const char *text) { return std::strcspn(text, "\n"); }
 
-bool isLineOfSpaces(const char *line) {
-  if (line[0] != ' ') return false;
-  const char *p = line;
-  while (*p == ' ') ++p;
-  return *p == '\0' || (*p == '\n' && p[1] == '\0');
+bool valueEndsBeforeCut(const char *value) {
+  TextWord word;
+  return firstWord(value, " ", &word) && word.start[word.length] == ' ';
 }
 
 bool readInt(const char *text, int *value, const char **end) {

@@ -44,9 +44,10 @@ bool wordIs(const TextWord &word, const char *key);
 // Number of characters of text before its newline or its end.
 size_t lengthToNewline(const char *text);
 
-// True when the line holds one or more spaces and nothing else but its
-// newline.
-bool isLineOfSpaces(const char *line);
+// True when the first space-separated word of value (the rest of a line that
+// was cut at kMaxLineLength characters) ends before the cut, so that it is the
+// word that was written. False when there is no word.
+bool valueEndsBeforeCut(const char *value);
 
 // Reads a decimal int at the start of text (leading white space skipped) as
 // "%d" does; false, leaving value alone, when there is none or it does not fit

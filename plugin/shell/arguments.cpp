@@ -39,8 +39,7 @@ void readScale(const char *value, double *scale) {
 
 // Takes value as the file to look the preset up in, when it can be one.
 bool takePresetFile(const char *value, ParseState *state) {
-  if (value[0] == '\0' || !acceptPath(kParser, value, kTextFieldSize)) {
-    if (value[0] == '\0') showSettingsError("%s - No preset file given", kParser);
+  if (!acceptPath(kParser, value, kTextFieldSize)) {
     state->presetFileRefused = true;
     return false;
   }

@@ -85,7 +85,7 @@ TEST_F(ArgumentsTest, CodesAndSettingsFollowTheKeys) {
       {"pfs OTHER -p Missing", 2, kLastUsed, 0},
       {"pfs OTHER -p Other", 1, kOther, 0},
       {"pfs LONG", 3, kLastUsed, 1},
-      {"pfs", 3, kLastUsed, 1},
+      {"pfs", 3, kLastUsed, 0},  // an empty file, as any other value
       {"ns", 0, kLastUsed, 0},
   };
   for (const auto &c : cases) {

@@ -113,8 +113,9 @@ TEST_F(PreferencesTest, PreferencesReadBackAsWritten) {
 }
 
 TEST_F(PreferencesTest, LinesAreReadWithTheirBoundsAndQuirks) {
+  const std::string spaces(300, ' ');
   const struct {
-    const char *text;
+    std::string text;
     const char *summary;
   } cases[] = {
       {"OPENGL_WIDTHSTEPS 100 3000 600 800\n",
@@ -132,9 +133,17 @@ TEST_F(PreferencesTest, LinesAreReadWithTheirBoundsAndQuirks) {
       {"PAN_X_POSITION -20\nPAN_Y_POSITION 30\nSNAP 1",
        "snap1 tablet0 grid25 w330,425,600,800 h330,425,600,800 step1 pan-20,30"},
       {"SNAP\nUNKNOWN 5\n   \nPAN_X_POSITION 99999999999\n", kDefaults},
+      {"MINGRIDPIX", kDefaults},
+      {"USETABLET 1\nMINGRIDPIX ", "snap0 tablet1 grid25 w330,425,600,800 h330,425,600,800 step1 pan0,0"},
+      // Of a line longer than the read, a value that lies whole before the cut
+      // is read, and a value the cut runs through is not.
+      {"SNAP 1" + spaces + "\nUSETABLET 1" + spaces + "\n",
+       "snap1 tablet1 grid25 w330,425,600,800 h330,425,600,800 step1 pan0,0"},
+      {"PAN_X_POSITION " + std::string(290, '1') + "\nOPENGL_WIDTHSTEPS 300" + spaces + "\n",
+       kDefaults},
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 40));
     settings.snapToGrid = 0;
     loadText(c.text);
     EXPECT_EQ(prefsSummary(), c.summary);
@@ -219,6 +228,18 @@ TEST_F(PreferencesTest, FilesThatCannotBeReadAreReported) {
 // A file that exists but cannot be opened still holds the user's
 // preferences: it is reported, not replaced.
 TEST_F(PreferencesTest, AFileThatCannotBeOpenedIsNotReplaced) {
+  // Only a missing file is created: a path under a plain file cannot be
+  // opened for another reason, and no save is tried on it.
+  const std::string plain = folder + "plain";
+  writeFileText(plain, "x");
+  const std::string underPlain = plain + "/EWPrefs.cfg";
+  shownMessages.clear();
+  loadPrefs(underPlain.c_str());
+  ASSERT_EQ(shownMessages.size(), 1u);
+  EXPECT_EQ(shownMessages[0].text,
+            "loadPrefs - Unable to open or create the Prefs file: " + underPlain);
+  EXPECT_EQ(readFileText(plain), "x");
+
   if (geteuid() == 0) GTEST_SKIP() << "the file permissions do not bind this user";
   const std::string original = "SNAP 1\n";
   writeFileText(prefsPath(), original);

@@ -111,6 +111,11 @@ struct HandWrittenCase {
 
 TEST_F(PresetLibraryTest, HandWrittenRecordsReadAsTheFormatSays) {
   const std::string kSource = "face=[<< SOURCE >>] bevel=[<< SOURCE >>]";
+  std::string longPairs, longPairsRead;  // 20 pairs on a line of over 299 characters
+  for (int i = 0; i < 20; ++i) {
+    longPairs += "0.1234567891 " + std::to_string(i) + " ";
+    longPairsRead += "(0.123457," + std::to_string(i) + ")";
+  }
   const HandWrittenCase cases[] = {
       {"pairs on one line", "STEPS 3\n0 0 0.5 0.25 1 0.5\nESP 1\n",
        "e0 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0,0)(0.5,0.25)(1,0.5)"},
@@ -120,10 +125,21 @@ TEST_F(PresetLibraryTest, HandWrittenRecordsReadAsTheFormatSays) {
        "e0 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0.5,0.5)"},
       {"word followed by the newline", "EDGES\nSOLOBEVEL 1\n",
        "e0 f1 b0 s1 esp0 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
-      {"line of spaces ends the record", "EDGES 1\n   \nESP 1\n",
-       "e1 f1 b0 s0 esp0 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
-      {"empty line does not", "EDGES 1\n\nESP 1\n",
+      // The space is the only separator, so a line of spaces keeps its
+      // newline as a word and the record goes on; only spaces at the very end
+      // of the file hold no word.
+      {"line of spaces", "EDGES 1\n   \nESP 1\n",
        "e1 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
+      {"space after the last pair", "STEPS 1\n0.5 0.5 \nESP 1\n",
+       "e0 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0.5,0.5)"},
+      {"spaces at the end of the file", "EDGES 1\n   ",
+       "e1 f1 b0 s0 esp0 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
+      {"empty line", "EDGES 1\n\nESP 1\n",
+       "e1 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
+      {"pairs on a line longer than a read", "STEPS 20\n" + longPairs + "\nESP 1\n",
+       "e0 f1 b0 s0 esp1 " + kSource + " vars=0,0 " + longPairsRead},
+      {"STEPS that does not read", "STEPS x\n0.5 0.5\n1 1\nESP 1\n",
+       "e0 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
       {"lines missing", "SELBEVELS 1\n",
        "e0 f1 b1 s0 esp0 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
       {"value missing", "S_VAR \nI_VAR 0.5\nEDGES x\n",
@@ -144,7 +160,9 @@ TEST_F(PresetLibraryTest, HandWrittenRecordsReadAsTheFormatSays) {
        "e0 f1 b0 s0 esp0 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
       {"surface too long", "FACEPOLYSURF " + std::string(255, 'x') + "\nESP 1\n",
        "e0 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
-      {"line too long", "S_VAR 0.5" + std::string(300, ' ') + "\nESP 1\n",
+      {"value before the cut of a long line", "ESP 1" + std::string(300, ' ') + "\n",
+       "e0 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
+      {"value cut by a long line", "S_VAR " + std::string(294, '1') + "5\nESP 1\n",
        "e0 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
       {"end marker",
        "EDGES 1\n\x1A"
@@ -395,6 +413,14 @@ TEST(DirectoryPartTest, FindsTheFolderOfAPath) {
     EXPECT_EQ(directoryPart(buffer, sizeof buffer, c.path), c.found);
     EXPECT_STREQ(buffer, c.folder);
   }
+}
+
+// An empty surface means the source polygon's own, and is written so.
+TEST_F(PresetLibraryTest, AnEmptySurfaceIsWrittenAsSource) {
+  resetSettings(&settings);
+  settings.faceSurface[0] = '\0';
+  ASSERT_EQ(appendPreset(library.c_str(), "E", &settings), 1);
+  EXPECT_NE(readFileText(library).find("\nFACEPOLYSURF << SOURCE >>\n"), std::string::npos);
 }
 
 }  // namespace
