@@ -146,22 +146,24 @@ bool readFileWord(std::FILE *file, std::string *word) {
 bool readProfilePairs(std::FILE *file, int count, double *insets, double *shifts,
                       std::string *rest) {
   std::string word;
-  bool complete = true;
   rest->clear();
-  for (int i = 0; i < 2 * count; ++i) {
+  bool complete = false;
+  for (int read = 0; read < 2 * count;) {
     char *end = nullptr;
     const double value = readFileWord(file, &word) ? std::strtod(word.c_str(), &end) : 0.0;
     if (end == nullptr || end == word.c_str()) {
-      *rest = word;
-      complete = false;
+      *rest = word;  // not a number: it belongs to the line after the profile
       break;
     }
-    (i % 2 == 0 ? insets : shifts)[i / 2] = value;
+    double *target = read % 2 == 0 ? &insets[read / 2] : &shifts[read / 2];
+    *target = value;
+    ++read;
+    complete = read == 2 * count;
     if (*end != '\0') {  // text right after the number: no further number here
       *rest = end;
-      complete = i == 2 * count - 1;
       break;
     }
+    if (complete) break;
   }
   char line[kLineBufferSize];
   if (readLine(file, line) != LineRead::kEnd) *rest += line;
