@@ -2,6 +2,7 @@
 // first mesh edit; interior points and faces in the second.
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 #include "construction/emission_steps.h"
 #include "construction/group_bevel.h"
@@ -20,14 +21,40 @@ bool sameColumn(const EdgeRecord &a, const EdgeRecord &b) {
   return samePosition(a.start.position, b.start.position) && a.vertexNumber == b.vertexNumber;
 }
 
+// The interior source points that an unselected polygon uses too, found by
+// one scan of the layer's polygons.
+struct SharedPointScan {
+  const std::unordered_set<LWPntID> *interior;
+  std::unordered_set<LWPntID> usedElsewhere;
+};
+
+EDError noteSharedPoints(void *data, const EDPolygonInfo *info) {
+  auto *scan = static_cast<SharedPointScan *>(data);
+  if ((info->flags & EDDF_SELECT) != 0) return EDERR_NONE;
+  for (int k = 0; k < info->numPnts; ++k)
+    if (scan->interior->count(info->points[k]) != 0) scan->usedElsewhere.insert(info->points[k]);
+  return EDERR_NONE;
+}
+
 // Only vertices the computation found inside a group lose their source
 // point; an outline or pinch-point source point is still used by the bevel.
+// A point that an unselected polygon also stands on stays, since removing it
+// would take that polygon with it.
 void removeInteriorSourcePoints() {
   MeshEditOp *edit = currentEdit();
+  std::unordered_set<LWPntID> interior;
+  for (const PolygonRecord &polygon : selectedPolygons)
+    for (const EdgeRecord &edge : polygon.edges)
+      if (edge.vertexClass == VertexClass::kInterior) interior.insert(edge.start.pointIds[0]);
+  if (interior.empty()) return;
+  SharedPointScan scan{&interior, {}};
+  edit->polyScan(edit->state, &noteSharedPoints, &scan, OPLYR_PRIMARY);
+
   for (const PolygonRecord &polygon : selectedPolygons) {
     for (const EdgeRecord &edge : polygon.edges) {
       if (edge.vertexClass != VertexClass::kInterior) continue;
       const LWPntID source = edge.start.pointIds[0];
+      if (scan.usedElsewhere.count(source) != 0) continue;
       if (std::find(removedPointIds.begin(), removedPointIds.end(), source) !=
           removedPointIds.end())
         continue;

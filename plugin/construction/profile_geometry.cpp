@@ -113,9 +113,9 @@ ShiftDirection scaleToFaceNormal(const Vector3 &n, const Vector3 &faceNormal) {
 Vector3 stepPosition(const Vector3 &v, const Vector3 &w, const Vector3 &s, int k) {
   const Vector3 offset = stepOffset(w, s, k);
   if (runParameters.edges == 0) return add(v, offset);
-  // The difference is taken first so that the last step's offset cancels
-  // exactly: the "Outer" last step must be the source position itself, which
-  // the face is found again by.
+  // The "Outer" last step is the source position itself, exactly: the face
+  // is found again by it, and (v + o) - o need not give v back.
   const int last = runParameters.pointCount - 1;
-  return add(v, subtract(offset, stepOffset(w, s, last)));
+  if (k == last) return v;
+  return subtract(add(v, offset), stepOffset(w, s, last));
 }
