@@ -2,6 +2,7 @@
 // command's argument text and, for an inline run, a private preset file.
 #include "bevel_options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -122,6 +123,12 @@ bool parseSurfaceOption(const std::string &option, const std::string &text,
                         std::optional<std::string> *surface, std::string *error) {
   if (text.empty() || !oneLine(text) || text.size() > kMaxFieldLength) {
     *error = option + " needs a surface name of 1 to 254 characters on one line";
+    return false;
+  }
+  // An OBJ file cannot keep blanks at the ends of a material name.
+  if (std::isspace(static_cast<unsigned char>(text.front())) ||
+      std::isspace(static_cast<unsigned char>(text.back()))) {
+    *error = option + " cannot begin or end with a blank: '" + text + "'";
     return false;
   }
   *surface = text == "source" ? std::string(kSourceSurface) : text;
@@ -283,12 +290,21 @@ bool presetNamesIn(const std::string &file, std::vector<std::string> *names) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   names->clear();
+  // Names as the command lists them: the first word of a line (after spaces)
+  // is NAME, the name is the rest of the line after the one separator; lines
+  // longer than the command reads, and empty or too long names, hold none.
+  constexpr size_t kMaxLineLength = 299;
   std::string line;
   while (std::getline(in, line)) {
     const size_t marker = line.find('\x1A');  // an interrupted rewrite's end
     if (marker != std::string::npos) line.resize(marker);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("NAME ", 0) == 0 && line.size() > 5) names->push_back(line.substr(5));
+    const size_t word = line.find_first_not_of(' ');
+    if (line.size() <= kMaxLineLength && word != std::string::npos &&
+        line.compare(word, 5, "NAME ") == 0) {
+      const std::string name = line.substr(word + 5);
+      if (!name.empty() && name.size() <= kMaxFieldLength) names->push_back(name);
+    }
     if (marker != std::string::npos) break;
   }
   return true;

@@ -29,15 +29,23 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-bool writeSelection(const std::string &path, const std::vector<size_t> &selectedFaces,
-                    std::string *error) {
-  return writeFileAtomically(
+bool prepareSelection(const std::string &path, const std::vector<size_t> &selectedFaces,
+                      PreparedFile *file, std::string *error) {
+  return file->prepare(
       path,
       [&](std::FILE *out, std::string *) {
         for (size_t face : selectedFaces) std::fprintf(out, "%zu\n", face + 1);
         return true;
       },
       error);
+}
+
+// Whether two paths name one file, links followed, whether it exists or not.
+bool sameFile(const std::string &a, const std::string &b) {
+  std::error_code ignoredA, ignoredB;
+  const auto canonicalA = std::filesystem::weakly_canonical(followLinks(a), ignoredA);
+  const auto canonicalB = std::filesystem::weakly_canonical(followLinks(b), ignoredB);
+  return canonicalA == canonicalB;
 }
 
 const char *plural(size_t count, const char *one, const char *many) {
@@ -76,6 +84,10 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   };
 
   std::string error;
+  if (!commandLine.outputPath.empty() && !commandLine.selectionOutPath.empty() &&
+      sameFile(commandLine.outputPath, commandLine.selectionOutPath))
+    return fail(kExitUsage, "-o and --selection-out name the same file: " +
+                                commandLine.outputPath);
   const BevelOptions &bevel = commandLine.bevel;
   if (bevel.configDir) {
     // The command finds its per-user folder through the environment.
@@ -171,15 +183,19 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
                                               : "the command ended with \"" + failureTitle + "\"") +
                                      "; nothing written");
   } else if (!commandLine.outputPath.empty() || !commandLine.selectionOutPath.empty()) {
+    // Both outputs are written first and put in place together, so that a
+    // failure leaves both as they were.
     const Clock::time_point writeStart = Clock::now();
     std::vector<size_t> selectedFaces;
     const ObjMesh output = meshFromObject(object, &selectedFaces);
-    if (!commandLine.outputPath.empty() && !writeObjFile(commandLine.outputPath, output, &error)) {
+    PreparedFile objFile, selectionFile;
+    const bool prepared =
+        (commandLine.outputPath.empty() ||
+         prepareObjFile(commandLine.outputPath, output, &objFile, &error)) &&
+        (commandLine.selectionOutPath.empty() ||
+         prepareSelection(commandLine.selectionOutPath, selectedFaces, &selectionFile, &error));
+    if (!prepared || !objFile.commit(&error) || !selectionFile.commit(&error))
       status = fail(kExitOutput, error);
-    } else if (!commandLine.selectionOutPath.empty() &&
-               !writeSelection(commandLine.selectionOutPath, selectedFaces, &error)) {
-      status = fail(kExitOutput, error);
-    }
     writeMs = millisecondsSince(writeStart);
   }
 

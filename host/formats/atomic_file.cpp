@@ -1,4 +1,4 @@
-// Writing a file through a temporary sibling and a rename, so that a failed
+// Writing files through a temporary sibling and a rename, so that a failed
 // write never leaves a half-written or lost file.
 #include "atomic_file.h"
 
@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -18,16 +19,12 @@ std::string folderOf(const std::string &path) {
   return path.substr(0, slash);
 }
 
-std::string baseNameOf(const std::string &path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Creates a new file beside path that nobody else uses; open's mode 0666
-// lets the umask decide its permissions, as for any new file.
+// Creates a new file beside path that nobody else uses. The name is short, so
+// that a target whose own name is as long as the file system allows still
+// gets one; open's mode 0666 lets the umask decide the permissions, as for
+// any new file.
 int createTemporary(const std::string &path, std::string *temporaryPath) {
-  const std::string stem =
-      folderOf(path) + "/." + baseNameOf(path) + ".tmp" + std::to_string(getpid()) + "-";
+  const std::string stem = folderOf(path) + "/.ew" + std::to_string(getpid()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     *temporaryPath = stem + std::to_string(attempt);
     const int fd = open(temporaryPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -37,51 +34,105 @@ int createTemporary(const std::string &path, std::string *temporaryPath) {
   return -1;
 }
 
+// Writes the content to an open stream, flushes and syncs it, and closes it.
+// Returns 0, or the errno of the failure (-1 when the content writer gave up,
+// with its text in *contentError).
+int writeAndClose(std::FILE *out, bool sync, const FileContentWriter &writeContent,
+                  std::string *contentError) {
+  std::setvbuf(out, nullptr, _IOFBF, 1 << 20);
+  errno = 0;  // a stream error below reports the errno of the failed write
+  const bool written = writeContent(out, contentError);
+  int code = written ? 0 : -1;
+  if (written) {
+    if (std::fflush(out) != 0 || std::ferror(out) != 0) code = errno != 0 ? errno : EIO;
+    if (code == 0 && sync && fsync(fileno(out)) != 0) code = errno;
+  }
+  if (std::fclose(out) != 0 && code == 0) code = errno;
+  return code;
+}
+
 }  // namespace
 
-bool writeFileAtomically(const std::string &path, const FileContentWriter &writeContent,
-                         std::string *error) {
+std::string followLinks(const std::string &path) {
+  std::string current = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info;
+    if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    std::vector<char> buffer(static_cast<size_t>(info.st_size > 0 ? info.st_size : 4095) + 1);
+    const ssize_t length = readlink(current.c_str(), buffer.data(), buffer.size() - 1);
+    if (length < 0) return current;
+    const std::string link(buffer.data(), static_cast<size_t>(length));
+    current = link.front() == '/' ? link : folderOf(current) + "/" + link;
+  }
+  return current;  // a loop of links: opening it will say so
+}
+
+PreparedFile::~PreparedFile() {
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+}
+
+bool PreparedFile::prepare(const std::string &path, const FileContentWriter &writeContent,
+                           std::string *error) {
+  path_ = path;
   auto failWith = [&](int code) {
     *error = path + ": cannot write: " + std::strerror(code);
     return false;
   };
   if (path.empty() || path.back() == '/') return failWith(EISDIR);
-
-  std::string temporaryPath;
-  const int fd = createTemporary(path, &temporaryPath);
-  if (fd < 0) return failWith(errno);
+  target_ = followLinks(path);
 
   struct stat existing;
-  if (stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-    fchmod(fd, existing.st_mode & 07777);
+  const bool exists = stat(target_.c_str(), &existing) == 0;
+  if (exists && S_ISDIR(existing.st_mode)) return failWith(EISDIR);
+  std::string contentError;
+  if (exists && !S_ISREG(existing.st_mode)) {
+    // A pipe or a device: written into, never replaced.
+    std::FILE *out = std::fopen(target_.c_str(), "wb");
+    if (out == nullptr) return failWith(errno);
+    const int code = writeAndClose(out, false, writeContent, &contentError);
+    if (code == -1) *error = path + ": " + contentError;
+    return code == 0 ? true : code == -1 ? false : failWith(code);
+  }
+  // A file the user may not write keeps its content, although the folder
+  // would let a rename replace it.
+  if (exists && access(target_.c_str(), W_OK) != 0) return failWith(errno);
 
+  const int fd = createTemporary(target_, &temporary_);
+  if (fd < 0) {
+    const int code = errno;
+    temporary_.clear();
+    return failWith(code);
+  }
+  if (exists) fchmod(fd, existing.st_mode & 07777);
   std::FILE *out = fdopen(fd, "wb");
   if (out == nullptr) {
     const int code = errno;
     close(fd);
-    unlink(temporaryPath.c_str());
     return failWith(code);
   }
-  std::setvbuf(out, nullptr, _IOFBF, 1 << 20);
-
-  std::string contentError;
-  errno = 0;  // a stream error below reports the errno of the failed write
-  const bool written = writeContent(out, &contentError);
-  int code = 0;
-  if (written) {
-    if (std::fflush(out) != 0 || std::ferror(out) != 0) code = errno != 0 ? errno : EIO;
-    if (code == 0 && fsync(fileno(out)) != 0) code = errno;
+  const int code = writeAndClose(out, true, writeContent, &contentError);
+  if (code == 0) return true;
+  unlink(temporary_.c_str());
+  temporary_.clear();
+  if (code == -1) {
+    *error = path + ": " + contentError;
+    return false;
   }
-  if (std::fclose(out) != 0 && written && code == 0) code = errno;
-  if (written && code == 0 && std::rename(temporaryPath.c_str(), path.c_str()) != 0) code = errno;
+  return failWith(code);
+}
 
-  if (!written || code != 0) {
-    unlink(temporaryPath.c_str());
-    if (!written) {
-      *error = path + ": " + contentError;
-      return false;
-    }
-    return failWith(code);
+bool PreparedFile::commit(std::string *error) {
+  if (temporary_.empty()) return true;  // written in place
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    *error = path_ + ": cannot write: " + std::strerror(errno);
+    return false;  // the destructor removes the temporary file
   }
+  temporary_.clear();
   return true;
+}
+
+bool writeFileAtomically(const std::string &path, const FileContentWriter &writeContent,
+                         std::string *error) {
+  PreparedFile file;
+  return file.prepare(path, writeContent, error) && file.commit(error);
 }

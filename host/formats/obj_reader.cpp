@@ -344,6 +344,9 @@ bool readWholeFile(const std::string &path, std::string *text, std::string *erro
 
 bool readObjText(const std::string &text, const std::string &sourceName, ObjMesh *mesh,
                  std::string *error, std::vector<std::string> *notes) {
+  // A UTF-8 byte-order mark would hide the first line from both readers.
+  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    return readObjText(text.substr(3), sourceName, mesh, error, notes);
   *mesh = ObjMesh{};
   LineScan scan;
   if (!scanLines(text, sourceName, &scan, error)) return false;

@@ -94,11 +94,17 @@ bool writeObjStream(std::FILE *out, const ObjMesh &mesh, std::string *error) {
   return true;
 }
 
-bool writeObjFile(const std::string &path, const ObjMesh &mesh, std::string *error) {
-  return writeFileAtomically(
+bool prepareObjFile(const std::string &path, const ObjMesh &mesh, PreparedFile *file,
+                    std::string *error) {
+  return file->prepare(
       path,
       [&](std::FILE *out, std::string *contentError) {
         return writeObjStream(out, mesh, contentError);
       },
       error);
+}
+
+bool writeObjFile(const std::string &path, const ObjMesh &mesh, std::string *error) {
+  PreparedFile file;
+  return prepareObjFile(path, mesh, &file, error) && file.commit(error);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "atomic_file.h"
 #include "obj_mesh.h"
 
 // Writes the mesh to path: the `o` line when objectName is not empty, the `v`
@@ -14,6 +15,11 @@
 // Every index of the mesh must be in range. Returns true on success; on
 // failure path is as it was and *error says why.
 bool writeObjFile(const std::string &path, const ObjMesh &mesh, std::string *error);
+
+// Writes the mesh for path into a prepared file that takes the place of path
+// when committed, so that several outputs can be put in place together.
+bool prepareObjFile(const std::string &path, const ObjMesh &mesh, PreparedFile *file,
+                    std::string *error);
 
 // Writes the mesh as OBJ text to an open stream. Returns false with *error
 // for a mesh that OBJ cannot hold (a coordinate that is not finite, a name

@@ -1,0 +1,176 @@
+// The edgewright program on the odd inputs and output paths that users hand it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "obj_reader.h"
+#include "program_runner.h"
+#include "temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool contains(const std::string &text, const std::string &part) {
+  return text.find(part) != std::string::npos;
+}
+
+// Reads everything that is waiting in a non-blocking descriptor.
+std::string drain(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t got = 0;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(got));
+  return text;
+}
+
+// A UTF-8 byte order mark, as some editors put at the start of a text file,
+// must not cost the mesh its first vertex, which shifts every index and gives
+// another mesh: it is skipped, or else the file is refused.
+TEST(OddInputsTest, ByteOrderMarkNeverShiftsTheVertices) {
+  TempFolder folder;
+  const std::string mesh = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3\n";
+  writeFile(folder.file("plain.obj"), mesh);
+  writeFile(folder.file("marked.obj"), "\xEF\xBB\xBF" + mesh);
+  const ProgramRun plain = runBinary(
+      folder, {folder.file("plain.obj"), "--object-name", "m", "-o", folder.file("plain_out.obj")});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const ProgramRun marked = runBinary(folder, {folder.file("marked.obj"), "--object-name", "m",
+                                               "-o", folder.file("marked_out.obj")});
+  if (marked.status == 3) return;  // refused as a mesh it cannot parse
+  ASSERT_EQ(marked.status, 0) << marked.err;
+  EXPECT_EQ(fileText(folder.file("marked_out.obj")), fileText(folder.file("plain_out.obj")));
+}
+
+// -o and --selection-out on one file: one of the two would be lost, so the
+// run is refused and the file is left as it was.
+TEST(OddInputsTest, OutputAndSelectionOnTheSameFileAreRefused) {
+  TempFolder folder;
+  fs::create_directory(folder.file("sub"));
+  const std::pair<std::string, std::string> cases[] = {
+      {folder.file("same.obj"), folder.file("same.obj")},
+      {folder.file("same.obj"), folder.file("sub/../same.obj")},
+  };
+  for (const auto &[objPath, selectionPath] : cases) {
+    writeFile(folder.file("same.obj"), "old\n");
+    const ProgramRun run =
+        runBinary(folder, {examplePath("plate3x3.obj"), "--profile", "0,0 0.1,0.1", "-o", objPath,
+                           "--selection-out", selectionPath});
+    EXPECT_NE(run.status, 0) << selectionPath << ": " << run.err;
+    EXPECT_EQ(fileText(folder.file("same.obj")), "old\n") << selectionPath;
+  }
+}
+
+// When one output cannot be written the run fails, and no output is left
+// replaced behind the failure: the OBJ and its selection stay a matching pair.
+TEST(OddInputsTest, FailedSelectionOutputLeavesTheObjOutputAsItWas) {
+  TempFolder folder;
+  writeFile(folder.file("out.obj"), "old\n");
+  const ProgramRun run = runBinary(
+      folder, {examplePath("plate3x3.obj"), "--profile", "0,0 0.1,0.1", "-o",
+               folder.file("out.obj"), "--selection-out", folder.file("no/such/folder/sel.txt")});
+  EXPECT_EQ(run.status, 4) << run.err;
+  EXPECT_EQ(fileText(folder.file("out.obj")), "old\n");
+}
+
+// Output paths that are not plain files in a plain folder: a symbolic link is
+// followed (the link stays, its target gets the content), a FIFO (as
+// /dev/stdout or /dev/null would be) is written into and stays in place, and a
+// name that the file system takes is taken.
+TEST(OddInputsTest, SymbolicLinkOutputWritesItsTarget) {
+  TempFolder folder;
+  writeFile(folder.file("target.obj"), "old\n");
+  fs::create_symlink(folder.file("target.obj"), folder.file("link.obj"));
+  const ProgramRun run =
+      runBinary(folder, {examplePath("quad.obj"), "-o", folder.file("link.obj")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(folder.file("link.obj")));
+  EXPECT_TRUE(contains(fileText(folder.file("target.obj")), "\nf 1 2 3 4\n"))
+      << fileText(folder.file("target.obj"));
+}
+
+TEST(OddInputsTest, FifoOutputIsWrittenIntoAndKept) {
+  struct Case {
+    const char *option;
+    const char *expected;  // part of what arrives through the FIFO
+  };
+  for (const Case &c : {Case{"-o", "\nf "}, Case{"--selection-out", "13\n"}}) {
+    TempFolder folder;
+    const std::string fifo = folder.file("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A reader is waiting, so the program can open the FIFO without blocking.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const ProgramRun run = runBinary(
+        folder, {examplePath("plate3x3.obj"), "--profile", "0,0 0.1,0.1", c.option, fifo});
+    const std::string received = drain(reader);
+    close(reader);
+    EXPECT_EQ(run.status, 0) << c.option << ": " << run.err;
+    struct stat info {};
+    ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << c.option << ": the FIFO was replaced";
+    EXPECT_TRUE(contains(received, c.expected)) << c.option << ": received '" << received << "'";
+  }
+}
+
+TEST(OddInputsTest, OutputNameAsLongAsTheFileSystemAllows) {
+  TempFolder folder;
+  const std::string name = std::string(247, 'L') + ".obj";  // 251 bytes, under NAME_MAX
+  writeFile(folder.file(name), "old\n");                    // the name itself is fine
+  const ProgramRun run = runBinary(folder, {examplePath("quad.obj"), "-o", folder.file(name)});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(contains(fileText(folder.file(name)), "\nf 1 2 3 4\n"));
+}
+
+// A surface name that the OBJ file cannot hold as given (blanks at its ends,
+// which reading trims) is refused, or else reads back as given.
+TEST(OddInputsTest, SurfaceNamesReadBackAsGiven) {
+  for (const char *option : {"--bevel-surface", "--face-surface"}) {
+    TempFolder folder;
+    const ProgramRun run = runBinary(folder, {examplePath("quad.obj"), "--profile", "0,0 0.1,0.1",
+                                              option, " side ", "-o", folder.file("out.obj")});
+    if (run.status == 2) continue;  // refused on the command line
+    ASSERT_EQ(run.status, 0) << option << ": " << run.err;
+    ObjMesh mesh;
+    std::string error;
+    ASSERT_TRUE(readObjFile(folder.file("out.obj"), &mesh, &error)) << error;
+    std::string names;
+    for (const std::string &name : mesh.surfaceNames) names += " '" + name + "'";
+    EXPECT_TRUE(std::find(mesh.surfaceNames.begin(), mesh.surfaceNames.end(), " side ") !=
+                mesh.surfaceNames.end())
+        << option << ": the written file reads back with the surfaces" << names;
+  }
+}
+
+// The program lists and checks preset names as the command reads them: a
+// NAME line may start with spaces.
+TEST(OddInputsTest, PresetNamesAreTheOnesTheCommandFinds) {
+  TempFolder folder;
+  fs::create_directories(folder.file("cfg/Quillbrook"));
+  writeFile(folder.file("cfg/Quillbrook/EWPresets.cfg"),
+            "  NAME Indented\nSOLOBEVEL 1\nSTEPS 2\n0 0\n0.05 0.05\n");
+  const ProgramRun listed =
+      runBinary(folder, {"--list-presets", "--config-dir", folder.file("cfg")});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.out, "Indented\n");
+
+  // The command itself finds the record by that name.
+  const ProgramRun direct =
+      runBinary(folder, {examplePath("quad.obj"), "--config-dir", folder.file("cfg"), "--args",
+                         "p Indented-ns", "-o", folder.file("direct.obj")});
+  ASSERT_EQ(direct.status, 0) << direct.err;
+  ASSERT_TRUE(contains(direct.out, "polygons: 5 added")) << direct.out;
+  const ProgramRun viaOption =
+      runBinary(folder, {examplePath("quad.obj"), "--config-dir", folder.file("cfg"), "--preset",
+                         "Indented", "--no-store", "-o", folder.file("option.obj")});
+  ASSERT_EQ(viaOption.status, 0) << viaOption.err;
+  EXPECT_EQ(fileText(folder.file("option.obj")), fileText(folder.file("direct.obj")));
+}
+
+}  // namespace
