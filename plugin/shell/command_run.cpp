@@ -66,6 +66,15 @@ void createMissingSurfaces() {
   }
 }
 
+void emptyRunLists() {
+  selectedPolygons.clear();
+  outlineCorners.clear();
+  selectedPointPositions.clear();
+  sceneSurfaceNames.clear();
+}
+
+}  // namespace
+
 void runBevel() {
   if (runParameters.esp) scanSelectedPoints();
   if (runParameters.faceSurface == kSourceSurface) runParameters.faceSurface.clear();
@@ -79,15 +88,6 @@ void runBevel() {
     emitSoloBevel();
   }
 }
-
-void emptyRunLists() {
-  selectedPolygons.clear();
-  outlineCorners.clear();
-  selectedPointPositions.clear();
-  sceneSurfaceNames.clear();
-}
-
-}  // namespace
 
 void fillSurfaceTable(BevelSettings *settings) {
   int count = 0;

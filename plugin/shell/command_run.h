@@ -14,6 +14,11 @@ extern std::vector<const char *> sceneSurfaceNames;
 // The command's entry point. Always returns 0.
 int activate(int version, GlobalFunc global, void *local, void *serverData);
 
+// The bevel of a run whose settings are final: collects the selected points
+// for "ESP", turns "<< SOURCE >>" surfaces into "", creates missing surfaces
+// and runs the chosen construction path from runParameters.
+void runBevel();
+
 // Copies sceneSurfaceNames into the surface table of the settings: the
 // first names that fit a field, at most the table's size.
 void fillSurfaceTable(BevelSettings *settings);

@@ -2,6 +2,8 @@
 // construction tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -80,6 +82,13 @@ inline std::vector<PolygonPoints> gridQuads(int n) {
     }
   }
   return quads;
+}
+
+// Expects two vectors equal to within 1e-12 in every coordinate.
+inline void expectNear(const Vector3 &got, const Vector3 &want, const std::string &what) {
+  EXPECT_NEAR(got.x, want.x, 1e-12) << what;
+  EXPECT_NEAR(got.y, want.y, 1e-12) << what;
+  EXPECT_NEAR(got.z, want.z, 1e-12) << what;
 }
 
 }  // namespace testsel

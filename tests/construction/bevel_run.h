@@ -63,8 +63,8 @@ inline RunParameters parameters(const std::function<void(RunParameters *)> &chan
   return run;
 }
 
-// The bevel part of a command run, as activate does it after the analysis,
-// with the given run parameters; ends with the final close.
+// The analysis and the bevel of a command run, as activate does them, with
+// the given run parameters; ends with the final close.
 inline void runBevel(ewhost::Host &host, const RunParameters &run) {
   host.clearRunRecords();
   {
@@ -73,14 +73,7 @@ inline void runBevel(ewhost::Host &host, const RunParameters &run) {
     scanSelectedPolygons();
     analyseSelection();
     runParameters = run;
-    if (runParameters.esp) scanSelectedPoints();
-    if (runParameters.soloBevel == 0) {
-      buildGroupBevel();
-      emitGroupBevel();
-    } else {
-      buildSoloBevel();
-      emitSoloBevel();
-    }
+    ::runBevel();
     edit.close(finalSelectionMode(runParameters));
   }
   selectedPolygons.clear();

@@ -11,6 +11,8 @@
 
 namespace {
 
+using testsel::expectNear;
+
 using testsel::PolygonPoints;
 
 class GroupBevelTest : public ::testing::Test {
@@ -30,12 +32,6 @@ class GroupBevelTest : public ::testing::Test {
     return selectedPolygons[i].edges[j].start.stepPositions.at(k);
   }
 };
-
-void expectNear(const Vector3 &got, const Vector3 &want, const std::string &what) {
-  EXPECT_NEAR(got.x, want.x, 1e-12) << what;
-  EXPECT_NEAR(got.y, want.y, 1e-12) << what;
-  EXPECT_NEAR(got.z, want.z, 1e-12) << what;
-}
 
 TEST_F(GroupBevelTest, OneQuadIsAllOutlineCorners) {
   testsel::setSelection(testsel::gridPoints(1), testsel::gridQuads(1));

@@ -9,17 +9,14 @@
 
 #include "analysis/polygon_records.h"
 #include "analysis/vector_math.h"
+#include "selection_builder.h"
 #include "settings/bevel_settings.h"
 
 namespace {
 
-constexpr double kTight = 1e-12;
+using testsel::expectNear;
 
-void expectNear(const Vector3 &got, const Vector3 &want, const char *what) {
-  EXPECT_NEAR(got.x, want.x, kTight) << what;
-  EXPECT_NEAR(got.y, want.y, kTight) << what;
-  EXPECT_NEAR(got.z, want.z, kTight) << what;
-}
+constexpr double kTight = 1e-12;
 
 class ProfileGeometryTest : public ::testing::Test {
  protected:

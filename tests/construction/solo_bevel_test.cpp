@@ -11,6 +11,8 @@
 
 namespace {
 
+using testsel::expectNear;
+
 class SoloBevelTest : public ::testing::Test {
  protected:
   void SetUp() override { setRunParameterDefaults(&runParameters); }
@@ -23,12 +25,6 @@ class SoloBevelTest : public ::testing::Test {
     return selectedPolygons[i].edges[j].start.stepPositions.at(k);
   }
 };
-
-void expectNear(const Vector3 &got, const Vector3 &want, const std::string &what) {
-  EXPECT_NEAR(got.x, want.x, 1e-12) << what;
-  EXPECT_NEAR(got.y, want.y, 1e-12) << what;
-  EXPECT_NEAR(got.z, want.z, 1e-12) << what;
-}
 
 TEST_F(SoloBevelTest, SquareStepsInsideBothEdges) {
   testsel::setSelection(testsel::gridPoints(1), testsel::gridQuads(1), false);
