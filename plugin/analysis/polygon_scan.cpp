@@ -4,7 +4,7 @@
 
 #include "analysis/polygon_records.h"
 #include "analysis/vector_math.h"
-#include "shell/host_access.h"
+#include "host_link/host_access.h"
 
 std::vector<PolygonRecord> selectedPolygons;
 std::vector<Vector3> selectedPointPositions;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "shell/host_access.h"
+#include "host_link/host_access.h"
 
 namespace {
 

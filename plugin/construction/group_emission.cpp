@@ -7,7 +7,7 @@
 #include "construction/emission_steps.h"
 #include "construction/group_bevel.h"
 #include "settings/bevel_settings.h"
-#include "shell/host_access.h"
+#include "host_link/host_access.h"
 
 std::vector<LWPntID> removedPointIds;
 std::vector<Vector3> emittedPositions;

@@ -6,7 +6,7 @@
 #include "construction/emission_steps.h"
 #include "construction/solo_bevel.h"
 #include "construction/vertex_ref.h"
-#include "shell/host_access.h"
+#include "host_link/host_access.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "settings/file_rewrite.h"
 #include "settings/text_lines.h"
-#include "shell/host_access.h"
+#include "host_link/host_access.h"
 
 #ifdef _WIN32
 #define NOMINMAX
@@ -109,10 +109,7 @@ void showSettingsError(const char *format, ...) {
   va_end(values);
   // Outside a command run (the panel's callbacks, tests) the current global
   // is not set: reach the host through the one kept here.
-  const GlobalFunc runGlobal = currentGlobal;
-  if (currentGlobal == nullptr) currentGlobal = settingsGlobal;
-  showError(kErrorTitle, message);
-  currentGlobal = runGlobal;
+  showMessage(currentGlobal != nullptr ? currentGlobal : settingsGlobal, kErrorTitle, message);
 }
 
 bool acceptPath(const char *who, const char *path, int size) {

@@ -12,7 +12,7 @@
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
 #include "shell/arguments.h"
-#include "shell/host_access.h"
+#include "host_link/host_access.h"
 
 std::vector<const char *> sceneSurfaceNames;
 

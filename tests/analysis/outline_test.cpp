@@ -6,7 +6,7 @@
 
 #include <ostream>
 
-#include "selection_builder.h"
+#include "support/selection_builder.h"
 
 namespace {
 

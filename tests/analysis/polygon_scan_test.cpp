@@ -7,8 +7,8 @@
 
 #include "analysis/polygon_records.h"
 #include "host.h"
-#include "host_edit.h"
-#include "selection_builder.h"
+#include "support/host_edit.h"
+#include "support/selection_builder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "analysis/polygon_records.h"
 #include "analysis/vector_math.h"
-#include "selection_builder.h"
+#include "support/selection_builder.h"
 #include "settings/bevel_settings.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "settings/file_rewrite.h"
-#include "settings_fixture.h"
+#include "support/settings_fixture.h"
 
 namespace {
 

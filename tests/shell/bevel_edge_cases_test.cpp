@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "analysis/vector_math.h"
-#include "bevel_run.h"
+#include "support/bevel_run.h"
 #include "construction/profile_geometry.h"
-#include "mesh_check.h"
+#include "support/mesh_check.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "bevel_run.h"
-#include "mesh_check.h"
+#include "support/bevel_run.h"
+#include "support/mesh_check.h"
 
 namespace {
 

@@ -26,8 +26,12 @@ void closeCurrentEdit(int selectionMode);
 // the host opens none.
 bool openNextEdit(int selMode);
 
-// Shows a two-line message through "Info Messages" (acquired and released
-// around the call); does nothing when the host lacks the service.
+// Shows a two-line message through the "Info Messages" of the given global
+// function (acquired and released around the call); does nothing when the
+// global is null or the host lacks the service.
+void showMessage(GlobalFunc global, const char *title, const char *message);
+
+// showMessage through the current run's global function.
 void showError(const char *title, const char *message);
 
 constexpr const char *kWarningTitle = "Edgewright Warning";

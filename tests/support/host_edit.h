@@ -4,7 +4,7 @@
 #pragma once
 
 #include "host.h"
-#include "shell/host_access.h"
+#include "host_link/host_access.h"
 
 namespace testsel {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "settings/preferences.h"
-#include "settings_fixture.h"
+#include "support/settings_fixture.h"
 
 namespace {
 

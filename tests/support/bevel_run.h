@@ -18,7 +18,7 @@
 #include "construction/group_bevel.h"
 #include "construction/solo_bevel.h"
 #include "host.h"
-#include "host_edit.h"
+#include "support/host_edit.h"
 #include "settings/bevel_settings.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"

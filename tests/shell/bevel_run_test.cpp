@@ -1,14 +1,14 @@
 // Whole bevels through the stand-in host: plates whose inner points are
 // replaced, the selection the two closes leave, the surfaces the command
 // creates, and the runs that stop early.
-#include "bevel_run.h"
+#include "support/bevel_run.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "mesh_check.h"
+#include "support/mesh_check.h"
 
 namespace {
 

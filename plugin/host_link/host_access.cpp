@@ -1,6 +1,6 @@
 // The module-wide handles of the current command run and the small helpers
-// that every subsystem uses to reach the host through them.
-#include "shell/host_access.h"
+// that every folder of the plug-in uses to reach the host through them.
+#include "host_link/host_access.h"
 
 MeshEditCell *currentEditCell = nullptr;
 LWModCommand *currentCommand = nullptr;
@@ -26,11 +26,14 @@ bool openNextEdit(int selMode) {
   return true;
 }
 
-void showError(const char *title, const char *message) {
-  if (currentGlobal == nullptr) return;
-  auto *messages =
-      static_cast<LWMessageFuncs *>(currentGlobal(LWMESSAGEFUNCS_GLOBAL, GFUSE_ACQUIRE));
+void showMessage(GlobalFunc global, const char *title, const char *message) {
+  if (global == nullptr) return;
+  auto *messages = static_cast<LWMessageFuncs *>(global(LWMESSAGEFUNCS_GLOBAL, GFUSE_ACQUIRE));
   if (messages == nullptr) return;
   messages->error(title, message);
-  currentGlobal(LWMESSAGEFUNCS_GLOBAL, GFUSE_RELEASE);
+  global(LWMESSAGEFUNCS_GLOBAL, GFUSE_RELEASE);
+}
+
+void showError(const char *title, const char *message) {
+  showMessage(currentGlobal, title, message);
 }

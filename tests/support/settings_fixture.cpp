@@ -1,5 +1,5 @@
 // The settings tests' temporary folders, recording host global and helpers.
-#include "settings_fixture.h"
+#include "support/settings_fixture.h"
 
 #include <unistd.h>
 
@@ -13,7 +13,7 @@
 #include "settings/file_rewrite.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
-#include "shell/host_access.h"
+#include "host_link/host_access.h"
 
 std::vector<ShownMessage> shownMessages;
 BevelSettings SettingsTest::settings;
