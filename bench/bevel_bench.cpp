@@ -23,6 +23,8 @@
 #include "shell/command_run.h"
 #include "shell/module_lifecycle.h"
 
+using namespace edgewright;
+
 namespace {
 
 constexpr int kRoundProfilePoints = 10;

@@ -3,6 +3,8 @@
 
 #include "analysis/polygon_records.h"
 
+namespace edgewright {
+
 std::vector<CornerRecord> outlineCorners;
 
 namespace {
@@ -59,3 +61,5 @@ CornerRecord cornerNeighbours(const Vector3 &corner) {
   }
   return record;
 }
+
+}  // namespace edgewright

@@ -5,6 +5,8 @@
 
 #include "analysis/vector3.h"
 
+namespace edgewright {
+
 // One outline corner with the outline points before and after it.
 struct CornerRecord {
   Vector3 previous;  // (0, 0, 0) when there is none
@@ -27,3 +29,5 @@ void collectOutlineCorners();
 // side (shareCount 1, ends apart) in list order that ends there, and the end of
 // the last one that starts there; (0, 0, 0) where there is none.
 CornerRecord cornerNeighbours(const Vector3 &corner);
+
+}  // namespace edgewright

@@ -9,6 +9,8 @@
 #include "analysis/vector3.h"
 #include "modeler_host.h"
 
+namespace edgewright {
+
 // One end of one polygon side.
 struct VertexRecord {
   Vector3 position;
@@ -67,3 +69,5 @@ int scanSelectedPoints();
 // P(q + 1) (q + 1 below the edge count, so the closing pair is never
 // compared), edges q and q + 1 go. Returns 1 when it removed two edges, else 0.
 int removeRepeatedSegment(PolygonRecord *polygon);
+
+}  // namespace edgewright

@@ -6,6 +6,8 @@
 #include "analysis/vector_math.h"
 #include "host_link/host_access.h"
 
+namespace edgewright {
+
 std::vector<PolygonRecord> selectedPolygons;
 std::vector<Vector3> selectedPointPositions;
 
@@ -95,3 +97,5 @@ int removeRepeatedSegment(PolygonRecord *polygon) {
   }
   return 0;
 }
+
+}  // namespace edgewright

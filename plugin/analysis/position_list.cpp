@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cassert>
 
+namespace edgewright {
+
 PositionList::PositionList(const PositionList &other) : PositionList() { *this = other; }
 
 PositionList::~PositionList() {
@@ -66,3 +68,5 @@ PositionList &PositionList::operator=(const PositionList &other) {
   }
   return *this;
 }
+
+}  // namespace edgewright

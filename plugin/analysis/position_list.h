@@ -5,6 +5,8 @@
 
 #include "analysis/vector3.h"
 
+namespace edgewright {
+
 // An ordered list of up to 65,535 positions in 256 pages of 256 entries.
 // A page is allocated when an index in it is first touched and is never
 // moved, so a reference to an entry stays valid until clear or destruction.
@@ -47,3 +49,5 @@ class PositionList {
   // never filled costs only a pointer.
   Vector3 **pages_ = nullptr;
 };
+
+}  // namespace edgewright

@@ -1,6 +1,8 @@
 // Arithmetic of Vector3.
 #include "analysis/vector3.h"
 
+namespace edgewright {
+
 Vector3 add(const Vector3 &a, const Vector3 &b) {
   Vector3 result(a.x + b.x, a.y + b.y, a.z + b.z);
   return result;
@@ -12,13 +14,15 @@ Vector3 subtract(const Vector3 &a, const Vector3 &b) {
 }
 
 int Vector3::add(const Vector3 &b, Vector3 *out) const {
-  *out = ::add(*this, b);
+  *out = edgewright::add(*this, b);
   return 0;
 }
 
 int Vector3::subtract(const Vector3 &b, Vector3 *out) const {
-  *out = ::subtract(*this, b);
+  *out = edgewright::subtract(*this, b);
   return 0;
 }
 
 double Vector3::dot(const Vector3 &b) const { return x * b.x + (y * b.y + z * b.z); }
+
+}  // namespace edgewright

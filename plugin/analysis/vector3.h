@@ -1,6 +1,8 @@
 // The three-double vector value type of all plug-in geometry.
 #pragma once
 
+namespace edgewright {
+
 struct Vector3 {
   double x;
   double y;
@@ -29,3 +31,5 @@ Vector3 subtract(const Vector3 &a, const Vector3 &b);
 inline bool samePosition(const Vector3 &a, const Vector3 &b) {
   return a.x == b.x && a.y == b.y && a.z == b.z;
 }
+
+}  // namespace edgewright

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace edgewright {
+
 namespace {
 
 // Just above pi / 2: the switch from the sine to the cosine of angleBetween.
@@ -40,3 +42,5 @@ double angleBetween(const Vector3 &a, const Vector3 &b) {
   const double bySine = std::asin(clampUnit(vectorLength(cross(unitA, unitB)) / lengths));
   return byCosine < kRightAngle ? bySine : byCosine;
 }
+
+}  // namespace edgewright

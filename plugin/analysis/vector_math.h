@@ -3,6 +3,8 @@
 
 #include "analysis/vector3.h"
 
+namespace edgewright {
+
 // v * factor, coordinate by coordinate.
 Vector3 scale(const Vector3 &v, double factor);
 
@@ -20,3 +22,5 @@ Vector3 normalize(const Vector3 &v);
 // Below a right angle it is taken from the sine, which is the more precise
 // of the two there.
 double angleBetween(const Vector3 &a, const Vector3 &b);
+
+}  // namespace edgewright

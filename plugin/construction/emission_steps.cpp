@@ -6,6 +6,8 @@
 
 #include "host_link/host_access.h"
 
+namespace edgewright {
+
 namespace {
 
 // The points of the layer in the order the scan reports them.
@@ -116,3 +118,5 @@ bool addPolygonOn(const PolygonRecord &source, const std::string &surface,
                 static_cast<int>(points.size()), points.data());
   return true;
 }
+
+}  // namespace edgewright

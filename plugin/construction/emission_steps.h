@@ -9,6 +9,8 @@
 #include "analysis/polygon_records.h"
 #include "settings/bevel_settings.h"
 
+namespace edgewright {
+
 // Whether runParameters hold a profile of at least one point.
 bool hasProfile();
 
@@ -56,3 +58,5 @@ const std::string &faceSurfaceOf(const PolygonRecord &polygon);
 // edit, when none of the IDs is 0; returns whether it was asked for.
 bool addPolygonOn(const PolygonRecord &source, const std::string &surface,
                   const std::vector<LWPntID> &points);
+
+}  // namespace edgewright

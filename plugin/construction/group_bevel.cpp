@@ -10,6 +10,8 @@
 #include "construction/profile_geometry.h"
 #include "settings/bevel_settings.h"
 
+namespace edgewright {
+
 int32_t nextVertexNumber = 1;
 
 namespace {
@@ -157,3 +159,5 @@ void buildGroupBevel() {
     }
   }
 }
+
+}  // namespace edgewright

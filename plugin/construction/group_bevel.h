@@ -10,6 +10,8 @@
 #include "analysis/vector3.h"
 #include "construction/vertex_ref.h"
 
+namespace edgewright {
+
 // The next fan number of a pinch point; the command run sets it to 1 at the
 // start of every run.
 extern int32_t nextVertexNumber;
@@ -90,3 +92,5 @@ void addGroupSides();
 
 // Adds one face per source polygon on the last step of its vertices.
 void addGroupFaces();
+
+}  // namespace edgewright

@@ -9,6 +9,8 @@
 #include "settings/bevel_settings.h"
 #include "host_link/host_access.h"
 
+namespace edgewright {
+
 std::vector<LWPntID> removedPointIds;
 std::vector<Vector3> emittedPositions;
 std::vector<int32_t> emittedNumbers;
@@ -231,3 +233,5 @@ void emitGroupBevel() {
   emittedNumbers.clear();
   firstEditPointIds.clear();
 }
+
+}  // namespace edgewright

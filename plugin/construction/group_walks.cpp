@@ -6,6 +6,8 @@
 #include "construction/group_bevel.h"
 #include "settings/bevel_settings.h"
 
+namespace edgewright {
+
 std::vector<Vector3> normalScratch;
 
 namespace {
@@ -149,3 +151,5 @@ int32_t findSameFanVertex(int i, int j) {
   }
   return 0;
 }
+
+}  // namespace edgewright

@@ -9,6 +9,8 @@
 #include "analysis/polygon_records.h"
 #include "analysis/vector_math.h"
 
+namespace edgewright {
+
 double insetVariation[kMaxProfilePoints];
 double shiftVariation[kMaxProfilePoints];
 
@@ -119,3 +121,5 @@ Vector3 stepPosition(const Vector3 &v, const Vector3 &w, const Vector3 &s, int k
   if (k == last) return v;
   return subtract(add(v, offset), stepOffset(w, s, last));
 }
+
+}  // namespace edgewright

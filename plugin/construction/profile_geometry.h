@@ -6,6 +6,8 @@
 #include "analysis/vector3.h"
 #include "settings/bevel_settings.h"
 
+namespace edgewright {
+
 // Random offsets added to the inset and the shift of step k; all 255 entries
 // are written by every refill.
 extern double insetVariation[kMaxProfilePoints];
@@ -67,3 +69,5 @@ ShiftDirection scaleToFaceNormal(const Vector3 &n, const Vector3 &faceNormal);
 // direction s: v + (s b_k + w a_k) with "Inner"; with "Outer" the last step's
 // offset is taken off, so that the last step lies exactly on v.
 Vector3 stepPosition(const Vector3 &v, const Vector3 &w, const Vector3 &s, int k);
+
+}  // namespace edgewright

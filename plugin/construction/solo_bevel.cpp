@@ -7,6 +7,8 @@
 #include "construction/profile_geometry.h"
 #include "construction/vertex_ref.h"
 
+namespace edgewright {
+
 namespace {
 
 constexpr double kSlideAngleLimit = 0.000001;
@@ -43,3 +45,5 @@ void buildSoloBevel() {
     }
   }
 }
+
+}  // namespace edgewright

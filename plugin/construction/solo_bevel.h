@@ -2,6 +2,8 @@
 // new points, side quads along all its edges and its face on the last step.
 #pragma once
 
+namespace edgewright {
+
 // Fills stepPositions (pointCount entries) and one 0 in pointIds per entry for
 // every vertex, polygon by polygon; each polygon draws its own variation.
 // With an empty profile it shows a warning and leaves everything as it is.
@@ -20,3 +22,5 @@ void addSoloSides(int i, int j, int jNext);
 
 // Adds the face of polygon i on the last step of its vertices.
 void addSoloFace(int i);
+
+}  // namespace edgewright

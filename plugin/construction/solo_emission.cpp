@@ -8,6 +8,8 @@
 #include "construction/vertex_ref.h"
 #include "host_link/host_access.h"
 
+namespace edgewright {
+
 namespace {
 
 int polygonCount() { return static_cast<int>(selectedPolygons.size()); }
@@ -59,3 +61,5 @@ void emitSoloBevel() {
   }
   firstEditPointIds.clear();
 }
+
+}  // namespace edgewright

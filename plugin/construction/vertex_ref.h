@@ -6,6 +6,8 @@
 
 #include "analysis/polygon_records.h"
 
+namespace edgewright {
+
 struct VertexRef {
   int polygon;
   int edge;
@@ -34,3 +36,5 @@ inline int stepCountOf(const VertexRecord &vertex) { return vertex.stepPositions
 inline LWPntID pointIdAt(const VertexRecord &vertex, int k) {
   return k >= 0 && k < static_cast<int>(vertex.pointIds.size()) ? vertex.pointIds[k] : 0;
 }
+
+}  // namespace edgewright

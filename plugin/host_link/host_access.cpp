@@ -2,6 +2,8 @@
 // that every folder of the plug-in uses to reach the host through them.
 #include "host_link/host_access.h"
 
+namespace edgewright {
+
 MeshEditCell *currentEditCell = nullptr;
 LWModCommand *currentCommand = nullptr;
 GlobalFunc currentGlobal = nullptr;
@@ -37,3 +39,5 @@ void showMessage(GlobalFunc global, const char *title, const char *message) {
 void showError(const char *title, const char *message) {
   showMessage(currentGlobal, title, message);
 }
+
+}  // namespace edgewright

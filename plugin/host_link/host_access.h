@@ -4,6 +4,8 @@
 
 #include "modeler_host.h"
 
+namespace edgewright {
+
 // The heap cell through which every host mesh call of a run goes. The
 // construction closes the first edit and puts a second one in a new cell.
 struct MeshEditCell {
@@ -36,3 +38,5 @@ void showError(const char *title, const char *message);
 
 constexpr const char *kWarningTitle = "Edgewright Warning";
 constexpr const char *kErrorTitle = "Edgewright Error";
+
+}  // namespace edgewright

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace edgewright {
+
 BevelSettings bevelSettings;  // zero-filled at load
 RunParameters runParameters;
 
@@ -70,3 +72,5 @@ void copyToRunParameters(const BevelSettings &settings, RunParameters *run) {
   run->bevelSurface.assign(settings.bevelSurface,
                            strnlen(settings.bevelSurface, kTextFieldSize));
 }
+
+}  // namespace edgewright

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace edgewright {
+
 constexpr int kMaxProfilePoints = 255;
 constexpr int kTextFieldSize = 255;      // holds at most 254 characters
 constexpr int kPrefsPathSize = 275;
@@ -80,3 +82,5 @@ void setRunParameterDefaults(RunParameters *run);
 // Copies text into a fixed field of size bytes, cutting it to size - 1
 // characters; returns false when it had to cut.
 bool copyToField(char *field, int size, const char *text);
+
+}  // namespace edgewright

@@ -17,6 +17,8 @@
 #include <unistd.h>
 #endif
 
+namespace edgewright {
+
 int rewriteFailStep = 0;
 int rewriteStepCount = 0;
 
@@ -146,3 +148,5 @@ void abandonRewrite(FileRewrite *rewrite) {
   rewrite->failed = true;
   std::remove(rewrite->intermediate);
 }
+
+}  // namespace edgewright

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdio>
 
+namespace edgewright {
+
 constexpr const char *kPresetsIntermediate = "EWInterPresets.cfg";
 constexpr const char *kPrefsIntermediate = "EWInterPrefs.cfg";
 
@@ -55,3 +57,5 @@ void abandonRewrite(FileRewrite *rewrite);
 // with the path up to and including it in buffer, or 0 with buffer emptied.
 // buffer holds size bytes, which must exceed the length of path.
 int directoryPart(char *buffer, int size, const char *path);
+
+}  // namespace edgewright

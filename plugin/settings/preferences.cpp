@@ -22,6 +22,8 @@
 #include <sys/stat.h>
 #endif
 
+namespace edgewright {
+
 GlobalFunc settingsGlobal = nullptr;
 BevelSettings *activeSettings = &bevelSettings;
 
@@ -247,3 +249,5 @@ void loadPrefs(const char *path) {
   }
   std::fclose(in);
 }
+
+}  // namespace edgewright

@@ -5,6 +5,8 @@
 #include "modeler_host.h"
 #include "settings/bevel_settings.h"
 
+namespace edgewright {
+
 constexpr const char *kSettingsFolderName = "Quillbrook";
 constexpr const char *kPrefsFileName = "EWPrefs.cfg";
 constexpr const char *kPresetsFileName = "EWPresets.cfg";
@@ -54,3 +56,5 @@ void showSettingsError(const char *format, ...);
 // "<who> - ..." as an error and returns false, so that the caller keeps the
 // field's previous value.
 bool acceptPath(const char *who, const char *path, int size);
+
+}  // namespace edgewright

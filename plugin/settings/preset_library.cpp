@@ -14,6 +14,8 @@
 #include "settings/preferences.h"
 #include "settings/text_lines.h"
 
+namespace edgewright {
+
 void (*capturePanelControls)(BevelSettings *settings) = nullptr;
 
 namespace {
@@ -404,3 +406,5 @@ int compactFile(const char *file) {
   }
   return commitRewrite(&rewrite) ? 1 : 0;
 }
+
+}  // namespace edgewright

@@ -6,6 +6,8 @@
 
 #include "settings/bevel_settings.h"
 
+namespace edgewright {
+
 // Hook for the main panel: while the panel is open it points to a function
 // that copies the panel's controls into the settings, which appendPreset
 // without a record calls before writing them. Without it (no panel) the
@@ -63,3 +65,5 @@ int deletePreset(const char *file, const char *name);
 // the file has no marker (now or before), 0 when it cannot be read or
 // replaced.
 int compactFile(const char *file);
+
+}  // namespace edgewright

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace edgewright {
 namespace {
 
 // The plug-in reads its files on one thread, so the stream's lock is not
@@ -97,3 +98,5 @@ bool fitsField(const char *text, int size) {
   if (length >= static_cast<size_t>(size)) return false;
   return std::memchr(text, '\n', length) == nullptr && std::memchr(text, '\r', length) == nullptr;
 }
+
+}  // namespace edgewright

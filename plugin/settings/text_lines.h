@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdio>
 
+namespace edgewright {
+
 // Longest line content that a read keeps (the newline not counted), and the
 // buffer that holds it with its newline and terminator.
 constexpr int kMaxLineLength = 299;
@@ -61,3 +63,5 @@ bool readDouble(const char *text, double *value);
 // True when text is at most size - 1 characters on one line (no line break),
 // so that it fits a field of size bytes and a line of a file.
 bool fitsField(const char *text, int size);
+
+}  // namespace edgewright

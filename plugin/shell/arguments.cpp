@@ -10,6 +10,8 @@
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
 
+namespace edgewright {
+
 namespace {
 
 constexpr size_t kMaxKeyLength = 6;
@@ -134,3 +136,5 @@ int parseArguments(char *text, BevelSettings *settings) {
   }
   return state.pfs ? 3 : 0;
 }
+
+}  // namespace edgewright

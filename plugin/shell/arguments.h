@@ -4,6 +4,8 @@
 
 #include "settings/bevel_settings.h"
 
+namespace edgewright {
+
 // Fills the settings from the argument text (changed in place) and returns
 // what the run does next: 0 open the panel, 1 bevel and store the last-used
 // record, 2 store only, 3 nothing more, 4 bevel without storing.
@@ -18,3 +20,5 @@
 // error message, and no preset is then looked up. Expects setupFileLocations
 // to have run on the same settings.
 int parseArguments(char *text, BevelSettings *settings);
+
+}  // namespace edgewright

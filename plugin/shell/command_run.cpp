@@ -14,6 +14,8 @@
 #include "shell/arguments.h"
 #include "host_link/host_access.h"
 
+namespace edgewright {
+
 std::vector<const char *> sceneSurfaceNames;
 
 namespace {
@@ -171,3 +173,5 @@ int activate(int, GlobalFunc global, void *local, void *) {
   emptyRunLists();
   return 0;
 }
+
+}  // namespace edgewright

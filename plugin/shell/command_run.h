@@ -7,6 +7,8 @@
 #include "modeler_host.h"
 #include "settings/bevel_settings.h"
 
+namespace edgewright {
+
 // The scene's surface names of the current run, each once, in the host's
 // order; the strings are the host's and valid during the run only.
 extern std::vector<const char *> sceneSurfaceNames;
@@ -25,3 +27,5 @@ void fillSurfaceTable(BevelSettings *settings);
 
 // The selection mode of the final close, from the run's selection flags.
 int finalSelectionMode(const RunParameters &run);
+
+}  // namespace edgewright

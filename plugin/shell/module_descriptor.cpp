@@ -8,7 +8,7 @@ namespace {
 const ServerTagInfo kNoTags[] = {{nullptr, 0}};
 
 const ServerRecord kServers[] = {
-    {LWMODCOMMAND_CLASS, "Edgewright", &activate, kNoTags},
+    {LWMODCOMMAND_CLASS, "Edgewright", &edgewright::activate, kNoTags},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -16,6 +16,6 @@ const ServerRecord kServers[] = {
 
 extern "C" {
 __attribute__((visibility("default"))) ModuleDescriptor _mod_descrip = {
-    MOD_SYSSYNC, MOD_SYSVER, MOD_MACHINE, &startupModule, &shutdownModule, kServers,
+    MOD_SYSSYNC, MOD_SYSVER, MOD_MACHINE, &edgewright::startupModule, &edgewright::shutdownModule, kServers,
 };
 }

@@ -7,6 +7,8 @@
 
 #include "settings/bevel_settings.h"
 
+namespace edgewright {
+
 int startupModule() {
   setRunParameterDefaults(&runParameters);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -17,3 +19,5 @@ void shutdownModule() {
   runParameters.faceSurface = std::string();
   runParameters.bevelSurface = std::string();
 }
+
+}  // namespace edgewright

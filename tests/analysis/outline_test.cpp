@@ -8,6 +8,8 @@
 
 #include "support/selection_builder.h"
 
+using namespace edgewright;
+
 namespace {
 
 using testsel::PolygonPoints;

@@ -10,6 +10,8 @@
 #include "support/host_edit.h"
 #include "support/selection_builder.h"
 
+using namespace edgewright;
+
 namespace {
 
 using ewhost::Host;

@@ -4,6 +4,8 @@
 #include "analysis/position_list.h"
 #include "analysis/vector3.h"
 
+using namespace edgewright;
+
 TEST(Vector3Test, ArithmeticAndDot) {
   const Vector3 a(1.0, 2.0, 3.0), b(4.0, -5.0, 0.5);
   const Vector3 sum = add(a, b), diff = subtract(a, b);

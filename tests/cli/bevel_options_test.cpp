@@ -12,6 +12,8 @@
 #include "settings/bevel_settings.h"
 #include "settings/preset_library.h"
 
+using namespace edgewright;
+
 namespace {
 
 struct TextCase {

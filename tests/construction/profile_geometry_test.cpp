@@ -12,6 +12,8 @@
 #include "support/selection_builder.h"
 #include "settings/bevel_settings.h"
 
+using namespace edgewright;
+
 namespace {
 
 using testsel::expectNear;

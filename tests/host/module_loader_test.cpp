@@ -16,6 +16,8 @@
 #include "shell/command_run.h"
 #include "shell/module_lifecycle.h"
 
+using namespace edgewright;
+
 namespace ewhost {
 namespace {
 

@@ -13,6 +13,8 @@
 #include "settings/file_rewrite.h"
 #include "support/settings_fixture.h"
 
+using namespace edgewright;
+
 namespace {
 
 class PresetLibraryTest : public SettingsTest {

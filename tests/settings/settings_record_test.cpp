@@ -6,6 +6,8 @@
 
 #include "settings/bevel_settings.h"
 
+using namespace edgewright;
+
 namespace {
 
 uint64_t bitsOf(double value) {

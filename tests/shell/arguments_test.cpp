@@ -9,6 +9,8 @@
 #include "settings/preferences.h"
 #include "support/settings_fixture.h"
 
+using namespace edgewright;
+
 namespace {
 
 const std::string kSource = "face=[<< SOURCE >>] bevel=[<< SOURCE >>] vars=0,0 ";

@@ -11,6 +11,8 @@
 #include "construction/profile_geometry.h"
 #include "support/mesh_check.h"
 
+using namespace edgewright;
+
 namespace {
 
 using ewhost::Host;

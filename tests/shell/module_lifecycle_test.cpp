@@ -7,6 +7,8 @@
 #include "settings/bevel_settings.h"
 #include "shell/module_lifecycle.h"
 
+using namespace edgewright;
+
 namespace {
 
 uint64_t bitsOf(double value) {

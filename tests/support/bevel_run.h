@@ -26,6 +26,8 @@
 #include "shell/module_lifecycle.h"
 #include "support/plugin_test_fixture.h"
 
+using namespace edgewright;
+
 namespace testsel {
 
 struct InputPolygon {

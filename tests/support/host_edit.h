@@ -6,6 +6,8 @@
 #include "host.h"
 #include "host_link/host_access.h"
 
+using namespace edgewright;
+
 namespace testsel {
 
 // For its life the host is current and the plug-in's handles point at it;

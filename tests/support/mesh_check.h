@@ -13,6 +13,8 @@
 #include "analysis/vector3.h"
 #include "host.h"
 
+using namespace edgewright;
+
 namespace testsel {
 
 struct SnapshotPolygon {

@@ -10,6 +10,8 @@
 
 #include "shell/module_lifecycle.h"
 
+using namespace edgewright;
+
 class PluginTest : public ::testing::Test {
  protected:
   void SetUp() override {

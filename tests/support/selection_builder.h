@@ -11,6 +11,8 @@
 #include "analysis/outline.h"
 #include "analysis/polygon_records.h"
 
+using namespace edgewright;
+
 namespace testsel {
 
 // A polygon as indices into a table of points; point i gets the ID i + 1.

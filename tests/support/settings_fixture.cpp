@@ -15,6 +15,8 @@
 #include "settings/preset_library.h"
 #include "host_link/host_access.h"
 
+using namespace edgewright;
+
 std::vector<ShownMessage> shownMessages;
 BevelSettings SettingsTest::settings;
 

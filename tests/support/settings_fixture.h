@@ -11,6 +11,8 @@
 #include "modeler_host.h"
 #include "settings/bevel_settings.h"
 
+using namespace edgewright;
+
 // The title and text of every "Info Messages" error shown since the last
 // clear.
 struct ShownMessage {
