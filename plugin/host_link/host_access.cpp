@@ -22,9 +22,14 @@ bool openNextEdit(int selMode) {
   delete currentEditCell;
   currentEditCell = nullptr;
   if (currentCommand == nullptr || currentCommand->editBegin == nullptr) return false;
-  MeshEditOp *edit = currentCommand->editBegin(0, 0, selMode);
-  if (edit == nullptr) return false;
-  currentEditCell = new MeshEditCell{edit};
+  // The cell first, so that an edit the host opened is always in it.
+  auto *cell = new MeshEditCell{};
+  cell->edit = currentCommand->editBegin(0, 0, selMode);
+  if (cell->edit == nullptr) {
+    delete cell;
+    return false;
+  }
+  currentEditCell = cell;
   return true;
 }
 

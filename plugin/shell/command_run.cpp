@@ -12,6 +12,8 @@
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
 #include "shell/arguments.h"
+#include "shell/run_scope.h"
+#include "host_link/entry_guard.h"
 #include "host_link/host_access.h"
 
 namespace edgewright {
@@ -68,57 +70,17 @@ void createMissingSurfaces() {
   }
 }
 
-void emptyRunLists() {
-  selectedPolygons.clear();
-  outlineCorners.clear();
-  selectedPointPositions.clear();
-  sceneSurfaceNames.clear();
-}
+// The body of activate, inside the run's scope; may throw.
+int runCommand(GlobalFunc global, LWModCommand *command) {
+  RunScope scope(global, command);
+  if (command == nullptr || global == nullptr) return 0;
 
-}  // namespace
-
-void runBevel() {
-  if (runParameters.esp) scanSelectedPoints();
-  if (runParameters.faceSurface == kSourceSurface) runParameters.faceSurface.clear();
-  if (runParameters.bevelSurface == kSourceSurface) runParameters.bevelSurface.clear();
-  createMissingSurfaces();
-  if (runParameters.soloBevel == 0) {
-    buildGroupBevel();
-    emitGroupBevel();
-  } else {
-    buildSoloBevel();
-    emitSoloBevel();
-  }
-}
-
-void fillSurfaceTable(BevelSettings *settings) {
-  int count = 0;
-  for (const char *name : sceneSurfaceNames) {
-    if (count == kMaxTableEntries) break;
-    // A cut name would stand for a surface the scene does not have.
-    if (std::strlen(name) >= static_cast<size_t>(kTextFieldSize)) continue;
-    copyToField(settings->surfaceNames[count++], kTextFieldSize, name);
-  }
-  settings->surfaceNameCount = count;
-}
-
-int finalSelectionMode(const RunParameters &run) {
-  if (run.selectFaces) return EDSELM_SELECTNEW;
-  return run.selectBevels ? 0 : EDSELM_CLEARCURRENT;
-}
-
-int activate(int, GlobalFunc global, void *local, void *) {
-  currentEditCell = nullptr;
-  nextVertexNumber = 1;
-  currentCommand = static_cast<LWModCommand *>(local);
-  currentGlobal = global;
-  if (currentCommand == nullptr || global == nullptr) return 0;
-
-  MeshEditOp *edit = currentCommand->editBegin(0, 0, OPSEL_DIRECT);
+  // The cell first, so that an edit the host opened is always in it.
+  currentEditCell = new MeshEditCell{};
+  MeshEditOp *edit = currentEditCell->edit = command->editBegin(0, 0, OPSEL_DIRECT);
   if (edit == nullptr) return 0;  // no mesh to work on: touch nothing
-  currentEditCell = new MeshEditCell{edit};
 
-  const char *argument = currentCommand->argument != nullptr ? currentCommand->argument : "";
+  const char *argument = command->argument != nullptr ? command->argument : "";
   std::string text(argument);
   const bool argumentMode = !text.empty();
 
@@ -134,7 +96,6 @@ int activate(int, GlobalFunc global, void *local, void *) {
     if (edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_SELECT) == 0) {
       showError(kWarningTitle, "Please, select at least one polygon in the primary layer.");
       closeCurrentEdit(0);
-      emptyRunLists();
       return 0;
     }
     collectSceneSurfaces();
@@ -170,8 +131,44 @@ int activate(int, GlobalFunc global, void *local, void *) {
   if (bevel) runBevel();
 
   closeCurrentEdit(finalSelectionMode(runParameters));
-  emptyRunLists();
   return 0;
+}
+
+}  // namespace
+
+void runBevel() {
+  if (runParameters.esp) scanSelectedPoints();
+  if (runParameters.faceSurface == kSourceSurface) runParameters.faceSurface.clear();
+  if (runParameters.bevelSurface == kSourceSurface) runParameters.bevelSurface.clear();
+  createMissingSurfaces();
+  if (runParameters.soloBevel == 0) {
+    buildGroupBevel();
+    emitGroupBevel();
+  } else {
+    buildSoloBevel();
+    emitSoloBevel();
+  }
+}
+
+void fillSurfaceTable(BevelSettings *settings) {
+  int count = 0;
+  for (const char *name : sceneSurfaceNames) {
+    if (count == kMaxTableEntries) break;
+    // A cut name would stand for a surface the scene does not have.
+    if (std::strlen(name) >= static_cast<size_t>(kTextFieldSize)) continue;
+    copyToField(settings->surfaceNames[count++], kTextFieldSize, name);
+  }
+  settings->surfaceNameCount = count;
+}
+
+int finalSelectionMode(const RunParameters &run) {
+  if (run.selectFaces) return EDSELM_SELECTNEW;
+  return run.selectBevels ? 0 : EDSELM_CLEARCURRENT;
+}
+
+int activate(int, GlobalFunc global, void *local, void *) {
+  return guardedEntry(global, kActivateFailed,
+                      [&] { return runCommand(global, static_cast<LWModCommand *>(local)); });
 }
 
 }  // namespace edgewright

@@ -13,7 +13,12 @@ namespace edgewright {
 // order; the strings are the host's and valid during the run only.
 extern std::vector<const char *> sceneSurfaceNames;
 
-// The command's entry point. Always returns 0.
+// What activate returns when the run stopped on an exception (out of memory).
+constexpr int kActivateFailed = 1;
+
+// The command's entry point. Returns 0, also when it refuses to run or the
+// user cancels; kActivateFailed when the run stopped on an exception, after
+// discarding the open mesh edit and telling the user.
 int activate(int version, GlobalFunc global, void *local, void *serverData);
 
 // The bevel of a run whose settings are final: collects the selected points

@@ -5,19 +5,27 @@
 #include <ctime>
 #include <string>
 
+#include "host_link/entry_guard.h"
 #include "settings/bevel_settings.h"
 
 namespace edgewright {
 
+// The host calls both without a global function, so a failure has no one to
+// tell: start-up then reports it by its result.
 int startupModule() {
-  setRunParameterDefaults(&runParameters);
-  std::srand(static_cast<unsigned>(std::time(nullptr)));
-  return 1;
+  return guardedEntry(nullptr, 0, [] {
+    setRunParameterDefaults(&runParameters);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    return 1;
+  });
 }
 
 void shutdownModule() {
-  runParameters.faceSurface = std::string();
-  runParameters.bevelSurface = std::string();
+  guardedEntry(nullptr, 0, [] {
+    runParameters.faceSurface = std::string();
+    runParameters.bevelSurface = std::string();
+    return 0;
+  });
 }
 
 }  // namespace edgewright

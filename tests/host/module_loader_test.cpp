@@ -13,10 +13,6 @@
 
 #include "elf_symbols.h"
 #include "host.h"
-#include "shell/command_run.h"
-#include "shell/module_lifecycle.h"
-
-using namespace edgewright;
 
 namespace ewhost {
 namespace {
@@ -116,55 +112,6 @@ TEST(ModuleLoaderTest, TheRealModuleExportsOnlyItsDescriptor) {
   EXPECT_NE(std::find(names.begin(), names.end(), "notTheDescriptor"), names.end());
   EXPECT_EQ(std::find(names.begin(), names.end(), "_mod_descrip"), names.end());
 }
-
-// The real command, from the loaded module or from the core library linked
-// into this program.
-class RealCommandTest : public testing::TestWithParam<bool> {
- protected:
-  static void SetUpTestSuite() { startupModule(); }
-
-  int run(Host &host, const std::string &argument) {
-    if (!GetParam()) return host.runCommand(&activate, argument);
-    std::string error;
-    std::unique_ptr<LoadedModule> module = LoadedModule::load(realModule(), &error);
-    EXPECT_NE(module, nullptr) << error;
-    return module != nullptr ? host.runCommand(*module, argument) : -1;
-  }
-};
-
-// Layer 1 holds an unselected quad, layer 2 a selected one: the primary
-// layer has no selection, so the command refuses and changes nothing. (An
-// argument text would first make it locate its files in the user's folder.)
-TEST_P(RealCommandTest, RefusesAnEmptySelectionAndClosesItsEdit) {
-  Host host;
-  MeshObject &object = host.object();
-  for (int layer : {1, 2}) {
-    std::vector<LWPntID> ids;
-    for (const Position &p : {Position{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}})
-      ids.push_back(object.addPoint(p, layer));
-    const LWPolID quad = object.addPolygon(ids, "Default", LWPOLTYPE_FACE, layer);
-    object.setPolygonSelected(quad, layer == 2);
-  }
-  EXPECT_EQ(run(host, ""), 0);
-  ASSERT_EQ(host.messages().size(), 1u);
-  EXPECT_EQ(host.messages()[0].kind, HostMessage::Kind::Error);
-  EXPECT_EQ(host.messages()[0].line1, "Edgewright Warning");
-  EXPECT_EQ(host.messages()[0].line2, "Please, select at least one polygon in the primary layer.");
-  EXPECT_EQ(host.serviceUse(LWMESSAGEFUNCS_GLOBAL).acquired, 1);
-  EXPECT_EQ(host.serviceUse(LWMESSAGEFUNCS_GLOBAL).released, 1);
-  ASSERT_EQ(host.journal().edits.size(), 1u);
-  EXPECT_EQ(host.journal().edits[0].end, EditRecord::End::Applied);
-  EXPECT_EQ(host.journal().edits[0].doneSelm, 0);
-  EXPECT_EQ(host.diagnosticCount(), 0u);
-  EXPECT_EQ(object.pointCount(), 8u);
-  EXPECT_EQ(object.polygonCount(), 2u);
-  EXPECT_EQ(object.selectedPolygonCount(2), 1u);
-}
-
-INSTANTIATE_TEST_SUITE_P(FromModuleAndInProcess, RealCommandTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool> &row) {
-                           return std::string(row.param ? "Module" : "InProcess");
-                         });
 
 }  // namespace
 }  // namespace ewhost

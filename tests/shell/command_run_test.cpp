@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/outline.h"
@@ -40,23 +42,60 @@ void expectUnchanged(const Host &host) {
 
 using CommandRunTest = PluginTest;
 
-TEST_F(CommandRunTest, EmptySelectionWarnsAndChangesNothing) {
-  Host host;
-  addQuad(host, false);
-  for (const char *argument : {"", "any text"}) {
-    EXPECT_EQ(host.runCommand(&activate, argument), 0);
-    ASSERT_EQ(host.messages().size(), 1u) << argument;
-    EXPECT_EQ(host.messages()[0].kind, ewhost::HostMessage::Kind::Error);
-    EXPECT_EQ(host.messages()[0].line1, "Edgewright Warning");
-    EXPECT_EQ(host.messages()[0].line2, "Please, select at least one polygon in the primary layer.");
-    ASSERT_EQ(host.journal().edits.size(), 1u);
-    EXPECT_EQ(host.journal().edits[0].end, ewhost::EditRecord::End::Applied);
-    EXPECT_EQ(host.journal().edits[0].doneSelm, 0);
-    EXPECT_EQ(host.journal().edits[0].selMode, OPSEL_DIRECT);
-    expectUnchanged(host);
-    EXPECT_EQ(host.diagnosticCount(), 0u);
+// The real command, from the loaded module or from the core library linked
+// into this program, with no argument text (the panel) or with one.
+class EmptySelectionTest : public PluginTest,
+                           public testing::WithParamInterface<std::tuple<bool, const char *>> {
+ protected:
+  int run(Host &host) {
+    const std::string argument = std::get<1>(GetParam());
+    if (!std::get<0>(GetParam())) return host.runCommand(&activate, argument);
+    std::string error;
+    std::unique_ptr<ewhost::LoadedModule> module =
+        ewhost::LoadedModule::load(EW_MODULE_DIR "/edgewright.so", &error);
+    EXPECT_NE(module, nullptr) << error;
+    return module != nullptr ? host.runCommand(*module, argument) : -1;
   }
+};
+
+// Layer 1 holds an unselected quad, layer 2 a selected one: the primary
+// layer has no selection, so the command refuses and changes nothing.
+TEST_P(EmptySelectionTest, WarnsClosesItsEditAndChangesNothing) {
+  Host host;
+  ewhost::MeshObject &object = host.object();
+  for (int layer : {1, 2}) {
+    std::vector<LWPntID> ids;
+    for (const ewhost::Position &p :
+         {ewhost::Position{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}})
+      ids.push_back(object.addPoint(p, layer));
+    const LWPolID quad = object.addPolygon(ids, "Default", LWPOLTYPE_FACE, layer);
+    object.setPolygonSelected(quad, layer == 2);
+  }
+  EXPECT_EQ(run(host), 0);
+  ASSERT_EQ(host.messages().size(), 1u);
+  EXPECT_EQ(host.messages()[0].kind, ewhost::HostMessage::Kind::Error);
+  EXPECT_EQ(host.messages()[0].line1, "Edgewright Warning");
+  EXPECT_EQ(host.messages()[0].line2, "Please, select at least one polygon in the primary layer.");
+  EXPECT_EQ(host.serviceUse(LWMESSAGEFUNCS_GLOBAL).acquired, 1);
+  EXPECT_EQ(host.serviceUse(LWMESSAGEFUNCS_GLOBAL).released, 1);
+  ASSERT_EQ(host.journal().edits.size(), 1u);
+  EXPECT_EQ(host.journal().edits[0].end, ewhost::EditRecord::End::Applied);
+  EXPECT_EQ(host.journal().edits[0].doneSelm, 0);
+  EXPECT_EQ(host.journal().edits[0].selMode, OPSEL_DIRECT);
+  expectUnchanged(host);
+  EXPECT_EQ(host.diagnosticCount(), 0u);
+  EXPECT_EQ(object.pointCount(), 8u);
+  EXPECT_EQ(object.polygonCount(), 2u);
+  EXPECT_EQ(object.selectedPolygonCount(2), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ModuleAndInProcessWithAndWithoutArgument, EmptySelectionTest,
+    testing::Combine(testing::Bool(), testing::Values("", "any text")),
+    [](const testing::TestParamInfo<EmptySelectionTest::ParamType> &row) {
+      return std::string(std::get<0>(row.param) ? "Module" : "InProcess") +
+             (*std::get<1>(row.param) != '\0' ? "WithArgument" : "WithoutArgument");
+    });
 
 TEST_F(CommandRunTest, NoMeshEditEndsTheRunAtOnce) {
   Host host;

@@ -1,0 +1,38 @@
+// The scope of one command run: its handles and lists, set and cleared.
+#include "shell/run_scope.h"
+
+#include "analysis/outline.h"
+#include "analysis/polygon_records.h"
+#include "construction/group_bevel.h"
+#include "host_link/host_access.h"
+#include "shell/command_run.h"
+
+namespace edgewright {
+
+RunScope::RunScope(GlobalFunc global, LWModCommand *command) {
+  currentEditCell = nullptr;
+  currentGlobal = global;
+  currentCommand = command;
+  nextVertexNumber = 1;
+}
+
+RunScope::~RunScope() {
+  if (currentEditCell != nullptr) {
+    MeshEditOp *edit = currentEditCell->edit;
+    if (edit != nullptr) edit->done(edit->state, EDERR_USERABORT, 0);
+    delete currentEditCell;
+    currentEditCell = nullptr;
+  }
+  emptyRunLists();
+  currentGlobal = nullptr;
+  currentCommand = nullptr;
+}
+
+void emptyRunLists() {
+  selectedPolygons.clear();
+  outlineCorners.clear();
+  selectedPointPositions.clear();
+  sceneSurfaceNames.clear();
+}
+
+}  // namespace edgewright

@@ -1,0 +1,26 @@
+// The handles and per-run lists of one command run, set when it starts and
+// cleared on every way out of it.
+#pragma once
+
+#include "modeler_host.h"
+
+namespace edgewright {
+
+// Made at the top of activate: sets the run's global function and command and
+// resets the vertex counter. Its end closes a mesh edit that is still open
+// without applying it (a normal run has closed its edit by then), frees the
+// edit cell, empties the per-run lists and clears the handles, whether the
+// run ended normally, returned early or stopped on an exception.
+class RunScope {
+ public:
+  RunScope(GlobalFunc global, LWModCommand *command);
+  ~RunScope();
+  RunScope(const RunScope &) = delete;
+  RunScope &operator=(const RunScope &) = delete;
+};
+
+// Empties the per-run lists of the analysis and of the run, keeping their
+// capacity.
+void emptyRunLists();
+
+}  // namespace edgewright
