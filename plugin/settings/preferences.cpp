@@ -11,6 +11,7 @@
 #include <string>
 
 #include "settings/file_rewrite.h"
+#include "settings/input_file.h"
 #include "settings/text_lines.h"
 #include "host_link/host_access.h"
 
@@ -221,33 +222,29 @@ void savePrefs(const char *path) {
 }
 
 void loadPrefs(const char *path) {
-  std::FILE *in = std::fopen(path, "rb");
+  InputFile in = openInput(path);
   if (in == nullptr) {
     // Only a missing file is created: one that exists but cannot be read
     // still holds the user's preferences.
     if (errno == ENOENT) {
       savePrefs(path);
-      in = std::fopen(path, "rb");
+      in = openInput(path);
     }
-    if (in == nullptr) {
+    if (in == nullptr)
       showSettingsError("loadPrefs - Unable to open or create the Prefs file: %s", path);
-    } else {
-      std::fclose(in);
-    }
     return;
   }
   char line[kLineBufferSize];
   bool reported = false;
   for (;;) {
-    const LineRead read = readLine(in, line);
+    const LineRead read = readLine(in.get(), line);
     if (read != LineRead::kEnd) storePrefsLine(line, read == LineRead::kLongLine, activeSettings);
-    if (std::ferror(in) != 0 && !reported) {
+    if (std::ferror(in.get()) != 0 && !reported) {
       showSettingsError("loadPrefs() - Error reading from the Prefs file: %s", path);
       reported = true;
     }
     if (read == LineRead::kEnd) break;
   }
-  std::fclose(in);
 }
 
 }  // namespace edgewright

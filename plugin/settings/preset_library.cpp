@@ -202,13 +202,10 @@ int findRecord(std::FILE *in, const char *name, long *start, long *next) {
 // marker. 1 when the file was replaced.
 int writeWithRecord(const char *file, const char *name, BevelSettings *settings, bool replace) {
   if (name[0] == '\0' || !fitsField(name, kTextFieldSize)) return 0;
-  std::FILE *in = std::fopen(file, "rb");
+  InputFile in = openInput(file);
   if (in == nullptr && errno != ENOENT) return 0;  // exists but cannot be read
   FileRewrite rewrite;
-  if (!beginRewrite(&rewrite, file, kPresetsIntermediate)) {
-    if (in != nullptr) std::fclose(in);
-    return 0;
-  }
+  if (!beginRewrite(&rewrite, file, kPresetsIntermediate)) return 0;
   BevelSettings *record = settings;
   if (record == nullptr) {
     record = activeSettings;
@@ -218,19 +215,19 @@ int writeWithRecord(const char *file, const char *name, BevelSettings *settings,
   if (ok && in != nullptr) {
     long start = -1;
     long next = -1;
-    const int found = replace ? findRecord(in, name, &start, &next) : 0;
+    const int found = replace ? findRecord(in.get(), name, &start, &next) : 0;
     int last = '\n';
     ok = found >= 0;
     if (found == 1) {
-      ok = copyBytes(in, &rewrite, 0, start, &last);
-      if (next >= 0) ok = ok && copyBytes(in, &rewrite, next, LONG_MAX, &last);
+      ok = copyBytes(in.get(), &rewrite, 0, start, &last);
+      if (next >= 0) ok = ok && copyBytes(in.get(), &rewrite, next, LONG_MAX, &last);
     } else {
-      ok = ok && copyBytes(in, &rewrite, 0, LONG_MAX, &last);
+      ok = ok && copyBytes(in.get(), &rewrite, 0, LONG_MAX, &last);
     }
     // The record must start a line of its own.
     if (ok && last != '\n') ok = rewriteBytes(&rewrite, "\n", 1);
   }
-  if (in != nullptr) std::fclose(in);
+  in.reset();
   ok = ok && writeRecord(&rewrite, name, *record);
   if (!ok) {
     abandonRewrite(&rewrite);
@@ -255,11 +252,10 @@ int replacePreset(const char *file, const char *name, BevelSettings *settings) {
 
 void listPresets(const char *file, int *count, char (*names)[kTextFieldSize]) {
   *count = 0;
-  std::FILE *in = std::fopen(file, "rb");
-  if (in != nullptr) {
+  if (InputFile in = openInput(file)) {
     char line[kLineBufferSize];
     LineRead read;
-    while ((read = readLine(in, line)) != LineRead::kEnd) {
+    while (*count < kMaxTableEntries && (read = readLine(in.get(), line)) != LineRead::kEnd) {
       TextWord word;
       if (!firstWord(line, kListSeparators, &word)) continue;
       size_t length = 0;
@@ -269,25 +265,20 @@ void listPresets(const char *file, int *count, char (*names)[kTextFieldSize]) {
         names[*count][length] = '\0';
         ++*count;
       }
-      if (*count >= kMaxTableEntries) {
-        std::fclose(in);
-        return;
-      }
     }
-    std::fclose(in);
+    if (*count >= kMaxTableEntries) return;
   }
   copyToField(names[(*count)++], kTextFieldSize, kLastUsedName);
 }
 
-std::FILE *openPreset(const char *file, const char *name) {
-  std::FILE *in = std::fopen(file, "rb");
+InputFile openPreset(const char *file, const char *name) {
+  InputFile in = openInput(file);
   if (in == nullptr) return nullptr;
   char line[kLineBufferSize];
   LineRead read;
-  while ((read = readLine(in, line)) != LineRead::kEnd) {
+  while ((read = readLine(in.get(), line)) != LineRead::kEnd) {
     if (nameLineMatches(line, read, name)) return in;
   }
-  std::fclose(in);
   return nullptr;
 }
 
@@ -350,28 +341,24 @@ void readPresetFields(BevelSettings *settings, std::FILE *file) {
 }
 
 int loadPreset(const char *file, const char *name, BevelSettings *settings) {
-  std::FILE *in = openPreset(file, name);
+  InputFile in = openPreset(file, name);
   if (in == nullptr) return 0;
-  readPresetFields(settings, in);
-  std::fclose(in);
+  readPresetFields(settings, in.get());
   return 1;
 }
 
 int deletePreset(const char *file, const char *name) {
-  std::FILE *in = std::fopen(file, "rb");
+  InputFile in = openInput(file);
   if (in == nullptr) return 0;
   long start = -1;
   long next = -1;
-  if (findRecord(in, name, &start, &next) != 1) {
-    std::fclose(in);
-    return 0;
-  }
+  if (findRecord(in.get(), name, &start, &next) != 1) return 0;
   FileRewrite rewrite;
   bool ok = beginRewrite(&rewrite, file, kPresetsIntermediate);
   int last = '\n';
-  ok = ok && copyBytes(in, &rewrite, 0, start, &last);
-  if (next >= 0) ok = ok && copyBytes(in, &rewrite, next, LONG_MAX, &last);
-  std::fclose(in);
+  ok = ok && copyBytes(in.get(), &rewrite, 0, start, &last);
+  if (next >= 0) ok = ok && copyBytes(in.get(), &rewrite, next, LONG_MAX, &last);
+  in.reset();
   if (ok) {
     ok = commitRewrite(&rewrite);
   } else {
@@ -382,24 +369,20 @@ int deletePreset(const char *file, const char *name) {
 }
 
 int compactFile(const char *file) {
-  std::FILE *in = std::fopen(file, "rb");
+  InputFile in = openInput(file);
   if (in == nullptr) return 0;
   bool marked = false;
   char buffer[8192];
   size_t got;
-  while (!marked && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+  while (!marked && (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
     marked = std::memchr(buffer, kEndMarker, got) != nullptr;
   }
-  if (std::ferror(in) != 0 || !marked) {
-    const bool whole = std::ferror(in) == 0;
-    std::fclose(in);
-    return whole ? 1 : 0;
-  }
+  if (std::ferror(in.get()) != 0 || !marked) return std::ferror(in.get()) == 0 ? 1 : 0;
   FileRewrite rewrite;
   int last = '\n';
   bool ok = beginRewrite(&rewrite, file, kPresetsIntermediate) &&
-            copyBytes(in, &rewrite, 0, LONG_MAX, &last);
-  std::fclose(in);
+            copyBytes(in.get(), &rewrite, 0, LONG_MAX, &last);
+  in.reset();
   if (!ok) {
     abandonRewrite(&rewrite);
     return 0;

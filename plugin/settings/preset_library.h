@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "settings/bevel_settings.h"
+#include "settings/input_file.h"
 
 namespace edgewright {
 
@@ -41,8 +42,8 @@ int replacePreset(const char *file, const char *name, BevelSettings *settings);
 void listPresets(const char *file, int *count, char (*names)[kTextFieldSize]);
 
 // The file open just after the first NAME line that holds exactly that name,
-// or nullptr (and the file closed) when it has none. The caller closes it.
-std::FILE *openPreset(const char *file, const char *name);
+// or an empty owner (the file closed) when it has none.
+InputFile openPreset(const char *file, const char *name);
 
 // Reads the fields of one record from the current position of file up to the
 // next NAME line, a line of spaces or the end. Fields the record lacks keep
