@@ -353,6 +353,7 @@ std::string helpText(const std::string &programName) {
       "     face or vertex number beyond the mesh, or a preset that is not stored\n"
       "  3  the input file cannot be read or its mesh cannot be parsed\n"
       "  4  an output file cannot be written (a file that was there is left as it was)\n"
-      "  5  the command module cannot be loaded, or the host refuses it\n";
+      "  5  the command module cannot be loaded, or the host refuses it\n"
+      "  6  the program ran out of memory (nothing is written)\n";
   return text;
 }

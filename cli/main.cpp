@@ -1,13 +1,15 @@
 // The edgewright program: runs the "Edgewright" command on an OBJ file.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 #include "program.h"
 
-int main(int argc, char **argv) {
-  const std::string programName = "edgewright";
+namespace {
+
+int runMain(int argc, char **argv, const std::string &programName) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   CommandLine commandLine;
   std::string error;
@@ -21,4 +23,19 @@ int main(int argc, char **argv) {
     return kExitDone;
   }
   return runProgram(commandLine, programName);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const std::string programName = "edgewright";
+  // Out of memory anywhere: every output is written whole or not at all, so
+  // stopping here leaves the user's files as they were.
+  try {
+    return runMain(argc, argv, programName);
+  } catch (const std::bad_alloc &) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: out of memory; nothing written\n", programName.c_str());
+    return kExitNoMemory;
+  }
 }

@@ -66,91 +66,72 @@ int listPresets(const BevelOptions &bevel, const char *name) {
 
 }  // namespace
 
-std::string defaultModulePath() {
-  std::vector<char> buffer(4096);
-  const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  if (length <= 0) return "edgewright.so";
-  const std::string self(buffer.data(), static_cast<size_t>(length));
-  const size_t slash = self.rfind('/');
-  return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/edgewright.so";
+namespace {
+
+// Prints "name: text" on stderr after what stdout holds so far; returns status.
+int fail(const char *name, int status, const std::string &text) {
+  std::fflush(stdout);  // keep the order of what was printed before
+  std::fprintf(stderr, "%s: %s\n", name, text.c_str());
+  return status;
 }
 
-int runProgram(const CommandLine &commandLine, const std::string &programName) {
-  const char *name = programName.c_str();
-  auto fail = [&](int status, const std::string &text) {
-    std::fflush(stdout);  // keep the order of what was printed before
-    std::fprintf(stderr, "%s: %s\n", name, text.c_str());
-    return status;
-  };
-
-  std::string error;
-  if (!commandLine.outputPath.empty() && !commandLine.selectionOutPath.empty() &&
-      sameFile(commandLine.outputPath, commandLine.selectionOutPath))
-    return fail(kExitUsage, "-o and --selection-out name the same file: " +
-                                commandLine.outputPath);
+// The command's argument text: as given, or made from the bevel options (an
+// inline run's preset goes into privateFolder). Returns kExitDone or the
+// status to exit with.
+int argumentFor(const CommandLine &commandLine, const char *name, PrivateFolder *privateFolder,
+                std::string *argument) {
   const BevelOptions &bevel = commandLine.bevel;
-  if (bevel.configDir) {
-    // The command finds its per-user folder through the environment.
-    std::error_code ignored;
-    const std::string dir = std::filesystem::absolute(*bevel.configDir, ignored).string();
-    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  *argument = commandLine.argumentText;
+  if (!hasBevelOptions(bevel)) return kExitDone;
+  if (bevel.presetName) {
+    const std::string file = presetSearchFileFor(bevel);
+    std::vector<std::string> names;
+    bool found = false;
+    if (presetNamesIn(file, &names))
+      for (const std::string &stored : names) found = found || stored == *bevel.presetName;
+    if (!found)
+      return fail(name, kExitUsage, "no preset named \"" + *bevel.presetName + "\" in " + file);
   }
-  if (bevel.listPresets) return listPresets(bevel, name);
+  std::string error;
+  if (!bevelArgumentText(bevel, privateFolder, argument, &error))
+    return fail(name, kExitOutput, error);
+  return kExitDone;
+}
 
-  // The argument text: as given, or made from the bevel options.
-  std::string argument = commandLine.argumentText;
-  PrivateFolder privateFolder;  // holds an inline run's preset until the program ends
-  if (hasBevelOptions(bevel)) {
-    if (bevel.presetName) {
-      const std::string file = presetSearchFileFor(bevel);
-      std::vector<std::string> names;
-      bool found = false;
-      if (presetNamesIn(file, &names))
-        for (const std::string &stored : names) found = found || stored == *bevel.presetName;
-      if (!found)
-        return fail(kExitUsage, "no preset named \"" + *bevel.presetName + "\" in " + file);
-    }
-    if (!bevelArgumentText(bevel, &privateFolder, &argument, &error))
-      return fail(kExitOutput, error);
-  }
-
+// Reads the input file, selects on it and fills the host's object. Returns
+// kExitDone or the status to exit with.
+int readInput(const CommandLine &commandLine, const char *name, ewhost::Host *host) {
+  std::string error;
   SelectionPattern polygonPattern;
   SelectionPattern pointPattern;
   if (!parsePolygonPattern(commandLine.polygonPattern, &polygonPattern, &error) ||
       !parsePointPattern(commandLine.pointPattern, &pointPattern, &error))
-    return fail(kExitUsage, error);
+    return fail(name, kExitUsage, error);
 
-  // Reading: the file, the selection on it, and the host's object.
-  const Clock::time_point readStart = Clock::now();
   ObjMesh input;
   std::vector<std::string> notes;
-  if (!readObjFile(commandLine.inputPath, &input, &error, &notes)) return fail(kExitInput, error);
+  if (!readObjFile(commandLine.inputPath, &input, &error, &notes))
+    return fail(name, kExitInput, error);
   for (const std::string &note : notes) std::fprintf(stderr, "%s: note: %s\n", name, note.c_str());
   std::vector<char> polygonsSelected;
   std::vector<char> pointsSelected;
   if (!selectPolygons(polygonPattern, input, &polygonsSelected, &error) ||
       !selectPoints(pointPattern, input, polygonsSelected, &pointsSelected, &error))
-    return fail(kExitUsage, error);
+    return fail(name, kExitUsage, error);
 
-  ewhost::Host host;
-  if (commandLine.hostBuildGiven) host.setBuildNumber(commandLine.hostBuild);
+  if (commandLine.hostBuildGiven) host->setBuildNumber(commandLine.hostBuild);
   const std::string objectName = objectNameFor(commandLine);
-  if (!objectName.empty()) host.object().setName(objectName);
-  if (!loadIntoObject(input, pointsSelected, polygonsSelected, &host.object(), &error))
-    return fail(kExitInput, commandLine.inputPath + ": " + error);
-  input = ObjMesh{};  // the host holds the mesh now
-  const double readMs = millisecondsSince(readStart);
+  if (!objectName.empty()) host->object().setName(objectName);
+  if (!loadIntoObject(input, pointsSelected, polygonsSelected, &host->object(), &error))
+    return fail(name, kExitInput, commandLine.inputPath + ": " + error);
+  return kExitDone;
+}
 
-  const std::string modulePath =
-      commandLine.modulePath.empty() ? defaultModulePath() : commandLine.modulePath;
-  std::unique_ptr<ewhost::LoadedModule> module = ewhost::LoadedModule::load(modulePath, &error);
-  if (module == nullptr) return fail(kExitModule, error);
-
-  const Clock::time_point runStart = Clock::now();
-  const int result = host.runCommand(*module, argument);
-  const double runMs = millisecondsSince(runStart);
-
-  std::string failureTitle;  // of the first message that says the run failed
+// Prints the command's messages, the host's diagnostics and the summary of
+// the run. Returns the title of the first message that says the run failed,
+// or "".
+std::string reportRun(const ewhost::Host &host, const char *name) {
+  std::string failureTitle;
   for (const ewhost::HostMessage &message : host.messages()) {
     std::printf("%s: %s\n", message.line1.c_str(), message.line2.c_str());
     if (failureTitle.empty() && (message.line1 == kWarningTitle || message.line1 == kErrorTitle))
@@ -173,31 +154,87 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
       journal.removedPolygons.size(), selectedPolygons,
       plural(selectedPolygons, "polygon", "polygons"), selectedPoints,
       plural(selectedPoints, "point", "points"));
+  return failureTitle;
+}
+
+// Writes the outputs the command line asks for. Both are written first and
+// put in place together, so that a failure leaves both as they were.
+int writeOutputs(const CommandLine &commandLine, const char *name,
+                 const ewhost::MeshObject &object) {
+  if (commandLine.outputPath.empty() && commandLine.selectionOutPath.empty()) return kExitDone;
+  std::string error;
+  std::vector<size_t> selectedFaces;
+  const ObjMesh output = meshFromObject(object, &selectedFaces);
+  PreparedFile objFile, selectionFile;
+  const bool prepared =
+      (commandLine.outputPath.empty() ||
+       prepareObjFile(commandLine.outputPath, output, &objFile, &error)) &&
+      (commandLine.selectionOutPath.empty() ||
+       prepareSelection(commandLine.selectionOutPath, selectedFaces, &selectionFile, &error));
+  if (!prepared || !objFile.commit(&error) || !selectionFile.commit(&error))
+    return fail(name, kExitOutput, error);
+  return kExitDone;
+}
+
+}  // namespace
+
+std::string defaultModulePath() {
+  std::vector<char> buffer(4096);
+  const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (length <= 0) return "edgewright.so";
+  const std::string self(buffer.data(), static_cast<size_t>(length));
+  const size_t slash = self.rfind('/');
+  return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/edgewright.so";
+}
+
+int runProgram(const CommandLine &commandLine, const std::string &programName) {
+  const char *name = programName.c_str();
+  if (!commandLine.outputPath.empty() && !commandLine.selectionOutPath.empty() &&
+      sameFile(commandLine.outputPath, commandLine.selectionOutPath))
+    return fail(name, kExitUsage,
+                "-o and --selection-out name the same file: " + commandLine.outputPath);
+  const BevelOptions &bevel = commandLine.bevel;
+  if (bevel.configDir) {
+    // The command finds its per-user folder through the environment.
+    std::error_code ignored;
+    const std::string dir = std::filesystem::absolute(*bevel.configDir, ignored).string();
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  }
+  if (bevel.listPresets) return listPresets(bevel, name);
+
+  std::string argument;
+  PrivateFolder privateFolder;  // holds an inline run's preset until the program ends
+  int status = argumentFor(commandLine, name, &privateFolder, &argument);
+  if (status != kExitDone) return status;
+
+  const Clock::time_point readStart = Clock::now();
+  ewhost::Host host;
+  status = readInput(commandLine, name, &host);
+  if (status != kExitDone) return status;
+  const double readMs = millisecondsSince(readStart);
+
+  std::string error;
+  const std::string modulePath =
+      commandLine.modulePath.empty() ? defaultModulePath() : commandLine.modulePath;
+  std::unique_ptr<ewhost::LoadedModule> module = ewhost::LoadedModule::load(modulePath, &error);
+  if (module == nullptr) return fail(name, kExitModule, error);
+
+  const Clock::time_point runStart = Clock::now();
+  const int result = host.runCommand(*module, argument);
+  const double runMs = millisecondsSince(runStart);
+  const std::string failureTitle = reportRun(host, name);
 
   // Writing, only for a run that did its work.
-  double writeMs = 0.0;
-  int status = kExitDone;
+  const Clock::time_point writeStart = Clock::now();
   if (!failureTitle.empty() || result != 0) {
-    status =
-        fail(kExitCommandFailed, (result != 0 ? "the command returned " + std::to_string(result)
-                                              : "the command ended with \"" + failureTitle + "\"") +
-                                     "; nothing written");
-  } else if (!commandLine.outputPath.empty() || !commandLine.selectionOutPath.empty()) {
-    // Both outputs are written first and put in place together, so that a
-    // failure leaves both as they were.
-    const Clock::time_point writeStart = Clock::now();
-    std::vector<size_t> selectedFaces;
-    const ObjMesh output = meshFromObject(object, &selectedFaces);
-    PreparedFile objFile, selectionFile;
-    const bool prepared =
-        (commandLine.outputPath.empty() ||
-         prepareObjFile(commandLine.outputPath, output, &objFile, &error)) &&
-        (commandLine.selectionOutPath.empty() ||
-         prepareSelection(commandLine.selectionOutPath, selectedFaces, &selectionFile, &error));
-    if (!prepared || !objFile.commit(&error) || !selectionFile.commit(&error))
-      status = fail(kExitOutput, error);
-    writeMs = millisecondsSince(writeStart);
+    status = fail(name, kExitCommandFailed,
+                  (result != 0 ? "the command returned " + std::to_string(result)
+                               : "the command ended with \"" + failureTitle + "\"") +
+                      "; nothing written");
+  } else {
+    status = writeOutputs(commandLine, name, host.object());
   }
+  const double writeMs = status == kExitCommandFailed ? 0.0 : millisecondsSince(writeStart);
 
   if (commandLine.timings) {
     std::printf("reading: %.3f ms\n", readMs);

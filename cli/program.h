@@ -13,6 +13,7 @@ enum ExitStatus {
   kExitInput = 3,          // the input cannot be read or parsed
   kExitOutput = 4,         // an output file cannot be written
   kExitModule = 5,         // the module cannot be loaded or is refused
+  kExitNoMemory = 6,       // the program ran out of memory; nothing is written
 };
 
 // Runs the program for a parsed command line (not --help). Messages of the

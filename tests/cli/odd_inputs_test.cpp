@@ -173,4 +173,34 @@ TEST(OddInputsTest, PresetNamesAreTheOnesTheCommandFinds) {
   EXPECT_EQ(fileText(folder.file("option.obj")), fileText(folder.file("direct.obj")));
 }
 
+// Out of memory while reading or in the command: a clear message, a failure
+// status, no signal, and the output file left as it was. Sanitizer runtimes
+// reserve more address space than any limit that would show this.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST(OddInputsTest, OutOfMemoryIsToldAndWritesNothing) {
+  TempFolder folder;
+  std::string grid;
+  const int n = 300;
+  for (int y = 0; y <= n; ++y)
+    for (int x = 0; x <= n; ++x) grid += "v " + std::to_string(x) + " " + std::to_string(y) + " 0\n";
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const int a = y * (n + 1) + x + 1;
+      grid += "f " + std::to_string(a) + " " + std::to_string(a + 1) + " " +
+              std::to_string(a + n + 2) + " " + std::to_string(a + n + 1) + "\n";
+    }
+  writeFile(folder.file("grid.obj"), grid);
+  writeFile(folder.file("out.obj"), "kept\n");
+  for (const char *limit : {"25000000", "45000000"}) {
+    SCOPED_TRACE(limit);
+    const ProgramRun run =
+        runBinary(folder, {folder.file("grid.obj"), "-o", folder.file("out.obj")},
+                  std::string("prlimit --as=") + limit + " env");
+    EXPECT_TRUE(run.status == 1 || run.status == 6) << run.status << run.err;
+    EXPECT_TRUE(contains(run.out + run.err, "memory")) << run.out << run.err;
+    EXPECT_EQ(fileText(folder.file("out.obj")), "kept\n");
+  }
+}
+#endif
+
 }  // namespace

@@ -23,9 +23,11 @@ inline std::string quoted(const std::string &arg) {
 
 // Runs the program with the arguments; stdout and stderr go to files of the
 // folder so that both can be looked at. The command's per-user files go to the
-// folder too, away from the real ones.
-inline ProgramRun runBinary(const TempFolder &folder, const std::vector<std::string> &args) {
-  std::string command = "HOME=" + quoted(folder.file("home")) +
+// folder too, away from the real ones. A prefix (such as a resource limit)
+// goes before the program's name.
+inline ProgramRun runBinary(const TempFolder &folder, const std::vector<std::string> &args,
+                            const std::string &prefix = "") {
+  std::string command = prefix + " HOME=" + quoted(folder.file("home")) +
                         " XDG_CONFIG_HOME=" + quoted(folder.file("home/config")) + " " +
                         quoted(binPath("edgewright"));
   for (const std::string &arg : args) command += " " + quoted(arg);
