@@ -185,7 +185,10 @@ typedef MeshEditOp *MeshEditBegin(int pntBuf, int polBuf, int selMode);
 
 /* ---- The command ------------------------------------------------------- */
 
-/* What the host passes as "local" to a "CommandSequence" server's activate. */
+/* What the host passes as "local" to a "CommandSequence" server's activate.
+ * The record and its argument text are the host's and live for that one call
+ * of activate (panel callbacks run during it included); a module must keep no
+ * pointer to either after activate returns. */
 typedef struct st_LWModCommand {
   void *data;           /* the host's; not for the module */
   const char *argument; /* the command's argument text, "" when none */
