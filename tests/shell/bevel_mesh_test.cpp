@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/bevel_run.h"
@@ -29,17 +30,43 @@ struct ExpectedPolygon {
   bool selected;
 };
 
+// One whole-mesh case, built by name: the input, then what differs from the
+// default run, then the expected result.
 struct MeshCase {
-  const char *name;
+  const char *name = "";
   InputMesh input;
   std::function<void(RunParameters *)> change;  // null: the default run
-  bool throughCommand;                          // run activate itself (default settings only)
-  bool oriented;  // the input's neighbours run their shared sides both ways
-  size_t pointCount, polygonCount;
+  bool throughCommand = false;  // run activate itself (default settings only)
+  bool oriented = true;         // the input's neighbours run their shared sides both ways
+  size_t pointCount = 0, polygonCount = 0;
   // The whole result, in creation order; left empty where the counts and the
   // soundness checks say enough.
   std::vector<Vector3> points;
   std::vector<ExpectedPolygon> polygons;
+
+  MeshCase(const char *caseName, InputMesh mesh) : name(caseName), input(std::move(mesh)) {}
+  MeshCase &run(std::function<void(RunParameters *)> how) {
+    change = std::move(how);
+    return *this;
+  }
+  MeshCase &viaTheCommand() {
+    throughCommand = true;
+    return *this;
+  }
+  MeshCase &mixedWinding() {
+    oriented = false;
+    return *this;
+  }
+  MeshCase &counts(size_t points_, size_t polygons_) {
+    pointCount = points_;
+    polygonCount = polygons_;
+    return *this;
+  }
+  MeshCase &result(std::vector<Vector3> points_, std::vector<ExpectedPolygon> polygons_) {
+    points = std::move(points_);
+    polygons = std::move(polygons_);
+    return *this;
+  }
 };
 
 void solo(RunParameters *run) { run->soloBevel = 1; }
@@ -73,206 +100,177 @@ const std::vector<ExpectedPolygon> kQuadBevel = {{{1, 5, 4, 0}, "Default", false
                                                  {{0, 4, 7, 3}, "Default", false},
                                                  {{4, 5, 6, 7}, "Default", true}};
 
-const MeshCase kMeshCases[] = {
-    {"OneQuadGroupInnerThroughTheCommand",
-     {kQuad, {{{0, 1, 2, 3}, "Default", true}}},
-     nullptr,
-     true,
-     true,
-     8,
-     5,
-     join(kQuad, kQuadStepOne),
-     kQuadBevel},
-    {"OneQuadSoloInner",
-     {kQuad, {{{0, 1, 2, 3}, "Default", true}}},
-     solo,
-     false,
-     true,
-     8,
-     5,
-     join(kQuad, kQuadStepOne),
-     kQuadBevel},
-    // The source points are the last step; step 0 lies outside and below.
-    {"OneQuadGroupOuter",
-     {kQuad, {{{0, 1, 2, 3}, "Default", true}}},
-     outer,
-     false,
-     true,
-     8,
-     5,
-     join(kQuad, {Vector3(-0.1, -0.1, -0.1), Vector3(1.1, -0.1, -0.1), Vector3(1.1, 1.1, -0.1),
-                  Vector3(-0.1, 1.1, -0.1)}),
-     {{{5, 1, 0, 4}, "Default", false},
-      {{6, 2, 1, 5}, "Default", false},
-      {{7, 3, 2, 6}, "Default", false},
-      {{4, 0, 3, 7}, "Default", false},
-      {{0, 1, 2, 3}, "Default", true}}},
-    // No side along the shared side B C; one column at B and at C, used by
-    // both faces; each polygon's side quads and face keep its surface.
-    {"TwoQuadsGroupInnerKeepTheirSurfaces",
-     {kStrip, {{{0, 1, 2, 3}, "Red", true}, {{1, 4, 5, 2}, "Blue", true}}},
-     nullptr,
-     false,
-     true,
-     12,
-     8,
-     join(kStrip, {Vector3(0.1, 0.1, 0.1), Vector3(1, 0.1, 0.1), Vector3(1, 0.9, 0.1),
-                   Vector3(0.1, 0.9, 0.1), Vector3(1.9, 0.1, 0.1), Vector3(1.9, 0.9, 0.1)}),
-     {{{1, 7, 6, 0}, "Red", false},
-      {{3, 9, 8, 2}, "Red", false},
-      {{0, 6, 9, 3}, "Red", false},
-      {{4, 10, 7, 1}, "Blue", false},
-      {{5, 11, 10, 4}, "Blue", false},
-      {{2, 8, 11, 5}, "Blue", false},
-      {{6, 7, 8, 9}, "Red", true},
-      {{7, 10, 11, 8}, "Blue", true}}},
-    // Every polygon by itself: sides along the shared side from both, on the
-    // run's surfaces, which the host adds to the object.
-    {"TwoQuadsSoloOnNewSurfaces",
-     {kStrip, {{{0, 1, 2, 3}, "Red", true}, {{1, 4, 5, 2}, "Blue", true}}},
-     [](RunParameters *run) {
-       solo(run);
-       run->bevelSurface = "Chrome";
-       run->faceSurface = "Gold";
-     },
-     false,
-     true,
-     14,
-     10,
-     join(kStrip, {Vector3(0.1, 0.1, 0.1), Vector3(0.9, 0.1, 0.1), Vector3(0.9, 0.9, 0.1),
-                   Vector3(0.1, 0.9, 0.1), Vector3(1.1, 0.1, 0.1), Vector3(1.9, 0.1, 0.1),
-                   Vector3(1.9, 0.9, 0.1), Vector3(1.1, 0.9, 0.1)}),
-     {{{1, 7, 6, 0}, "Chrome", false},
-      {{2, 8, 7, 1}, "Chrome", false},
-      {{3, 9, 8, 2}, "Chrome", false},
-      {{0, 6, 9, 3}, "Chrome", false},
-      {{4, 11, 10, 1}, "Chrome", false},
-      {{5, 12, 11, 4}, "Chrome", false},
-      {{2, 13, 12, 5}, "Chrome", false},
-      {{1, 10, 13, 2}, "Chrome", false},
-      {{6, 7, 8, 9}, "Gold", true},
-      {{10, 11, 12, 13}, "Gold", true}}},
-    // One step: no sides; the group rebuilds the face on new points and
-    // leaves the source points, the solo path rebuilds it on the source points.
-    {"OneQuadGroupOnePointProfile",
-     {kQuad, {{{0, 1, 2, 3}, "Default", true}}},
-     onePoint,
-     false,
-     true,
-     8,
-     1,
-     join(kQuad, kQuadStepOne),
-     {{{4, 5, 6, 7}, "Default", true}}},
-    {"OneQuadSoloOnePointProfile",
-     {kQuad, {{{0, 1, 2, 3}, "Default", true}}},
-     [](RunParameters *run) {
-       onePoint(run);
-       solo(run);
-       run->faceSurface = "Gold";
-     },
-     false,
-     true,
-     4,
-     1,
-     kQuad,
-     {{{0, 1, 2, 3}, "Gold", true}}},
-    // The unselected neighbours keep their points and stay joined to the bevel.
-    {"MiddleOfAStripOfThree",
-     {join(kStrip, {Vector3(3, 0, 0), Vector3(3, 1, 0)}),
-      {{{0, 1, 2, 3}, "Default", false},
-       {{1, 4, 5, 2}, "Default", true},
-       {{4, 6, 7, 5}, "Default", false}}},
-     nullptr,
-     false,
-     true,
-     12,
-     7,
-     {},
-     {}},
-    // The two quads meet in (1, 1, 0) only: a column of points for each.
-    {"TwoQuadsTouchingInOnePoint",
-     {{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0), Vector3(2, 1, 0),
-       Vector3(2, 2, 0), Vector3(1, 2, 0)},
-      {{{0, 1, 2, 3}, "Default", true}, {{2, 4, 5, 6}, "Default", true}}},
-     nullptr,
-     false,
-     true,
-     15,
-     10,
-     {},
-     {}},
-    {"TwoQuadsTouchingInOnePointOuter",
-     {{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0), Vector3(2, 1, 0),
-       Vector3(2, 2, 0), Vector3(1, 2, 0)},
-      {{{0, 1, 2, 3}, "Default", true}, {{2, 4, 5, 6}, "Default", true}}},
-     outer,
-     false,
-     true,
-     15,
-     10,
-     {},
-     {}},
-    // Four quads close a fan round (1, 1, 0), where two more quads touch
-    // from above and below: the closed fan's column needs its last step only.
-    {"ClosedFanAtAPinchPoint",
-     {join(plate(2).points, {Vector3(1.5, 1.5, 1), Vector3(1, 2, 2), Vector3(0.5, 1.5, 1),
-                             Vector3(0.5, 0.5, -1), Vector3(1, 0, -2), Vector3(1.5, 0.5, -1)}),
-      join(plate(2).polygons,
-           {{{4, 9, 10, 11}, "Default", true}, {{4, 12, 13, 14}, "Default", true}})},
-     threePoints,
-     false,
-     true,
-     15 + 16 + 1 + 2 + 2 + 6 + 6,
-     32 + 6,
-     {},
-     {}},
-    // Shift without inset: the neighbours' last steps meet in the same
-    // places, yet each face takes the points of its own side polygons.
-    {"TwoQuadsSoloExtrude",
-     {kStrip, {{{0, 1, 2, 3}, "Default", true}, {{1, 4, 5, 2}, "Default", true}}},
-     [](RunParameters *run) {
-       solo(run);
-       run->insets[1] = 0.0;
-     },
-     false,
-     true,
-     14,
-     10,
-     {},
-     {}},
-    {"TouchingQuadsGroupExtrude",
-     {{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0), Vector3(2, 1, 0),
-       Vector3(2, 2, 0), Vector3(1, 2, 0)},
-      {{{0, 1, 2, 3}, "Default", true}, {{2, 4, 5, 6}, "Default", true}}},
-     [](RunParameters *run) { run->insets[1] = 0.0; },
-     false,
-     true,
-     15,
-     10,
-     {},
-     {}},
-    // The second quad runs the shared side B C the same way as the first:
-    // B and C are pinch points and keep their source points, which the
-    // bevels use. At C both fans have B as their previous outline point, so
-    // they share one column.
-    {"NeighboursOfOppositeWinding",
-     {kStrip, {{{0, 1, 2, 3}, "Default", true}, {{2, 5, 4, 1}, "Default", true}}},
-     nullptr,
-     false,
-     false,
-     13,
-     10,
-     {},
-     {}},
-    {"NeighboursOfOppositeWindingOuter",
-     {kStrip, {{{0, 1, 2, 3}, "Default", true}, {{2, 5, 4, 1}, "Default", true}}},
-     outer,
-     false,
-     false,
-     13,
-     10,
-     {},
-     {}},
+// Drawings: points by their index in the input, seen from +z; ">" marks a
+// polygon's winding, "*" a selected polygon, "." an unselected one.
+const std::vector<MeshCase> kMeshCases = {
+    //  3---2
+    //  | * |   one selected quad
+    //  0---1
+    MeshCase("OneQuadGroupInnerThroughTheCommand", {kQuad, {{{0, 1, 2, 3}, "Default", true}}})
+        .viaTheCommand()
+        .counts(8, 5)
+        .result(join(kQuad, kQuadStepOne), kQuadBevel),
+    //  3---2
+    //  | * |
+    //  0---1
+    MeshCase("OneQuadSoloInner", {kQuad, {{{0, 1, 2, 3}, "Default", true}}})
+        .run(solo)
+        .counts(8, 5)
+        .result(join(kQuad, kQuadStepOne), kQuadBevel),
+    //  3---2
+    //  | * |   the source points are the last step; step 0 lies outside and below
+    //  0---1
+    MeshCase("OneQuadGroupOuter", {kQuad, {{{0, 1, 2, 3}, "Default", true}}})
+        .run(outer)
+        .counts(8, 5)
+        .result(join(kQuad, {Vector3(-0.1, -0.1, -0.1), Vector3(1.1, -0.1, -0.1),
+                             Vector3(1.1, 1.1, -0.1), Vector3(-0.1, 1.1, -0.1)}),
+                {{{5, 1, 0, 4}, "Default", false},
+                 {{6, 2, 1, 5}, "Default", false},
+                 {{7, 3, 2, 6}, "Default", false},
+                 {{4, 0, 3, 7}, "Default", false},
+                 {{0, 1, 2, 3}, "Default", true}}),
+    //  3---2---5
+    //  | R | B |   Red and Blue, both selected: no side along 1-2, one column
+    //  0---1---4   at 1 and at 2 used by both faces, each keeping its surface
+    MeshCase("TwoQuadsGroupInnerKeepTheirSurfaces",
+             {kStrip, {{{0, 1, 2, 3}, "Red", true}, {{1, 4, 5, 2}, "Blue", true}}})
+        .counts(12, 8)
+        .result(join(kStrip, {Vector3(0.1, 0.1, 0.1), Vector3(1, 0.1, 0.1), Vector3(1, 0.9, 0.1),
+                              Vector3(0.1, 0.9, 0.1), Vector3(1.9, 0.1, 0.1),
+                              Vector3(1.9, 0.9, 0.1)}),
+                {{{1, 7, 6, 0}, "Red", false},
+                 {{3, 9, 8, 2}, "Red", false},
+                 {{0, 6, 9, 3}, "Red", false},
+                 {{4, 10, 7, 1}, "Blue", false},
+                 {{5, 11, 10, 4}, "Blue", false},
+                 {{2, 8, 11, 5}, "Blue", false},
+                 {{6, 7, 8, 9}, "Red", true},
+                 {{7, 10, 11, 8}, "Blue", true}}),
+    //  3---2---5
+    //  | R | B |   every polygon by itself: sides along 1-2 from both, on the
+    //  0---1---4   run's surfaces, which the host adds to the object
+    MeshCase("TwoQuadsSoloOnNewSurfaces",
+             {kStrip, {{{0, 1, 2, 3}, "Red", true}, {{1, 4, 5, 2}, "Blue", true}}})
+        .run([](RunParameters *run) {
+          solo(run);
+          run->bevelSurface = "Chrome";
+          run->faceSurface = "Gold";
+        })
+        .counts(14, 10)
+        .result(join(kStrip, {Vector3(0.1, 0.1, 0.1), Vector3(0.9, 0.1, 0.1),
+                              Vector3(0.9, 0.9, 0.1), Vector3(0.1, 0.9, 0.1),
+                              Vector3(1.1, 0.1, 0.1), Vector3(1.9, 0.1, 0.1),
+                              Vector3(1.9, 0.9, 0.1), Vector3(1.1, 0.9, 0.1)}),
+                {{{1, 7, 6, 0}, "Chrome", false},
+                 {{2, 8, 7, 1}, "Chrome", false},
+                 {{3, 9, 8, 2}, "Chrome", false},
+                 {{0, 6, 9, 3}, "Chrome", false},
+                 {{4, 11, 10, 1}, "Chrome", false},
+                 {{5, 12, 11, 4}, "Chrome", false},
+                 {{2, 13, 12, 5}, "Chrome", false},
+                 {{1, 10, 13, 2}, "Chrome", false},
+                 {{6, 7, 8, 9}, "Gold", true},
+                 {{10, 11, 12, 13}, "Gold", true}}),
+    //  3---2
+    //  | * |   one step: no sides; the group rebuilds the face on new points
+    //  0---1   and leaves the source points
+    MeshCase("OneQuadGroupOnePointProfile", {kQuad, {{{0, 1, 2, 3}, "Default", true}}})
+        .run(onePoint)
+        .counts(8, 1)
+        .result(join(kQuad, kQuadStepOne), {{{4, 5, 6, 7}, "Default", true}}),
+    //  3---2
+    //  | * |   one step: the solo path rebuilds the face on the source points
+    //  0---1
+    MeshCase("OneQuadSoloOnePointProfile", {kQuad, {{{0, 1, 2, 3}, "Default", true}}})
+        .run([](RunParameters *run) {
+          onePoint(run);
+          solo(run);
+          run->faceSurface = "Gold";
+        })
+        .counts(4, 1)
+        .result(kQuad, {{{0, 1, 2, 3}, "Gold", true}}),
+    //  3---2---5---7
+    //  | . | * | . |   the unselected neighbours keep their points and stay
+    //  0---1---4---6   joined to the bevel
+    MeshCase("MiddleOfAStripOfThree",
+             {join(kStrip, {Vector3(3, 0, 0), Vector3(3, 1, 0)}),
+              {{{0, 1, 2, 3}, "Default", false},
+               {{1, 4, 5, 2}, "Default", true},
+               {{4, 6, 7, 5}, "Default", false}}})
+        .counts(12, 7),
+    //      6---5
+    //      | * |
+    //  3---2---4   the two quads meet in 2 = (1, 1, 0) only: a column of
+    //  | * |       points for each
+    //  0---1
+    MeshCase("TwoQuadsTouchingInOnePoint",
+             {{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0),
+               Vector3(2, 1, 0), Vector3(2, 2, 0), Vector3(1, 2, 0)},
+              {{{0, 1, 2, 3}, "Default", true}, {{2, 4, 5, 6}, "Default", true}}})
+        .counts(15, 10),
+    //      6---5
+    //      | * |
+    //  3---2---4   the same, "Outer"
+    //  | * |
+    //  0---1
+    MeshCase("TwoQuadsTouchingInOnePointOuter",
+             {{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0),
+               Vector3(2, 1, 0), Vector3(2, 2, 0), Vector3(1, 2, 0)},
+              {{{0, 1, 2, 3}, "Default", true}, {{2, 4, 5, 6}, "Default", true}}})
+        .run(outer)
+        .counts(15, 10),
+    //  6---7---8
+    //  | * | * |   a 2 x 2 plate closes a fan round 4 = (1, 1, 0), where two
+    //  3---4---5   more quads (4 9 10 11 above the plate, 4 12 13 14 below)
+    //  | * | * |   touch it: the closed fan's column needs its last step only
+    //  0---1---2
+    MeshCase("ClosedFanAtAPinchPoint",
+             {join(plate(2).points, {Vector3(1.5, 1.5, 1), Vector3(1, 2, 2), Vector3(0.5, 1.5, 1),
+                                     Vector3(0.5, 0.5, -1), Vector3(1, 0, -2),
+                                     Vector3(1.5, 0.5, -1)}),
+              join(plate(2).polygons,
+                   {{{4, 9, 10, 11}, "Default", true}, {{4, 12, 13, 14}, "Default", true}})})
+        .run(threePoints)
+        .counts(15 + 16 + 1 + 2 + 2 + 6 + 6, 32 + 6),
+    //  3---2---5
+    //  | * | * |   shift without inset: the neighbours' last steps meet in the
+    //  0---1---4   same places, yet each face takes its own side polygons' points
+    MeshCase("TwoQuadsSoloExtrude",
+             {kStrip, {{{0, 1, 2, 3}, "Default", true}, {{1, 4, 5, 2}, "Default", true}}})
+        .run([](RunParameters *run) {
+          solo(run);
+          run->insets[1] = 0.0;
+        })
+        .counts(14, 10),
+    //      6---5
+    //      | * |
+    //  3---2---4   shift without inset, grouped: the columns at 2 end on one
+    //  | * |       position
+    //  0---1
+    MeshCase("TouchingQuadsGroupExtrude",
+             {{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0),
+               Vector3(2, 1, 0), Vector3(2, 2, 0), Vector3(1, 2, 0)},
+              {{{0, 1, 2, 3}, "Default", true}, {{2, 4, 5, 6}, "Default", true}}})
+        .run([](RunParameters *run) { run->insets[1] = 0.0; })
+        .counts(15, 10),
+    //  3---2---5
+    //  | > | < |   the second quad (2 5 4 1) runs the shared side the same way
+    //  0---1---4   as the first: 1 and 2 are pinch points and keep their source
+    //              points; at 2 both fans have 1 as their previous outline
+    //              point, so they share one column
+    MeshCase("NeighboursOfOppositeWinding",
+             {kStrip, {{{0, 1, 2, 3}, "Default", true}, {{2, 5, 4, 1}, "Default", true}}})
+        .mixedWinding()
+        .counts(13, 10),
+    //  3---2---5
+    //  | > | < |   the same, "Outer"
+    //  0---1---4
+    MeshCase("NeighboursOfOppositeWindingOuter",
+             {kStrip, {{{0, 1, 2, 3}, "Default", true}, {{2, 5, 4, 1}, "Default", true}}})
+        .run(outer)
+        .mixedWinding()
+        .counts(13, 10),
 };
 
 // Test names and failure lines show the case by its name.
