@@ -1,0 +1,7 @@
+// LeakSanitizer suppressions for system libraries that the panels use and that
+// keep allocations until the process ends (OSMesa's framebuffer records).
+// Compiled into every program that links the panels in sanitizer builds; it
+// names libraries only, never this project's code.
+extern "C" const char *__lsan_default_suppressions() {
+  return "leak:libOSMesa.so\n";
+}
