@@ -53,7 +53,8 @@ bool displayOpens(const std::string &name) {
 }
 
 // An Xvfb of the test's own on the first free display from :99, when DISPLAY
-// is not set; stopped when the tests end.
+// is not set; stopped when the tests end. It must not reset when the probing
+// connection closes, or the next connection can find it gone for a moment.
 class XvfbEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
@@ -73,7 +74,7 @@ class XvfbEnvironment : public ::testing::Environment {
         dup2(null, 1);
         dup2(null, 2);
         execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char *>(nullptr));
+               "-noreset", static_cast<char *>(nullptr));
         _exit(127);
       }
       // Wait for it to answer, or to give up (another test took the number).
