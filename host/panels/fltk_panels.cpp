@@ -396,7 +396,7 @@ void buildWidgets(Control &control) {
     }
     case ControlType::ListBox: {
       auto *browser = new Fl_Hold_Browser(x, y, w, h, label);
-      browser->align(FL_ALIGN_LEFT | FL_ALIGN_TOP);
+      browser->align(FL_ALIGN_LEFT_TOP);
       browser->format_char(0);  // item texts are shown as they are
       browser->textsize(kFontSize);
       browser->callback(&onListBox, &control);

@@ -24,7 +24,9 @@
 
 #include "fltk_panels.h"
 #include "host.h"
+#include "panel_choice.h"
 #include "panel_client.h"
+#include "panel_picture.h"
 #include "panels.h"
 
 namespace ewhost::panels {
@@ -154,6 +156,17 @@ void probeWindow(void *data) {
         for (int x = 0; x < attributes.width; x += 2) colours.insert(XGetPixel(image, x, y));
       probe.colours = colours.size();
       probe.glPixel = XGetPixel(image, kGlX + 5, kGlY + 5) & 0xFFFFFF;
+      // EW_PANEL_WINDOW_SHOT=FILE.png keeps the screenshot to look at.
+      if (const char *shot = std::getenv("EW_PANEL_WINDOW_SHOT")) {
+        Image picture(attributes.width, attributes.height, 0, 0, 0);
+        for (int y = 0; y < attributes.height; ++y)
+          for (int x = 0; x < attributes.width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            picture.setPixel(x, y, (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+          }
+        std::string error;
+        EXPECT_TRUE(writePng(picture, shot, &error)) << error;
+      }
       XDestroyImage(image);
     }
     probe.client->desktop->setCursor(100, 120);
@@ -218,6 +231,30 @@ TEST(PanelWindowTest, OpensAsAWindowAndEnterConfirmsIt) {
     EXPECT_EQ(event.y, kGlY + 5);
     EXPECT_EQ(event.tagX, kGlX + 10);
   }
+  client.destroy();
+}
+
+TEST(PanelChoiceTest, AHeadlessScriptComesFromAFileOrTheRunIsRefused) {
+  std::string error;
+  PanelChoice choice;
+  choice.scriptFile = ::testing::TempDir() + "no_such_panel_script.txt";
+  EXPECT_EQ(makePanelSession(choice, &error), nullptr);
+  EXPECT_NE(error.find("no_such_panel_script.txt"), std::string::npos);
+
+  choice.scriptFile = ::testing::TempDir() + "panel_script.txt";
+  FILE *file = std::fopen(choice.scriptFile.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("# from a file\nset Name filed\nok\n", file);
+  std::fclose(file);
+  std::unique_ptr<PanelSession> session = makePanelSession(choice, &error);
+  ASSERT_NE(session, nullptr);
+  Host host;
+  attachPanels(host, *session);
+  CurrentHostScope scope(host);
+  PanelClient client;
+  ASSERT_TRUE(client.build(Host::globalFunc()));
+  EXPECT_EQ(client.open(kFlags), 1);
+  EXPECT_EQ(client.textOf(client.name), "filed");
   client.destroy();
 }
 
