@@ -2,6 +2,7 @@
 // and running a command, in process or from a loaded module.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,7 +64,8 @@ struct ServiceUse {
 //   "Product Info"       the pointer value is an integer with the build number
 //                        in bits 4 to 15 (other bits are set too, so a reader
 //                        must mask).
-// Any other name gives NULL; a release gives NULL.
+// Any other name goes to the service provider when one is set (see
+// setServiceProvider), else gives NULL; a release gives NULL.
 //
 // Mesh edits (the MeshEditOp of the SDK header), with the rules of the real
 // modeler, kept strict:
@@ -166,6 +168,13 @@ class Host {
   // The "Product Info" value.
   uintptr_t productInfo() const;
 
+  // Further services, asked for names the host does not serve itself (the
+  // panels of host/panels register theirs here). The provider gives the
+  // service's record or NULL; it must outlive its use by this host. An empty
+  // function removes it.
+  using ServiceProvider = std::function<void *(const char *serviceName)>;
+  void setServiceProvider(ServiceProvider provider) { serviceProvider_ = std::move(provider); }
+
   // What GlobalFunc does, on this host.
   void *lookUpService(const char *serviceName, int useCode);
 
@@ -196,6 +205,7 @@ class Host {
   std::vector<SurfaceCreateCall> surfaceCreates_;
   std::map<std::string, ServiceUse> serviceUses_;
   int buildNumber_ = kDefaultBuildNumber;
+  ServiceProvider serviceProvider_;
 };
 
 // Makes a host current for the scope's life and restores the previous one.

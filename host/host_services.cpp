@@ -120,7 +120,7 @@ void *Host::lookUpService(const char *serviceName, int useCode) {
   if (std::strcmp(serviceName, LWSTATEQUERYFUNCS_GLOBAL) == 0) return &stateQueryFuncs;
   if (std::strcmp(serviceName, LWPRODUCTINFO_GLOBAL) == 0)
     return reinterpret_cast<void *>(productInfo());
-  return nullptr;
+  return serviceProvider_ ? serviceProvider_(serviceName) : nullptr;
 }
 
 GlobalFunc Host::globalFunc() { return &hostGlobal; }

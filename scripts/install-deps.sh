@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config binutils libgtest-dev libgmock-dev
-          libbenchmark-dev libtinyobjloader-dev)
+          libbenchmark-dev libtinyobjloader-dev
+          libfltk1.3-dev libosmesa6-dev libgl-dev libx11-dev libpng-dev xvfb xdotool)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,17 @@
+// A built-in 5 x 7 pixel font for the host's own drawing of panel text.
+#pragma once
+
+#include <string>
+
+#include "panel_model.h"
+
+namespace ewhost::panels {
+
+constexpr int kGlyphHeight = 7;  // a character cell is kCharWidth wide
+
+// Draws text with its top-left corner at (x, y) in one colour; characters
+// outside 32..126 draw as '?'. Nothing is drawn right of clipRight.
+void drawText(Image &image, int x, int y, const std::string &text, const uint8_t rgb[3],
+              int clipRight);
+
+}  // namespace ewhost::panels

@@ -1,0 +1,552 @@
+// The windowed front end: each open panel is an FLTK window over the panel
+// model, each control a widget kept in step with its model value, the
+// "OpenGLControl" an Fl_Gl_Window; mouse and key events reach the panel's
+// callbacks in panel pixels with the host's qualifier bits and key codes.
+#include "fltk_panels.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Choice.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Float_Input.H>
+#include <FL/Fl_Gl_Window.H>
+#include <FL/gl.h>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Hold_Browser.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Output.H>
+#include <FL/Fl_Round_Button.H>
+#include <FL/Fl_Toggle_Button.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace ewhost::panels {
+namespace {
+
+constexpr int kButtonStrip = 34;  // the OK / Cancel row below the content
+constexpr int kFontSize = 11;
+
+// ---- Events ----
+
+int modifierBits() {
+  const int state = Fl::event_state();
+  return (state & FL_CTRL ? IQ_CTRL : 0) | (state & FL_SHIFT ? IQ_SHIFT : 0) |
+         (state & FL_ALT ? IQ_ALT : 0);
+}
+
+int heldButtonBits() {
+  const int state = Fl::event_state();
+  return (state & FL_BUTTON1 ? MOUSE_LEFT : 0) | (state & FL_BUTTON3 ? MOUSE_RIGHT : 0);
+}
+
+int eventButtonBit() {
+  switch (Fl::event_button()) {
+    case FL_LEFT_MOUSE: return MOUSE_LEFT;
+    case FL_RIGHT_MOUSE: return MOUSE_RIGHT;
+    default: return 0;
+  }
+}
+
+// Delivers an FLTK mouse event at (x, y) in panel pixels; false for other events.
+bool deliverFltkMouse(Panel &panel, int event, int x, int y) {
+  switch (event) {
+    case FL_PUSH:
+      deliverMouse(panel, false, MOUSE_DOWN | heldButtonBits() | eventButtonBit() | modifierBits(),
+                   x, y);
+      return true;
+    case FL_DRAG:
+      deliverMouse(panel, true, MOUSE_DOWN | heldButtonBits() | modifierBits(), x, y);
+      return true;
+    case FL_RELEASE:
+      deliverMouse(panel, false, eventButtonBit() | modifierBits(), x, y);
+      return true;
+    case FL_MOVE:
+      deliverMouse(panel, true, modifierBits(), x, y);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The host key code of the current key event, 0 for none.
+int keyCode(int event) {
+  switch (Fl::event_key()) {
+    case FL_Left: return LWDK_LEFT;
+    case FL_Right: return LWDK_RIGHT;
+    case FL_Up: return LWDK_UP;
+    case FL_Down: return LWDK_DOWN;
+    case FL_Shift_L: case FL_Shift_R: return LWDK_SHIFT;
+    case FL_Control_L: case FL_Control_R: return LWDK_CTRL;
+    case FL_Alt_L: case FL_Alt_R: return LWDK_ALT;
+    case FL_Enter: case FL_KP_Enter: return LWDK_RETURN;
+    case FL_Escape: return LWDK_ESCAPE;
+    default: break;
+  }
+  const char *text = Fl::event_text();
+  if (event == FL_KEYDOWN && text != nullptr && static_cast<unsigned char>(text[0]) >= 32)
+    return static_cast<unsigned char>(text[0]);
+  const int key = Fl::event_key();
+  return key >= 32 && key < 127 ? key : 0;
+}
+
+bool deliverFltkKey(Panel &panel, int event) {
+  if (event != FL_KEYDOWN && event != FL_KEYUP) return false;
+  if (const int code = keyCode(event)) deliverKey(panel, event == FL_KEYDOWN, code);
+  return true;
+}
+
+// ---- Windows and widgets ----
+
+class PanelWindow;
+
+// The widgets of one control.
+struct Widgets {
+  Fl_Widget *main = nullptr;
+  std::vector<Fl_Round_Button *> options;  // the items of a choice
+  std::vector<Fl_Box *> lines;             // the lines of a static text
+  std::vector<std::string> itemTexts;      // pop-up items, owned for the menu
+  std::vector<Fl_Menu_Item> menu;
+  std::string numberText;
+};
+
+Widgets *widgetsOf(const Control &control) { return static_cast<Widgets *>(control.frontEndData); }
+PanelWindow *windowOf(const Panel &panel) { return static_cast<PanelWindow *>(panel.frontEndData); }
+
+class PanelWindow : public Fl_Double_Window {
+ public:
+  PanelWindow(Panel &panel, int w, int h)
+      : Fl_Double_Window(w, h, panel.title.c_str()), panel_(panel) {}
+  bool drawing() const { return drawing_; }
+
+ protected:
+  void draw() override {
+    // The background picture with the panel's own drawing, then the widgets.
+    drawing_ = true;
+    paintBackground(panel_);
+    fl_color(fl_rgb_color(kBackground[0], kBackground[1], kBackground[2]));
+    fl_rectf(0, 0, w(), h());
+    fl_draw_image(panel_.picture.rgb.data(), 0, 0, panel_.picture.width, panel_.picture.height, 3);
+    draw_children();
+    drawing_ = false;
+  }
+
+  int handle(int event) override {
+    switch (event) {
+      case FL_PUSH:
+        if (Fl_Double_Window::handle(event)) return 1;  // a widget took it
+        pressed_ = true;
+        deliverFltkMouse(panel_, event, Fl::event_x(), Fl::event_y());
+        return 1;
+      case FL_DRAG:
+      case FL_RELEASE:
+        if (!pressed_) return Fl_Double_Window::handle(event);
+        if (event == FL_RELEASE) pressed_ = false;
+        deliverFltkMouse(panel_, event, Fl::event_x(), Fl::event_y());
+        return 1;
+      case FL_MOVE:
+        Fl_Double_Window::handle(event);
+        deliverFltkMouse(panel_, event, Fl::event_x(), Fl::event_y());
+        return 1;
+      case FL_ENTER:
+        Fl_Double_Window::handle(event);
+        return 1;  // so that moves arrive
+      case FL_KEYDOWN:
+      case FL_KEYUP:
+        // Keys no widget took: the panel's (not the group's focus navigation).
+        return deliverFltkKey(panel_, event) ? 1 : 0;
+      default:
+        return Fl_Double_Window::handle(event);
+    }
+  }
+
+ private:
+  Panel &panel_;
+  bool drawing_ = false;
+  bool pressed_ = false;
+};
+
+class GlArea : public Fl_Gl_Window {
+ public:
+  GlArea(Control &control, int x, int y, int w, int h)
+      : Fl_Gl_Window(x, y, w, h), control_(control) {
+    mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
+  }
+
+ protected:
+  void draw() override {
+    if (!valid()) glViewport(0, 0, pixel_w(), pixel_h());
+    if (control_.event != nullptr) control_.event(&control_.api, control_.userData);
+  }
+
+  int handle(int event) override {
+    Panel &panel = *control_.panel;
+    switch (event) {
+      case FL_ENTER:
+      case FL_FOCUS:
+      case FL_UNFOCUS:
+        return 1;
+      case FL_PUSH:
+        take_focus();  // keys over the area are the panel's
+        break;
+      default:
+        break;
+    }
+    if (deliverFltkMouse(panel, event, Fl::event_x() + control_.x, Fl::event_y() + control_.y))
+      return 1;
+    if (deliverFltkKey(panel, event)) return 1;
+    return Fl_Gl_Window::handle(event);
+  }
+
+ private:
+  Control &control_;
+};
+
+// A pop-up that asks for its items each time it opens.
+class PopupChoice : public Fl_Choice {
+ public:
+  PopupChoice(Control &control, int x, int y, int w, int h, const char *label)
+      : Fl_Choice(x, y, w, h, label), control_(control) {}
+  void refresh();
+
+ protected:
+  int handle(int event) override {
+    if (event == FL_PUSH) refresh();
+    return Fl_Choice::handle(event);
+  }
+
+ private:
+  Control &control_;
+};
+
+void PopupChoice::refresh() {
+  Widgets &widgets = *widgetsOf(control_);
+  widgets.itemTexts = control_.items();
+  widgets.menu.assign(widgets.itemTexts.size() + 1, Fl_Menu_Item{});
+  for (size_t i = 0; i < widgets.itemTexts.size(); ++i) {
+    widgets.menu[i].text = widgets.itemTexts[i].c_str();
+    widgets.menu[i].labelsize_ = kFontSize;
+  }
+  menu(widgets.menu.data());
+  if (control_.index >= 0 && control_.index < int(widgets.itemTexts.size()))
+    value(control_.index);
+}
+
+// ---- Widget callbacks: the user changed a value ----
+
+Control &controlOfWidget(void *data) { return *static_cast<Control *>(data); }
+
+void onTextInput(Fl_Widget *widget, void *data) {
+  Control &control = controlOfWidget(data);
+  control.text = static_cast<Fl_Input *>(widget)->value();
+  fireControlEvent(control);
+}
+
+void onFloatInput(Fl_Widget *widget, void *data) {
+  Control &control = controlOfWidget(data);
+  control.number = std::strtod(static_cast<Fl_Input *>(widget)->value(), nullptr);
+  fireControlEvent(control);
+}
+
+void onChoiceOption(Fl_Widget *widget, void *data) {
+  Control &control = controlOfWidget(data);
+  const Widgets &widgets = *widgetsOf(control);
+  for (size_t i = 0; i < widgets.options.size(); ++i)
+    if (widgets.options[i] == widget) control.index = int(i);
+  fireControlEvent(control);
+}
+
+void onPopup(Fl_Widget *widget, void *data) {
+  Control &control = controlOfWidget(data);
+  control.index = static_cast<Fl_Choice *>(widget)->value();
+  fireControlEvent(control);
+}
+
+void onListBox(Fl_Widget *widget, void *data) {
+  Control &control = controlOfWidget(data);
+  control.index = static_cast<Fl_Hold_Browser *>(widget)->value() - 1;
+  fireControlEvent(control);
+}
+
+void onButton(Fl_Widget *, void *data) { fireControlEvent(controlOfWidget(data)); }
+
+void onToggle(Fl_Widget *widget, void *data) {
+  Control &control = controlOfWidget(data);
+  control.index = static_cast<Fl_Toggle_Button *>(widget)->value() != 0;
+  fireControlEvent(control);
+}
+
+// ---- Model to widgets ----
+
+void styleText(Fl_Widget *widget) { widget->labelsize(kFontSize); }
+
+// Puts the model's value and place into the control's widgets.
+void syncWidgets(Control &control) {
+  Widgets *widgets = widgetsOf(control);
+  if (widgets == nullptr || widgets->main == nullptr) return;
+  const int inputWidth = std::max(control.width - control.labelWidth, 1);
+  Fl_Widget *main = widgets->main;
+  switch (control.type) {
+    case ControlType::Edit:
+    case ControlType::File:
+    case ControlType::Info: {
+      auto *input = static_cast<Fl_Input *>(main);
+      if (control.text != input->value()) input->value(control.text.c_str());
+      break;
+    }
+    case ControlType::Float: {
+      char text[64];
+      std::snprintf(text, sizeof text, "%g", control.number);
+      auto *input = static_cast<Fl_Input *>(main);
+      // Keep what the user typed while it still means the same number.
+      if (std::strtod(input->value(), nullptr) != control.number || input->size() == 0)
+        input->value(text);
+      break;
+    }
+    case ControlType::Choice:
+      for (size_t i = 0; i < widgets->options.size(); ++i)
+        widgets->options[i]->value(int(i) == control.index);
+      break;
+    case ControlType::Popup:
+      static_cast<PopupChoice *>(main)->refresh();
+      break;
+    case ControlType::ListBox: {
+      auto *browser = static_cast<Fl_Hold_Browser *>(main);
+      browser->clear();
+      for (const std::string &item : control.items()) browser->add(item.c_str());
+      if (control.index >= 0 && control.index < browser->size()) browser->select(control.index + 1);
+      break;
+    }
+    case ControlType::BoolButton:
+      static_cast<Fl_Toggle_Button *>(main)->value(control.index != 0);
+      break;
+    default:
+      break;
+  }
+  if (control.type != ControlType::Choice && control.type != ControlType::Text &&
+      (main->x() != control.hotX() || main->y() != control.y || main->w() != inputWidth ||
+       main->h() != control.height))
+    main->resize(control.hotX(), control.y, inputWidth, control.height);
+  main->redraw();
+}
+
+void buildWidgets(Control &control) {
+  auto *widgets = new Widgets;
+  control.frontEndData = widgets;
+  const int x = control.hotX(), y = control.y, h = control.height;
+  const int w = std::max(control.width - control.labelWidth, 1);
+  const char *label = control.label.empty() ? nullptr : control.label.c_str();
+  Fl_Widget *main = nullptr;
+  switch (control.type) {
+    case ControlType::Edit:
+    case ControlType::File: {
+      auto *input = new Fl_Input(x, y, w, h, label);
+      input->when(FL_WHEN_CHANGED);
+      input->callback(&onTextInput, &control);
+      input->textsize(kFontSize);
+      main = input;
+      break;
+    }
+    case ControlType::Info: {
+      auto *output = new Fl_Output(x, y, w, h, label);
+      output->textsize(kFontSize);
+      output->color(FL_LIGHT2);
+      main = output;
+      break;
+    }
+    case ControlType::Float: {
+      auto *input = new Fl_Float_Input(x, y, w, h, label);
+      input->when(FL_WHEN_CHANGED);
+      input->callback(&onFloatInput, &control);
+      input->textsize(kFontSize);
+      main = input;
+      break;
+    }
+    case ControlType::Choice: {
+      auto *group = new Fl_Group(x, y, w, h, label);
+      group->align(FL_ALIGN_LEFT);
+      int itemX = x, itemY = y;
+      for (const char **item = control.desc.choice.items; item != nullptr && *item != nullptr;
+           ++item) {
+        const int itemWidth = int(std::strlen(*item)) * kCharWidth + 24;
+        auto *option = new Fl_Round_Button(itemX, itemY, itemWidth, kRowHeight, *item);
+        option->type(FL_RADIO_BUTTON);
+        option->callback(&onChoiceOption, &control);
+        styleText(option);
+        widgets->options.push_back(option);
+        if (control.desc.choice.vertical) itemY += kRowHeight;
+        else itemX += itemWidth;
+      }
+      group->end();
+      main = group;
+      break;
+    }
+    case ControlType::Popup: {
+      auto *popup = new PopupChoice(control, x, y, w, h, label);
+      popup->textsize(kFontSize);
+      popup->callback(&onPopup, &control);
+      main = popup;
+      break;
+    }
+    case ControlType::ListBox: {
+      auto *browser = new Fl_Hold_Browser(x, y, w, h, label);
+      browser->align(FL_ALIGN_LEFT_TOP);
+      browser->format_char(0);  // item texts are shown as they are
+      browser->textsize(kFontSize);
+      browser->callback(&onListBox, &control);
+      main = browser;
+      break;
+    }
+    case ControlType::Text: {
+      auto *box = new Fl_Box(control.x, y, std::max(control.labelWidth, 1), kRowHeight, label);
+      box->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
+      int lineY = y;
+      for (const char **line = control.desc.stat.lines; line != nullptr && *line != nullptr;
+           ++line) {
+        auto *lineBox = new Fl_Box(x, lineY, w, kRowHeight, *line);
+        lineBox->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
+        styleText(lineBox);
+        widgets->lines.push_back(lineBox);
+        lineY += kRowHeight;
+      }
+      main = box;
+      break;
+    }
+    case ControlType::Button: {
+      auto *button = new Fl_Button(x, y, w, h, label);
+      button->callback(&onButton, &control);
+      main = button;
+      break;
+    }
+    case ControlType::BoolButton: {
+      auto *button = new Fl_Toggle_Button(x, y, w, h, label);
+      button->callback(&onToggle, &control);
+      main = button;
+      break;
+    }
+    case ControlType::OpenGL: {
+      auto *area = new GlArea(control, x, y, w, h);
+      area->end();
+      main = area;
+      break;
+    }
+  }
+  styleText(main);
+  widgets->main = main;
+  syncWidgets(control);
+}
+
+// ---- The front end ----
+
+class FltkFrontEnd : public FrontEnd {
+ public:
+  int open(Panel &panel, int flags) override;
+  void controlChanged(Control &control) override { syncWidgets(control); }
+  void drawControl(Control &control, int mode) override;
+  void pictureChanged(Panel &panel) override {
+    PanelWindow *window = windowOf(panel);
+    if (window != nullptr && !window->drawing()) window->redraw();
+  }
+  void panelChanged(Panel &panel) override;
+  void panelDestroyed(Panel &panel) override { closeWindow(panel); }
+  void getCursor(int *x, int *y) override { Fl::get_mouse(*x, *y); }
+  void setCursor(int x, int y) override {
+    XWarpPointer(fl_display, None, RootWindow(fl_display, fl_screen), 0, 0, 0, 0, x, y);
+    XFlush(fl_display);
+  }
+  void showCursor(bool shown) override {
+    Panel *panel = PanelSession::innermostOpenPanel();
+    if (PanelWindow *window = panel != nullptr ? windowOf(*panel) : nullptr)
+      window->cursor(shown ? FL_CURSOR_DEFAULT : FL_CURSOR_NONE);
+  }
+  LWDisplayMetrics displayMetrics() override { return {Fl::w(), Fl::h()}; }
+
+ private:
+  void closeWindow(Panel &panel);
+};
+
+void closeWindowNow(Fl_Widget *, void *data) { static_cast<Panel *>(data)->requestClose(0); }
+void confirmPanel(Fl_Widget *, void *data) { static_cast<Panel *>(data)->requestClose(1); }
+
+int FltkFrontEnd::open(Panel &panel, int flags) {
+  closeWindow(panel);
+  const int w = panel.width(), h = panel.height();
+  auto *window = new PanelWindow(panel, w, h + kButtonStrip);
+  panel.frontEndData = window;
+  window->begin();
+  for (const auto &control : panel.controls) buildWidgets(*control);
+  auto *ok = new Fl_Button(w - kPanelMargin - 70, h + 5, 70, 24, "OK");
+  ok->callback(&confirmPanel, &panel);
+  if (flags & PANF_CANCEL) {
+    auto *cancel = new Fl_Button(w - kPanelMargin - 148, h + 5, 70, 24, "Cancel");
+    cancel->callback(&closeWindowNow, &panel);
+  }
+  window->end();
+  window->callback(&closeWindowNow, &panel);
+  window->position(panel.screenX(), panel.screenY());
+  if (flags & PANF_BLOCKING) window->set_modal();
+  window->show();
+  for (const auto &control : panel.controls)
+    if (control->hasFocus) widgetsOf(*control)->main->take_focus();
+  if (!(flags & PANF_BLOCKING)) return 1;
+  while (!panel.closeRequested) {
+    if (!window->shown()) panel.requestClose(0);
+    else Fl::wait(0.05);
+  }
+  // The user may have moved the window: the panel reports where it was.
+  panel.x = window->x();
+  panel.y = window->y();
+  panel.placed = true;
+  closeWindow(panel);
+  return panel.result;
+}
+
+void FltkFrontEnd::drawControl(Control &control, int mode) {
+  Widgets *widgets = widgetsOf(control);
+  if (widgets == nullptr) return;
+  syncWidgets(control);
+  PanelWindow *window = windowOf(*control.panel);
+  if (mode == DR_RENDER && window != nullptr && !window->drawing()) Fl::flush();
+}
+
+void FltkFrontEnd::panelChanged(Panel &panel) {
+  PanelWindow *window = windowOf(panel);
+  if (window == nullptr) return;
+  const int w = panel.width(), h = panel.height() + kButtonStrip;
+  if (window->x() != panel.screenX() || window->y() != panel.screenY() || window->w() != w ||
+      window->h() != h)
+    window->resize(panel.screenX(), panel.screenY(), w, h);
+  window->redraw();
+}
+
+void FltkFrontEnd::closeWindow(Panel &panel) {
+  PanelWindow *window = windowOf(panel);
+  if (window == nullptr) return;
+  window->hide();
+  for (const auto &control : panel.controls) {
+    delete widgetsOf(*control);
+    control->frontEndData = nullptr;
+  }
+  panel.frontEndData = nullptr;
+  delete window;  // and its widgets
+  Fl::flush();
+}
+
+}  // namespace
+
+std::unique_ptr<PanelSession> makeWindowedSession() {
+  // FLTK ends the program when it cannot open the display; ask first.
+  Display *display = XOpenDisplay(nullptr);
+  if (display == nullptr) return nullptr;
+  XCloseDisplay(display);
+  fl_open_display();
+  return std::make_unique<PanelSession>(std::make_unique<FltkFrontEnd>());
+}
+
+}  // namespace ewhost::panels

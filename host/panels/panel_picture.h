@@ -1,0 +1,20 @@
+// The headless picture of a panel: controls drawn simply into the panel's
+// picture, and pictures written as PNG files.
+#pragma once
+
+#include <string>
+
+#include "panel_model.h"
+
+namespace ewhost::panels {
+
+// Draws every control but the GL areas over the panel's picture: boxes with
+// their label and value in the built-in font.
+void paintControls(Panel &panel);
+
+// Writes the picture as an 8-bit RGB PNG; false with a reason on failure.
+bool writePng(const Image &image, const std::string &path, std::string *error);
+// Reads an 8-bit RGB or RGBA PNG (alpha dropped); false with a reason.
+bool readPng(const std::string &path, Image *image, std::string *error);
+
+}  // namespace ewhost::panels
