@@ -2,6 +2,8 @@
 // command's argument text and, for an inline run, a private preset file.
 #include "bevel_options.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -12,8 +14,6 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "settings/bevel_settings.h"
 #include "settings/input_file.h"
@@ -291,8 +291,7 @@ bool presetNamesIn(const std::string &file, std::vector<std::string> *names) {
   return true;
 }
 
-PresetLookup lookUpPreset(const std::string &file, const std::string &name,
-                          std::string *problem) {
+PresetLookup lookUpPreset(const std::string &file, const std::string &name, std::string *problem) {
   edgewright::InputFile in = edgewright::openPreset(file.c_str(), name.c_str());
   if (in == nullptr) return PresetLookup::kMissing;
   auto settings = std::make_unique<edgewright::BevelSettings>();

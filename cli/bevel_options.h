@@ -109,5 +109,4 @@ bool presetNamesIn(const std::string &file, std::vector<std::string> *names);
 // Whether file holds a record of that name that the command can load; for
 // one it cannot, problem says why.
 enum class PresetLookup { kFound, kMissing, kUnreadable };
-PresetLookup lookUpPreset(const std::string &file, const std::string &name,
-                          std::string *problem);
+PresetLookup lookUpPreset(const std::string &file, const std::string &name, std::string *problem);

@@ -90,9 +90,9 @@ int argumentFor(const CommandLine &commandLine, const char *name, PrivateFolder 
     if (found == PresetLookup::kMissing)
       return fail(name, kExitUsage, "no preset named \"" + *bevel.presetName + "\" in " + file);
     if (found == PresetLookup::kUnreadable)
-      return fail(name, kExitUsage,
-                  "the preset \"" + *bevel.presetName + "\" in " + file + " cannot be read: " +
-                      problem);
+      return fail(
+          name, kExitUsage,
+          "the preset \"" + *bevel.presetName + "\" in " + file + " cannot be read: " + problem);
   }
   std::string error;
   if (!bevelArgumentText(bevel, privateFolder, argument, &error))

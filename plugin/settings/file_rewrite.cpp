@@ -97,12 +97,10 @@ bool resolveLinks(const char *path, char *resolved) {
     }
     link[length] = '\0';
     const char *slash = std::strrchr(resolved, '/');
-    const int folderLength = link[0] == '/' || slash == nullptr
-                                 ? 0
-                                 : static_cast<int>(slash - resolved) + 1;
+    const int folderLength =
+        link[0] == '/' || slash == nullptr ? 0 : static_cast<int>(slash - resolved) + 1;
     char next[kRewritePathSize];
-    const int written =
-        std::snprintf(next, sizeof next, "%.*s%s", folderLength, resolved, link);
+    const int written = std::snprintf(next, sizeof next, "%.*s%s", folderLength, resolved, link);
     if (written < 0 || written >= kRewritePathSize) {
       errno = ENAMETOOLONG;
       return false;
@@ -120,8 +118,8 @@ std::FILE *createIntermediate(const char *intermediate, const struct stat *old) 
   std::remove(intermediate);  // a left-over of an interrupted run holds nothing of value
   // Exclusive creation never follows a link planted under the fixed name; a
   // replacement starts private and gets the old mode once its owner is set.
-  const int fd = open(intermediate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                      old != nullptr ? 0600 : 0666);
+  const int fd =
+      open(intermediate, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old != nullptr ? 0600 : 0666);
   if (fd < 0) return nullptr;
   bool kept = true;
   if (old != nullptr) {
@@ -205,11 +203,10 @@ bool commitInPlace(FileRewrite *rewrite) {
                                       std::ferror(rewrite->out) == 0);
   const bool collected = std::fclose(rewrite->out) == 0;
   rewrite->out = nullptr;
-  ok = ok && noteFailure(rewrite, collected &&
-                                      writeAll(rewrite->targetFd, rewrite->memory,
-                                               rewrite->memorySize) &&
-                                      ftruncate(rewrite->targetFd,
-                                                static_cast<off_t>(rewrite->memorySize)) == 0);
+  ok = ok &&
+       noteFailure(rewrite,
+                   collected && writeAll(rewrite->targetFd, rewrite->memory, rewrite->memorySize) &&
+                       ftruncate(rewrite->targetFd, static_cast<off_t>(rewrite->memorySize)) == 0);
   ok = ok && noteFailure(rewrite, stepAllowed(rewrite) && fsync(rewrite->targetFd) == 0);
   const bool closed = close(rewrite->targetFd) == 0;
   rewrite->targetFd = -1;

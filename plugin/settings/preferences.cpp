@@ -10,11 +10,11 @@
 #include <cstring>
 #include <string>
 
+#include "host_link/host_access.h"
 #include "settings/file_rewrite.h"
 #include "settings/input_file.h"
 #include "settings/number_locale.h"
 #include "settings/text_lines.h"
-#include "host_link/host_access.h"
 
 #ifdef _WIN32
 #define NOMINMAX

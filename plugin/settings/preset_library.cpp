@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -149,8 +149,8 @@ bool readFileWord(std::FILE *file, std::string *word) {
 // after the last number, or the word that was not a number, then the rest of
 // that line; the caller treats it as a line of its own. True when all the
 // pairs were read; finite is cleared when one of them is not a finite number.
-bool readProfilePairs(std::FILE *file, int count, double *insets, double *shifts,
-                      std::string *rest, bool *finite) {
+bool readProfilePairs(std::FILE *file, int count, double *insets, double *shifts, std::string *rest,
+                      bool *finite) {
   std::string word;
   rest->clear();
   bool complete = false;
@@ -202,8 +202,8 @@ constexpr const char *kNotFinite = "it holds a number that is not finite";
 const char *readFields(BevelSettings *record, std::FILE *file) {
   char line[kLineBufferSize];
   LineRead read = LineRead::kEnd;
-  std::string rest;       // the rest of the line the profile ended in
-  bool pending = false;   // rest is the next line to treat
+  std::string rest;      // the rest of the line the profile ended in
+  bool pending = false;  // rest is the next line to treat
   for (;;) {
     if (pending) {
       read = rest.size() <= static_cast<size_t>(kMaxLineLength) + 1 ? LineRead::kLine
@@ -343,8 +343,7 @@ bool storeRecord(const char *who, const char *file, const char *name, BevelSetti
   const char *problem = writeWithRecord(file, name, settings, replace);
   if (problem == nullptr) return true;
   if (problem[0] != '\0') {
-    showSettingsError("%s - Unable to store the preset \"%s\" in %s: %s", who, name, file,
-                      problem);
+    showSettingsError("%s - Unable to store the preset \"%s\" in %s: %s", who, name, file, problem);
   }
   return false;
 }
@@ -449,8 +448,8 @@ int deletePreset(const char *file, const char *name) {
     abandonRewrite(&rewrite);
   }
   if (!ok) {
-    showSettingsError("deletePreset() - Unable to remove the preset \"%s\" from %s: %s", name,
-                      file, describeFileError(rewrite.error));
+    showSettingsError("deletePreset() - Unable to remove the preset \"%s\" from %s: %s", name, file,
+                      describeFileError(rewrite.error));
   }
   listPresets(file, &activeSettings->presetNameCount, activeSettings->presetNames);
   return ok ? 1 : 0;

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host_link/host_access.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
-#include "host_link/host_access.h"
 
 namespace edgewright {
 

@@ -69,8 +69,8 @@ class UserFilesTest : public ::testing::Test {
       lchown(item.path().c_str(), nobody->pw_uid, nobody->pw_gid);
     lchown(config_.c_str(), nobody->pw_uid, nobody->pw_gid);
     chmod(config_.c_str(), 0755);
-    *prefix = "setpriv --reuid=nobody --regid=" + std::to_string(nobody->pw_gid) +
-              " --clear-groups env";
+    *prefix =
+        "setpriv --reuid=nobody --regid=" + std::to_string(nobody->pw_gid) + " --clear-groups env";
     return true;
   }
 
@@ -87,9 +87,10 @@ TEST_F(UserFilesTest, AFailedLastUsedStoreIsToldAndFailsTheRun) {
     SCOPED_TRACE(args);
     const ProgramRun stored = run({"--args", args, "-o", folder_.file("out.obj")}, prefix);
     EXPECT_EQ(stored.status, 1) << stored.out << stored.err;
-    EXPECT_TRUE(contains(stored.out, "Edgewright Error: replacePreset() - Unable to store the "
-                                     "preset \"<< LAST USED >>\" in " +
-                                         lastUsed() + ": Permission denied"))
+    EXPECT_TRUE(contains(stored.out,
+                         "Edgewright Error: replacePreset() - Unable to store the "
+                         "preset \"<< LAST USED >>\" in " +
+                             lastUsed() + ": Permission denied"))
         << stored.out;
     EXPECT_EQ(fileText(lastUsed()), kLastUsed);
     EXPECT_FALSE(std::filesystem::exists(folder_.file("out.obj")));
@@ -124,8 +125,9 @@ TEST_F(UserFilesTest, ARecordThatCannotBeUsedIsRefused) {
     SCOPED_TRACE(preset);
     const ProgramRun viaArgs = run({"--args", std::string("p ") + preset});
     EXPECT_EQ(viaArgs.status, 1) << viaArgs.out << viaArgs.err;
-    EXPECT_TRUE(contains(viaArgs.out, std::string("Edgewright Error: loadPreset() - The preset \"") +
-                                          preset + "\" in " + library() + " cannot be read: "))
+    EXPECT_TRUE(
+        contains(viaArgs.out, std::string("Edgewright Error: loadPreset() - The preset \"") +
+                                  preset + "\" in " + library() + " cannot be read: "))
         << viaArgs.out;
     EXPECT_TRUE(contains(viaArgs.out, "points: 0 added, 0 removed; polygons: 0 added"));
     EXPECT_EQ(fileText(lastUsed()), kLastUsed);
@@ -149,10 +151,10 @@ TEST_F(UserFilesTest, ThePresetCheckReadsThePreferencesAsTheCommandDoes) {
   } cases[] = {
       {"PRESETSFILE after spaces", "SNAP 0\n   PRESETSFILE " + other + "\n", "Narrow"},
       {"PRESETSFILE with CR LF", "SNAP 0\r\nPRESETSFILE " + other + "\r\n", "Narrow"},
-      {"PRESETSFILE too long: the default library",
-       "PRESETSFILE /" + std::string(300, 'p') + "\n", "Wide"},
-      {"PRESETSFILE of 255 characters: refused",
-       "PRESETSFILE /" + std::string(254, 'p') + "\n", "Wide"},
+      {"PRESETSFILE too long: the default library", "PRESETSFILE /" + std::string(300, 'p') + "\n",
+       "Wide"},
+      {"PRESETSFILE of 255 characters: refused", "PRESETSFILE /" + std::string(254, 'p') + "\n",
+       "Wide"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.label);

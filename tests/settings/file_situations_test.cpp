@@ -3,10 +3,9 @@
 // store: what the user is shown and which files change. When the tests run
 // as root, each store runs in a child process as the unprivileged user
 // "nobody", so that the permissions bind as they do for a user.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/file_rewrite.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
 #include "support/settings_fixture.h"
@@ -73,7 +73,8 @@ const Store kStores[] = {
      [](BevelSettings *s) { return replacePreset(s->lastUsedFile, kLastUsedName, s); },
      [](const std::string &path, const std::string &reason) {
        return "Edgewright Error: replacePreset() - Unable to store the preset \"<< LAST USED >>\" "
-              "in " + path + ": " + reason;
+              "in " +
+              path + ": " + reason;
      },
      "NAME << LAST USED >>\nS_VAR 0\n"},
     {"save preferences", Target::kPrefs,
@@ -170,8 +171,7 @@ void expectOnlyChanged(const std::map<std::string, Entry> &before,
     EXPECT_EQ(is.mode, was.mode);
     EXPECT_EQ(is.owner, was.owner);
     EXPECT_EQ(is.links, was.links);
-    const bool expectChange =
-        std::find(changed.begin(), changed.end(), path) != changed.end();
+    const bool expectChange = std::find(changed.begin(), changed.end(), path) != changed.end();
     if (expectChange) {
       EXPECT_NE(is.content, was.content);
       EXPECT_NE(is.content.find(mark), std::string::npos) << is.content;
@@ -201,7 +201,8 @@ TEST_F(FileSituationsTest, ReadOnlyFilesAreNeverReplaced) {
     const auto before = snapshot(folder);
     const StoreOutcome outcome = runStore(store, "");
     EXPECT_EQ(outcome.result, store.target == Target::kPrefs ? -1 : 0);
-    EXPECT_EQ(messagesText(outcome), store.failure(pathOf(store.target), "Permission denied") + "\n");
+    EXPECT_EQ(messagesText(outcome),
+              store.failure(pathOf(store.target), "Permission denied") + "\n");
     expectOnlyChanged(before, snapshot(folder), {}, "", false);
     chmod(pathOf(store.target).c_str(), 0644);
   }
@@ -239,6 +240,39 @@ TEST_F(FileSituationsTest, AReadOnlyFolderIsWrittenInPlaceAndNewFilesFailAloud) 
       chmod(userFolder.c_str(), 0755);
     }
   }
+}
+
+// A rewrite in place that fails at any step is told; up to the flush the
+// file is as it was, after it the new content may already be in it.
+TEST_F(FileSituationsTest, AFailureInPlaceIsTold) {
+  if (geteuid() == 0 && !user.drop) GTEST_SKIP() << "no unprivileged user to run the stores as";
+  const Store &remove = kStores[2];
+  ASSERT_STREQ(remove.label, "delete");
+  writeUserFiles(lastUsed, prefs, library);
+  const std::string original = readFileText(library);
+  handOver();
+  chmod(userFolder.c_str(), 0555);
+  const std::string path = library;
+  const int steps = runAs(user, [&] {
+                      return deletePreset(path.c_str(), "A") == 1 ? rewriteStepCount : -1;
+                    }).result;
+  writeFileText(library, original);  // the file itself stays writable
+  ASSERT_GE(steps, 6);               // open, a write, flush, sync, close, rename
+  for (int step = 1; step <= steps; ++step) {
+    SCOPED_TRACE(step);
+    const StoreOutcome outcome = runAs(user, [&] {
+      rewriteFailStep = step;
+      return deletePreset(path.c_str(), "A");
+    });
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(messagesText(outcome), remove.failure(library, "Input/output error") + "\n");
+    if (step <= steps - 3) {
+      EXPECT_EQ(readFileText(library), original);
+    }
+    writeFileText(library, original);
+  }
+  chmod(userFolder.c_str(), 0755);
+  EXPECT_EQ(std::distance(fs::directory_iterator(userFolder), fs::directory_iterator()), 3);
 }
 
 TEST_F(FileSituationsTest, LinksStayLinksAndHardLinksKeepSharingTheFile) {
@@ -303,7 +337,8 @@ TEST_F(FileSituationsTest, AFolderTooLongForThePathsTouchesNoFile) {
     EXPECT_EQ(outcome.result, store.target == Target::kPrefs ? -1 : 0);
     EXPECT_EQ(messagesText(outcome),
               "Edgewright Error: userSettingsFolder() - The settings folder path is too long, so "
-              "no settings file is read or written: " + tooLong + "/Quillbrook/\n");
+              "no settings file is read or written: " +
+                  tooLong + "/Quillbrook/\n");
     expectOnlyChanged(before, snapshot(folder), {}, "", false);
     EXPECT_FALSE(fs::exists(tooLong));
   }

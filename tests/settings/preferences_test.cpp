@@ -99,7 +99,8 @@ TEST_F(PreferencesTest, TheSettingsFolderComesFromTheEnvironment) {
   ASSERT_EQ(shownMessages.size(), 1u);
   EXPECT_EQ(shownMessages[0].text,
             "userSettingsFolder() - The settings folder path is too long, so no settings file is "
-            "read or written: " + tooLong + "/Quillbrook/");
+            "read or written: " +
+                tooLong + "/Quillbrook/");
   EXPECT_FALSE(fileExists(folder + "EWPrefs.cfg"));
 }
 
@@ -277,9 +278,10 @@ TEST_F(PreferencesTest, AFileThatCannotBeOpenedIsNotReplaced) {
     return 0;
   });
   chmod(prefsPath().c_str(), 0600);
-  EXPECT_EQ(outcome.messages, std::vector<std::string>{
-                                  "Edgewright Error: loadPrefs - Unable to open or create the "
-                                  "Prefs file: " + prefsPath()});
+  EXPECT_EQ(outcome.messages,
+            std::vector<std::string>{"Edgewright Error: loadPrefs - Unable to open or create the "
+                                     "Prefs file: " +
+                                     prefsPath()});
   EXPECT_EQ(readFileText(prefsPath()), original);
 }
 

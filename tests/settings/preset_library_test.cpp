@@ -224,13 +224,12 @@ TEST_F(PresetLibraryTest, RecordsThatCannotBeUsedAreNotLoaded) {
 // whether the bound falls in a long line or between lines.
 TEST_F(PresetLibraryTest, ReadingStopsAtTheBound) {
   const std::string early = recordText("Early", "1 1", "2 2");
-  for (const std::string &filler :
-       {std::string(kMaxInputBytes, 'x') + "\n",
-        [] {
-          std::string lines;
-          while (lines.size() < static_cast<size_t>(kMaxInputBytes)) lines += "EDGES 1\n";
-          return lines;
-        }()}) {
+  for (const std::string &filler : {std::string(kMaxInputBytes, 'x') + "\n", [] {
+                                      std::string lines;
+                                      while (lines.size() < static_cast<size_t>(kMaxInputBytes))
+                                        lines += "EDGES 1\n";
+                                      return lines;
+                                    }()}) {
     writeFileText(library, early + filler + recordText("Late", "3 3", "4 4"));
     listPresets(library.c_str(), &settings.presetNameCount, settings.presetNames);
     EXPECT_EQ(tableNames(), (std::vector<std::string>{"Early", kLastUsedName}));
@@ -457,14 +456,10 @@ TEST(DirectoryPartTest, FindsTheFolderOfAPath) {
     int found;
     const char *folder;
   } cases[] = {
-      {"a/b/c.cfg", 1, "a/b/"},
-      {"C:\\x\\y.cfg", 1, "C:\\x\\"},
-      {"C:y.cfg", 1, "C:"},
-      {"a:b/c.cfg", 1, "a:b/"},
-      {"/root.cfg", 1, "/"},
-      {"/", 0, ""},
-      {"plain.cfg", 0, ""},
-      {"", 0, ""},
+      {"a/b/c.cfg", 1, "a/b/"}, {"C:\\x\\y.cfg", 1, "C:\\x\\"},
+      {"C:y.cfg", 1, "C:"},     {"a:b/c.cfg", 1, "a:b/"},
+      {"/root.cfg", 1, "/"},    {"/", 0, ""},
+      {"plain.cfg", 0, ""},     {"", 0, ""},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.path);

@@ -14,10 +14,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "host_link/host_access.h"
 #include "settings/file_rewrite.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
-#include "host_link/host_access.h"
 
 using namespace edgewright;
 
