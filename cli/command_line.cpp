@@ -46,7 +46,8 @@ const OptionRow kOptions[] = {
      }},
     {"--args", "TEXT",
      "Run the command with this argument text. Without it the command runs as from a menu, in "
-     "panel mode (empty argument).",
+     "panel mode (empty argument). A scale key (s, si, ss) whose value is not a finite number "
+     "(inf, nan, 1e999) leaves the profile unscaled with a warning, so nothing is written.",
      [](CommandLine *c, const std::string &v, std::string *) {
        c->argumentText = v;
        return true;

@@ -85,12 +85,14 @@ int argumentFor(const CommandLine &commandLine, const char *name, PrivateFolder 
   if (!hasBevelOptions(bevel)) return kExitDone;
   if (bevel.presetName) {
     const std::string file = presetSearchFileFor(bevel);
-    std::vector<std::string> names;
-    bool found = false;
-    if (presetNamesIn(file, &names))
-      for (const std::string &stored : names) found = found || stored == *bevel.presetName;
-    if (!found)
+    std::string problem;
+    const PresetLookup found = lookUpPreset(file, *bevel.presetName, &problem);
+    if (found == PresetLookup::kMissing)
       return fail(name, kExitUsage, "no preset named \"" + *bevel.presetName + "\" in " + file);
+    if (found == PresetLookup::kUnreadable)
+      return fail(
+          name, kExitUsage,
+          "the preset \"" + *bevel.presetName + "\" in " + file + " cannot be read: " + problem);
   }
   std::string error;
   if (!bevelArgumentText(bevel, privateFolder, argument, &error))
