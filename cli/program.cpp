@@ -258,12 +258,9 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
 
   // Before the host, so that the host, which offers its services, ends first.
   std::unique_ptr<ewhost::panels::PanelSession> panels;
-  status = choosePanels(commandLine, name, &panels);
-  if (status != kExitDone) return status;
 
   const Clock::time_point readStart = Clock::now();
   ewhost::Host host;
-  if (panels != nullptr) ewhost::panels::attachPanels(host, *panels);
   status = readInput(commandLine, name, &host);
   if (status != kExitDone) return status;
   const double readMs = millisecondsSince(readStart);
@@ -273,6 +270,9 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
       commandLine.modulePath.empty() ? defaultModulePath() : commandLine.modulePath;
   std::unique_ptr<ewhost::LoadedModule> module = ewhost::LoadedModule::load(modulePath, &error);
   if (module == nullptr) return fail(name, kExitModule, error);
+  status = choosePanels(commandLine, name, &panels);
+  if (status != kExitDone) return status;
+  if (panels != nullptr) ewhost::panels::attachPanels(host, *panels);
 
   const Clock::time_point runStart = Clock::now();
   const int result = host.runCommand(*module, argument);
