@@ -40,17 +40,45 @@ constexpr uint8_t kGlyphs[95][5] = {
     {0x00, 0x41, 0x36, 0x08, 0x00}, {0x02, 0x01, 0x02, 0x04, 0x02},
 };
 
+// The lit columns of a glyph: first and one past the last; a blank glyph
+// (the space) counts as two empty columns.
+void litColumns(const uint8_t *glyph, int *first, int *end) {
+  *first = 0;
+  *end = 0;
+  for (int column = 0; column < 5; ++column)
+    if (glyph[column] != 0) {
+      if (*end == 0) *first = column;
+      *end = column + 1;
+    }
+  if (*end == 0) *end = 2;
+}
+
+const uint8_t *glyphOf(unsigned char c) { return kGlyphs[(c >= 32 && c <= 126 ? c : '?') - 32]; }
+
 }  // namespace
+
+int textWidthOf(const std::string &text) {
+  int width = 0;
+  for (unsigned char c : text) {
+    int first, end;
+    litColumns(glyphOf(c), &first, &end);
+    width += end - first + 1;
+  }
+  return width;
+}
 
 void drawText(Image &image, int x, int y, const std::string &text, const uint8_t rgb[3],
               int clipRight) {
   for (unsigned char c : text) {
-    if (x + 5 > clipRight) break;
-    const uint8_t *glyph = kGlyphs[(c >= 32 && c <= 126 ? c : '?') - 32];
-    for (int column = 0; column < 5; ++column)
+    const uint8_t *glyph = glyphOf(c);
+    int first, end;
+    litColumns(glyph, &first, &end);
+    if (x + end - first > clipRight) break;
+    for (int column = first; column < end; ++column)
       for (int row = 0; row < kGlyphHeight; ++row)
-        if (glyph[column] & (1 << row)) image.setPixel(x + column, y + row, rgb[0], rgb[1], rgb[2]);
-    x += kCharWidth;
+        if (glyph[column] & (1 << row))
+          image.setPixel(x + column - first, y + row, rgb[0], rgb[1], rgb[2]);
+    x += end - first + 1;
   }
 }
 

@@ -1,4 +1,5 @@
-// A built-in 5 x 7 pixel font for the host's own drawing of panel text.
+// A built-in proportional font, at most 5 x 7 pixels a character, for the
+// host's own drawing of panel text.
 #pragma once
 
 #include <string>
@@ -7,7 +8,11 @@
 
 namespace ewhost::panels {
 
-constexpr int kGlyphHeight = 7;  // a character cell is kCharWidth wide
+constexpr int kGlyphHeight = 7;
+
+// The width of text in pixels: each character as wide as its glyph's lit
+// columns plus one column of space (a space is three columns).
+int textWidthOf(const std::string &text);
 
 // Draws text with its top-left corner at (x, y) in one colour; characters
 // outside 32..126 draw as '?'. Nothing is drawn right of clipRight.

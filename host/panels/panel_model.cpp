@@ -2,9 +2,11 @@
 // lookups, the session's panels, and events delivered to the callbacks.
 #include "panel_model.h"
 
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
+#include "bitmap_font.h"
 
 namespace ewhost::panels {
 
@@ -81,7 +83,7 @@ const TypeEntry &entryOf(ControlType type) {
   return kTypes[0];
 }
 
-int textWidth(const std::string &text) { return int(text.size()) * kCharWidth; }
+int textWidth(const std::string &text) { return textWidthOf(text); }
 
 // The label and its gap, or nothing for no label.
 int labelSpace(const std::string &label) {
@@ -127,7 +129,7 @@ void measureControl(Control &control) {
     case ControlType::Info:
     case ControlType::Edit:
     case ControlType::File:
-      input = std::max(desc.text.width, 1) * kCharWidth + 8;
+      input = std::max(desc.text.width, 1) * kCharWidth + 4;
       break;
     case ControlType::Float:
       input = 10 * kCharWidth + 8;

@@ -54,9 +54,9 @@ int descriptorKindOf(ControlType type);
 struct Panel;
 
 // Pixel metrics of the host's layout; the front ends draw within them.
-constexpr int kCharWidth = 6;      // one character of a label or text field
+constexpr int kCharWidth = 5;      // one character of a text field's width in characters
 constexpr int kRowHeight = 20;     // default control height
-constexpr int kLabelGap = 8;       // between a label and its input area
+constexpr int kLabelGap = 4;       // between a label and its input area
 constexpr int kListLineHeight = 14;
 
 struct Control {

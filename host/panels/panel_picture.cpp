@@ -58,7 +58,7 @@ void paintControl(Image &image, const Control &c) {
       int itemY = c.y;
       int i = 0;
       for (const std::string &item : c.items()) {
-        const int itemWidth = int(item.size()) * kCharWidth + 24;
+        const int itemWidth = textWidthOf(item) + 24;
         const bool chosen = i == c.index;
         box(image, itemX, itemY, itemWidth - 2, h, chosen ? kPressed : kButton);
         rowText(image, itemX + 12, itemY, h, item, chosen ? kWhite : kBlack, itemX + itemWidth);
@@ -103,7 +103,7 @@ void paintControl(Image &image, const Control &c) {
     case ControlType::BoolButton: {
       const bool on = c.type == ControlType::BoolButton && c.index != 0;
       box(image, c.x, c.y, c.width, c.height, on ? kPressed : kButton);
-      const int textWidth = int(c.label.size()) * kCharWidth;
+      const int textWidth = textWidthOf(c.label);
       rowText(image, c.x + std::max(2, (c.width - textWidth) / 2), c.y, c.height, c.label,
               on ? kWhite : kBlack, c.x + c.width - 1);
       break;

@@ -62,10 +62,10 @@ TEST_F(MainPanelTest, LayoutFollowsTheLabelWidthsTheHostReports) {
       LWControl *control;
       int x, y;
     } places[] = {
-        {c.presetPopup, 271, 6},   {c.menuPopup, 410, 6},     {c.inset, 42, 130},
-        {c.insetVar, 166, 130},    {c.shift, 42, 155},        {c.shiftVar, 166, 155},
-        {c.edges, 42, 185},        {c.bevel, 42, 215},        {c.faceSurface, 0, 245},
-        {c.bevelSurface, -6, 270}, {c.createSurface, 20, 295}, {c.newSurfaceName, 42, 295},
+        {c.presetPopup, 271, 6},  {c.menuPopup, 410, 6},     {c.inset, 48, 130},
+        {c.insetVar, 180, 130},   {c.shift, 48, 155},        {c.shiftVar, 180, 155},
+        {c.edges, 46, 185},       {c.bevel, 48, 215},        {c.faceSurface, 7, 245},
+        {c.bevelSurface, 3, 270}, {c.createSurface, 20, 295}, {c.newSurfaceName, 81, 295},
         {c.faces, 80, 325},        {c.bevels, 143, 325},      {c.esp, 80, 355},
         {c.snapToGrid, 351, 453},  {c.clearCurve, 623, 453},
     };
