@@ -17,6 +17,9 @@ struct ReportedPoint {
 };
 std::vector<ReportedPoint> reportedPoints;
 
+// The points of the polygon addPolygonOn adds, kept to reuse its capacity.
+std::vector<LWPntID> polygonPoints;
+
 EDError collectPoint(void *, const EDPointInfo *info) {
   reportedPoints.push_back(ReportedPoint{info->pnt, Vector3(info->position)});
   return 0;
@@ -112,10 +115,19 @@ const std::string &faceSurfaceOf(const PolygonRecord &polygon) {
 bool addPolygonOn(const PolygonRecord &source, const std::string &surface,
                   const std::vector<LWPntID> &points) {
   if (points.empty() || std::find(points.begin(), points.end(), 0u) != points.end()) return false;
+  // Where a zero-length side made two vertices share a column, the polygon
+  // names one point twice in a row: it is added on each point once, and not
+  // at all when fewer than three points are left.
+  std::vector<LWPntID> &kept = polygonPoints;
+  kept.clear();
+  for (LWPntID id : points)
+    if (kept.empty() || kept.back() != id) kept.push_back(id);
+  while (kept.size() > 1 && kept.back() == kept.front()) kept.pop_back();
+  if (kept.size() < 3) return false;
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "polygons are added in an open mesh edit");
   edit->addPoly(edit->state, source.polygonType, 0, surface.c_str(),
-                static_cast<int>(points.size()), points.data());
+                static_cast<int>(kept.size()), kept.data());
   return true;
 }
 

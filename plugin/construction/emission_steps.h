@@ -55,7 +55,9 @@ const std::string &sideSurfaceOf(const PolygonRecord &polygon);
 const std::string &faceSurfaceOf(const PolygonRecord &polygon);
 
 // Adds a polygon of the source polygon's type on the points, in the current
-// edit, when none of the IDs is 0; returns whether it was asked for.
+// edit, when none of the IDs is 0: a point named twice in a row is named
+// once, and a polygon left with fewer than three points is not added.
+// Returns whether it was asked for.
 bool addPolygonOn(const PolygonRecord &source, const std::string &surface,
                   const std::vector<LWPntID> &points);
 
