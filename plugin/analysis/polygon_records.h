@@ -35,6 +35,9 @@ struct EdgeRecord {
   VertexRecord end;
   int32_t shareCount = 0;    // sides of the selection joining the same two positions
   int32_t vertexNumber = 0;  // fan number of a pinch point, set by the group path
+  // The ID of the start vertex's point as the scan found it; the
+  // construction may give the vertex another point, but never changes this.
+  LWPntID sourcePoint = 0;
   // Set by the group path for the start vertex.
   VertexClass vertexClass = VertexClass::kUnclassified;
   // A pinch-point vertex in a fan of selected polygons that closes around it:

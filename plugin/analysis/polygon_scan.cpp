@@ -38,6 +38,7 @@ EDError recordPolygon(void *, const EDPolygonInfo *info) {
     EdgeRecord &edge = record.edges[static_cast<size_t>(j)];
     edge.start.position = Vector3(point->position);
     edge.start.pointIds.assign(1, point->pnt);
+    edge.sourcePoint = point->pnt;
     edge.end.position = Vector3(0.0, 0.0, 0.0);
     edge.end.pointIds.assign(1, 0);
   }

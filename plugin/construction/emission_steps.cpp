@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 #include "host_link/host_access.h"
 
@@ -19,6 +20,26 @@ std::vector<ReportedPoint> reportedPoints;
 
 // The points of the polygon addPolygonOn adds, kept to reuse its capacity.
 std::vector<LWPntID> polygonPoints;
+
+// The points the polygons added in the current edit stand on.
+std::unordered_set<LWPntID> pointsOfAddedPolygons;
+
+// The second edit's IDs of the points the first edit added, in the order they
+// were added; empty when the rescan could not tell them.
+std::vector<LWPntID> firstEditPointsNow;
+
+// Candidates of removeAbandonedPoints that a polygon of the layer stands on.
+struct UseScan {
+  const std::unordered_set<LWPntID> *candidates;
+  std::unordered_set<LWPntID> used;
+};
+
+EDError noteUsedCandidates(void *data, const EDPolygonInfo *info) {
+  auto *scan = static_cast<UseScan *>(data);
+  for (int k = 0; k < info->numPnts; ++k)
+    if (scan->candidates->count(info->points[k]) != 0) scan->used.insert(info->points[k]);
+  return EDERR_NONE;
+}
 
 EDError collectPoint(void *, const EDPointInfo *info) {
   reportedPoints.push_back(ReportedPoint{info->pnt, Vector3(info->position)});
@@ -62,6 +83,8 @@ int firstSelectionMode(const RunParameters &run) {
 
 bool switchToSecondEdit() {
   closeCurrentEdit(firstSelectionMode(runParameters));
+  pointsOfAddedPolygons.clear();
+  firstEditPointsNow.clear();
   if (openNextEdit(OPSEL_USER)) return true;
   showError(kErrorTitle,
             "The modeler opened no second mesh edit, so the face polygons were not added.");
@@ -89,6 +112,11 @@ void rescanLastStepPoints() {
   if (edit == nullptr) return;
   reportedPoints.clear();
   edit->pointScan(edit->state, collectPoint, currentEditCell, OPLYR_PRIMARY);
+  const size_t added = firstEditPointIds.size();
+  firstEditPointsNow.clear();
+  if (reportedPoints.size() >= added)
+    for (size_t k = reportedPoints.size() - added; k < reportedPoints.size(); ++k)
+      firstEditPointsNow.push_back(reportedPoints[k].id);
   for (PolygonRecord &polygon : selectedPolygons) {
     for (EdgeRecord &edge : polygon.edges) {
       VertexRecord &vertex = edge.start;
@@ -128,7 +156,39 @@ bool addPolygonOn(const PolygonRecord &source, const std::string &surface,
   assert(edit != nullptr && "polygons are added in an open mesh edit");
   edit->addPoly(edit->state, source.polygonType, 0, surface.c_str(),
                 static_cast<int>(kept.size()), kept.data());
+  pointsOfAddedPolygons.insert(kept.begin(), kept.end());
   return true;
+}
+
+bool pointSitsAt(LWPntID id, const Vector3 &position) {
+  MeshEditOp *edit = currentEdit();
+  if (edit == nullptr || id == 0) return false;
+  const EDPointInfo *info = edit->pointInfo(edit->state, id);
+  return info != nullptr && samePosition(Vector3(info->position), position);
+}
+
+void removeAbandonedPoints() {
+  MeshEditOp *edit = currentEdit();
+  assert(edit != nullptr && "points are removed in an open mesh edit");
+  if (edit == nullptr) return;
+  std::vector<LWPntID> candidates;
+  std::unordered_set<LWPntID> candidateSet;
+  auto consider = [&](LWPntID id) {
+    if (id != 0 && pointsOfAddedPolygons.count(id) == 0 && candidateSet.insert(id).second)
+      candidates.push_back(id);
+  };
+  for (const PolygonRecord &polygon : selectedPolygons)
+    for (const EdgeRecord &edge : polygon.edges) consider(edge.sourcePoint);
+  for (LWPntID id : firstEditPointsNow) consider(id);
+  if (candidates.empty()) return;
+  UseScan scan{&candidateSet, {}};
+  edit->polyScan(edit->state, &noteUsedCandidates, &scan, OPLYR_PRIMARY);
+  for (LWPntID id : candidates) {
+    if (scan.used.count(id) != 0) continue;
+    // A source point the first edit removed is gone already.
+    if (edit->pointInfo(edit->state, id) == nullptr) continue;
+    edit->remPoint(edit->state, id);
+  }
 }
 
 }  // namespace edgewright

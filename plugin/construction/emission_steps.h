@@ -61,4 +61,13 @@ const std::string &faceSurfaceOf(const PolygonRecord &polygon);
 bool addPolygonOn(const PolygonRecord &source, const std::string &surface,
                   const std::vector<LWPntID> &points);
 
+// Whether the point exists in the current edit at exactly that position.
+bool pointSitsAt(LWPntID id, const Vector3 &position);
+
+// The last step of the second edit: removes every point that the scan found
+// under a beveled polygon, or that the first edit added, and that no polygon
+// stands on any more, neither one of the layer nor one added in this edit.
+// Points that were unused before the run are not looked at.
+void removeAbandonedPoints();
+
 }  // namespace edgewright

@@ -140,7 +140,11 @@ void emitSingleStepPoints() {
     for (int j = 0; j < edgeCountOf(i); ++j) {
       EdgeRecord &edge = edgeAt(i, j);
       if (stepCountOf(edge.start) != 1 || isAlreadyEmitted(i, j)) continue;
-      edge.start.pointIds[0] = addPointAt(edge.start.stepPositions.at(0));
+      // A source point that is still there, at the very place, is the point:
+      // a polygon that keeps it stays joined to the faces.
+      const Vector3 &place = edge.start.stepPositions.at(0);
+      edge.start.pointIds[0] =
+          pointSitsAt(edge.sourcePoint, place) ? edge.sourcePoint : addPointAt(place);
       for (int other = i; other < polygonCount(); ++other) {
         for (int k = 0; k < edgeCountOf(other); ++k) {
           EdgeRecord &taker = edgeAt(other, k);
@@ -228,6 +232,7 @@ void emitGroupBevel() {
     rescanLastStepPoints();
     emitSingleStepPoints();
     addGroupFaces();
+    removeAbandonedPoints();
   }
   emittedPositions.clear();
   emittedNumbers.clear();

@@ -67,6 +67,7 @@ void emitSoloBevel() {
   if (switchToSecondEdit()) {
     rescanLastStepPoints();
     for (int i = 0; i < polygonCount(); ++i) addSoloFace(i);
+    removeAbandonedPoints();
   }
   firstEditPointIds.clear();
 }

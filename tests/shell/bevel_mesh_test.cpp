@@ -174,11 +174,11 @@ const std::vector<MeshCase> kMeshCases = {
                  {{10, 11, 12, 13}, "Gold", true}}),
     //  3---2
     //  | * |   one step: no sides; the group rebuilds the face on new points
-    //  0---1   and leaves the source points
+    //  0---1   and removes the source points, which no polygon uses any more
     MeshCase("OneQuadGroupOnePointProfile", {kQuad, {{{0, 1, 2, 3}, "Default", true}}})
         .run(onePoint)
-        .counts(8, 1)
-        .result(join(kQuad, kQuadStepOne), {{{4, 5, 6, 7}, "Default", true}}),
+        .counts(4, 1)
+        .result(kQuadStepOne, {{{0, 1, 2, 3}, "Default", true}}),
     //  3---2
     //  | * |   one step: the solo path rebuilds the face on the source points
     //  0---1
