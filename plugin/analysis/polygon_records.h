@@ -63,6 +63,17 @@ extern std::vector<Vector3> selectedPointPositions;
 // a point the host does not know, adds nothing. Returns 0.
 int scanSelectedPolygons();
 
+// The number of selected polygons that leaveOutShapelessPolygons took out
+// of the run; 0 between runs.
+extern int leftOutPolygonCount;
+
+// Takes out of selectedPolygons, keeping the order of the rest, every polygon
+// without a shape to bevel: one whose points lie at fewer than three distinct
+// positions, or whose normal is zero (all points on a line). They are not
+// beveled and stay in the mesh as they are. Sets leftOutPolygonCount and
+// returns it. Runs after the scan, before the analysis.
+int leaveOutShapelessPolygons();
+
 // Fills selectedPointPositions with the distinct positions of the selected
 // points of the primary layer. Returns 0.
 int scanSelectedPoints();

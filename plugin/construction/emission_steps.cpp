@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <unordered_set>
 
 #include "host_link/host_access.h"
@@ -74,6 +75,27 @@ bool hasProfile() { return runParameters.pointCount >= 1; }
 
 void warnEmptyProfile() {
   showError(kWarningTitle, "The profile has no points, so there is nothing to bevel.");
+}
+
+bool profileMovesPoints() {
+  const RunParameters &run = runParameters;
+  if (run.insetVar != 0.0 || run.shiftVar != 0.0) return true;
+  for (int k = 0; k < run.pointCount && k < kMaxProfilePoints; ++k)
+    if (run.insets[k] != 0.0 || run.shifts[k] != 0.0) return true;
+  return false;
+}
+
+bool stepPositionsAreFinite() {
+  for (const PolygonRecord &polygon : selectedPolygons) {
+    for (const EdgeRecord &edge : polygon.edges) {
+      const PositionList &steps = edge.start.stepPositions;
+      for (int k = 0; k < steps.count(); ++k) {
+        const Vector3 &p = steps.at(k);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+      }
+    }
+  }
+  return true;
 }
 
 int firstSelectionMode(const RunParameters &run) {

@@ -17,6 +17,13 @@ bool hasProfile();
 // Shows the "Edgewright Warning" that an empty profile builds nothing.
 void warnEmptyProfile();
 
+// Whether a step of the profile moves a point: an inset or a shift of one of
+// its pointCount steps that is not 0, or a variation amplitude that is not 0.
+bool profileMovesPoints();
+
+// Whether every step position of every vertex is a finite position.
+bool stepPositionsAreFinite();
+
 // The selection mode of the close of the first mesh edit, which holds the
 // side polygons: 1 for neither flag, 9 for "Bevels" only, 0 for "Faces" only,
 // 8 for both.
