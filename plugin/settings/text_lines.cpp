@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -91,7 +92,12 @@ bool readInt(const char *text, int *value, const char **end) {
   return true;
 }
 
-bool readDouble(const char *text, double *value) { return std::sscanf(text, "%lG", value) == 1; }
+bool readDouble(const char *text, double *value) {
+  double read = 0.0;
+  if (std::sscanf(text, "%lG", &read) != 1 || !std::isfinite(read)) return false;
+  *value = read;
+  return true;
+}
 
 bool fitsField(const char *text, int size) {
   const size_t length = strnlen(text, static_cast<size_t>(size));

@@ -57,7 +57,7 @@ bool valueEndsBeforeCut(const char *value);
 bool readInt(const char *text, int *value, const char **end = nullptr);
 
 // Reads a double at the start of text as "%lG" does; false, leaving value
-// alone, when there is none.
+// alone, when there is none or it is not finite (nan, inf, out of range).
 bool readDouble(const char *text, double *value);
 
 // True when text is at most size - 1 characters on one line (no line break),
