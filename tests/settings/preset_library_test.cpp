@@ -172,6 +172,13 @@ TEST_F(PresetLibraryTest, HandWrittenRecordsReadAsTheFormatSays) {
        "e1 f1 b0 s0 esp0 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
       {"NAME followed by the newline", "EDGES 1\nNAME\nESP 1\n",
        "e1 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
+      // Values that are not finite do not read, as a word that is no number.
+      {"profile value not a number", "STEPS 2\n0 0\nnan 0.5\nESP 1\n",
+       "e0 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
+      {"profile values infinite or out of range", "STEPS 1\ninf 1e999\nESP 1\n",
+       "e0 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
+      {"variations not finite", "S_VAR nan\nI_VAR -1e999\nESP 1\n",
+       "e0 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
   };
   ASSERT_EQ(settingsSummary(loaded), kDefaultSummary);
   for (const HandWrittenCase &c : cases) {
