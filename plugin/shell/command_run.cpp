@@ -155,10 +155,10 @@ void runBevel() {
     return;
   }
   if (selectedPolygons.empty()) {
-    const std::string text = "None of the selected polygons can be beveled: " +
-                             polygonCountText(leftOutPolygonCount) + " " +
-                             (leftOutPolygonCount == 1 ? "has" : "each have") +
-                             " fewer than three distinct points or no area.";
+    const std::string text =
+        "None of the selected polygons can be beveled: " + polygonCountText(leftOutPolygonCount) +
+        " " + (leftOutPolygonCount == 1 ? "has" : "each have") +
+        " fewer than three distinct points or no area.";
     showError(kWarningTitle, text.c_str());
     return;
   }
