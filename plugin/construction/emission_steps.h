@@ -1,6 +1,7 @@
-// The steps both bevel paths share when they write into the mesh: the
-// empty-profile check, the switch from the first mesh edit to the second, the
-// last-step rescan and the adding of polygons on the run's surfaces.
+// The steps both bevel paths share when they write into the mesh: the checks
+// of the profile and of the step positions, the switch from the first mesh
+// edit to the second, the last-step rescan, the adding of polygons on the
+// run's surfaces and the removal of the points no polygon uses any more.
 #pragma once
 
 #include <string>
