@@ -19,14 +19,23 @@ struct OptionRow {
 
 const OptionRow kOptions[] = {
     {"-o", "FILE", "Write the result as OBJ: surfaces as 'usemtl', polygons in the host's order.",
-     [](CommandLine *c, const std::string &v, std::string *) {
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       // An empty name would write nothing and look like a success.
+       if (v.empty()) {
+         *error = "-o needs a file name";
+         return false;
+       }
        c->outputPath = v;
        return true;
      }},
     {"--selection-out", "FILE",
      "Write the resulting polygon selection as 1-based face numbers of the result (as -o writes "
      "it), one per line.",
-     [](CommandLine *c, const std::string &v, std::string *) {
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       if (v.empty()) {
+         *error = "--selection-out needs a file name";
+         return false;
+       }
        c->selectionOutPath = v;
        return true;
      }},

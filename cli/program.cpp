@@ -284,11 +284,15 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
 
   // Writing, only for a run that did its work.
   const Clock::time_point writeStart = Clock::now();
-  if (!failureTitle.empty() || result != 0) {
-    status = fail(name, kExitCommandFailed,
-                  (result != 0 ? "the command returned " + std::to_string(result)
-                               : "the command ended with \"" + failureTitle + "\"") +
-                      "; nothing written");
+  // A call the host refused is the command's fault, whatever it told.
+  const size_t refused = host.diagnosticCount();
+  if (!failureTitle.empty() || result != 0 || refused != 0) {
+    const std::string why =
+        result != 0            ? "the command returned " + std::to_string(result)
+        : !failureTitle.empty() ? "the command ended with \"" + failureTitle + "\""
+                                : "the host refused " + std::to_string(refused) + " " +
+                                      plural(refused, "call", "calls") + " of the command";
+    status = fail(name, kExitCommandFailed, why + "; nothing written");
   } else if (panelWasCancelled(commandLine, host)) {
     std::printf("the panel was cancelled; nothing written\n");
   } else {

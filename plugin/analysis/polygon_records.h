@@ -35,6 +35,9 @@ struct EdgeRecord {
   VertexRecord end;
   int32_t shareCount = 0;    // sides of the selection joining the same two positions
   int32_t vertexNumber = 0;  // fan number of a pinch point, set by the group path
+  // The ID of the start vertex's point as the scan found it; the
+  // construction may give the vertex another point, but never changes this.
+  LWPntID sourcePoint = 0;
   // Set by the group path for the start vertex.
   VertexClass vertexClass = VertexClass::kUnclassified;
   // A pinch-point vertex in a fan of selected polygons that closes around it:
@@ -59,6 +62,17 @@ extern std::vector<Vector3> selectedPointPositions;
 // the current mesh edit, in the host's order; a polygon without points, or on
 // a point the host does not know, adds nothing. Returns 0.
 int scanSelectedPolygons();
+
+// The number of selected polygons that leaveOutShapelessPolygons took out
+// of the run; 0 between runs.
+extern int leftOutPolygonCount;
+
+// Takes out of selectedPolygons, keeping the order of the rest, every polygon
+// without a shape to bevel: one whose points lie at fewer than three distinct
+// positions, or whose normal is zero (all points on a line). They are not
+// beveled and stay in the mesh as they are. Sets leftOutPolygonCount and
+// returns it. Runs after the scan, before the analysis.
+int leaveOutShapelessPolygons();
 
 // Fills selectedPointPositions with the distinct positions of the selected
 // points of the primary layer. Returns 0.

@@ -1,4 +1,5 @@
 // The polygon and point scans that copy the selection into the plug-in's records.
+#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -10,10 +11,25 @@ namespace edgewright {
 
 std::vector<PolygonRecord> selectedPolygons;
 std::vector<Vector3> selectedPointPositions;
+int leftOutPolygonCount = 0;
 
 namespace {
 
 bool isSelected(int flags) { return (flags & EDDF_SELECT) != 0; }
+
+// Whether the polygon's points lie at three or more places and span an area.
+bool hasShape(const PolygonRecord &polygon) {
+  if (samePosition(polygon.normal, Vector3(0.0, 0.0, 0.0))) return false;
+  const std::vector<EdgeRecord> &edges = polygon.edges;
+  const Vector3 &first = edges[0].start.position;
+  size_t second = 0;
+  while (second < edges.size() && samePosition(edges[second].start.position, first)) ++second;
+  for (size_t k = second + 1; k < edges.size(); ++k) {
+    const Vector3 &p = edges[k].start.position;
+    if (!samePosition(p, first) && !samePosition(p, edges[second].start.position)) return true;
+  }
+  return false;
+}
 
 // Each side j runs from point j to point j + 1, point 0 after the last.
 void closeChainOfSides(PolygonRecord *polygon) {
@@ -38,6 +54,7 @@ EDError recordPolygon(void *, const EDPolygonInfo *info) {
     EdgeRecord &edge = record.edges[static_cast<size_t>(j)];
     edge.start.position = Vector3(point->position);
     edge.start.pointIds.assign(1, point->pnt);
+    edge.sourcePoint = point->pnt;
     edge.end.position = Vector3(0.0, 0.0, 0.0);
     edge.end.pointIds.assign(1, 0);
   }
@@ -73,6 +90,17 @@ int scanSelectedPolygons() {
   if (edit == nullptr) return 0;
   edit->polyScan(edit->state, recordPolygon, currentEditCell, OPLYR_PRIMARY);
   return 0;
+}
+
+int leaveOutShapelessPolygons() {
+  // Such a polygon would give faces of one or two points and points no
+  // polygon uses: it is not beveled, and stays in the mesh as it is.
+  const size_t before = selectedPolygons.size();
+  selectedPolygons.erase(std::remove_if(selectedPolygons.begin(), selectedPolygons.end(),
+                                        [](const PolygonRecord &p) { return !hasShape(p); }),
+                         selectedPolygons.end());
+  leftOutPolygonCount = static_cast<int>(before - selectedPolygons.size());
+  return leftOutPolygonCount;
 }
 
 int scanSelectedPoints() {

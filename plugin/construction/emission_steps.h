@@ -1,6 +1,7 @@
-// The steps both bevel paths share when they write into the mesh: the
-// empty-profile check, the switch from the first mesh edit to the second, the
-// last-step rescan and the adding of polygons on the run's surfaces.
+// The steps both bevel paths share when they write into the mesh: the checks
+// of the profile and of the step positions, the switch from the first mesh
+// edit to the second, the last-step rescan, the adding of polygons on the
+// run's surfaces and the removal of the points no polygon uses any more.
 #pragma once
 
 #include <string>
@@ -16,6 +17,13 @@ bool hasProfile();
 
 // Shows the "Edgewright Warning" that an empty profile builds nothing.
 void warnEmptyProfile();
+
+// Whether a step of the profile moves a point: an inset or a shift of one of
+// its pointCount steps that is not 0, or a variation amplitude that is not 0.
+bool profileMovesPoints();
+
+// Whether every step position of every vertex is a finite position.
+bool stepPositionsAreFinite();
 
 // The selection mode of the close of the first mesh edit, which holds the
 // side polygons: 1 for neither flag, 9 for "Bevels" only, 0 for "Faces" only,
@@ -55,8 +63,19 @@ const std::string &sideSurfaceOf(const PolygonRecord &polygon);
 const std::string &faceSurfaceOf(const PolygonRecord &polygon);
 
 // Adds a polygon of the source polygon's type on the points, in the current
-// edit, when none of the IDs is 0; returns whether it was asked for.
+// edit, when none of the IDs is 0: a point named twice in a row is named
+// once, and a polygon left with fewer than three points is not added.
+// Returns whether it was asked for.
 bool addPolygonOn(const PolygonRecord &source, const std::string &surface,
                   const std::vector<LWPntID> &points);
+
+// Whether the point exists in the current edit at exactly that position.
+bool pointSitsAt(LWPntID id, const Vector3 &position);
+
+// The last step of the second edit: removes every point that the scan found
+// under a beveled polygon, or that the first edit added, and that no polygon
+// stands on any more, neither one of the layer nor one added in this edit.
+// Points that were unused before the run are not looked at.
+void removeAbandonedPoints();
 
 }  // namespace edgewright

@@ -64,9 +64,26 @@ void buildPinchPoint(int i, int j) {
     w = selectedPointSlide(v, p, q, kSlideAngleLimit);
   } else {
     const Vector3 ePrev = normalize(subtract(p, v));
-    w = pinchPointInPlane(cornerDirection(n, ePrev, normalize(subtract(q, v))), ePrev);
+    const Vector3 d = cornerDirection(n, ePrev, normalize(subtract(q, v)));
+    // Without a neighbour at another position the vertex takes its plain
+    // direction, as an outline corner does where the sine vanishes.
+    w = samePosition(p, v) || samePosition(q, v) ? d : pinchPointInPlane(d, ePrev);
   }
   appendSteps(&vertex, w, s);
+
+  // A vertex after a zero-length side repeats the run's lead, an earlier
+  // vertex of the same polygon: it is in the lead's fan and takes its column.
+  const int lead = runLeadOf(i, j);
+  if (lead != j) {
+    const EdgeRecord &leadEdge = edgeAt(i, lead);
+    for (int k = 0; k < runParameters.pointCount; ++k)
+      vertex.stepPositions.at(k) = leadEdge.start.stepPositions.at(k);
+    edge.fanClosed = leadEdge.fanClosed;
+    edge.vertexNumber = leadEdge.vertexNumber;
+    edge.vertexClass = VertexClass::kPinchPoint;
+    normalScratch.clear();
+    return;
+  }
 
   const int32_t fan = findSameFanVertex(i, j);
   if (fan != 0) {
@@ -120,6 +137,19 @@ void buildOutlineCorner(int i, int j) {
   normalScratch.clear();
 }
 
+// Whether an outline edge that has a length starts or ends at p. A corner
+// that only a zero-length side put on the outline lies inside its group.
+bool touchesOutlineSide(const Vector3 &p) {
+  for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i) {
+    for (int j = 0; j < edgeCountOf(i); ++j) {
+      const EdgeRecord &e = edgeAt(i, j);
+      if (!samePosition(e.start.position, p) && !samePosition(e.end.position, p)) continue;
+      if (!isZeroLengthEdge(i, j) && isOutlineEdge(i, j)) return true;
+    }
+  }
+  return false;
+}
+
 void buildInteriorVertex(int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   VertexRecord &vertex = edge.start;
@@ -151,7 +181,7 @@ void buildGroupBevel() {
       const Vector3 v = vertexAt(i, j).position;
       if (isPinchPoint(v)) {
         buildPinchPoint(i, j);
-      } else if (isOutlineCorner(v)) {
+      } else if (isOutlineCorner(v) && touchesOutlineSide(v)) {
         buildOutlineCorner(i, j);
       } else {
         buildInteriorVertex(i, j);

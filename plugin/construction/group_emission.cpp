@@ -27,12 +27,15 @@ bool sameColumn(const EdgeRecord &a, const EdgeRecord &b) {
 // one scan of the layer's polygons.
 struct SharedPointScan {
   const std::unordered_set<LWPntID> *interior;
+  const std::unordered_set<LWPolID> *beveled;
   std::unordered_set<LWPntID> usedElsewhere;
 };
 
+// Any polygon that is not beveled counts: an unselected one, or a selected
+// one that was left out of the run.
 EDError noteSharedPoints(void *data, const EDPolygonInfo *info) {
   auto *scan = static_cast<SharedPointScan *>(data);
-  if ((info->flags & EDDF_SELECT) != 0) return EDERR_NONE;
+  if (scan->beveled->count(info->pol) != 0) return EDERR_NONE;
   for (int k = 0; k < info->numPnts; ++k)
     if (scan->interior->count(info->points[k]) != 0) scan->usedElsewhere.insert(info->points[k]);
   return EDERR_NONE;
@@ -40,8 +43,8 @@ EDError noteSharedPoints(void *data, const EDPolygonInfo *info) {
 
 // Only vertices the computation found inside a group lose their source
 // point; an outline or pinch-point source point is still used by the bevel.
-// A point that an unselected polygon also stands on stays, since removing it
-// would take that polygon with it.
+// A point that a polygon the run does not bevel also stands on stays, since
+// removing it would take that polygon with it.
 void removeInteriorSourcePoints() {
   MeshEditOp *edit = currentEdit();
   std::unordered_set<LWPntID> interior;
@@ -49,7 +52,9 @@ void removeInteriorSourcePoints() {
     for (const EdgeRecord &edge : polygon.edges)
       if (edge.vertexClass == VertexClass::kInterior) interior.insert(edge.start.pointIds[0]);
   if (interior.empty()) return;
-  SharedPointScan scan{&interior, {}};
+  std::unordered_set<LWPolID> beveled;
+  for (const PolygonRecord &polygon : selectedPolygons) beveled.insert(polygon.polygonId);
+  SharedPointScan scan{&interior, &beveled, {}};
   edit->polyScan(edit->state, &noteSharedPoints, &scan, OPLYR_PRIMARY);
 
   for (const PolygonRecord &polygon : selectedPolygons) {
@@ -140,7 +145,11 @@ void emitSingleStepPoints() {
     for (int j = 0; j < edgeCountOf(i); ++j) {
       EdgeRecord &edge = edgeAt(i, j);
       if (stepCountOf(edge.start) != 1 || isAlreadyEmitted(i, j)) continue;
-      edge.start.pointIds[0] = addPointAt(edge.start.stepPositions.at(0));
+      // A source point that is still there, at the very place, is the point:
+      // a polygon that keeps it stays joined to the faces.
+      const Vector3 &place = edge.start.stepPositions.at(0);
+      edge.start.pointIds[0] =
+          pointSitsAt(edge.sourcePoint, place) ? edge.sourcePoint : addPointAt(place);
       for (int other = i; other < polygonCount(); ++other) {
         for (int k = 0; k < edgeCountOf(other); ++k) {
           EdgeRecord &taker = edgeAt(other, k);
@@ -228,6 +237,7 @@ void emitGroupBevel() {
     rescanLastStepPoints();
     emitSingleStepPoints();
     addGroupFaces();
+    removeAbandonedPoints();
   }
   emittedPositions.clear();
   emittedNumbers.clear();

@@ -46,6 +46,19 @@ class CrossedEdges {
   std::vector<VertexRef> seen_;
 };
 
+// A zero-length side does not lead anywhere: a walk passes over it within
+// its polygon, to the nearest side after (before) it that has a length.
+int skipZeroForward(int i, int j) {
+  for (int steps = 0; steps < edgeCountOf(i) && isZeroLengthEdge(i, j); ++steps)
+    j = nextEdgeIndex(i, j);
+  return j;
+}
+int skipZeroBackward(int i, int j) {
+  for (int steps = 0; steps < edgeCountOf(i) && isZeroLengthEdge(i, j); ++steps)
+    j = previousEdgeIndex(i, j);
+  return j;
+}
+
 void setReached(bool *reachedOutline, bool value) {
   if (reachedOutline != nullptr) *reachedOutline = value;
 }
@@ -86,7 +99,7 @@ Vector3 previousOutlinePoint(int i, int j, bool *reachedOutline) {
   VertexRef at{i, j};
   for (;;) {
     // The edge that ends at the vertex; its twin starts there.
-    const int ending = previousEdgeIndex(at.polygon, at.edge);
+    const int ending = skipZeroBackward(at.polygon, previousEdgeIndex(at.polygon, at.edge));
     if (!crossed.cross(at.polygon, ending)) break;
     const EdgeRecord &e = edgeAt(at.polygon, ending);
     VertexRef twin;
@@ -105,6 +118,7 @@ Vector3 nextOutlinePoint(int i, int j, bool *reachedOutline) {
   CrossedEdges crossed;
   VertexRef at{i, j};
   for (;;) {
+    at.edge = skipZeroForward(at.polygon, at.edge);
     if (!crossed.cross(at.polygon, at.edge)) break;
     const EdgeRecord &e = edgeAt(at.polygon, at.edge);
     VertexRef twin;
@@ -121,17 +135,19 @@ Vector3 nextOutlinePoint(int i, int j, bool *reachedOutline) {
 
 void fanNormals(int i, int j) {
   CrossedEdges forward;
-  VertexRef e{i, j};
+  VertexRef e{i, skipZeroForward(i, j)};
   VertexRef twin;
   while (forward.cross(e.polygon, e.edge) && findTwin(edgeAt(e.polygon, e.edge), -1, &twin)) {
     normalScratch.push_back(selectedPolygons[twin.polygon].normal);
-    e = VertexRef{twin.polygon, nextEdgeIndex(twin.polygon, twin.edge)};
+    e = VertexRef{twin.polygon,
+                  skipZeroForward(twin.polygon, nextEdgeIndex(twin.polygon, twin.edge))};
   }
   CrossedEdges backward;
-  e = VertexRef{i, previousEdgeIndex(i, j)};
+  e = VertexRef{i, skipZeroBackward(i, previousEdgeIndex(i, j))};
   while (backward.cross(e.polygon, e.edge) && findTwin(edgeAt(e.polygon, e.edge), -1, &twin)) {
     normalScratch.push_back(selectedPolygons[twin.polygon].normal);
-    e = VertexRef{twin.polygon, previousEdgeIndex(twin.polygon, twin.edge)};
+    e = VertexRef{twin.polygon,
+                  skipZeroBackward(twin.polygon, previousEdgeIndex(twin.polygon, twin.edge))};
   }
 }
 

@@ -28,6 +28,18 @@ double variation(double amplitude, int sign) {
   return std::fabs((std::rand() % 20) * amplitude * 0.05) * sign;
 }
 
+// d / sine, coordinate by coordinate: dividing, not multiplying by 1 / sine,
+// which differs in the last bit, so that every rule gives the same bits for
+// the same vertex.
+Vector3 overSine(const Vector3 &d, double sine) {
+  return Vector3(d.x / sine, d.y / sine, d.z / sine);
+}
+
+// The sine of half the vertex angle that the solo rule divides by.
+double soloCornerSine(const Vector3 &ePrev, const Vector3 &eNext) {
+  return std::sin(std::max(angleBetween(ePrev, eNext) / 2.0, kSoloHalfAngleLimit));
+}
+
 // The inset and shift part of a step, before the "Outer" correction.
 Vector3 stepOffset(const Vector3 &w, const Vector3 &s, int k) {
   return add(scale(s, stepShift(k)), scale(w, stepInset(k)));
@@ -75,24 +87,24 @@ Vector3 cornerDirection(const Vector3 &n, const Vector3 &ePrev, const Vector3 &e
 }
 
 double soloCornerFactor(const Vector3 &ePrev, const Vector3 &eNext) {
-  return 1.0 / std::sin(std::max(angleBetween(ePrev, eNext) / 2.0, kSoloHalfAngleLimit));
+  return 1.0 / soloCornerSine(ePrev, eNext);
 }
 
 Vector3 pinchPointInPlane(const Vector3 &d, const Vector3 &ePrev) {
   double thetaD = angleBetween(ePrev, d);
   if (thetaD < kPinchAngleLimit || std::fabs(thetaD - kPi) < kPinchAngleLimit)
     thetaD = kPinchAngleLimit;
-  return scale(d, 1.0 / std::sin(thetaD));
+  return overSine(d, std::sin(thetaD));
 }
 
 Vector3 outlineCornerInPlane(const Vector3 &d, const Vector3 &ePrev) {
   const double sine = std::sin(angleBetween(ePrev, d));
   if (sine < kOutlineSineLimit) return d;
-  return scale(d, 1.0 / sine);
+  return overSine(d, sine);
 }
 
 Vector3 soloInPlane(const Vector3 &d, const Vector3 &ePrev, const Vector3 &eNext) {
-  return scale(d, soloCornerFactor(ePrev, eNext));
+  return overSine(d, soloCornerSine(ePrev, eNext));
 }
 
 Vector3 selectedPointSlide(const Vector3 &v, const Vector3 &p, const Vector3 &q, double epsilon) {
@@ -102,7 +114,7 @@ Vector3 selectedPointSlide(const Vector3 &v, const Vector3 &p, const Vector3 &q,
   const Vector3 other = normalize(subtract(nextSelected ? p : q, v));
   const double theta = angleBetween(toward, other);
   if (theta < epsilon || std::fabs(theta - kPi) < epsilon) return Vector3(0.0, 0.0, 0.0);
-  return scale(toward, 1.0 / std::sin(theta));
+  return overSine(toward, std::sin(theta));
 }
 
 ShiftDirection scaleToFaceNormal(const Vector3 &n, const Vector3 &faceNormal) {

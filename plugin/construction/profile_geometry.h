@@ -46,7 +46,9 @@ double soloCornerFactor(const Vector3 &ePrev, const Vector3 &eNext);
 Vector3 pinchPointInPlane(const Vector3 &d, const Vector3 &ePrev);
 // At other outline vertices w is d itself where sin(thetaD) is below 0.0001.
 Vector3 outlineCornerInPlane(const Vector3 &d, const Vector3 &ePrev);
-// In the solo path w = d * soloCornerFactor(ePrev, eNext).
+// In the solo path w = d / sin(max(angleBetween(ePrev, eNext) / 2, 0.000001)),
+// the division that soloCornerFactor stands for. Every rule divides d by the
+// sine rather than multiplying by its inverse.
 Vector3 soloInPlane(const Vector3 &d, const Vector3 &ePrev, const Vector3 &eNext);
 
 // In-plane vector of a vertex v that is itself a selected point, with its

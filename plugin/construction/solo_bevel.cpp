@@ -28,15 +28,21 @@ void buildSoloBevel() {
     for (int j = 0; j < edgeCountOf(i); ++j) {
       VertexRecord &vertex = vertexAt(i, j);
       const Vector3 &v = vertex.position;
-      const Vector3 &p = vertexAt(i, previousEdgeIndex(i, j)).position;
-      const Vector3 &q = vertexAt(i, nextEdgeIndex(i, j)).position;
+      // The sides are taken to the nearest points at another position: a
+      // zero-length side has no direction, and a repeated point then gets
+      // the very positions of the point it repeats.
+      const int previous = previousDistinctVertex(i, j), next = nextDistinctVertex(i, j);
+      const Vector3 &p = vertexAt(i, previous < 0 ? j : previous).position;
+      const Vector3 &q = vertexAt(i, next < 0 ? j : next).position;
       Vector3 w;
       if (isSelectedPoint(v)) {
         w = selectedPointSlide(v, p, q, kSlideAngleLimit);
       } else {
         const Vector3 ePrev = normalize(subtract(p, v));
         const Vector3 eNext = normalize(subtract(q, v));
-        w = soloInPlane(cornerDirection(faceNormal, ePrev, eNext), ePrev, eNext);
+        const Vector3 d = cornerDirection(faceNormal, ePrev, eNext);
+        // Without a neighbour on one side the vertex takes its plain direction.
+        w = previous < 0 || next < 0 ? d : soloInPlane(d, ePrev, eNext);
       }
       for (int k = 0; k < runParameters.pointCount; ++k) {
         vertex.stepPositions.append(stepPosition(v, w, n, k));

@@ -49,15 +49,25 @@ void emitSoloBevel() {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the emission writes into the open mesh edit");
   firstEditPointIds.clear();
-  for (PolygonRecord &polygon : selectedPolygons) {
-    for (EdgeRecord &edge : polygon.edges) createPoints(&edge.start);
-    edit->remPoly(edit->state, polygon.polygonId);
+  for (int i = 0; i < polygonCount(); ++i) {
+    for (int j = 0; j < edgeCountOf(i); ++j) {
+      // A vertex after a zero-length side takes the whole column, source
+      // point included, of the vertex it repeats.
+      const int lead = runLeadOf(i, j);
+      if (lead == j) {
+        createPoints(&vertexAt(i, j));
+      } else {
+        vertexAt(i, j).pointIds = vertexAt(i, lead).pointIds;
+      }
+    }
+    edit->remPoly(edit->state, selectedPolygons[i].polygonId);
   }
   for (int i = 0; i < polygonCount(); ++i)
     for (int j = 0; j < edgeCountOf(i); ++j) addSoloSides(i, j, nextEdgeIndex(i, j));
   if (switchToSecondEdit()) {
     rescanLastStepPoints();
     for (int i = 0; i < polygonCount(); ++i) addSoloFace(i);
+    removeAbandonedPoints();
   }
   firstEditPointIds.clear();
 }

@@ -18,6 +18,14 @@ void closeCurrentEdit(int selectionMode) {
   currentEditCell = nullptr;
 }
 
+void discardCurrentEdit() {
+  if (currentEditCell == nullptr) return;
+  MeshEditOp *edit = currentEditCell->edit;
+  if (edit != nullptr) edit->done(edit->state, EDERR_USERABORT, 0);
+  delete currentEditCell;
+  currentEditCell = nullptr;
+}
+
 bool openNextEdit(int selMode) {
   delete currentEditCell;
   currentEditCell = nullptr;
@@ -43,6 +51,15 @@ void showMessage(GlobalFunc global, const char *title, const char *message) {
 
 void showError(const char *title, const char *message) {
   showMessage(currentGlobal, title, message);
+}
+
+void showNote(const char *message) {
+  if (currentGlobal == nullptr) return;
+  auto *messages =
+      static_cast<LWMessageFuncs *>(currentGlobal(LWMESSAGEFUNCS_GLOBAL, GFUSE_ACQUIRE));
+  if (messages == nullptr) return;
+  messages->info(kNoteTitle, message);
+  currentGlobal(LWMESSAGEFUNCS_GLOBAL, GFUSE_RELEASE);
 }
 
 }  // namespace edgewright

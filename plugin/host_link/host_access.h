@@ -23,6 +23,10 @@ MeshEditOp *currentEdit();
 // nothing when no edit is open.
 void closeCurrentEdit(int selectionMode);
 
+// Ends the edit in the current cell without applying it (done with
+// EDERR_USERABORT) and frees the cell. Does nothing when no edit is open.
+void discardCurrentEdit();
+
 // Opens a new edit on the current command with editBegin(0, 0, selMode) in a
 // new cell, replacing the (closed) one. Returns false, leaving no cell, when
 // the host opens none.
@@ -36,7 +40,12 @@ void showMessage(GlobalFunc global, const char *title, const char *message);
 // showMessage through the current run's global function.
 void showError(const char *title, const char *message);
 
+// A note that tells what the run did, through the "Info Messages" info
+// function of the current run: nothing went wrong.
+void showNote(const char *message);
+
 constexpr const char *kWarningTitle = "Edgewright Warning";
 constexpr const char *kErrorTitle = "Edgewright Error";
+constexpr const char *kNoteTitle = "Edgewright Note";
 
 }  // namespace edgewright

@@ -157,7 +157,9 @@ bool readProfilePairs(std::FILE *file, int count, double *insets, double *shifts
   for (int read = 0; read < 2 * count;) {
     char *end = nullptr;
     const double value = readFileWord(file, &word) ? std::strtod(word.c_str(), &end) : 0.0;
-    if (end == nullptr || end == word.c_str()) {
+    // A value that is not finite (nan, inf, or out of range) makes the
+    // profile unreadable, as a word that is not a number does.
+    if (end == nullptr || end == word.c_str() || !std::isfinite(value)) {
       *rest = word;  // not a number: it belongs to the line after the profile
       break;
     }

@@ -6,6 +6,7 @@
 
 #include "analysis/outline.h"
 #include "analysis/polygon_records.h"
+#include "construction/emission_steps.h"
 #include "construction/group_bevel.h"
 #include "construction/solo_bevel.h"
 #include "panel/main_panel.h"
@@ -55,6 +56,11 @@ bool isSceneSurface(const std::string &name) {
   return false;
 }
 
+// "1 selected polygon", "3 selected polygons".
+std::string polygonCountText(int count) {
+  return std::to_string(count) + (count == 1 ? " selected polygon" : " selected polygons");
+}
+
 // Creates the run's face and bevel surfaces on the current object when the
 // scene lacks them.
 void createMissingSurfaces() {
@@ -100,6 +106,7 @@ int runCommand(GlobalFunc global, LWModCommand *command) {
     }
     collectSceneSurfaces();
     scanSelectedPolygons();
+    leaveOutShapelessPolygons();
     analyseSelection();
   }
 
@@ -137,15 +144,53 @@ int runCommand(GlobalFunc global, LWModCommand *command) {
 }  // namespace
 
 void runBevel() {
+  // Nothing is created, surfaces included, unless there is something to bevel.
+  if (!hasProfile()) {
+    warnEmptyProfile();
+    return;
+  }
+  if (!profileMovesPoints()) {
+    showError(kWarningTitle,
+              "Every inset and shift of the profile is 0, so there is nothing to bevel.");
+    return;
+  }
+  if (selectedPolygons.empty()) {
+    const std::string text =
+        "None of the selected polygons can be beveled: " + polygonCountText(leftOutPolygonCount) +
+        " " + (leftOutPolygonCount == 1 ? "has" : "each have") +
+        " fewer than three distinct points or no area.";
+    showError(kWarningTitle, text.c_str());
+    return;
+  }
   if (runParameters.esp) scanSelectedPoints();
   if (runParameters.faceSurface == kSourceSurface) runParameters.faceSurface.clear();
   if (runParameters.bevelSurface == kSourceSurface) runParameters.bevelSurface.clear();
-  createMissingSurfaces();
-  if (runParameters.soloBevel == 0) {
+  const bool group = runParameters.soloBevel == 0;
+  if (group) {
     buildGroupBevel();
-    emitGroupBevel();
   } else {
     buildSoloBevel();
+  }
+  // Positions that are not finite would reach the host as points it cannot
+  // place: the run stops before anything is applied.
+  if (!stepPositionsAreFinite()) {
+    discardCurrentEdit();
+    showError(kErrorTitle,
+              "The bevel gives positions that are not finite numbers (a profile value or a "
+              "coordinate too large, or not a number), so nothing was changed.");
+    return;
+  }
+  createMissingSurfaces();
+  if (leftOutPolygonCount > 0) {
+    const std::string text = polygonCountText(leftOutPolygonCount) +
+                             " with fewer than three distinct points or no area " +
+                             (leftOutPolygonCount == 1 ? "was" : "were") +
+                             " left as they are; the others were beveled.";
+    showNote(text.c_str());
+  }
+  if (group) {
+    emitGroupBevel();
+  } else {
     emitSoloBevel();
   }
 }

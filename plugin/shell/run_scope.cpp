@@ -17,12 +17,7 @@ RunScope::RunScope(GlobalFunc global, LWModCommand *command) {
 }
 
 RunScope::~RunScope() {
-  if (currentEditCell != nullptr) {
-    MeshEditOp *edit = currentEditCell->edit;
-    if (edit != nullptr) edit->done(edit->state, EDERR_USERABORT, 0);
-    delete currentEditCell;
-    currentEditCell = nullptr;
-  }
+  discardCurrentEdit();
   emptyRunLists();
   currentGlobal = nullptr;
   currentCommand = nullptr;
@@ -32,6 +27,7 @@ void emptyRunLists() {
   selectedPolygons.clear();
   outlineCorners.clear();
   selectedPointPositions.clear();
+  leftOutPolygonCount = 0;
   sceneSurfaceNames.clear();
 }
 

@@ -3,6 +3,9 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "obj_reader.h"
 #include "program_runner.h"
@@ -59,7 +62,47 @@ const FailingRun kFailingRuns[] = {
     {"MissingModule", {"IN", "--module", "/no/such/module.so"}, 5, "/no/such/module.so"},
     {"NotAModule", {"IN", "--module", "IN"}, 5, "quad.obj"},
     {"NothingSelected", {"IN", "--select-polygons", "none"}, 1, "nothing written"},
+    {"EmptyOutputName", {"IN", "-o", ""}, 2, "-o needs a file name"},
+    {"EmptySelectionOutName",
+     {"IN", "--selection-out", ""},
+     2,
+     "--selection-out needs a file name"},
+    {"RefusedHostCall",
+     {"IN", "--module", EW_REFUSED_EDIT_MODULE},
+     1,
+     "the host refused 1 call of the command; nothing written"},
 };
+
+// A call the host refused fails the run even when nothing is to be written.
+TEST(ProgramTest, RefusedHostCallFailsWithoutAnOutput) {
+  TempFolder folder;
+  const ProgramRun run =
+      runBinary(folder, {examplePath("quad.obj"), "--module", EW_REFUSED_EDIT_MODULE});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(contains(run.err, "host: addPoly: point 999999 is unknown in this edit")) << run.err;
+  EXPECT_TRUE(contains(run.err, "the host refused 1 call of the command")) << run.err;
+}
+
+// The README's examples, run from the top folder as written there.
+TEST(ProgramTest, ReadmeExamplesRunAsWritten) {
+  TempFolder folder;
+  const std::string top =
+      std::filesystem::path(examplePath("quad.obj")).parent_path().parent_path();
+  const std::vector<std::vector<std::string>> examples = {
+      {"examples/plate3x3.obj", "--profile", "0,0 0.05,0.02 0.1,0.1", "-o", "plate.obj"},
+      {"examples/surfaces.obj", "--select-polygons", "surface:Red", "--solo", "--profile",
+       "0,0 0.1,0.1", "--bevel-surface", "Trim", "-o", "trimmed.obj"},
+      {"examples/quad.obj", "--preset", "Wide", "--preset-file", "examples/presets.cfg", "--scale",
+       "2", "-o", "quad.obj"},
+  };
+  for (std::vector<std::string> args : examples) {
+    SCOPED_TRACE(args.front());
+    args.back() = folder.file(args.back());  // the outputs go to the test's folder
+    const ProgramRun run = runBinary(folder, args, "cd " + quoted(top) + " &&");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(args.back()));
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProgramFailureTest, testing::ValuesIn(kFailingRuns),
                          [](const testing::TestParamInfo<FailingRun> &testInfo) {

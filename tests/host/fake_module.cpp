@@ -1,6 +1,7 @@
-// A tiny command module for the loader tests. Its descriptor values, server
-// name and start-up result come from compile definitions, so that one source
-// gives a good module and each kind of bad one.
+// A tiny command module for the loader and program tests. Its descriptor
+// values, server name, start-up result and command come from compile
+// definitions, so that one source gives a good module and each kind of bad
+// one.
 #include <cstdio>
 #include <cstdlib>
 
@@ -46,12 +47,26 @@ int fakeStartup() {
 
 void fakeShutdown() { logLine("shutdown"); }
 
+#ifndef FAKE_REFUSED_EDIT
 // Shows its argument as an info message and returns 42.
 int fakeActivate(int, GlobalFunc global, void *local, void *) {
   auto *messages = static_cast<LWMessageFuncs *>(global(LWMESSAGEFUNCS_GLOBAL, GFUSE_TRANSIENT));
   if (messages != nullptr) messages->info("fake", static_cast<LWModCommand *>(local)->argument);
   return 42;
 }
+#else
+// Adds a polygon on a point the host does not know, which it refuses, then
+// applies its edit and reports success without a word.
+int fakeActivate(int, GlobalFunc, void *local, void *) {
+  auto *command = static_cast<LWModCommand *>(local);
+  MeshEditOp *edit = command->editBegin(0, 0, OPSEL_DIRECT);
+  if (edit == nullptr) return 0;
+  const LWPntID unknown[3] = {999999u, 999998u, 999997u};
+  edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Default", 3, unknown);
+  edit->done(edit->state, EDERR_NONE, 0);
+  return 0;
+}
+#endif
 
 const ServerTagInfo kNoTags[] = {{nullptr, 0}};
 const ServerRecord kServers[] = {

@@ -1,6 +1,7 @@
 // Edge cases of the bevel: the "Outer" step positions before the last step, the faces of
 // a one-point "Solo" bevel on points that share their places with other
-// points, and an unselected polygon on an inner point of a group.
+// points, and an unselected polygon on an inner point of a group, which the
+// "Outer" faces share.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,6 +107,36 @@ TEST_F(BevelRunTest, UnselectedPolygonOnAnInnerPointOfAGroupStays) {
                       testsel::parameters([edges](RunParameters *run) { run->edges = edges; }));
     EXPECT_TRUE(host.object().hasPolygon(fin)) << "the unselected triangle was removed";
   }
+}
+
+// With "Outer" the inner points of a group keep their place. The fin's inner
+// point (1, 1, 0) stays for the fin, and the faces take that very point
+// instead of a new one beside it, so the fin stays joined to them.
+TEST_F(BevelRunTest, OuterFacesUseTheKeptInnerPointOfAnUnselectedPolygon) {
+  InputMesh mesh = testsel::plate(3);
+  const int inner = 5;  // (1, 1, 0)
+  mesh.points.emplace_back(1, 1, 1);
+  mesh.points.emplace_back(1.5, 1, 1);
+  const int top = static_cast<int>(mesh.points.size()) - 2;
+  mesh.polygons.push_back({{inner, top + 1, top}, "Fin", false});
+  Host host;
+  const std::vector<LWPolID> sources = testsel::load(host, mesh);
+  const Snapshot before = testsel::snapshotOf(host.object());
+  const LWPntID kept = before.pointIds[inner];
+  testsel::runBevel(host, testsel::parameters([](RunParameters *run) { run->edges = 1; }));
+  const Snapshot after = testsel::snapshotOf(host.object());
+  testsel::expectSoundMesh(host, before, after, sources, true);
+  int atInner = 0;
+  for (const Vector3 &p : after.points) atInner += samePosition(p, Vector3(1, 1, 0)) ? 1 : 0;
+  EXPECT_EQ(atInner, 1) << "a second point lies beside the kept one";
+  const auto at = std::find(after.pointIds.begin(), after.pointIds.end(), kept);
+  ASSERT_NE(at, after.pointIds.end());
+  const int keptIndex = static_cast<int>(at - after.pointIds.begin());
+  int facesOnIt = 0;
+  for (const testsel::SnapshotPolygon &polygon : after.polygons)
+    if (polygon.surface == "Default")
+      facesOnIt += std::count(polygon.points.begin(), polygon.points.end(), keptIndex) > 0;
+  EXPECT_EQ(facesOnIt, 4);
 }
 
 }  // namespace

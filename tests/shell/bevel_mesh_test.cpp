@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -39,6 +40,9 @@ struct MeshCase {
   bool throughCommand = false;  // run activate itself (default settings only)
   bool oriented = true;         // the input's neighbours run their shared sides both ways
   size_t pointCount = 0, polygonCount = 0;
+  int leftOut = 0;  // selected polygons without a shape, which stay as they are
+  // When set: the result equals, bit for bit, that of this input.
+  std::shared_ptr<InputMesh> reference;
   // The whole result, in creation order; left empty where the counts and the
   // soundness checks say enough.
   std::vector<Vector3> points;
@@ -55,6 +59,21 @@ struct MeshCase {
   }
   MeshCase &mixedWinding() {
     oriented = false;
+    return *this;
+  }
+  // The input's own sides are not those of a closed, oriented surface (open
+  // seams between unwelded copies, zero-length or repeated sides), which the
+  // bevel may close: the side checks are left out.
+  MeshCase &irregularInput() {
+    oriented = false;
+    return *this;
+  }
+  MeshCase &leavesOut(int polygons_) {
+    leftOut = polygons_;
+    return *this;
+  }
+  MeshCase &sameAs(InputMesh mesh) {
+    reference = std::make_shared<InputMesh>(std::move(mesh));
     return *this;
   }
   MeshCase &counts(size_t points_, size_t polygons_) {
@@ -99,6 +118,41 @@ const std::vector<ExpectedPolygon> kQuadBevel = {{{1, 5, 4, 0}, "Default", false
                                                  {{3, 7, 6, 2}, "Default", false},
                                                  {{0, 4, 7, 3}, "Default", false},
                                                  {{4, 5, 6, 7}, "Default", true}};
+
+// An n x n plate of selected unit quads, each on four points of its own.
+InputMesh unweldedPlate(int n) {
+  InputMesh mesh;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const int a = static_cast<int>(mesh.points.size());
+      mesh.points.insert(mesh.points.end(), {Vector3(x, y, 0), Vector3(x + 1, y, 0),
+                                             Vector3(x + 1, y + 1, 0), Vector3(x, y + 1, 0)});
+      mesh.polygons.push_back({{a, a + 1, a + 2, a + 3}, "Default", true});
+    }
+  return mesh;
+}
+
+const InputMesh kOneQuad = {kQuad, {{{0, 1, 2, 3}, "Default", true}}};
+const InputMesh kTouchingQuads = {
+    {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0), Vector3(2, 1, 0),
+     Vector3(2, 2, 0), Vector3(1, 2, 0)},
+    {{{0, 1, 2, 3}, "Default", true}, {{2, 4, 5, 6}, "Default", true}}};
+
+// A 3 x 3 plate with an unselected fin standing on its inner point 5.
+InputMesh plateWithAFin() {
+  InputMesh mesh = plate(3);
+  mesh.points.emplace_back(1, 1, 1);
+  mesh.points.emplace_back(1.5, 1, 1);
+  mesh.polygons.push_back({{5, 17, 16}, "Fin", false});
+  return mesh;
+}
+
+// A 2 x 2 plate whose first quad names its inner point 4 twice.
+InputMesh plateRepeatingItsInnerPoint() {
+  InputMesh mesh = plate(2);
+  mesh.polygons[0].points = {0, 1, 4, 4, 3};
+  return mesh;
+}
 
 // Drawings: points by their index in the input, seen from +z; ">" marks a
 // polygon's winding, "*" a selected polygon, "." an unselected one.
@@ -174,11 +228,11 @@ const std::vector<MeshCase> kMeshCases = {
                  {{10, 11, 12, 13}, "Gold", true}}),
     //  3---2
     //  | * |   one step: no sides; the group rebuilds the face on new points
-    //  0---1   and leaves the source points
+    //  0---1   and removes the source points, which no polygon uses any more
     MeshCase("OneQuadGroupOnePointProfile", {kQuad, {{{0, 1, 2, 3}, "Default", true}}})
         .run(onePoint)
-        .counts(8, 1)
-        .result(join(kQuad, kQuadStepOne), {{{4, 5, 6, 7}, "Default", true}}),
+        .counts(4, 1)
+        .result(kQuadStepOne, {{{0, 1, 2, 3}, "Default", true}}),
     //  3---2
     //  | * |   one step: the solo path rebuilds the face on the source points
     //  0---1
@@ -271,6 +325,123 @@ const std::vector<MeshCase> kMeshCases = {
         .run(outer)
         .mixedWinding()
         .counts(13, 10),
+    //  3---2
+    //  | * |   0 is repeated (0 0 1 2 3): the zero-length side has no
+    //  0---1   direction; the result is that of the plain quad
+    MeshCase("RepeatedPointGroup", {kQuad, {{{0, 0, 1, 2, 3}, "Default", true}}})
+        .counts(8, 5)
+        .sameAs(kOneQuad),
+    MeshCase("RepeatedPointSolo", {kQuad, {{{0, 1, 2, 2, 3}, "Default", true}}})
+        .run(solo)
+        .counts(8, 5)
+        .sameAs(kOneQuad),
+    MeshCase("RepeatedPointSoloOuter", {kQuad, {{{0, 1, 2, 3, 3}, "Default", true}}})
+        .run([](RunParameters *run) {
+          solo(run);
+          outer(run);
+        })
+        .counts(8, 5)
+        .sameAs(kOneQuad),
+    //      6---5
+    //      | * |
+    //  3---2---4   2 is repeated in the first quad (0 1 2 2 3), at the
+    //  | * |       point where the two quads touch
+    //  0---1
+    MeshCase("RepeatedPointAtAPinchPoint",
+             {kTouchingQuads.points,
+              {{{0, 1, 2, 2, 3}, "Default", true}, {{2, 4, 5, 6}, "Default", true}}})
+        .counts(15, 10)
+        .sameAs(kTouchingQuads),
+    MeshCase("RepeatedPointAtAPinchPointSolo",
+             {kTouchingQuads.points,
+              {{{0, 1, 2, 2, 3}, "Default", true}, {{2, 4, 5, 6}, "Default", true}}})
+        .run(solo)
+        .counts(15, 10)
+        .sameAs(kTouchingQuads),
+    //  3---2
+    //  | * |   4 lies on 0 (0 4 1 2 3): the copy takes the column of 0 and,
+    //  0---1   used by nothing else, goes
+    MeshCase("CoincidentPointsGroup",
+             {join(kQuad, {Vector3(0, 0, 0)}), {{{0, 4, 1, 2, 3}, "Default", true}}})
+        .irregularInput()
+        .counts(8, 5)
+        .sameAs(kOneQuad),
+    MeshCase("CoincidentPointsSoloOuter",
+             {join(kQuad, {Vector3(0, 0, 0)}), {{{0, 4, 1, 2, 3}, "Default", true}}})
+        .run([](RunParameters *run) {
+          solo(run);
+          outer(run);
+        })
+        .irregularInput()
+        .counts(8, 5)
+        .sameAs(kOneQuad),
+    //  6---7---8
+    //  | * | * |   the first quad repeats the inner point 4 (0 1 4 4 3): its
+    //  3---4---5   zero-length side puts 4 on no outline, it stays inside
+    //  | * | * |
+    //  0---1---2
+    MeshCase("RepeatedInnerPointOfAPlate",
+             plateRepeatingItsInnerPoint())
+        .counts(17, 12)
+        .sameAs(plate(2)),
+    //  3---2
+    //  | * |   4---5---6 on a line: the triangle 4 5 6 has no area, 1 4 has
+    //  0---1   two points, 4 5 4 5 two places; they stay as they are
+    MeshCase("PolygonsWithoutAShapeStay",
+             {join(kQuad, {Vector3(2, 0, 0), Vector3(3, 0, 0), Vector3(4, 0, 0)}),
+              {{{0, 1, 2, 3}, "Default", true},
+               {{4, 5, 6}, "Default", true},
+               {{1, 4}, "Default", true},
+               {{4, 5, 4, 5}, "Default", true}}})
+        .irregularInput()
+        .leavesOut(3)
+        .counts(11, 8),
+    //  6---7---8
+    //  | * | * |   a two-point polygon 4 9 up from the inner point 4 keeps
+    //  3---4---5   that point
+    //  | * | * |
+    //  0---1---2
+    MeshCase("PolygonWithoutAShapeOnAnInnerPoint",
+             {join(plate(2).points, {Vector3(1, 1, 1)}),
+              join(plate(2).polygons, {{{4, 9}, "Default", true}})})
+        .leavesOut(1)
+        .counts(19, 13),
+    //  3---2 7---6
+    //  | * | | * |   two quads on points of their own that meet along 1-2 and
+    //  0---1 4---5   4-7: one group, whose seam copies go
+    MeshCase("UnweldedCopiesGroup",
+             {join(kStrip, {Vector3(1, 0, 0), Vector3(1, 1, 0)}),
+              {{{0, 1, 2, 3}, "Default", true}, {{6, 4, 5, 7}, "Default", true}}})
+        .irregularInput()
+        .counts(12, 8),
+    MeshCase("UnweldedPlateGroupOuter", unweldedPlate(3))
+        .run(outer)
+        .irregularInput()
+        .counts(36 - 16 - 8 + 12 + 4, 12 + 9),
+    MeshCase("UnweldedPlateGroupOnePointProfile", unweldedPlate(2))
+        .run(onePoint)
+        .irregularInput()
+        .counts(9, 4),
+    //  3---2
+    //  | * |   one step, "Outer": the step lies on the source points, which
+    //  0---1   carry the face again
+    MeshCase("OneQuadGroupOuterOnePointProfile", kOneQuad)
+        .run([](RunParameters *run) {
+          onePoint(run);
+          outer(run);
+        })
+        .counts(4, 1)
+        .result(kQuad, {{{0, 1, 2, 3}, "Default", true}}),
+    //  12--13--14--15
+    //  | * | * | * |   the fin 5 17 16 stands on the inner point 5, which
+    //  8---9---10--11  stays; with "Outer" it is also the faces' point there
+    //  | * | * | * |
+    //  4---5---6---7
+    //  | * | * | * |
+    //  0---1---2---3
+    MeshCase("KeptInnerPointOuter", plateWithAFin())
+        .run(outer)
+        .counts(18 - 3 + 12 + 3, 12 + 9 + 1),
 };
 
 // Test names and failure lines show the case by its name.
@@ -289,7 +460,16 @@ TEST_P(MeshCaseTest, ResultingMesh) {
   } else {
     testsel::runBevel(host, testsel::parameters(c.change));
   }
-  EXPECT_TRUE(host.messages().empty());
+  if (c.leftOut == 0) {
+    EXPECT_TRUE(host.messages().empty());
+  } else {
+    // One note of how many were left out; the run goes on.
+    ASSERT_EQ(host.messages().size(), 1u);
+    EXPECT_EQ(host.messages()[0].line1, "Edgewright Note");
+    EXPECT_EQ(host.messages()[0].line2.rfind(std::to_string(c.leftOut) + " selected polygon", 0),
+              0u)
+        << host.messages()[0].line2;
+  }
   ASSERT_EQ(host.journal().edits.size(), 2u);
   EXPECT_EQ(host.journal().edits[1].selMode, OPSEL_USER);
   EXPECT_FALSE(host.editOpen());
@@ -298,7 +478,22 @@ TEST_P(MeshCaseTest, ResultingMesh) {
   EXPECT_EQ(after.points.size(), c.pointCount);
   EXPECT_EQ(after.polygons.size(), c.polygonCount);
   testsel::expectSoundMesh(host, before, after, sources, c.oriented);
-  for (LWPolID source : sources) EXPECT_FALSE(host.object().hasPolygon(source));
+  int kept = 0;
+  for (LWPolID source : sources) kept += host.object().hasPolygon(source) ? 1 : 0;
+  EXPECT_EQ(kept, c.leftOut);
+
+  if (c.reference != nullptr) {
+    Host plain;
+    testsel::load(plain, *c.reference);
+    testsel::runBevel(plain, testsel::parameters(c.change));
+    const Snapshot want = testsel::snapshotOf(plain.object());
+    ASSERT_EQ(after.points.size(), want.points.size());
+    for (size_t k = 0; k < want.points.size(); ++k)
+      EXPECT_TRUE(samePosition(after.points[k], want.points[k])) << "point " << k;
+    ASSERT_EQ(after.polygons.size(), want.polygons.size());
+    for (size_t k = 0; k < want.polygons.size(); ++k)
+      EXPECT_EQ(after.polygons[k].points, want.polygons[k].points) << "polygon " << k;
+  }
 
   if (c.points.empty()) return;
   ASSERT_EQ(after.points.size(), c.points.size());

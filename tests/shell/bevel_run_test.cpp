@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,75 @@ TEST_F(BevelRunTest, EmptyProfileWarnsAndLeavesTheMesh) {
     EXPECT_EQ(after.points.size(), before.points.size());
     EXPECT_EQ(after.polygons.size(), before.polygons.size());
     EXPECT_EQ(host.diagnosticCount(), 0u);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using ewhost::Host;
+using testsel::BevelRunTest;
+using testsel::InputMesh;
+
+// An equilateral triangle: an inset a moves each vertex 2a along its bisector.
+const InputMesh kTriangle = {
+    {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0.5, 0.8660254037844386, 0)},
+    {{{0, 1, 2}, "Default", true}}};
+
+// Runs that have nothing to bevel, or whose positions would not be finite:
+// they say so and leave the mesh, the surfaces and the edits as they were.
+struct StoppedRun {
+  const char *name;
+  InputMesh mesh;
+  std::function<void(RunParameters *)> change;
+  const char *title;
+  bool discarded;  // the first edit is ended without being applied
+};
+
+TEST_F(BevelRunTest, RunsThatCannotBevelChangeNothing) {
+  const InputMesh line = {{Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(2, 0, 0)},
+                          {{{0, 1, 2}, "Default", true}}};
+  const StoppedRun kRuns[] = {
+      {"EmptyProfile", kTriangle, [](RunParameters *run) { run->pointCount = 0; },
+       "Edgewright Warning", false},
+      {"ProfileOfZeros", kTriangle, [](RunParameters *run) { run->insets[1] = run->shifts[1] = 0; },
+       "Edgewright Warning", false},
+      {"NoPolygonWithAShape", line, nullptr, "Edgewright Warning", false},
+      {"InsetNotANumber", kTriangle,
+       [](RunParameters *run) { run->insets[1] = std::numeric_limits<double>::quiet_NaN(); },
+       "Edgewright Error", true},
+      {"InsetOverflows", kTriangle, [](RunParameters *run) { run->insets[1] = 1.5e308; },
+       "Edgewright Error", true},
+  };
+  for (const StoppedRun &r : kRuns) {
+    for (int soloBevel : {0, 1}) {
+      SCOPED_TRACE(std::string(r.name) + (soloBevel ? " Solo" : " Group"));
+      Host host;
+      testsel::load(host, r.mesh);
+      const Snapshot before = testsel::snapshotOf(host.object());
+      testsel::runBevel(host, testsel::parameters([&](RunParameters *run) {
+                          if (r.change) r.change(run);
+                          run->soloBevel = soloBevel;
+                          run->bevelSurface = "Chrome";
+                          run->faceSurface = "Gold";
+                        }));
+      ASSERT_EQ(host.messages().size(), 1u);
+      EXPECT_EQ(host.messages()[0].line1, r.title);
+      EXPECT_FALSE(host.messages()[0].line2.empty());
+      EXPECT_TRUE(host.surfaceCreates().empty());
+      ASSERT_EQ(host.journal().edits.size(), 1u);
+      EXPECT_EQ(host.journal().edits[0].end, r.discarded ? ewhost::EditRecord::End::Discarded
+                                                         : ewhost::EditRecord::End::Applied);
+      EXPECT_TRUE(host.journal().addedPoints.empty());
+      EXPECT_TRUE(host.journal().addedPolygons.empty());
+      EXPECT_TRUE(host.journal().removedPolygons.empty());
+      EXPECT_EQ(host.diagnosticCount(), 0u);
+      EXPECT_FALSE(host.editOpen());
+      const Snapshot after = testsel::snapshotOf(host.object());
+      EXPECT_EQ(after.pointIds, before.pointIds);
+      EXPECT_EQ(after.polygonIds, before.polygonIds);
+    }
   }
 }
 

@@ -73,6 +73,7 @@ inline void runBevel(ewhost::Host &host, const RunParameters &run) {
     testsel::PluginEdit edit(host);
     nextVertexNumber = 1;
     scanSelectedPolygons();
+    leaveOutShapelessPolygons();
     analyseSelection();
     runParameters = run;
     ::runBevel();

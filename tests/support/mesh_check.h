@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -75,7 +76,10 @@ inline int openSideCount(const Snapshot &s) {
 
 // The checks of a mesh a modeler accepts after a run that started from
 // before: the host refused and dropped nothing, only source polygons went,
-// no polygon uses a missing point and every point the run added is used.
+// no polygon uses a missing point, every point is finite and near the input,
+// every polygon the run added stands on at least three distinct points,
+// every point the run added is used and so is every point that was used
+// before (points that were unused stay as they were).
 // With oriented (an input whose neighbours run their shared sides both ways)
 // also: no side is used by more than two polygons, every side used twice is
 // used once in each direction, and no new hole opened.
@@ -93,6 +97,40 @@ inline void expectSoundMesh(const ewhost::Host &host, const Snapshot &before, co
       ASSERT_GE(p, 0) << "a polygon uses a point that does not exist";
       used[p] = true;
     }
+  }
+  // Far: more than ten units outside the box of the input's points.
+  double low = 0.0, high = 0.0;
+  for (size_t k = 0; k < before.points.size(); ++k) {
+    for (double c : {before.points[k].x, before.points[k].y, before.points[k].z}) {
+      low = k == 0 ? c : std::min(low, c);
+      high = k == 0 ? c : std::max(high, c);
+    }
+  }
+  for (size_t k = 0; k < after.points.size(); ++k) {
+    for (double c : {after.points[k].x, after.points[k].y, after.points[k].z}) {
+      EXPECT_TRUE(std::isfinite(c)) << "point " << k << " is not finite";
+      EXPECT_TRUE(c >= low - 10.0 && c <= high + 10.0) << "point " << k << " is far away: " << c;
+    }
+  }
+  for (size_t k = 0; k < after.polygons.size(); ++k) {
+    if (std::find(host.journal().addedPolygons.begin(), host.journal().addedPolygons.end(),
+                  after.polygonIds[k]) == host.journal().addedPolygons.end())
+      continue;
+    std::vector<int> distinct = after.polygons[k].points;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_GE(distinct.size(), 3u) << "new polygon " << k << " has fewer than three points";
+  }
+  std::vector<bool> usedBefore(before.points.size(), false);
+  for (const SnapshotPolygon &polygon : before.polygons)
+    for (int p : polygon.points)
+      if (p >= 0) usedBefore[p] = true;
+  for (size_t k = 0; k < before.points.size(); ++k) {
+    if (!usedBefore[k]) continue;
+    const auto at = std::find(after.pointIds.begin(), after.pointIds.end(), before.pointIds[k]);
+    if (at == after.pointIds.end()) continue;  // removed by the run
+    EXPECT_TRUE(used[at - after.pointIds.begin()])
+        << "source point " << before.pointIds[k] << " is left without a polygon";
   }
   for (LWPntID added : host.journal().addedPoints) {
     const auto at = std::find(after.pointIds.begin(), after.pointIds.end(), added);
