@@ -157,12 +157,12 @@ bool readProfilePairs(std::FILE *file, int count, double *insets, double *shifts
   for (int read = 0; read < 2 * count;) {
     char *end = nullptr;
     const double value = readFileWord(file, &word) ? std::strtod(word.c_str(), &end) : 0.0;
-    // A value that is not finite (nan, inf, or out of range) makes the
-    // profile unreadable, as a word that is not a number does.
-    if (end == nullptr || end == word.c_str() || !std::isfinite(value)) {
+    if (end == nullptr || end == word.c_str()) {
       *rest = word;  // not a number: it belongs to the line after the profile
       break;
     }
+    // A value that is not finite (nan, inf, or out of range) makes the
+    // record unreadable.
     if (!std::isfinite(value)) *finite = false;
     double *target = read % 2 == 0 ? &insets[read / 2] : &shifts[read / 2];
     *target = value;
