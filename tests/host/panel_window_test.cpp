@@ -14,13 +14,12 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "fltk_panels.h"
 #include "host.h"
@@ -66,33 +65,37 @@ class XvfbEnvironment : public ::testing::Environment {
       return;
     }
     if (!onPath("Xvfb")) return;
-    for (int number = 99; number < 140 && !available_; ++number) {
-      const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-      if (access(lock.c_str(), F_OK) == 0) continue;
-      const std::string name = ":" + std::to_string(number);
-      pid_ = fork();
-      if (pid_ == 0) {
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               "-noreset", static_cast<char *>(nullptr));
-        _exit(127);
-      }
-      // Wait for it to answer, or to give up (another test took the number).
-      for (int tries = 0; tries < 100; ++tries) {
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-          pid_ = -1;
-          break;
-        }
-        if (displayOpens(name)) {
-          setenv("DISPLAY", name.c_str(), 1);
-          available_ = true;
-          break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
-      if (!available_ && pid_ > 0) stopServer();
+    // The server picks a free display itself and writes its number to the
+    // pipe, so that test programs started at once never race for one.
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);  // no server outlives a test program that died
+      close(fds[0]);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (pid_ <= 0 || number.empty()) {
+      stopServer();
+      return;
+    }
+    const std::string name = ":" + number;
+    if (displayOpens(name)) {
+      setenv("DISPLAY", name.c_str(), 1);
+      available_ = true;
+    } else {
+      stopServer();
     }
   }
   void TearDown() override { stopServer(); }
