@@ -2,6 +2,8 @@
 // command's argument text and, for an inline run, a private preset file.
 #include "bevel_options.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -10,9 +12,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
-#include <unistd.h>
+#include "settings/bevel_settings.h"
+#include "settings/input_file.h"
+#include "settings/preferences.h"
+#include "settings/preset_library.h"
 
 namespace {
 
@@ -258,61 +264,45 @@ bool bevelArgumentText(const BevelOptions &o, PrivateFolder *folder, std::string
   return true;
 }
 
-std::string userSettingsFolderFor(const BevelOptions &o) {
-  std::string base;
-  if (o.configDir) {
-    base = *o.configDir;
-  } else if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg != '\0') {
-    base = xdg;
-  } else if (const char *home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    base = std::string(home) + "/.config";
-  } else {
-    return "";
-  }
-  if (base.back() != '/') base += '/';
-  return base + "Quillbrook/";
+namespace {
+
+// The files as the command will find them, read by the command's own code.
+std::unique_ptr<edgewright::BevelSettings> commandFiles() {
+  auto settings = std::make_unique<edgewright::BevelSettings>();
+  edgewright::findFileLocations(settings.get());
+  return settings;
 }
+
+}  // namespace
 
 std::string presetLibraryFor(const BevelOptions &o) {
   if (o.presetFile) return *o.presetFile;
-  const std::string folder = userSettingsFolderFor(o);
-  std::ifstream prefs(folder + "EWPrefs.cfg");
-  std::string line;
-  std::string library = folder + "EWPresets.cfg";
-  while (std::getline(prefs, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("PRESETSFILE ", 0) == 0 && line.size() > 12) library = line.substr(12);
-  }
-  return library;
+  return commandFiles()->presetsFile;
 }
 
 bool presetNamesIn(const std::string &file, std::vector<std::string> *names) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  names->clear();
-  // Names as the command lists them: the first word of a line (after spaces)
-  // is NAME, the name is the rest of the line after the one separator; lines
-  // longer than the command reads, and empty or too long names, hold none.
-  constexpr size_t kMaxLineLength = 299;
-  std::string line;
-  while (std::getline(in, line)) {
-    const size_t marker = line.find('\x1A');  // an interrupted rewrite's end
-    if (marker != std::string::npos) line.resize(marker);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t word = line.find_first_not_of(' ');
-    if (line.size() <= kMaxLineLength && word != std::string::npos &&
-        line.compare(word, 5, "NAME ") == 0) {
-      const std::string name = line.substr(word + 5);
-      if (!name.empty() && name.size() <= kMaxFieldLength) names->push_back(name);
-    }
-    if (marker != std::string::npos) break;
-  }
+  if (edgewright::openInput(file.c_str()) == nullptr) return false;
+  auto settings = std::make_unique<edgewright::BevelSettings>();
+  int count = 0;
+  edgewright::listPresets(file.c_str(), &count, settings->presetNames);
+  // The table ends with the last-used entry unless it is full of names.
+  if (count > 0 && count < edgewright::kMaxTableEntries) --count;
+  names->assign(settings->presetNames, settings->presetNames + count);
   return true;
 }
 
-std::string lastUsedFileFor(const BevelOptions &o) {
-  return userSettingsFolderFor(o) + "EWLastUsed.cfg";
+PresetLookup lookUpPreset(const std::string &file, const std::string &name, std::string *problem) {
+  edgewright::InputFile in = edgewright::openPreset(file.c_str(), name.c_str());
+  if (in == nullptr) return PresetLookup::kMissing;
+  auto settings = std::make_unique<edgewright::BevelSettings>();
+  edgewright::resetSettings(settings.get());
+  const char *why = nullptr;
+  if (edgewright::readPresetFields(settings.get(), in.get(), &why)) return PresetLookup::kFound;
+  *problem = why != nullptr ? why : "";
+  return PresetLookup::kUnreadable;
 }
+
+std::string lastUsedFileFor(const BevelOptions &) { return commandFiles()->lastUsedFile; }
 
 std::string presetSearchFileFor(const BevelOptions &o) {
   if (o.presetName && *o.presetName == kLastUsedName && !o.presetFile) return lastUsedFileFor(o);

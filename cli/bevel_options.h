@@ -87,13 +87,12 @@ class PrivateFolder {
 bool bevelArgumentText(const BevelOptions &options, PrivateFolder *folder, std::string *text,
                        std::string *error);
 
-// The command's per-user folder as the options and the environment give it
-// (with its trailing slash), or "" when there is none.
-std::string userSettingsFolderFor(const BevelOptions &options);
+// The files below are found and read by the command's own code (the
+// plug-in's settings library), so that the program and the command agree.
 
 // The preset library the command would use: --preset-file, else the
 // PRESETSFILE line of the preferences file, else EWPresets.cfg in the
-// per-user folder.
+// per-user folder ("" when the per-user folder is too long to be used).
 std::string presetLibraryFor(const BevelOptions &options);
 
 // The last-used file in the per-user folder.
@@ -103,6 +102,11 @@ std::string lastUsedFileFor(const BevelOptions &options);
 // "<< LAST USED >>", else the preset library.
 std::string presetSearchFileFor(const BevelOptions &options);
 
-// The record names of a preset file in file order; false when it cannot be
-// read.
+// The record names of a preset file in file order, as the command's preset
+// pop-up lists them (at most 255); false when it cannot be read.
 bool presetNamesIn(const std::string &file, std::vector<std::string> *names);
+
+// Whether file holds a record of that name that the command can load; for
+// one it cannot, problem says why.
+enum class PresetLookup { kFound, kMissing, kUnreadable };
+PresetLookup lookUpPreset(const std::string &file, const std::string &name, std::string *problem);

@@ -46,9 +46,33 @@ const OptionRow kOptions[] = {
      }},
     {"--args", "TEXT",
      "Run the command with this argument text. Without it the command runs as from a menu, in "
-     "panel mode (empty argument).",
+     "panel mode (empty argument), which needs --panel-script or a display. A scale key (s, "
+     "si, ss) whose value is not a finite number (inf, nan, 1e999) leaves the profile unscaled "
+     "with a warning, so nothing is written.",
      [](CommandLine *c, const std::string &v, std::string *) {
        c->argumentText = v;
+       return true;
+     }},
+    {"--panel-script", "FILE",
+     "Run the command's panel headless, playing the user's events of FILE (see the README, "
+     "\"Headless panel scripts\"). Without it and without --args or bevel options the panel "
+     "opens in a window on the display named by DISPLAY; with neither the program stops.",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       if (v.empty()) {
+         *error = "--panel-script needs a file";
+         return false;
+       }
+       c->panelScript = v;
+       return true;
+     }},
+    {"--panel-snapshot", "FILE.png",
+     "With --panel-script: write the panel's picture as PNG each time the panel closes.",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       if (v.empty()) {
+         *error = "--panel-snapshot needs a file";
+         return false;
+       }
+       c->panelSnapshot = v;
        return true;
      }},
     {"--preset", "NAME",
@@ -279,6 +303,10 @@ bool parseCommandLine(const std::vector<std::string> &args, CommandLine *command
     *error = "no input file";
     return false;
   }
+  if (!commandLine->panelSnapshot.empty() && commandLine->panelScript.empty()) {
+    *error = "--panel-snapshot needs --panel-script";
+    return false;
+  }
   if (!checkBevelOptions(commandLine->bevel, !commandLine->argumentText.empty(), error))
     return false;
   if (!inputSeen) commandLine->inputPath.clear();
@@ -346,11 +374,12 @@ std::string helpText(const std::string &programName) {
   text +=
       "\nOptions may also be written --name=VALUE; '--' ends the options.\n\n"
       "Exit status:\n"
-      "  0  the run did its work\n"
+      "  0  the run did its work, or its panel was cancelled (then nothing is written)\n"
       "  1  the command ended with \"Edgewright Warning\" or \"Edgewright Error\" (nothing is\n"
       "     written)\n"
       "  2  a bad command line: an unknown option, a missing value, a bad selection pattern, a\n"
-      "     face or vertex number beyond the mesh, or a preset that is not stored\n"
+      "     face or vertex number beyond the mesh, or a preset that is not stored; a\n"
+      "     panel run with neither --panel-script nor a display\n"
       "  3  the input file cannot be read or its mesh cannot be parsed\n"
       "  4  an output file cannot be written (a file that was there is left as it was)\n"
       "  5  the command module cannot be loaded, or the host refuses it\n"

@@ -19,6 +19,8 @@ struct CommandLine {
   std::string pointPattern = "none";
   std::string argumentText;  // --args; empty runs the command in panel mode
   std::string modulePath;    // --module; empty: edgewright.so beside the program
+  std::string panelScript;    // --panel-script; empty: a window when there is a display
+  std::string panelSnapshot;  // --panel-snapshot; empty: no picture
   bool hostBuildGiven = false;
   int hostBuild = 0;  // --host-build, 0 to 4095
   bool timings = false;

@@ -16,6 +16,8 @@
 #include "mesh_transfer.h"
 #include "obj_reader.h"
 #include "obj_writer.h"
+#include "panel_choice.h"
+#include "panels.h"
 #include "selection_pattern.h"
 
 namespace {
@@ -85,12 +87,14 @@ int argumentFor(const CommandLine &commandLine, const char *name, PrivateFolder 
   if (!hasBevelOptions(bevel)) return kExitDone;
   if (bevel.presetName) {
     const std::string file = presetSearchFileFor(bevel);
-    std::vector<std::string> names;
-    bool found = false;
-    if (presetNamesIn(file, &names))
-      for (const std::string &stored : names) found = found || stored == *bevel.presetName;
-    if (!found)
+    std::string problem;
+    const PresetLookup found = lookUpPreset(file, *bevel.presetName, &problem);
+    if (found == PresetLookup::kMissing)
       return fail(name, kExitUsage, "no preset named \"" + *bevel.presetName + "\" in " + file);
+    if (found == PresetLookup::kUnreadable)
+      return fail(
+          name, kExitUsage,
+          "the preset \"" + *bevel.presetName + "\" in " + file + " cannot be read: " + problem);
   }
   std::string error;
   if (!bevelArgumentText(bevel, privateFolder, argument, &error))
@@ -176,6 +180,53 @@ int writeOutputs(const CommandLine &commandLine, const char *name,
   return kExitDone;
 }
 
+// Whether the command runs as from a menu: no argument text, so it opens
+// its panel.
+bool isPanelRun(const CommandLine &commandLine) {
+  return commandLine.argumentText.empty() && !hasBevelOptions(commandLine.bevel);
+}
+
+// The panels' front end of the run: headless with --panel-script, else a
+// window when the command opens its panel and there is a display. An
+// argument run without a script gets none, so a panel it asks for is
+// cancelled at once. Returns kExitDone or the status to exit with.
+int choosePanels(const CommandLine &commandLine, const char *name,
+                 std::unique_ptr<ewhost::panels::PanelSession> *session) {
+  using ewhost::panels::PanelChoice;
+  PanelChoice choice;
+  if (!commandLine.panelScript.empty()) {
+    choice.scriptFile = commandLine.panelScript;
+    choice.snapshotPath = commandLine.panelSnapshot;
+  } else if (!isPanelRun(commandLine)) {
+    return kExitDone;
+  } else {
+    const char *display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+      return fail(name, kExitUsage,
+                  "the command's panel needs --panel-script FILE or a display (DISPLAY); give "
+                  "--args or bevel options to run it without the panel");
+    choice.kind = PanelChoice::Kind::Windowed;
+  }
+  std::string error;
+  *session = ewhost::panels::makePanelSession(choice, &error);
+  if (*session == nullptr) return fail(name, kExitUsage, error);
+  return kExitDone;
+}
+
+// Prints what went wrong in the panels (a script line that cannot be played).
+void reportPanels(ewhost::panels::PanelSession *session, const char *name) {
+  if (session == nullptr) return;
+  for (const std::string &diagnostic : session->diagnostics())
+    std::fprintf(stderr, "%s: panel: %s\n", name, diagnostic.c_str());
+}
+
+// A panel run that ended without building: the command closes its only mesh
+// edit unapplied by the bevel, so it opened no second one.
+bool panelWasCancelled(const CommandLine &commandLine, const ewhost::Host &host) {
+  return isPanelRun(commandLine) && host.journal().edits.size() <= 1 &&
+         host.journal().addedPolygons.empty();
+}
+
 }  // namespace
 
 std::string defaultModulePath() {
@@ -207,6 +258,9 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   int status = argumentFor(commandLine, name, &privateFolder, &argument);
   if (status != kExitDone) return status;
 
+  // Before the host, so that the host, which offers its services, ends first.
+  std::unique_ptr<ewhost::panels::PanelSession> panels;
+
   const Clock::time_point readStart = Clock::now();
   ewhost::Host host;
   status = readInput(commandLine, name, &host);
@@ -218,11 +272,15 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
       commandLine.modulePath.empty() ? defaultModulePath() : commandLine.modulePath;
   std::unique_ptr<ewhost::LoadedModule> module = ewhost::LoadedModule::load(modulePath, &error);
   if (module == nullptr) return fail(name, kExitModule, error);
+  status = choosePanels(commandLine, name, &panels);
+  if (status != kExitDone) return status;
+  if (panels != nullptr) ewhost::panels::attachPanels(host, *panels);
 
   const Clock::time_point runStart = Clock::now();
   const int result = host.runCommand(*module, argument);
   const double runMs = millisecondsSince(runStart);
   const std::string failureTitle = reportRun(host, name);
+  reportPanels(panels.get(), name);
 
   // Writing, only for a run that did its work.
   const Clock::time_point writeStart = Clock::now();
@@ -231,6 +289,8 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
                   (result != 0 ? "the command returned " + std::to_string(result)
                                : "the command ended with \"" + failureTitle + "\"") +
                       "; nothing written");
+  } else if (panelWasCancelled(commandLine, host)) {
+    std::printf("the panel was cancelled; nothing written\n");
   } else {
     status = writeOutputs(commandLine, name, host.object());
   }

@@ -1,6 +1,8 @@
 // Replacing a file whole or not at all: the new content goes into an
 // intermediate file in the same folder, which is flushed to disk and only then
-// renamed over the file.
+// renamed over the file. Where a rename would change what the user set up (a
+// file the folder does not let us replace, a hard link, an owner we cannot
+// give the new file), the file is rewritten in place instead.
 #pragma once
 
 #include <cstddef>
@@ -16,9 +18,18 @@ constexpr int kRewritePathSize = 512;
 
 // One rewrite in progress.
 struct FileRewrite {
-  std::FILE *out = nullptr;
-  bool failed = false;  // a step failed: the commit only cleans up
-  char target[kRewritePathSize];
+  std::FILE *out = nullptr;  // the intermediate file, or the content in memory
+  bool failed = false;       // a step failed: the commit only cleans up
+  int error = 0;             // errno of the failed step, for describeFileError
+  // In place: the content is collected in memory and written over the file
+  // at the commit, through targetFd; the file was created by the rewrite
+  // when createdTarget is set.
+  bool inPlace = false;
+  bool createdTarget = false;
+  int targetFd = -1;
+  char *memory = nullptr;
+  size_t memorySize = 0;
+  char target[kRewritePathSize];  // the file itself, symbolic links followed
   char intermediate[kRewritePathSize];
 };
 
@@ -30,32 +41,42 @@ extern int rewriteFailStep;
 // Steps taken by the latest rewrite so far.
 extern int rewriteStepCount;
 
-// Opens intermediateName in the folder of path (see directoryPart; the
-// current folder when path has none) for writing, replacing any left-over.
-// Returns false, leaving nothing behind, when it cannot, when path is too long
-// or when path itself has the intermediate file's name.
+// Starts a rewrite of path. Symbolic links are followed, so a link stays a
+// link and its target is rewritten. An existing path must be a regular file
+// that this process may open for writing; otherwise nothing happens and the
+// result is false, as it is when path is too long or is itself named
+// intermediateName. The intermediate file is intermediateName in the folder of
+// the file (see directoryPart; the current folder when the path has none);
+// the new file gets the mode, owner and group of the old one. When the
+// intermediate file cannot be made, or renaming it would break a hard link or
+// lose the owner, the rewrite works in place.
 bool beginRewrite(FileRewrite *rewrite, const char *path, const char *intermediateName);
 
-// Writes formatted text or raw bytes to the intermediate file. Returns false,
-// marking the rewrite failed, when the write fails or the rewrite already has.
+// Writes formatted text or raw bytes to the rewrite. Returns false, marking
+// the rewrite failed, when the write fails or the rewrite already has.
 #if defined(__GNUC__)
 __attribute__((format(printf, 2, 3)))
 #endif
 bool rewritePrintf(FileRewrite *rewrite, const char *format, ...);
 bool rewriteBytes(FileRewrite *rewrite, const char *bytes, size_t count);
 
-// Flushes and syncs the intermediate file, closes it and renames it over the
-// file. Returns true when the file now holds the new content; otherwise the
-// file is as it was and the intermediate file is removed.
+// Puts the new content in place: flushed, synced to disk and renamed over the
+// file, or written over it, flushed and synced when the rewrite is in place.
+// Returns true when the file now holds the new content. Otherwise the
+// intermediate file is removed and the file is as it was, except that a
+// rewrite in place that fails while writing the file may have changed it.
 bool commitRewrite(FileRewrite *rewrite);
 
-// Closes and removes the intermediate file; the file stays as it was.
+// Ends the rewrite without touching the file; the intermediate file is
+// removed.
 void abandonRewrite(FileRewrite *rewrite);
 
 // The folder part of path: looks for the last slash, backslash or colon from
-// the last character down to the second (the first is never taken). Returns 1
-// with the path up to and including it in buffer, or 0 with buffer emptied.
-// buffer holds size bytes, which must exceed the length of path.
+// the last character down to the second; a path whose only separator is its
+// first character (a file in the root folder) has that character as its
+// folder. Returns 1 with the folder, separator included, in buffer, or 0 with
+// buffer emptied. buffer holds size bytes, which must exceed the length of
+// path.
 int directoryPart(char *buffer, int size, const char *path);
 
 }  // namespace edgewright

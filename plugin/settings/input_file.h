@@ -1,4 +1,5 @@
-// The owner of one file opened for reading, which closes it exactly once.
+// The one place the plug-in's input files are opened, and the owner that
+// closes each exactly once.
 #pragma once
 
 #include <cstdio>
@@ -13,8 +14,18 @@ struct FileCloser {
 // An open input file, closed when its owner ends; empty when none is open.
 using InputFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens path for reading, in binary mode so that both line ends read alike;
-// empty (with errno set) when it cannot.
+// The errno value that openInput and the rewrites give for a path that is
+// not a regular file (a folder, a device, a FIFO): no errno of the system.
+constexpr int kNotRegularFile = -1;
+
+// Opens path for reading, in binary mode so that both line ends read alike.
+// Only a regular file is opened: a device or a FIFO could be read forever or
+// block the host, so they are refused with errno kNotRegularFile, without
+// waiting for a FIFO's writer. Empty (with errno set) when it cannot.
 InputFile openInput(const char *path);
+
+// A short text for an errno value of a failed opening or rewrite: strerror's,
+// or "not a regular file" for kNotRegularFile.
+const char *describeFileError(int error);
 
 }  // namespace edgewright

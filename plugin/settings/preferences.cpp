@@ -10,10 +10,11 @@
 #include <cstring>
 #include <string>
 
+#include "host_link/host_access.h"
 #include "settings/file_rewrite.h"
 #include "settings/input_file.h"
+#include "settings/number_locale.h"
 #include "settings/text_lines.h"
-#include "host_link/host_access.h"
 
 #ifdef _WIN32
 #define NOMINMAX
@@ -35,6 +36,9 @@ constexpr int kMaxWidth = 2000;
 constexpr int kMinHeight = 330;
 constexpr int kMaxHeight = 1500;
 constexpr int kMaxOpenglStep = 3;
+constexpr const char *kFolderTooLong =
+    "userSettingsFolder() - The settings folder path is too long, so no settings file is read "
+    "or written: %s";
 
 // Reads up to four ints as "%d %d %d %d" does, storing each one read, then
 // brings all four within the bounds.
@@ -123,7 +127,9 @@ bool acceptPath(const char *who, const char *path, int size) {
 }
 
 #ifdef _WIN32
-int userSettingsFolder(char *folder, int size) {
+// userSettingsFolder, which only creates the folder and tells of a path too
+// long when forRun is set.
+static int settingsFolder(char *folder, int size, bool forRun) {
   HKEY key;
   if (RegOpenKeyExA(HKEY_CURRENT_USER,
                     "SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\EXPLORER\\SHELL FOLDERS", 0,
@@ -138,14 +144,16 @@ int userSettingsFolder(char *folder, int size) {
   appData[std::min<DWORD>(length, sizeof appData - 1)] = '\0';
   const int written = std::snprintf(folder, size, "%s\\%s\\", appData, kSettingsFolderName);
   if (written < 0 || written >= size) {
-    showSettingsError("userSettingsFolder() - The settings folder path is too long: %s", appData);
-    return 0;
+    if (forRun) showSettingsError(kFolderTooLong, appData);
+    return -1;
   }
-  CreateDirectoryA(folder, nullptr);
+  if (forRun) CreateDirectoryA(folder, nullptr);
   return 1;
 }
 #else
-int userSettingsFolder(char *folder, int size) {
+// userSettingsFolder, which only creates the folder and tells of a path too
+// long when forRun is set.
+static int settingsFolder(char *folder, int size, bool forRun) {
   std::string base;
   const char *config = std::getenv("XDG_CONFIG_HOME");
   const char *home = std::getenv("HOME");
@@ -159,29 +167,38 @@ int userSettingsFolder(char *folder, int size) {
   while (!base.empty() && base.back() == '/') base.pop_back();
   const std::string path = base + "/" + kSettingsFolderName + "/";
   if (path.size() >= static_cast<size_t>(size)) {
-    showSettingsError("userSettingsFolder() - The settings folder path is too long: %s",
-                      path.c_str());
-    return 0;
+    if (forRun) showSettingsError(kFolderTooLong, path.c_str());
+    return -1;
   }
-  createFolders(path);
+  if (forRun) createFolders(path);
   std::memcpy(folder, path.c_str(), path.size() + 1);
   return 1;
 }
 #endif
 
-void setupFileLocations(GlobalFunc global, BevelSettings *settings) {
-  settingsGlobal = global;
-  activeSettings = settings;
+int userSettingsFolder(char *folder, int size) { return settingsFolder(folder, size, true); }
+
+namespace {
+
+// The three paths and the preference defaults of setupFileLocations; the
+// folder is created (and a path too long told) when forRun is set.
+void placeFiles(BevelSettings *settings, bool forRun) {
   char folder[kSettingsFolderSize];
-  if (userSettingsFolder(folder, kSettingsFolderSize) == 1) {
+  const int found = settingsFolder(folder, kSettingsFolderSize, forRun);
+  if (found == 1) {
     // The folder's size leaves room for every file name.
     std::snprintf(settings->prefsFile, kPrefsPathSize, "%s%s", folder, kPrefsFileName);
     std::snprintf(settings->presetsFile, kTextFieldSize, "%s%s", folder, kPresetsFileName);
     std::snprintf(settings->lastUsedFile, kTextFieldSize, "%s%s", folder, kLastUsedFileName);
-  } else {
+  } else if (found == 0) {
     copyToField(settings->prefsFile, kPrefsPathSize, kPrefsFileName);
     copyToField(settings->presetsFile, kTextFieldSize, kPresetsFileName);
     copyToField(settings->lastUsedFile, kTextFieldSize, kLastUsedFileName);
+  } else {
+    // The user has a folder, only too long: no file outside it is used.
+    settings->prefsFile[0] = '\0';
+    settings->presetsFile[0] = '\0';
+    settings->lastUsedFile[0] = '\0';
   }
   settings->minGridPix = 25.0;
   settings->useTablet = 0;
@@ -191,11 +208,45 @@ void setupFileLocations(GlobalFunc global, BevelSettings *settings) {
   settings->openglStep = 1;
   settings->panelX = 0;
   settings->panelY = 0;
+}
+
+// Reads the lines of an open preferences file into settings.
+void readPrefs(std::FILE *in, const char *path, BevelSettings *settings) {
+  const CNumberScope numbers;
+  char line[kLineBufferSize];
+  bool reported = false;
+  for (;;) {
+    const LineRead read = readLine(in, line);
+    if (read != LineRead::kEnd) storePrefsLine(line, read == LineRead::kLongLine, settings);
+    if (std::ferror(in) != 0 && !reported) {
+      showSettingsError("loadPrefs() - Error reading from the Prefs file: %s", path);
+      reported = true;
+    }
+    if (read == LineRead::kEnd) break;
+  }
+}
+
+}  // namespace
+
+void setupFileLocations(GlobalFunc global, BevelSettings *settings) {
+  settingsGlobal = global;
+  activeSettings = settings;
+  placeFiles(settings, true);
   loadPrefs(settings->prefsFile);
 }
 
+void findFileLocations(BevelSettings *settings) {
+  placeFiles(settings, false);
+  if (settings->prefsFile[0] == '\0') return;
+  if (InputFile in = openInput(settings->prefsFile)) {
+    readPrefs(in.get(), settings->prefsFile, settings);
+  }
+}
+
 void savePrefs(const char *path) {
+  if (path[0] == '\0') return;  // no settings folder, as was told
   const BevelSettings &settings = *activeSettings;
+  const CNumberScope numbers;
   FileRewrite rewrite;
   if (!beginRewrite(&rewrite, path, kPrefsIntermediate)) {
     showSettingsError("savePrefs() - Unable to open the Prefs file: %s", path);
@@ -222,6 +273,7 @@ void savePrefs(const char *path) {
 }
 
 void loadPrefs(const char *path) {
+  if (path[0] == '\0') return;  // no settings folder, as was told: the defaults
   InputFile in = openInput(path);
   if (in == nullptr) {
     // Only a missing file is created: one that exists but cannot be read
@@ -234,17 +286,7 @@ void loadPrefs(const char *path) {
       showSettingsError("loadPrefs - Unable to open or create the Prefs file: %s", path);
     return;
   }
-  char line[kLineBufferSize];
-  bool reported = false;
-  for (;;) {
-    const LineRead read = readLine(in.get(), line);
-    if (read != LineRead::kEnd) storePrefsLine(line, read == LineRead::kLongLine, activeSettings);
-    if (std::ferror(in.get()) != 0 && !reported) {
-      showSettingsError("loadPrefs() - Error reading from the Prefs file: %s", path);
-      reported = true;
-    }
-    if (read == LineRead::kEnd) break;
-  }
+  readPrefs(in.get(), path, activeSettings);
 }
 
 }  // namespace edgewright

@@ -25,23 +25,34 @@ extern BevelSettings *activeSettings;
 // Keeps global and settings module-wide, puts the three paths in the per-user
 // folder (the bare file names when there is none), puts the preference fields
 // to their defaults (snapToGrid stays as it is) and reads the preferences file
-// over them, creating it when it is missing.
+// over them, creating it when it is missing. When the user's folder is too
+// long for the path fields, that is shown once and the three paths are left
+// empty: the run reads and writes no settings file at all rather than files
+// outside the folder.
 void setupFileLocations(GlobalFunc global, BevelSettings *settings);
+
+// What setupFileLocations gives, without creating or showing anything and
+// without keeping global or settings: the three paths and the preference
+// fields, read from the preferences file when there is one. Lets another
+// program see the files as the command will.
+void findFileLocations(BevelSettings *settings);
 
 // Fills folder (size bytes) with the per-user settings folder and its
 // trailing separator, and creates the folder when it is missing: on Windows
 // the user's application-data folder, elsewhere $XDG_CONFIG_HOME or else
-// $HOME/.config, followed by "Quillbrook". Returns 1, or 0 when there is no
-// such place or its path does not fit (then with an error message).
+// $HOME/.config, followed by "Quillbrook". Returns 1, 0 when there is no such
+// place, or -1 when its path does not fit (then with an error message).
 int userSettingsFolder(char *folder, int size);
 
 // Writes the preference fields of the active settings to path, replacing the
-// file only once the whole content is on disk. Failures are shown as errors.
+// file only once the whole content is on disk (see beginRewrite). Failures
+// are shown as errors; an empty path (no settings folder) writes nothing.
 void savePrefs(const char *path);
 
 // Reads path into the preference fields of the active settings, applying the
 // bounds of the editor sizes and step; a missing file is created with the
-// values in memory. Failures are shown as errors.
+// values in memory. Failures are shown as errors; an empty path (no settings
+// folder) reads nothing.
 void loadPrefs(const char *path);
 
 // Shows "Edgewright Error" and the printf-formatted message through the

@@ -6,11 +6,13 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "settings/file_rewrite.h"
+#include "settings/number_locale.h"
 #include "settings/preferences.h"
 #include "settings/text_lines.h"
 
@@ -125,15 +127,17 @@ void storeSurface(const char *value, char *field) {
 // Reads the next white-space separated word straight from the file, across
 // line breaks and whatever the length of the lines, into word (at most
 // kMaxLineLength characters). The character that ended it is left unread.
-// False at the end of the file or an end marker, or for a longer word.
+// False at the end of the file, an end marker or the read bound, or for a
+// longer word.
 bool readFileWord(std::FILE *file, std::string *word) {
-  int c = std::fgetc(file);
-  while (c != EOF && c != kEndMarker && std::isspace(c)) c = std::fgetc(file);
+  long left = bytesLeftToRead(file);
   word->clear();
+  int c = left-- > 0 ? std::fgetc(file) : EOF;
+  while (c != EOF && c != kEndMarker && std::isspace(c)) c = left-- > 0 ? std::fgetc(file) : EOF;
   while (c != EOF && c != kEndMarker && !std::isspace(c)) {
     if (word->size() == static_cast<size_t>(kMaxLineLength)) return false;
     word->push_back(static_cast<char>(c));
-    c = std::fgetc(file);
+    c = left-- > 0 ? std::fgetc(file) : EOF;
   }
   if (c != EOF) std::ungetc(c, file);
   return !word->empty();
@@ -144,9 +148,9 @@ bool readFileWord(std::FILE *file, std::string *word) {
 // return rest holds what the line the numbers ended in goes on with: the text
 // after the last number, or the word that was not a number, then the rest of
 // that line; the caller treats it as a line of its own. True when all the
-// pairs were read.
-bool readProfilePairs(std::FILE *file, int count, double *insets, double *shifts,
-                      std::string *rest) {
+// pairs were read; finite is cleared when one of them is not a finite number.
+bool readProfilePairs(std::FILE *file, int count, double *insets, double *shifts, std::string *rest,
+                      bool *finite) {
   std::string word;
   rest->clear();
   bool complete = false;
@@ -157,6 +161,7 @@ bool readProfilePairs(std::FILE *file, int count, double *insets, double *shifts
       *rest = word;  // not a number: it belongs to the line after the profile
       break;
     }
+    if (!std::isfinite(value)) *finite = false;
     double *target = read % 2 == 0 ? &insets[read / 2] : &shifts[read / 2];
     *target = value;
     ++read;
@@ -170,6 +175,88 @@ bool readProfilePairs(std::FILE *file, int count, double *insets, double *shifts
   char line[kLineBufferSize];
   if (readLine(file, line) != LineRead::kEnd) *rest += line;
   return complete;
+}
+
+// Reads a number of a record: 1 when read, 0 when the text holds none, -1
+// when it is not finite, which makes the record unreadable.
+int readRecordNumber(const char *text, double *value) {
+  double read = 0.0;
+  if (std::sscanf(text, "%lG", &read) != 1) return 0;
+  if (!std::isfinite(read)) return -1;
+  *value = read;
+  return 1;
+}
+
+// Reads a choice of two (0 or 1); any other value keeps the field as it was.
+void readChoice(const char *text, int *field) {
+  int read = 0;
+  if (readInt(text, &read) && (read == 0 || read == 1)) *field = read;
+}
+
+constexpr const char *kBadSteps =
+    "its STEPS line is not a count of 1 to 255 followed by as many pairs of numbers";
+constexpr const char *kNotFinite = "it holds a number that is not finite";
+
+// The fields of one record read into record, as readPresetFields says.
+// nullptr when the record can be used, otherwise why it cannot.
+const char *readFields(BevelSettings *record, std::FILE *file) {
+  char line[kLineBufferSize];
+  LineRead read = LineRead::kEnd;
+  std::string rest;      // the rest of the line the profile ended in
+  bool pending = false;  // rest is the next line to treat
+  for (;;) {
+    if (pending) {
+      read = rest.size() <= static_cast<size_t>(kMaxLineLength) + 1 ? LineRead::kLine
+                                                                    : LineRead::kLongLine;
+      copyToField(line, kLineBufferSize, rest.c_str());
+      pending = false;
+      if (rest.empty()) continue;  // the file ended with the profile
+    } else {
+      read = readLine(file, line);
+    }
+    if (read == LineRead::kEnd) return nullptr;
+    // The space is the only separator: a word followed by the newline keeps
+    // it, so a line of spaces and its newline goes on, and only a line
+    // without any word (spaces at the end of the file) ends the record.
+    TextWord word;
+    if (!firstWord(line, " ", &word) || wordIs(word, "NAME")) return nullptr;
+    const char *value = word.rest;
+    // Of a line longer than the read buffer, only a value that lies whole
+    // before the cut is read; a cut value would not be the one written.
+    if (read == LineRead::kLongLine && !valueEndsBeforeCut(value)) {
+      if (wordIs(word, "STEPS")) return kBadSteps;  // its pairs cannot be found
+      continue;
+    }
+    if (wordIs(word, "S_VAR")) {
+      if (readRecordNumber(value, &record->shiftVar) < 0) return kNotFinite;
+    } else if (wordIs(word, "I_VAR")) {
+      if (readRecordNumber(value, &record->insetVar) < 0) return kNotFinite;
+    } else if (wordIs(word, "EDGES")) {
+      readChoice(value, &record->edges);
+    } else if (wordIs(word, "SELFACES")) {
+      readInt(value, &record->selectFaces);
+    } else if (wordIs(word, "SELBEVELS")) {
+      readInt(value, &record->selectBevels);
+    } else if (wordIs(word, "SOLOBEVEL")) {
+      readChoice(value, &record->soloBevel);
+    } else if (wordIs(word, "ESP")) {
+      readInt(value, &record->esp);
+    } else if (wordIs(word, "FACEPOLYSURF")) {
+      if (read == LineRead::kLine) storeSurface(value, record->faceSurface);
+    } else if (wordIs(word, "BEVELPOLYSURF")) {
+      if (read == LineRead::kLine) storeSurface(value, record->bevelSurface);
+    } else if (wordIs(word, "STEPS")) {
+      int count = 0;
+      if (!readInt(value, &count) || count < 1 || count > kMaxProfilePoints) return kBadSteps;
+      bool finite = true;
+      if (!readProfilePairs(file, count, record->insets, record->shifts, &rest, &finite)) {
+        return kBadSteps;
+      }
+      if (!finite) return kNotFinite;
+      record->pointCount = count;
+      pending = true;
+    }
+  }
 }
 
 // Finds the first record of the name in in: the offsets of its NAME line
@@ -199,20 +286,30 @@ int findRecord(std::FILE *in, const char *name, long *start, long *next) {
 // Rewrites file with a record of name at its end: the settings given or the
 // active ones after the panel capture; with replace, the first record of that
 // name is left out. Everything else is copied byte for byte up to any end
-// marker. 1 when the file was replaced.
-int writeWithRecord(const char *file, const char *name, BevelSettings *settings, bool replace) {
-  if (name[0] == '\0' || !fitsField(name, kTextFieldSize)) return 0;
+// marker. nullptr when the file was replaced, otherwise what kept it from
+// being replaced ("" for a file that is not there to use: the empty path of a
+// run without a settings folder, whose reason was told already).
+const char *writeWithRecord(const char *file, const char *name, BevelSettings *settings,
+                            bool replace) {
+  if (file[0] == '\0') return "";
+  if (name[0] == '\0' || !fitsField(name, kTextFieldSize)) {
+    return "the name is empty, longer than 254 characters or not on one line";
+  }
   InputFile in = openInput(file);
-  if (in == nullptr && errno != ENOENT) return 0;  // exists but cannot be read
+  if (in == nullptr && errno != ENOENT) return describeFileError(errno);  // cannot be read
   FileRewrite rewrite;
-  if (!beginRewrite(&rewrite, file, kPresetsIntermediate)) return 0;
+  if (!beginRewrite(&rewrite, file, kPresetsIntermediate)) return describeFileError(rewrite.error);
   BevelSettings *record = settings;
   if (record == nullptr) {
     record = activeSettings;
     if (capturePanelControls != nullptr) capturePanelControls(record);
   }
-  bool ok = isStorableRecord(*record);
-  if (ok && in != nullptr) {
+  if (!isStorableRecord(*record)) {
+    abandonRewrite(&rewrite);
+    return "the profile has no point or more than 255, or a surface name does not fit";
+  }
+  bool ok = true;
+  if (in != nullptr) {
     long start = -1;
     long next = -1;
     const int found = replace ? findRecord(in.get(), name, &start, &next) : 0;
@@ -226,26 +323,41 @@ int writeWithRecord(const char *file, const char *name, BevelSettings *settings,
     }
     // The record must start a line of its own.
     if (ok && last != '\n') ok = rewriteBytes(&rewrite, "\n", 1);
+    if (!ok && rewrite.error == 0) rewrite.error = EIO;  // the file did not read
   }
   in.reset();
-  ok = ok && writeRecord(&rewrite, name, *record);
+  {
+    const CNumberScope numbers;
+    ok = ok && writeRecord(&rewrite, name, *record);
+  }
   if (!ok) {
     abandonRewrite(&rewrite);
-    return 0;
+    return describeFileError(rewrite.error);
   }
-  return commitRewrite(&rewrite) ? 1 : 0;
+  return commitRewrite(&rewrite) ? nullptr : describeFileError(rewrite.error);
+}
+
+// Stores the record through writeWithRecord; a failure is shown as an error.
+bool storeRecord(const char *who, const char *file, const char *name, BevelSettings *settings,
+                 bool replace) {
+  const char *problem = writeWithRecord(file, name, settings, replace);
+  if (problem == nullptr) return true;
+  if (problem[0] != '\0') {
+    showSettingsError("%s - Unable to store the preset \"%s\" in %s: %s", who, name, file, problem);
+  }
+  return false;
 }
 
 }  // namespace
 
 int appendPreset(const char *file, const char *name, BevelSettings *settings) {
-  if (writeWithRecord(file, name, settings, false) == 0) return 0;
+  if (!storeRecord("appendPreset()", file, name, settings, false)) return 0;
   addToNameTable(activeSettings, name);
   return 1;
 }
 
 int replacePreset(const char *file, const char *name, BevelSettings *settings) {
-  if (writeWithRecord(file, name, settings, true) == 0) return 0;
+  if (!storeRecord("replacePreset()", file, name, settings, true)) return 0;
   listPresets(file, &activeSettings->presetNameCount, activeSettings->presetNames);
   return 1;
 }
@@ -282,87 +394,62 @@ InputFile openPreset(const char *file, const char *name) {
   return nullptr;
 }
 
-void readPresetFields(BevelSettings *settings, std::FILE *file) {
-  char line[kLineBufferSize];
-  LineRead read = LineRead::kEnd;
-  std::string rest;       // the rest of the line the profile ended in
-  bool pending = false;   // rest is the next line to treat
-  for (;;) {
-    if (pending) {
-      read = rest.size() <= static_cast<size_t>(kMaxLineLength) + 1 ? LineRead::kLine
-                                                                    : LineRead::kLongLine;
-      copyToField(line, kLineBufferSize, rest.c_str());
-      pending = false;
-      if (rest.empty()) continue;  // the file ended with the profile
-    } else {
-      read = readLine(file, line);
-    }
-    if (read == LineRead::kEnd) return;
-    // The space is the only separator: a word followed by the newline keeps
-    // it, so a line of spaces and its newline goes on, and only a line
-    // without any word (spaces at the end of the file) ends the record.
-    TextWord word;
-    if (!firstWord(line, " ", &word) || wordIs(word, "NAME")) return;
-    const char *value = word.rest;
-    // Of a line longer than the read buffer, only a value that lies whole
-    // before the cut is read; a cut value would not be the one written.
-    if (read == LineRead::kLongLine && !valueEndsBeforeCut(value)) continue;
-    if (wordIs(word, "S_VAR")) {
-      readDouble(value, &settings->shiftVar);
-    } else if (wordIs(word, "I_VAR")) {
-      readDouble(value, &settings->insetVar);
-    } else if (wordIs(word, "EDGES")) {
-      readInt(value, &settings->edges);
-    } else if (wordIs(word, "SELFACES")) {
-      readInt(value, &settings->selectFaces);
-    } else if (wordIs(word, "SELBEVELS")) {
-      readInt(value, &settings->selectBevels);
-    } else if (wordIs(word, "SOLOBEVEL")) {
-      readInt(value, &settings->soloBevel);
-    } else if (wordIs(word, "ESP")) {
-      readInt(value, &settings->esp);
-    } else if (wordIs(word, "FACEPOLYSURF")) {
-      if (read == LineRead::kLine) storeSurface(value, settings->faceSurface);
-    } else if (wordIs(word, "BEVELPOLYSURF")) {
-      if (read == LineRead::kLine) storeSurface(value, settings->bevelSurface);
-    } else if (wordIs(word, "STEPS")) {
-      int count = 0;
-      if (!readInt(value, &count) || count < 1 || count > kMaxProfilePoints) continue;
-      double insets[kMaxProfilePoints];
-      double shifts[kMaxProfilePoints];
-      if (readProfilePairs(file, count, insets, shifts, &rest)) {
-        settings->pointCount = count;
-        std::copy(insets, insets + count, settings->insets);
-        std::copy(shifts, shifts + count, settings->shifts);
-      }
-      pending = true;
-    }
-  }
+bool readPresetFields(BevelSettings *settings, std::FILE *file, const char **problem) {
+  const CNumberScope numbers;
+  // Read into a copy, so that a record that cannot be used changes nothing.
+  // One copy serves every read: the plug-in reads on one thread, one record
+  // at a time, and a static copy needs no allocation.
+  static BevelSettings record;
+  record = *settings;
+  const char *found = readFields(&record, file);
+  if (problem != nullptr) *problem = found;
+  if (found != nullptr) return false;
+  *settings = record;
+  return true;
 }
 
 int loadPreset(const char *file, const char *name, BevelSettings *settings) {
   InputFile in = openPreset(file, name);
   if (in == nullptr) return 0;
-  readPresetFields(settings, in.get());
+  const char *problem = nullptr;
+  if (!readPresetFields(settings, in.get(), &problem)) {
+    showSettingsError("loadPreset() - The preset \"%s\" in %s cannot be read: %s", name, file,
+                      problem);
+    return 0;
+  }
   return 1;
 }
 
 int deletePreset(const char *file, const char *name) {
   InputFile in = openInput(file);
-  if (in == nullptr) return 0;
+  if (in == nullptr) {
+    // A file that is not there holds no record to remove.
+    if (errno != ENOENT && file[0] != '\0') {
+      showSettingsError("deletePreset() - Unable to remove the preset \"%s\" from %s: %s", name,
+                        file, describeFileError(errno));
+    }
+    return 0;
+  }
   long start = -1;
   long next = -1;
-  if (findRecord(in.get(), name, &start, &next) != 1) return 0;
+  const int found = findRecord(in.get(), name, &start, &next);
+  if (found == 0) return 0;
   FileRewrite rewrite;
-  bool ok = beginRewrite(&rewrite, file, kPresetsIntermediate);
+  bool ok = found == 1 && beginRewrite(&rewrite, file, kPresetsIntermediate);
+  if (found < 0) rewrite.error = EIO;
   int last = '\n';
   ok = ok && copyBytes(in.get(), &rewrite, 0, start, &last);
   if (next >= 0) ok = ok && copyBytes(in.get(), &rewrite, next, LONG_MAX, &last);
+  if (!ok && rewrite.error == 0) rewrite.error = EIO;  // the file did not read
   in.reset();
   if (ok) {
     ok = commitRewrite(&rewrite);
   } else {
     abandonRewrite(&rewrite);
+  }
+  if (!ok) {
+    showSettingsError("deletePreset() - Unable to remove the preset \"%s\" from %s: %s", name, file,
+                      describeFileError(rewrite.error));
   }
   listPresets(file, &activeSettings->presetNameCount, activeSettings->presetNames);
   return ok ? 1 : 0;

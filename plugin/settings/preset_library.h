@@ -15,6 +15,9 @@ namespace edgewright {
 // record is written as the settings stand.
 extern void (*capturePanelControls)(BevelSettings *settings);
 
+// Every store below shows "Edgewright Error" with the reason when it fails,
+// except on an empty path (no settings folder, which was told already).
+
 // Adds a record of that name to the file, creating the file when it is
 // missing: the settings given or, with none, the active settings after the
 // panel capture. The file is replaced whole, so a failure leaves it as it was;
@@ -47,19 +50,24 @@ InputFile openPreset(const char *file, const char *name);
 
 // Reads the fields of one record from the current position of file up to the
 // next NAME line, a line of spaces or the end. Fields the record lacks keep
-// their values; a STEPS line outside 1 to 255, or one that is not followed by
-// as many pairs of numbers, leaves the whole profile as it was.
-void readPresetFields(BevelSettings *settings, std::FILE *file);
+// their values, and EDGES or SOLOBEVEL values other than 0 and 1 are kept
+// out. A record that cannot be used changes nothing and gives false, with the
+// reason in problem when given: a STEPS line that is not a count of 1 to 255
+// followed by as many pairs of numbers, or a number that is not finite (nan,
+// inf, or beyond a double).
+bool readPresetFields(BevelSettings *settings, std::FILE *file, const char **problem = nullptr);
 
-// Reads the first record of that name into the settings; 1 when found, 0
-// otherwise.
+// Reads the first record of that name into the settings; 1 when found and
+// read, 0 when the file lacks the name or the record cannot be used (then
+// with an error message that names the preset; the settings are unchanged).
 int loadPreset(const char *file, const char *name, BevelSettings *settings);
 
 // Removes the first record of that name from the file, keeping every other
 // byte up to any end marker, then relists the active settings' name table
 // from the file. The file is replaced whole, so a failure leaves it as it
 // was. Returns 1 when the record was removed, 0 when the file cannot be read,
-// lacks the name or cannot be replaced.
+// lacks the name or cannot be replaced; a file that is missing or lacks the
+// name is no failure and shows nothing.
 int deletePreset(const char *file, const char *name);
 
 // Cuts the file at its first end marker, replacing it whole. Returns 1 when

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,11 +22,21 @@ inline int nextByte(std::FILE *file) {
 
 }  // namespace
 
+long bytesLeftToRead(std::FILE *file) {
+  const long position = std::ftell(file);
+  return position < 0 || position >= kMaxInputBytes ? 0 : kMaxInputBytes - position;
+}
+
 LineRead readLine(std::FILE *file, char *line, long *offset) {
   int length = 0;
   long consumed = 0;
   bool cut = false;
+  const long left = bytesLeftToRead(file);
   for (;;) {
+    if (consumed >= left) {
+      cut = consumed > 0;  // the bound ends the line, and the file
+      break;
+    }
     int c = nextByte(file);
     if (c == EOF) break;
     if (c == kEndMarker) {
@@ -91,7 +102,12 @@ bool readInt(const char *text, int *value, const char **end) {
   return true;
 }
 
-bool readDouble(const char *text, double *value) { return std::sscanf(text, "%lG", value) == 1; }
+bool readDouble(const char *text, double *value) {
+  double read = 0.0;
+  if (std::sscanf(text, "%lG", &read) != 1 || !std::isfinite(read)) return false;
+  *value = read;
+  return true;
+}
 
 bool fitsField(const char *text, int size) {
   const size_t length = strnlen(text, static_cast<size_t>(size));

@@ -11,6 +11,16 @@ namespace edgewright {
 constexpr int kMaxLineLength = 299;
 constexpr int kLineBufferSize = kMaxLineLength + 2;
 
+// Bound on what is read of one file: reading stops once the first
+// kMaxInputBytes bytes (16 MiB, room for thousands of full presets) are read.
+// The line that runs over the bound is cut there, as a long line is, and is
+// the last line read; a larger file reads as if it ended there.
+constexpr long kMaxInputBytes = 16L * 1024 * 1024;
+
+// Bytes that may still be read from file before kMaxInputBytes (0 when the
+// position is unknown).
+long bytesLeftToRead(std::FILE *file);
+
 // The byte that may end a preset file left over from an interrupted rewrite;
 // nothing from it on belongs to the file.
 constexpr int kEndMarker = 0x1A;
@@ -18,8 +28,8 @@ constexpr int kEndMarker = 0x1A;
 enum class LineRead {
   kEnd,       // end of the file, a read error or the end marker: no line
   kLine,      // a whole line, with its newline unless the file ended first
-  kLongLine,  // the first kMaxLineLength characters of a longer line; the
-              // rest of that line was skipped
+  kLongLine,  // the first kMaxLineLength characters of a longer line, the
+              // rest of which was skipped, or a line cut by kMaxInputBytes
 };
 
 // Reads the next line of file into line (kLineBufferSize bytes), keeping its
@@ -57,7 +67,8 @@ bool valueEndsBeforeCut(const char *value);
 bool readInt(const char *text, int *value, const char **end = nullptr);
 
 // Reads a double at the start of text as "%lG" does; false, leaving value
-// alone, when there is none.
+// alone, when there is none or it is not finite (nan, inf, or too large for a
+// double).
 bool readDouble(const char *text, double *value);
 
 // True when text is at most size - 1 characters on one line (no line break),

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host_link/host_access.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
 
@@ -33,10 +34,22 @@ struct ParseState {
 };
 
 // Reads a scale as "%lf"; a value that does not read, or is not a finite
-// number, leaves the scale as it was.
+// number, leaves the scale as it was. A number that is not finite (inf, nan,
+// or beyond a double such as 1e999) would make every point of the profile
+// infinite or undefined; the user is told that it was left out.
 void readScale(const char *value, double *scale) {
   double read = 0.0;
-  if (std::sscanf(value, "%lf", &read) == 1 && std::isfinite(read)) *scale = read;
+  if (std::sscanf(value, "%lf", &read) != 1) return;
+  if (std::isfinite(read)) {
+    *scale = read;
+    return;
+  }
+  char message[512];
+  std::snprintf(message, sizeof message,
+                "%s - The scale \"%.300s\" is not a finite number; the profile is left unscaled.",
+                kParser, value);
+  // Outside a run (tests) the host is reached through the settings' global.
+  showMessage(currentGlobal != nullptr ? currentGlobal : settingsGlobal, kWarningTitle, message);
 }
 
 // Takes value as the file to look the preset up in, when it can be one.

@@ -91,7 +91,7 @@ TEST(OddInputsTest, SymbolicLinkOutputWritesItsTarget) {
       runBinary(folder, {examplePath("quad.obj"), "-o", folder.file("link.obj")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(fs::is_symlink(folder.file("link.obj")));
-  EXPECT_TRUE(contains(fileText(folder.file("target.obj")), "\nf 1 2 3 4\n"))
+  EXPECT_TRUE(contains(fileText(folder.file("target.obj")), "\nusemtl "))
       << fileText(folder.file("target.obj"));
 }
 
@@ -125,7 +125,7 @@ TEST(OddInputsTest, OutputNameAsLongAsTheFileSystemAllows) {
   writeFile(folder.file(name), "old\n");                    // the name itself is fine
   const ProgramRun run = runBinary(folder, {examplePath("quad.obj"), "-o", folder.file(name)});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(contains(fileText(folder.file(name)), "\nf 1 2 3 4\n"));
+  EXPECT_TRUE(contains(fileText(folder.file(name)), "\nusemtl "));
 }
 
 // A surface name that the OBJ file cannot hold as given (blanks at its ends,
@@ -191,7 +191,14 @@ TEST(OddInputsTest, OutOfMemoryIsToldAndWritesNothing) {
     }
   writeFile(folder.file("grid.obj"), grid);
   writeFile(folder.file("out.obj"), "kept\n");
-  for (const char *limit : {"25000000", "45000000"}) {
+  // The address space the program needs to start at all (its libraries,
+  // the panels' GL among them), to the next 5 MB.
+  long base = 5000000;
+  while (base < 4000000000L &&
+         runBinary(folder, {"--help"}, "prlimit --as=" + std::to_string(base) + " env").status != 0)
+    base += 5000000;
+  for (long extra : {10000000L, 30000000L}) {
+    const std::string limit = std::to_string(base + extra);
     SCOPED_TRACE(limit);
     const ProgramRun run =
         runBinary(folder, {folder.file("grid.obj"), "-o", folder.file("out.obj")},

@@ -25,8 +25,8 @@ inline std::string quoted(const std::string &arg) {
 // folder so that both can be looked at. The command's per-user files go to the
 // folder too, away from the real ones. A prefix (such as a resource limit)
 // goes before the program's name.
-inline ProgramRun runBinary(const TempFolder &folder, const std::vector<std::string> &args,
-                            const std::string &prefix = "") {
+inline ProgramRun runBinaryAsGiven(const TempFolder &folder, const std::vector<std::string> &args,
+                                   const std::string &prefix = "") {
   std::string command = prefix + " HOME=" + quoted(folder.file("home")) +
                         " XDG_CONFIG_HOME=" + quoted(folder.file("home/config")) + " " +
                         quoted(binPath("edgewright"));
@@ -38,4 +38,20 @@ inline ProgramRun runBinary(const TempFolder &folder, const std::vector<std::str
   run.out = fileText(folder.file("stdout.txt"));
   run.err = fileText(folder.file("stderr.txt"));
   return run;
+}
+
+// runBinaryAsGiven, where a run without --args or --panel-script confirms the
+// command's panel as it opens (a script of "ok"), as a user pressing OK at
+// once would; the environment's display is never used.
+inline ProgramRun runBinary(const TempFolder &folder, const std::vector<std::string> &args,
+                            const std::string &prefix = "") {
+  bool chosen = false;
+  for (const std::string &arg : args)
+    chosen = chosen || arg.rfind("--args", 0) == 0 || arg.rfind("--panel-script", 0) == 0;
+  if (chosen) return runBinaryAsGiven(folder, args, prefix);
+  writeFile(folder.file("confirm-panel.txt"), "ok\n");
+  std::vector<std::string> confirmed = args;
+  confirmed.push_back("--panel-script");
+  confirmed.push_back(folder.file("confirm-panel.txt"));
+  return runBinaryAsGiven(folder, confirmed, prefix);
 }

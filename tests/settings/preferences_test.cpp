@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "settings/file_rewrite.h"
 #include "support/settings_fixture.h"
@@ -67,13 +68,11 @@ TEST_F(PreferencesTest, TheSettingsFolderComesFromTheEnvironment) {
     const char *xdg;
     const char *home;
     std::string settingsFolder;  // "" for the bare names
-    size_t messages;
   } cases[] = {
-      {"XDG_CONFIG_HOME", conf.c_str(), home.c_str(), conf + "Quillbrook/", 0},
-      {"HOME when XDG_CONFIG_HOME is empty", "", home.c_str(), homeFolder, 0},
-      {"HOME when XDG_CONFIG_HOME is unset", nullptr, home.c_str(), homeFolder, 0},
-      {"neither: the bare names", nullptr, nullptr, "", 0},
-      {"a folder too long for the paths", tooLong.c_str(), home.c_str(), "", 1},
+      {"XDG_CONFIG_HOME", conf.c_str(), home.c_str(), conf + "Quillbrook/"},
+      {"HOME when XDG_CONFIG_HOME is empty", "", home.c_str(), homeFolder},
+      {"HOME when XDG_CONFIG_HOME is unset", nullptr, home.c_str(), homeFolder},
+      {"neither: the bare names", nullptr, nullptr, ""},
   };
   ASSERT_EQ(chdir(folder.c_str()), 0);  // where the bare names resolve
   for (const auto &c : cases) {
@@ -85,8 +84,24 @@ TEST_F(PreferencesTest, TheSettingsFolderComesFromTheEnvironment) {
     EXPECT_EQ(std::string(settings.presetsFile), c.settingsFolder + "EWPresets.cfg");
     EXPECT_EQ(std::string(settings.lastUsedFile), c.settingsFolder + "EWLastUsed.cfg");
     EXPECT_TRUE(fileExists((c.settingsFolder.empty() ? folder : c.settingsFolder) + "EWPrefs.cfg"));
-    EXPECT_EQ(shownMessages.size(), c.messages);
+    EXPECT_TRUE(shownMessages.empty());
   }
+
+  // A folder the user has, only too long for the paths: no file is used, not
+  // even the bare names in the current folder, and the run says why once.
+  std::remove((folder + "EWPrefs.cfg").c_str());
+  shownMessages.clear();
+  setupWith(tooLong.c_str(), home.c_str());
+  EXPECT_STREQ(settings.prefsFile, "");
+  EXPECT_STREQ(settings.presetsFile, "");
+  EXPECT_STREQ(settings.lastUsedFile, "");
+  EXPECT_EQ(prefsSummary(), kDefaults);
+  ASSERT_EQ(shownMessages.size(), 1u);
+  EXPECT_EQ(shownMessages[0].text,
+            "userSettingsFolder() - The settings folder path is too long, so no settings file is "
+            "read or written: " +
+                tooLong + "/Quillbrook/");
+  EXPECT_FALSE(fileExists(folder + "EWPrefs.cfg"));
 }
 
 TEST_F(PreferencesTest, PreferencesReadBackAsWritten) {
@@ -220,11 +235,18 @@ TEST_F(PreferencesTest, FilesThatCannotBeReadAreReported) {
   EXPECT_EQ(shownMessages[1].text,
             "loadPrefs - Unable to open or create the Prefs file: " + missing);
 
-  shownMessages.clear();
-  loadPrefs(userFolder.c_str());  // a folder opens but does not read
-  ASSERT_EQ(shownMessages.size(), 1u);
-  EXPECT_EQ(shownMessages[0].text,
-            "loadPrefs() - Error reading from the Prefs file: " + userFolder);
+  // Only regular files are read: a folder, a device or a FIFO (which would
+  // block or never end) is refused at once and not replaced.
+  const std::string fifo = folder + "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string &special : {userFolder, std::string("/dev/zero"), fifo}) {
+    SCOPED_TRACE(special);
+    shownMessages.clear();
+    loadPrefs(special.c_str());
+    ASSERT_EQ(shownMessages.size(), 1u);
+    EXPECT_EQ(shownMessages[0].text,
+              "loadPrefs - Unable to open or create the Prefs file: " + special);
+  }
 }
 
 // A file that exists but cannot be opened still holds the user's
@@ -242,16 +264,24 @@ TEST_F(PreferencesTest, AFileThatCannotBeOpenedIsNotReplaced) {
             "loadPrefs - Unable to open or create the Prefs file: " + underPlain);
   EXPECT_EQ(readFileText(plain), "x");
 
-  if (geteuid() == 0) GTEST_SKIP() << "the file permissions do not bind this user";
+  // A file the user made unreadable, as the user.
+  const RunUser user = runUser();
+  if (geteuid() == 0 && !user.drop) GTEST_SKIP() << "no unprivileged user to run as";
   const std::string original = "SNAP 1\n";
   writeFileText(prefsPath(), original);
+  if (user.drop) chownTree(folder, user.uid, user.gid);
+  chmod(folder.c_str(), 0755);
   ASSERT_EQ(chmod(prefsPath().c_str(), 0), 0);
-  shownMessages.clear();
-  loadPrefs(prefsPath().c_str());
+  const std::string path = prefsPath();
+  const StoreOutcome outcome = runAs(user, [&] {
+    loadPrefs(path.c_str());
+    return 0;
+  });
   chmod(prefsPath().c_str(), 0600);
-  ASSERT_EQ(shownMessages.size(), 1u);
-  EXPECT_EQ(shownMessages[0].text,
-            "loadPrefs - Unable to open or create the Prefs file: " + prefsPath());
+  EXPECT_EQ(outcome.messages,
+            std::vector<std::string>{"Edgewright Error: loadPrefs - Unable to open or create the "
+                                     "Prefs file: " +
+                                     prefsPath()});
   EXPECT_EQ(readFileText(prefsPath()), original);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings/file_rewrite.h"
+#include "settings/text_lines.h"
 #include "support/settings_fixture.h"
 
 using namespace edgewright;
@@ -140,20 +141,10 @@ TEST_F(PresetLibraryTest, HandWrittenRecordsReadAsTheFormatSays) {
        "e1 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
       {"pairs on a line longer than a read", "STEPS 20\n" + longPairs + "\nESP 1\n",
        "e0 f1 b0 s0 esp1 " + kSource + " vars=0,0 " + longPairsRead},
-      {"STEPS that does not read", "STEPS x\n0.5 0.5\n1 1\nESP 1\n",
-       "e0 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
       {"lines missing", "SELBEVELS 1\n",
        "e0 f1 b1 s0 esp0 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
       {"value missing", "S_VAR \nI_VAR 0.5\nEDGES x\n",
        "e0 f1 b0 s0 esp0 " + kSource + " vars=0,0.5 (0,0)(0.1,0.1)"},
-      {"STEPS 0", "STEPS 0\n1 1\nESP 1\n",
-       "e0 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
-      {"STEPS 256", "STEPS 256\n1 1\nESP 1\n",
-       "e0 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
-      {"STEPS beyond int", "STEPS 4294967298\n1 1\n2 2\nESP 1\n",
-       "e0 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
-      {"fewer pairs than STEPS", "STEPS 3\n0.5 0.5\nNAME Next\nESP 1\n",
-       "e0 f1 b0 s0 esp0 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
       {"lines ended by CR LF", "EDGES 1\r\nFACEPOLYSURF Red\r\nSTEPS 1\r\n0.5 0.5\r\nESP 1\r\n",
        "e1 f1 b0 s0 esp1 face=[Red] bevel=[<< SOURCE >>] vars=0,0 (0.5,0.5)"},
       {"surface with spaces", "FACEPOLYSURF  two  words \n",
@@ -172,6 +163,11 @@ TEST_F(PresetLibraryTest, HandWrittenRecordsReadAsTheFormatSays) {
        "e1 f1 b0 s0 esp0 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
       {"NAME followed by the newline", "EDGES 1\nNAME\nESP 1\n",
        "e1 f1 b0 s0 esp1 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
+      // EDGES and SOLOBEVEL are choices of two: other values keep the field.
+      {"EDGES and SOLOBEVEL outside 0 and 1", "EDGES 1\nSOLOBEVEL 1\nEDGES 2\nSOLOBEVEL -1\n",
+       "e1 f1 b0 s1 esp0 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
+      {"EDGES 0 and SOLOBEVEL 0", "EDGES 1\nSOLOBEVEL 1\nEDGES 0\nSOLOBEVEL 0\n",
+       "e0 f1 b0 s0 esp0 " + kSource + " vars=0,0 (0,0)(0.1,0.1)"},
   };
   ASSERT_EQ(settingsSummary(loaded), kDefaultSummary);
   for (const HandWrittenCase &c : cases) {
@@ -180,6 +176,65 @@ TEST_F(PresetLibraryTest, HandWrittenRecordsReadAsTheFormatSays) {
     resetSettings(&loaded);
     ASSERT_EQ(loadPreset(library.c_str(), "R", &loaded), 1);
     EXPECT_EQ(settingsSummary(loaded), c.summary);
+  }
+}
+
+// A record whose profile or numbers cannot be used is not loaded at all: the
+// settings stay as they were, the load says not found, and the message names
+// the preset.
+TEST_F(PresetLibraryTest, RecordsThatCannotBeUsedAreNotLoaded) {
+  const std::string badSteps =
+      "its STEPS line is not a count of 1 to 255 followed by as many pairs of numbers";
+  const std::string notFinite = "it holds a number that is not finite";
+  const struct {
+    const char *label;
+    std::string body;  // the lines after "NAME R\nEDGES 1\n"
+    const std::string &problem;
+  } cases[] = {
+      {"STEPS 0", "STEPS 0\n1 1\nESP 1\n", badSteps},
+      {"STEPS 256", "STEPS 256\n1 1\nESP 1\n", badSteps},
+      {"STEPS negative", "STEPS -2\n1 1\n", badSteps},
+      {"STEPS beyond int", "STEPS 4294967298\n1 1\n2 2\nESP 1\n", badSteps},
+      {"STEPS that does not read", "STEPS x\n0.5 0.5\n1 1\nESP 1\n", badSteps},
+      {"STEPS without a value", "STEPS \n0.5 0.5\n", badSteps},
+      {"fewer pairs than STEPS", "STEPS 3\n0.5 0.5\nNAME Next\nESP 1\n", badSteps},
+      {"pairs cut by a word", "STEPS 2\n0.5 0.5\n1 x\n", badSteps},
+      {"pairs cut by the end of the file", "STEPS 2\n0.5 0.5 1", badSteps},
+      {"STEPS on a line too long", "STEPS 1" + std::string(300, 'x') + "\n1 1\n", badSteps},
+      {"S_VAR nan", "S_VAR nan\nSTEPS 1\n1 1\n", notFinite},
+      {"I_VAR inf", "I_VAR inf\n", notFinite},
+      {"a pair with infinity", "STEPS 2\n0 0\n-infinity 1\n", notFinite},
+      {"a pair beyond a double", "STEPS 1\n1e999 0\n", notFinite},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.label);
+    writeFileText(library, "NAME R\nEDGES 1\n" + c.body);
+    resetSettings(&loaded);
+    shownMessages.clear();
+    EXPECT_EQ(loadPreset(library.c_str(), "R", &loaded), 0);
+    EXPECT_EQ(settingsSummary(loaded), kDefaultSummary);
+    ASSERT_EQ(shownMessages.size(), 1u);
+    EXPECT_EQ(shownMessages[0].title, "Edgewright Error");
+    EXPECT_EQ(shownMessages[0].text,
+              "loadPreset() - The preset \"R\" in " + library + " cannot be read: " + c.problem);
+  }
+}
+
+// Reading stops at the bound: a record beyond the first 16 MiB is not seen,
+// whether the bound falls in a long line or between lines.
+TEST_F(PresetLibraryTest, ReadingStopsAtTheBound) {
+  const std::string early = recordText("Early", "1 1", "2 2");
+  for (const std::string &filler : {std::string(kMaxInputBytes, 'x') + "\n", [] {
+                                      std::string lines;
+                                      while (lines.size() < static_cast<size_t>(kMaxInputBytes))
+                                        lines += "EDGES 1\n";
+                                      return lines;
+                                    }()}) {
+    writeFileText(library, early + filler + recordText("Late", "3 3", "4 4"));
+    listPresets(library.c_str(), &settings.presetNameCount, settings.presetNames);
+    EXPECT_EQ(tableNames(), (std::vector<std::string>{"Early", kLastUsedName}));
+    EXPECT_EQ(loadPreset(library.c_str(), "Late", &loaded), 0);
+    EXPECT_EQ(loadPreset(library.c_str(), "Early", &loaded), 1);
   }
 }
 
@@ -401,13 +456,10 @@ TEST(DirectoryPartTest, FindsTheFolderOfAPath) {
     int found;
     const char *folder;
   } cases[] = {
-      {"a/b/c.cfg", 1, "a/b/"},
-      {"C:\\x\\y.cfg", 1, "C:\\x\\"},
-      {"C:y.cfg", 1, "C:"},
-      {"a:b/c.cfg", 1, "a:b/"},
-      {"/root.cfg", 0, ""},
-      {"plain.cfg", 0, ""},
-      {"", 0, ""},
+      {"a/b/c.cfg", 1, "a/b/"}, {"C:\\x\\y.cfg", 1, "C:\\x\\"},
+      {"C:y.cfg", 1, "C:"},     {"a:b/c.cfg", 1, "a:b/"},
+      {"/root.cfg", 1, "/"},    {"/", 0, ""},
+      {"plain.cfg", 0, ""},     {"", 0, ""},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.path);

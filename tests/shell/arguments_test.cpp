@@ -77,7 +77,11 @@ TEST_F(ArgumentsTest, CodesAndSettingsFollowTheKeys) {
       {"p Bevel -si -2", 1, kBevel, 0},
       {"p Bevel -ss 3", 1, "e0 f1 b0 s0 esp0 " + kSource + "(0,0)(0.5,0.75)(1,1.5)", 0},
       {"p Bevel -s 2 -si 3", 1, "e0 f1 b0 s0 esp0 " + kSource + "(0,0)(1.5,0.5)(3,1)", 0},
-      {"p Bevel -s nan -ss inf", 1, kBevel, 0},
+      // A scale that is not a finite number is left out, with a warning each.
+      {"p Bevel -s nan -ss inf", 1, kBevel, 2},
+      {"p Bevel -si 1e999", 1, kBevel, 1},
+      {"p Bevel -s 2 -ss infinity", 1, "e0 f1 b0 s0 esp0 " + kSource + "(0,0)(1,0.5)(2,1)", 1},
+      {"p Bevel -s x", 1, kBevel, 0},
       {"p Bevel -pf OTHER", 0, kLastUsed, 0},
       {"p Other -pf OTHER", 1, kOther, 0},
       {"pf OTHER -p Other -ns", 4, kOther, 0},
@@ -96,6 +100,14 @@ TEST_F(ArgumentsTest, CodesAndSettingsFollowTheKeys) {
     EXPECT_EQ(settingsSummary(settings), c.summary);
     EXPECT_EQ(shownMessages.size(), c.messages);
   }
+  std::string text = "p Bevel -s inf";
+  shownMessages.clear();
+  parseArguments(&text[0], &settings);
+  ASSERT_EQ(shownMessages.size(), 1u);
+  EXPECT_EQ(shownMessages[0].title, "Edgewright Warning");
+  EXPECT_EQ(shownMessages[0].text,
+            "parseArguments() - The scale \"inf\" is not a finite number; the profile is left "
+            "unscaled.");
 }
 
 TEST_F(ArgumentsTest, PfsMakesThePresetLibraryOfEveryLaterRun) {

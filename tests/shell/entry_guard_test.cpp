@@ -126,13 +126,14 @@ TEST_F(EntryGuardTest, AnAllocationFailureIsToldAndLeavesNoHalfBevel) {
       EXPECT_EQ(host.messages().back().kind, ewhost::HostMessage::Kind::Error);
       EXPECT_EQ(host.messages().back().line1, "Edgewright Error");
       EXPECT_EQ(host.messages().back().line2, kOutOfMemoryMessage);
-      // An open edit was discarded; only the one edit the bevel applies
-      // before it opens the next may have changed the mesh.
+      // No edit is left open; only the one edit the bevel applies before it
+      // opens the next may have changed the mesh.
       const auto &edits = host.journal().edits;
-      if (!edits.empty()) {
-        EXPECT_NE(edits.back().end, EditRecord::End::Open);
-      }
-      if (edits.size() <= 1) {
+      for (const EditRecord &edit : edits) EXPECT_NE(edit.end, EditRecord::End::Open);
+      const bool applied = std::any_of(edits.begin(), edits.end(), [](const EditRecord &edit) {
+        return edit.end == EditRecord::End::Applied;
+      });
+      if (!applied) {
         expectMeshUnchanged(host);
         EXPECT_EQ(host.object().polygonCount(), 9u);
         ++untouched;

@@ -1,6 +1,10 @@
-// The settings tests' temporary folders, recording host global and helpers.
+// The settings tests' temporary folders, recording host global, runs as an
+// unprivileged user and helpers.
 #include "support/settings_fixture.h"
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,10 +14,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "host_link/host_access.h"
 #include "settings/file_rewrite.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
-#include "host_link/host_access.h"
 
 using namespace edgewright;
 
@@ -42,6 +46,76 @@ void setOrUnset(const char *name, const char *value) {
 void *recordingGlobal(const char *service, int useCode) {
   if (std::strcmp(service, LWMESSAGEFUNCS_GLOBAL) != 0 || useCode == GFUSE_RELEASE) return nullptr;
   return &messageFuncs;
+}
+
+RunUser runUser() {
+  RunUser user;
+  user.uid = geteuid();
+  user.gid = getegid();
+  if (user.uid != 0) return user;
+  const passwd *nobody = getpwnam("nobody");
+  if (nobody == nullptr) return user;
+  const group *nogroup = getgrnam("nogroup");
+  user.drop = true;
+  user.uid = nobody->pw_uid;
+  user.gid = nogroup != nullptr ? nogroup->gr_gid : nobody->pw_gid;
+  return user;
+}
+
+StoreOutcome runAs(const RunUser &user, const std::function<int()> &store) {
+  int channel[2];
+  if (pipe(channel) != 0) return {};
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    bool dropped = true;
+    if (user.drop) {
+      dropped = setgroups(0, nullptr) == 0 && setresgid(user.gid, user.gid, user.gid) == 0 &&
+                setresuid(user.uid, user.uid, user.uid) == 0;
+    }
+    std::string report = "dropped failed\n";
+    if (dropped) {
+      shownMessages.clear();
+      report = std::to_string(store()) + "\n";
+      for (const ShownMessage &m : shownMessages) report += m.title + ": " + m.text + "\n";
+    }
+    const char *bytes = report.data();
+    size_t left = report.size();
+    while (left > 0) {
+      const ssize_t written = write(channel[1], bytes, left);
+      if (written <= 0) break;
+      bytes += written;
+      left -= static_cast<size_t>(written);
+    }
+    _exit(0);
+  }
+  close(channel[1]);
+  std::string text;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(channel[0], buffer, sizeof buffer)) > 0) text.append(buffer, got);
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  StoreOutcome outcome;
+  size_t start = 0;
+  for (size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+    const std::string line = text.substr(start, end - start);
+    if (start == 0) {
+      outcome.result = line == "dropped failed" ? -3 : std::stoi(line);
+    } else {
+      outcome.messages.push_back(line);
+    }
+    start = end + 1;
+  }
+  return outcome;
+}
+
+void chownTree(const std::string &folder, uid_t uid, gid_t gid) {
+  lchown(folder.c_str(), uid, gid);
+  for (const auto &item : std::filesystem::recursive_directory_iterator(folder)) {
+    lchown(item.path().string().c_str(), uid, gid);
+  }
 }
 
 bool fileExists(const std::string &path) { return std::filesystem::exists(path); }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,29 @@ std::string settingsSummary(const BevelSettings &settings);
 // (0,0) (insets[1],shifts[1]) (insets[2],shifts[2]) given as text.
 std::string recordText(const std::string &name, const std::string &second, const std::string &third,
                        int esp = 0);
+
+// What a run in a child process left: its result and the messages it
+// showed, each "title: text".
+struct StoreOutcome {
+  int result = -2;  // -3 when the child could not become the user
+  std::vector<std::string> messages;
+};
+
+// The user that runs whose permissions must bind run as: "nobody" (group
+// "nogroup") when the tests run as root, else the user running them.
+struct RunUser {
+  bool drop = false;  // the runs drop root's privileges
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
+RunUser runUser();
+
+// Runs run in a child process as the user, with privileges dropped as
+// setpriv --reuid --regid --clear-groups does, and brings back what it left.
+StoreOutcome runAs(const RunUser &user, const std::function<int()> &run);
+
+// Gives folder and everything in it to uid and gid, links not followed.
+void chownTree(const std::string &folder, uid_t uid, gid_t gid);
 
 // Each test gets a fresh folder under /tmp whose path holds no "-" (the
 // argument language cannot carry one), XDG_CONFIG_HOME pointing to its

@@ -1,0 +1,168 @@
+// The panel run's services and the calls on panels, controls and the desktop.
+#include "host_link/panel_services.h"
+
+namespace edgewright {
+
+PanelServices panelServices;
+
+bool lookUpPanelServices(GlobalFunc global) {
+  panelServices = PanelServices{};
+  if (global == nullptr) return false;
+  panelServices.panels =
+      static_cast<LWPanelFuncs *>(global(LWPANELFUNCS_GLOBAL, GFUSE_TRANSIENT));
+  if (panelServices.panels == nullptr) return false;
+  panelServices.rasters =
+      static_cast<LWRasterFuncs *>(global(LWRASTERFUNCS_GLOBAL, GFUSE_TRANSIENT));
+  panelServices.desktop =
+      static_cast<LWDesktopFuncs *>(global(LWDESKTOPFUNCS_GLOBAL, GFUSE_TRANSIENT));
+  return true;
+}
+
+void forgetPanelServices() { panelServices = PanelServices{}; }
+
+int hostBuildNumber(GlobalFunc global) {
+  if (global == nullptr) return 0;
+  return LWINF_GETBUILD(global(LWPRODUCTINFO_GLOBAL, GFUSE_TRANSIENT));
+}
+
+LWDisplayMetrics screenMetrics() {
+  const LWPanelFuncs *panels = panelServices.panels;
+  if (panels == nullptr || panels->drawFuncs == nullptr || panels->drawFuncs->dispMetrics == nullptr)
+    return {0, 0};
+  const LWDisplayMetrics *metrics = panels->drawFuncs->dispMetrics();
+  return metrics != nullptr ? *metrics : LWDisplayMetrics{0, 0};
+}
+
+// ---- Panels ----
+
+int panelInt(LWPanelID panel, uint32_t tag) {
+  int value = 0;
+  if (panel != nullptr && panelServices.panels != nullptr)
+    panelServices.panels->get(panel, tag, &value);
+  return value;
+}
+
+void setPanelInt(LWPanelID panel, uint32_t tag, int value) {
+  if (panel != nullptr && panelServices.panels != nullptr)
+    panelServices.panels->set(panel, tag, &value);
+}
+
+namespace {
+
+void setPanelPointer(LWPanelID panel, uint32_t tag, void *pointer) {
+  if (panel != nullptr && panelServices.panels != nullptr)
+    panelServices.panels->set(panel, tag, pointer);
+}
+
+}  // namespace
+
+void setPanelDraw(LWPanelID panel, LWPanDrawFunc *callback) {
+  setPanelPointer(panel, PAN_USERDRAW, reinterpret_cast<void *>(callback));
+}
+
+void setPanelMouse(LWPanelID panel, uint32_t tag, LWPanMouseFunc *callback) {
+  setPanelPointer(panel, tag, reinterpret_cast<void *>(callback));
+}
+
+void setPanelKeys(LWPanelID panel, uint32_t tag, LWPanKeyFunc *callback) {
+  setPanelPointer(panel, tag, reinterpret_cast<void *>(callback));
+}
+
+// ---- Controls ----
+
+int controlInt(LWControl *control, uint32_t tag) {
+  if (control == nullptr) return 0;
+  LWValue value{};
+  value.intv.type = LWV_INTEGER;
+  control->get(control, tag, &value);
+  return value.intv.value;
+}
+
+void setControlInt(LWControl *control, uint32_t tag, int number) {
+  if (control == nullptr) return;
+  LWValue value{};
+  value.intv.type = LWV_INTEGER;
+  value.intv.value = number;
+  control->set(control, tag, &value);
+}
+
+double controlFloat(LWControl *control) {
+  if (control == nullptr) return 0.0;
+  LWValue value{};
+  value.flt.type = LWV_FLOAT;
+  control->get(control, CTL_VALUE, &value);
+  return value.flt.value;
+}
+
+void setControlFloat(LWControl *control, double number) {
+  if (control == nullptr) return;
+  LWValue value{};
+  value.flt.type = LWV_FLOAT;
+  value.flt.value = number;
+  control->set(control, CTL_VALUE, &value);
+}
+
+void controlString(LWControl *control, char *buffer, int size) {
+  if (size <= 0) return;
+  buffer[0] = '\0';
+  if (control == nullptr) return;
+  LWValue value{};
+  value.str.type = LWV_STRING;
+  value.str.buf = buffer;
+  value.str.bufLen = size;
+  control->get(control, CTL_VALUE, &value);
+  buffer[size - 1] = '\0';
+}
+
+void setControlString(LWControl *control, const char *text) {
+  if (control == nullptr) return;
+  LWValue value{};
+  value.str.type = LWV_STRING;
+  value.str.buf = const_cast<char *>(text);
+  control->set(control, CTL_VALUE, &value);
+}
+
+void setControlEvent(LWControl *control, LWCtlEventFunc *event, void *userData) {
+  if (control == nullptr) return;
+  LWValue value{};
+  value.ptr.type = LWV_POINTER;
+  value.ptr.ptr = userData;
+  control->set(control, CTL_USERDATA, &value);
+  value.ptr.ptr = reinterpret_cast<void *>(event);
+  control->set(control, CTL_EVENT, &value);
+}
+
+void placeControl(LWControl *control, int x, int y) {
+  setControlInt(control, CTL_X, x);
+  setControlInt(control, CTL_Y, y);
+}
+
+void redrawControl(LWControl *control) {
+  if (control != nullptr) control->draw(control, DR_RENDER);
+}
+
+// ---- Desktop ----
+
+void cursorPosition(int *x, int *y) {
+  *x = 0;
+  *y = 0;
+  if (panelServices.desktop != nullptr) panelServices.desktop->getCursor(x, y);
+}
+
+void moveCursor(int x, int y) {
+  if (panelServices.desktop != nullptr) panelServices.desktop->setCursor(x, y);
+}
+
+void hideCursor() {
+  if (panelServices.desktop != nullptr) panelServices.desktop->hideCursor();
+}
+
+void showCursor() {
+  if (panelServices.desktop != nullptr) panelServices.desktop->showCursor();
+}
+
+void pressEscape() {
+  if (panelServices.desktop != nullptr) panelServices.desktop->pressEscape();
+}
+
+}  // namespace edgewright

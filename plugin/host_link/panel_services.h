@@ -1,0 +1,58 @@
+// The host's panel, raster and desktop services of one panel run, and the
+// small calls the panels make on panels and controls through them.
+#pragma once
+
+#include "modeler_panels.h"
+
+namespace edgewright {
+
+// The services looked up for the current panel run; any may be null.
+struct PanelServices {
+  LWPanelFuncs *panels = nullptr;
+  LWRasterFuncs *rasters = nullptr;
+  LWDesktopFuncs *desktop = nullptr;
+};
+
+extern PanelServices panelServices;
+
+// Looks the three services up through global (transient use) into
+// panelServices. Returns false, with every service cleared, when the host
+// offers no "LWPanelServices".
+bool lookUpPanelServices(GlobalFunc global);
+// Clears panelServices at the end of a panel run.
+void forgetPanelServices();
+
+// The host's build number from "Product Info" (0 when it has none).
+int hostBuildNumber(GlobalFunc global);
+
+// The screen size of the display metrics; 0 x 0 when the host gives none.
+LWDisplayMetrics screenMetrics();
+
+// ---- Panels ----
+int panelInt(LWPanelID panel, uint32_t tag);
+void setPanelInt(LWPanelID panel, uint32_t tag, int value);
+void setPanelDraw(LWPanelID panel, LWPanDrawFunc *callback);
+void setPanelMouse(LWPanelID panel, uint32_t tag, LWPanMouseFunc *callback);
+void setPanelKeys(LWPanelID panel, uint32_t tag, LWPanKeyFunc *callback);
+
+// ---- Controls (each does nothing for a null control) ----
+int controlInt(LWControl *control, uint32_t tag);
+void setControlInt(LWControl *control, uint32_t tag, int value);
+double controlFloat(LWControl *control);
+void setControlFloat(LWControl *control, double value);
+// Fills buffer (size bytes, always zero-ended) with the control's text.
+void controlString(LWControl *control, char *buffer, int size);
+void setControlString(LWControl *control, const char *text);
+void setControlEvent(LWControl *control, LWCtlEventFunc *event, void *userData);
+void placeControl(LWControl *control, int x, int y);
+// Redraws the control now (an "OpenGLControl" calls its draw callback).
+void redrawControl(LWControl *control);
+
+// ---- Desktop (each does nothing when the host lacks the service) ----
+void cursorPosition(int *x, int *y);
+void moveCursor(int x, int y);
+void hideCursor();
+void showCursor();
+void pressEscape();
+
+}  // namespace edgewright

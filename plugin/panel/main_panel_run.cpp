@@ -1,0 +1,62 @@
+// The main panel's run: build, open, keep the place and the preferences,
+// rebuild after a size change, and store the last-used record on confirm.
+#include "host_link/host_access.h"
+#include "host_link/panel_services.h"
+#include "panel/main_panel.h"
+#include "settings/preferences.h"
+#include "settings/preset_library.h"
+
+namespace edgewright {
+namespace {
+
+// Destroys the panel and forgets the services on every way out of the run.
+struct PanelRunScope {
+  PanelRunScope() = default;
+  PanelRunScope(const PanelRunScope &) = delete;
+  PanelRunScope &operator=(const PanelRunScope &) = delete;
+  ~PanelRunScope() {
+    destroyMainPanel();
+    forgetPanelServices();
+  }
+};
+
+int editorStep(const BevelSettings &settings) {
+  const int step = settings.openglStep;
+  return step < 0 ? 0 : (step > 3 ? 3 : step);
+}
+
+}  // namespace
+
+int runMainPanel() {
+  if (!lookUpPanelServices(currentGlobal)) return 0;
+  PanelRunScope scope;
+  hostBuild = hostBuildNumber(currentGlobal);
+  BevelSettings &settings = bevelSettings;
+  listPresets(settings.presetsFile, &settings.presetNameCount, settings.presetNames);
+  selectedPoint = settings.pointCount - 1;
+
+  int result = 0;
+  for (;;) {
+    reopenRequested = 0;
+    const int step = editorStep(settings);
+    if (buildMainPanel(kMainPanelTitle, settings.openglWidthSteps[step],
+                       settings.openglHeightSteps[step]) == 0)
+      return 0;
+    result = panelServices.panels->open(mainPanel, kMainPanelFlags);
+    settings.panelX = panelInt(mainPanel, PAN_X);
+    settings.panelY = panelInt(mainPanel, PAN_Y);
+    savePrefs(settings.prefsFile);
+    if (reopenRequested == 0) break;
+    destroyMainPanel();
+  }
+  if (result != 1) return 0;
+
+  // The settings take the panel's values first, so that the bevel uses them
+  // even when the last-used file cannot be written. One replacement of that
+  // file keeps the previous record should the write fail.
+  captureMainPanelControls(&settings);
+  replacePreset(settings.lastUsedFile, kLastUsedName, nullptr);
+  return 1;
+}
+
+}  // namespace edgewright

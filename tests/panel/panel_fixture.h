@@ -1,0 +1,74 @@
+// The main panel tests' fixture: a host with the headless panels, a per-user
+// folder of the test's own and the settings as a panel-mode run sets them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "host.h"
+#include "host_link/host_access.h"
+#include "panels.h"
+#include "settings/bevel_settings.h"
+#include "settings/preferences.h"
+
+using namespace edgewright;
+
+inline std::string fileText(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void writeFileText(const std::string &path, const std::string &text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class PanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char folder[] = "/tmp/ewpanelXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    folder_ = folder;
+    setenv("XDG_CONFIG_HOME", folder, 1);
+    scope_ = std::make_unique<ewhost::CurrentHostScope>(host_);
+    currentGlobal = ewhost::Host::globalFunc();
+    setupFileLocations(currentGlobal, &bevelSettings);
+    resetSettings(&bevelSettings);
+  }
+  void TearDown() override {
+    ewhost::panels::detachPanels(host_);
+    currentGlobal = nullptr;
+    scope_.reset();
+    session_.reset();
+    std::filesystem::remove_all(folder_);
+  }
+  // Offers the headless panels, playing script, on a 1600 x 1000 screen.
+  void attach(const std::string &script, const std::string &snapshot = "") {
+    ewhost::panels::HeadlessOptions options;
+    options.script = script;
+    options.snapshotPath = snapshot;
+    options.screen = {1600, 1000};
+    attachSession(ewhost::panels::makeHeadlessSession(options));
+  }
+  void attachSession(std::unique_ptr<ewhost::panels::PanelSession> session) {
+    session_ = std::move(session);
+    ewhost::panels::attachPanels(host_, *session_);
+  }
+  void setSurfaces(std::initializer_list<const char *> names) {
+    int i = 0;
+    for (const char *name : names) copyToField(bevelSettings.surfaceNames[i++], kTextFieldSize, name);
+    bevelSettings.surfaceNameCount = i;
+  }
+
+  std::string folder_;
+  ewhost::Host host_;
+  std::unique_ptr<ewhost::CurrentHostScope> scope_;
+  std::unique_ptr<ewhost::panels::PanelSession> session_;
+};
