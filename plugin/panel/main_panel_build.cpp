@@ -120,7 +120,7 @@ int buildMainPanel(const char *title, int width, int height) {
   setPanelInt(mainPanel, PAN_Y, y);
 
   setControlInt(mainControls.presetPopup, CTL_VALUE, 0);
-  fitView();
+  fitView(bevelSettings, &curveView, width, height);
   capturePanelControls = &captureMainPanelControls;
   return 1;
 }

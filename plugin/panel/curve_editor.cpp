@@ -1,0 +1,76 @@
+// The curve editor's state and the routing of the panel's mouse events to the
+// drag in progress, the area's press and the view buttons.
+#include "panel/curve_editor.h"
+
+#include "modeler_panels.h"
+#include "panel/curve_drag.h"
+#include "panel/view_buttons.h"
+
+namespace edgewright {
+
+CurveEditorState curveEditor;
+
+namespace {
+
+// Hands an event to the active drag.
+void continueDrag(EditorContext &context, int qualifiers, int x, int y) {
+  const AreaPlace &area = context.area;
+  switch (context.editor.dragHandler) {
+    case DragHandler::none:
+      return;
+    case DragHandler::pointDrag:
+      dragPoint(context, qualifiers, panelToArea(x, y, area.controlX, area.controlY, area.hostBuild));
+      return;
+    case DragHandler::areaPan:
+      dragViewPan(context, qualifiers, 1.0);
+      return;
+    case DragHandler::areaZoom:
+      dragViewZoom(context, qualifiers);
+      return;
+    case DragHandler::zoomButton:
+      viewButtonEvent(context, kZoomButton, qualifiers, x, y);
+      return;
+    case DragHandler::panButton:
+      viewButtonEvent(context, kPanButton, qualifiers, x, y);
+      return;
+    case DragHandler::fitButton:
+      viewButtonEvent(context, kFitButton, qualifiers, x, y);
+      return;
+    case DragHandler::smallerButton:
+      viewButtonEvent(context, kSmallerButton, qualifiers, x, y);
+      return;
+    case DragHandler::biggerButton:
+      viewButtonEvent(context, kBiggerButton, qualifiers, x, y);
+      return;
+  }
+}
+
+}  // namespace
+
+void curveMouseButton(EditorContext &context, int qualifiers, int x, int y) {
+  if (context.editor.dragHandler != DragHandler::none) {
+    continueDrag(context, qualifiers, x, y);
+    return;
+  }
+  const AreaPlace &area = context.area;
+  const AreaPixel pixel = panelToArea(x, y, area.controlX, area.controlY, area.hostBuild);
+  if (insideArea(pixel, area.width, area.height)) {
+    pressInArea(context, qualifiers, pixel);
+    return;
+  }
+  if ((qualifiers & MOUSE_DOWN) == 0) return;
+  const int button = viewButtonAt(area.width, x, y);
+  if (button >= 0) pressViewButton(context, static_cast<ViewButton>(button));
+}
+
+void curveMouseMove(EditorContext &context, int qualifiers, int x, int y) {
+  continueDrag(context, qualifiers, x, y);
+}
+
+void showSelectedPoint(EditorContext &context) {
+  const int k = context.selectedPoint;
+  if (k < 0 || k >= context.settings.pointCount) return;
+  context.host.showPoint(context.settings.insets[k], context.settings.shifts[k]);
+}
+
+}  // namespace edgewright

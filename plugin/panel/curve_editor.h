@@ -1,0 +1,69 @@
+// The curve editor's own state between events (the drag in progress, its
+// origin, the snapshot of the profile, the view buttons' looks) and what
+// every handler is given: the records it edits, the area's place and the
+// host calls.
+#pragma once
+
+#include "panel/curve_view.h"
+#include "panel/editor_host.h"
+#include "settings/bevel_settings.h"
+
+namespace edgewright {
+
+enum ViewButton { kZoomButton, kPanButton, kFitButton, kSmallerButton, kBiggerButton, kViewButtonCount };
+
+enum class DragHandler {
+  none,
+  pointDrag,
+  areaPan,
+  areaZoom,
+  zoomButton,
+  panButton,
+  fitButton,
+  smallerButton,
+  biggerButton,
+};
+
+struct CurveEditorState {
+  ProfileSnapshot profileSnapshot;
+  DragHandler dragHandler = DragHandler::none;
+  int dragOriginX = 0;  // screen cursor at the start of a pan or zoom
+  int dragOriginY = 0;
+  int fastKeys = 0;     // 1 while Shift is held: the arrow keys move 4 steps
+  int buttonState[kViewButtonCount] = {};  // 0 normal, 1 pressed
+};
+
+// The module's one editor state, kept from load to unload.
+extern CurveEditorState curveEditor;
+
+// Where the curve area sits: its control's place in the panel, the host
+// build that decides the inner offset, and its size in pixels.
+struct AreaPlace {
+  int controlX;
+  int controlY;
+  int hostBuild;
+  int width;
+  int height;
+};
+
+struct EditorContext {
+  BevelSettings &settings;
+  CurveView &view;
+  CurveEditorState &editor;
+  int &selectedPoint;
+  int &reopenRequested;
+  AreaPlace area;
+  EditorHost &host;
+};
+
+// A mouse-button event of the panel (qualifiers and panel pixels): the active
+// drag takes it; otherwise a press inside the area starts the area's press,
+// and a press over a view button starts that button.
+void curveMouseButton(EditorContext &context, int qualifiers, int x, int y);
+// A mouse-move event of the panel: the active drag takes it, if any.
+void curveMouseMove(EditorContext &context, int qualifiers, int x, int y);
+
+// Shows the selected point in the Inset and Shift fields.
+void showSelectedPoint(EditorContext &context);
+
+}  // namespace edgewright
