@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "program_runner.h"
 #include "temp_folder.h"
@@ -45,6 +48,13 @@ class UserFilesTest : public ::testing::Test {
   void TearDown() override {
     chmod(userFolder_.c_str(), 0755);
     std::filesystem::remove_all(config_);
+    for (const auto &[name, value] : savedEnvironment_) {
+      if (value.empty()) {
+        unsetenv(name.c_str());
+      } else {
+        setenv(name.c_str(), value.c_str(), 1);
+      }
+    }
   }
 
   std::string library() const { return userFolder_ + "EWPresets.cfg"; }
@@ -69,6 +79,18 @@ class UserFilesTest : public ::testing::Test {
       lchown(item.path().c_str(), nobody->pw_uid, nobody->pw_gid);
     lchown(config_.c_str(), nobody->pw_uid, nobody->pw_gid);
     chmod(config_.c_str(), 0755);
+    // The build and the examples may lie in a folder that user cannot
+    // reach: it runs copies of the program, the module and the example.
+    const std::filesystem::path copies = config_ / "programs";
+    std::filesystem::create_directories(copies);
+    for (const char *name : {"edgewright", "edgewright.so"})
+      std::filesystem::copy_file(binPath(name), copies / name);
+    std::filesystem::copy_file(examplePath("quad.obj"), copies / "quad.obj");
+    for (const char *name : {"EW_BIN_DIR", "EW_EXAMPLES_DIR"}) {
+      const char *value = std::getenv(name);
+      savedEnvironment_.emplace_back(name, value != nullptr ? value : "");
+      setenv(name, copies.c_str(), 1);
+    }
     *prefix =
         "setpriv --reuid=nobody --regid=" + std::to_string(nobody->pw_gid) + " --clear-groups env";
     return true;
@@ -76,6 +98,7 @@ class UserFilesTest : public ::testing::Test {
 
   std::filesystem::path config_;
   std::string userFolder_;
+  std::vector<std::pair<std::string, std::string>> savedEnvironment_;  // "" when unset
   TempFolder folder_;
 };
 
