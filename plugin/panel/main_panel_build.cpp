@@ -8,6 +8,7 @@
 #include "panel/main_panel_callbacks.h"
 #include "panel/main_panel_items.h"
 #include "panel/main_panel_layout.h"
+#include "panel/panel_images.h"
 #include "settings/preset_library.h"
 
 namespace edgewright {
@@ -107,6 +108,7 @@ int buildMainPanel(const char *title, int width, int height) {
   if (mainPanel == nullptr) return 0;
   areaWidth = width;
   areaHeight = height;
+  buildPanelImages(panelServices.rasters, width);
 
   addControls(width, height);
   placeMainPanelControls(width, height);

@@ -1,18 +1,67 @@
 // The main panel's event routing: the mouse and keys go to the curve editor;
-// the presets menu and the surface creation hook in here too. Every callback
-// runs inside the guard that keeps exceptions out of the host.
+// the preset pop-up loads presets into the panel, the menu opens its panels,
+// the fields and buttons edit the profile and the surface names. Every
+// callback runs inside the guard that keeps exceptions out of the host.
+#include <cstring>
+
+#include "host_link/host_access.h"
 #include "host_link/panel_callback_guard.h"
 #include "host_link/panel_services.h"
 #include "panel/curve_editor_link.h"
 #include "panel/curve_keys.h"
+#include "panel/curve_view.h"
 #include "panel/main_panel.h"
 #include "panel/main_panel_callbacks.h"
+#include "panel/main_panel_items.h"
+#include "panel/panel_dialogs.h"
+#include "panel/surface_names.h"
+#include "settings/preset_library.h"
 
 namespace edgewright {
+namespace {
 
-void drawPanelDecor(LWPanelID, void *) {
-  guardedCallback([] {});
+bool selectedPointValid() { return selectedPoint >= 0 && selectedPoint < bevelSettings.pointCount; }
+
+void redrawArea() { redrawControl(mainControls.curveArea); }
+
+// Loads the preset of pop-up item i into the settings: item 0 the last-used
+// record, the others the library's. A failed load leaves the settings as
+// they are.
+void loadChosenPreset(int item) {
+  BevelSettings &s = bevelSettings;
+  if (item == 0) {
+    loadPreset(s.lastUsedFile, kLastUsedName, &s);
+    return;
+  }
+  const char *name = presetItemName(nullptr, item);
+  if (name[0] != '\0') loadPreset(s.presetsFile, name, &s);
 }
+
+// Shows the settings in every control of the panel.
+void showSettings() {
+  BevelSettings &s = bevelSettings;
+  const MainPanelControls &c = mainControls;
+  syncSelectedPoint();
+  // Each field redraws the panel as it is set; the area stays still meanwhile.
+  dimmedPanelDraw = 1;
+  setControlFloat(c.inset, s.selectedInset);
+  setControlFloat(c.insetVar, s.insetVar);
+  setControlFloat(c.shift, s.selectedShift);
+  setControlFloat(c.shiftVar, s.shiftVar);
+  dimmedPanelDraw = 0;
+  setControlInt(c.edges, CTL_VALUE, s.edges);
+  setControlInt(c.bevel, CTL_VALUE, s.soloBevel);
+  setControlInt(c.faceSurface, CTL_VALUE, surfaceItemForPreset(&s, s.faceSurface));
+  setControlInt(c.bevelSurface, CTL_VALUE, surfaceItemForPreset(&s, s.bevelSurface));
+  setControlInt(c.faces, CTL_VALUE, s.selectFaces);
+  setControlInt(c.bevels, CTL_VALUE, s.selectBevels);
+  setControlInt(c.esp, CTL_VALUE, s.esp);
+  fitView(s, &curveView, areaWidth, areaHeight);
+  redrawArea();
+}
+
+}  // namespace
+
 // The active drag takes the event as the callback has it; a new press is
 // placed by the panel's own record of the mouse.
 void onMouseButton(LWPanelID panel, void *, int qualifiers, int x, int y) {
@@ -50,26 +99,76 @@ void onKeyUp(LWPanelID, void *, int key) {
   });
 }
 
-void onPresetChosen(LWControl *, void *) {
-  guardedCallback([] {});
+void onPresetChosen(LWControl *control, void *) {
+  guardedCallback([control] {
+    loadChosenPreset(controlInt(control, CTL_VALUE));
+    showSettings();
+  });
 }
-void onMenuChosen(LWControl *, void *) {
-  guardedCallback([] {});
+
+void onMenuChosen(LWControl *control, void *) {
+  guardedCallback([control] {
+    switch (controlInt(control, CTL_VALUE)) {
+      case 0: runSavePresetDialog(); break;
+      case 1: runDeletePresetDialog(); break;
+      case 2: runPreferencesPanel(); break;
+      case 3: runAboutPanel(); break;
+      default: break;
+    }
+  });
 }
-void onInsetEdited(LWControl *, void *) {
-  guardedCallback([] {});
+
+void onInsetEdited(LWControl *control, void *) {
+  guardedCallback([control] {
+    if (!selectedPointValid()) return;
+    bevelSettings.insets[selectedPoint] = bevelSettings.selectedInset = controlFloat(control);
+    redrawArea();
+  });
 }
-void onShiftEdited(LWControl *, void *) {
-  guardedCallback([] {});
+
+void onShiftEdited(LWControl *control, void *) {
+  guardedCallback([control] {
+    if (!selectedPointValid()) return;
+    bevelSettings.shifts[selectedPoint] = bevelSettings.selectedShift = controlFloat(control);
+    redrawArea();
+  });
 }
-void onSnapToggled(LWControl *, void *) {
-  guardedCallback([] {});
+
+void onSnapToggled(LWControl *control, void *) {
+  guardedCallback([control] { bevelSettings.snapToGrid = controlInt(control, CTL_VALUE); });
 }
+
 void onClearCurvePressed(LWControl *, void *) {
-  guardedCallback([] {});
+  guardedCallback([] {
+    clearCurve(&bevelSettings, &selectedPoint);
+    syncSelectedPoint();
+    setControlFloat(mainControls.inset, bevelSettings.selectedInset);
+    setControlFloat(mainControls.shift, bevelSettings.selectedShift);
+    redrawArea();
+  });
 }
+
+// A refused name stays in the text field and changes nothing. An added one
+// is offered by both surface pop-ups before "<< SOURCE >>"; a pop-up that
+// showed "<< SOURCE >>" goes on showing it.
 void onCreateSurface(LWControl *, void *) {
-  guardedCallback([] {});
+  guardedCallback([] {
+    BevelSettings &s = bevelSettings;
+    const MainPanelControls &c = mainControls;
+    char name[kTextFieldSize + 1];
+    controlString(c.newSurfaceName, name, sizeof name);
+    if (const char *refusal = refusedSurfaceName(s, name)) {
+      showError(kWarningTitle, refusal);
+      return;
+    }
+    const int source = s.surfaceNameCount;
+    const bool faceOnSource = controlInt(c.faceSurface, CTL_VALUE) == source;
+    const bool bevelOnSource = controlInt(c.bevelSurface, CTL_VALUE) == source;
+    if (addSurfaceName(&s, name) < 0) return;
+    if (faceOnSource) setControlInt(c.faceSurface, CTL_VALUE, source + 1);
+    if (bevelOnSource) setControlInt(c.bevelSurface, CTL_VALUE, source + 1);
+    setControlString(c.newSurfaceName, "");
+  });
 }
 
 void installMainPanelCallbacks() {

@@ -1,0 +1,49 @@
+// The small panels the main panel's menu opens: saving and deleting presets,
+// the preferences and the about panel. Each blocks until the user closes it
+// and ends quietly when the host cannot create it.
+#pragma once
+
+#include "modeler_panels.h"
+
+namespace edgewright {
+
+constexpr const char *kSaveDialogTitle = "Save EW Preset";
+constexpr const char *kDeleteDialogTitle = "Delete EW Presets";
+constexpr const char *kPreferencesTitle = "Edgewright Preferences";
+constexpr const char *kAboutTitle = "About Edgewright";
+
+// Stores the main panel's values under a name typed or picked from the
+// library, replacing a record of that name; the preset pop-up then shows it.
+void runSavePresetDialog();
+// Removes presets picked from a list of the library, one per Delete press.
+void runDeletePresetDialog();
+// The preset library's path, the grid's minimum spacing and the mouse mode.
+void runPreferencesPanel();
+// The logo and a few lines on what Edgewright is and does.
+void runAboutPanel();
+
+// Destroys a dialog on every way out of its run.
+struct DialogScope {
+  LWPanelID panel;
+  explicit DialogScope(LWPanelID p) : panel(p) {}
+  DialogScope(const DialogScope &) = delete;
+  DialogScope &operator=(const DialogScope &) = delete;
+  ~DialogScope();
+};
+
+// Places dialog centred over the main panel, by the sizes the host reports.
+void centreOverMainPanel(LWPanelID dialog);
+
+// The library presets as the dialogs list them: the last one in the file
+// first, "<< LAST USED >>" left out.
+int libraryItemCount(void *data);
+const char *libraryItemName(void *data, int index);
+
+// The number of library presets in the name table.
+int libraryPresetCount();
+
+// The about panel's lines.
+int aboutTextLineCount();
+const char *aboutTextLine(int index);
+
+}  // namespace edgewright

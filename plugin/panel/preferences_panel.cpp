@@ -1,0 +1,73 @@
+// The preferences panel: the preset library's path, the grid's minimum
+// spacing and the mouse mode, stored when the user confirms.
+#include "host_link/panel_services.h"
+#include "panel/main_panel.h"
+#include "panel/panel_dialogs.h"
+#include "settings/preferences.h"
+#include "settings/preset_library.h"
+
+namespace edgewright {
+namespace {
+
+const char *kGridItems[] = {"6", "12.5", "25", "50", "100", nullptr};
+const double kGridValues[] = {6.0, 12.5, 25.0, 50.0, 100.0};
+const char *kMouseItems[] = {"Mouse", "Tablet", nullptr};
+
+// The grid item that stands for a minimum spacing: the largest not above it.
+int gridItemOf(double minGridPix) {
+  if (minGridPix < 12.5) return 0;
+  if (minGridPix < 25.0) return 1;
+  if (minGridPix < 50.0) return 2;
+  if (minGridPix < 100.0) return 3;
+  return 4;
+}
+
+LWControl *addChoice(LWPanelID panel, const char *label, const char **items) {
+  LWControlDesc desc{};
+  desc.choice = {LWD_CHOICE, items, 0};
+  return panelServices.panels->addControl(panel, "ChoiceControl", &desc, label);
+}
+
+}  // namespace
+
+void runPreferencesPanel() {
+  LWPanelFuncs *panels = panelServices.panels;
+  if (panels == nullptr) return;
+  LWPanelID dialog = panels->create(kPreferencesTitle, panels);
+  if (dialog == nullptr) return;
+  DialogScope scope(dialog);
+  BevelSettings &s = bevelSettings;
+  LWControlDesc desc{};
+  desc.text = {LWD_TEXT, 80};
+  LWControl *library = panels->addControl(dialog, "FileControl", &desc, "Preset Library");
+  setControlString(library, s.presetsFile);
+  LWControl *grid = addChoice(dialog, "Minimum Grid Size", kGridItems);
+  setControlInt(grid, CTL_VALUE, gridItemOf(s.minGridPix));
+  LWControl *mouse = addChoice(dialog, "Mouse Mode", kMouseItems);
+  setControlInt(mouse, CTL_VALUE, s.useTablet);
+  setControlInt(library, CTL_ACTIVATE, 1);
+
+  placeControl(library, 530 - controlInt(library, CTL_W), 5);
+  const int column = controlInt(library, CTL_HOTX);
+  placeControl(grid, column - controlInt(grid, CTL_LABELWIDTH), 30);
+  placeControl(mouse, column - controlInt(mouse, CTL_LABELWIDTH), 55);
+  centreOverMainPanel(dialog);
+
+  if (panels->open(dialog, PANF_BLOCKING | PANF_CANCEL) == 1) {
+    char path[kTextFieldSize + 1];
+    controlString(library, path, sizeof path);
+    // An empty path keeps the library where it was, and so does one that does
+    // not fit its field, with a message.
+    if (path[0] != '\0' && acceptPath("Preferences", path, kTextFieldSize))
+      copyToField(s.presetsFile, kTextFieldSize, path);
+    listPresets(s.presetsFile, &s.presetNameCount, s.presetNames);
+    setControlInt(mainControls.presetPopup, CTL_VALUE, 0);
+    const int item = controlInt(grid, CTL_VALUE);
+    if (item >= 0 && item < 5) s.minGridPix = kGridValues[item];
+    s.useTablet = controlInt(mouse, CTL_VALUE) != 0 ? 1 : 0;
+    savePrefs(s.prefsFile);
+    redrawControl(mainControls.curveArea);
+  }
+}
+
+}  // namespace edgewright

@@ -1,0 +1,126 @@
+// The Save and Delete preset dialogs, their item lists and the placing of the
+// menu's panels over the main panel.
+#include <cstring>
+
+#include "host_link/panel_callback_guard.h"
+#include "host_link/panel_services.h"
+#include "panel/main_panel.h"
+#include "panel/panel_dialogs.h"
+#include "settings/preset_library.h"
+
+namespace edgewright {
+namespace {
+
+constexpr int kDialogFlags = PANF_BLOCKING | PANF_CANCEL;
+
+LWControl *addLibraryList(LWPanelID panel, const char *type, const char *label, int width,
+                          int lines) {
+  LWControlDesc desc{};
+  desc.popup = {LWD_POPUP, width, lines, &libraryItemCount, &libraryItemName};
+  return panelServices.panels->addControl(panel, type, &desc, label);
+}
+
+// "Current:" picked: its name goes into the Name field (the user data).
+void onCurrentChosen(LWControl *control, void *nameField) {
+  guardedCallback([control, nameField] {
+    const char *name = libraryItemName(nullptr, controlInt(control, CTL_VALUE));
+    setControlString(static_cast<LWControl *>(nameField), name);
+  });
+}
+
+// "Delete" pressed: removes the preset selected in the list (the user data).
+// With no line selected nothing happens; after a removal no line is selected,
+// so that a second press never takes the next preset unasked.
+void onDeletePressed(LWControl *, void *listBox) {
+  guardedCallback([listBox] {
+    auto *list = static_cast<LWControl *>(listBox);
+    const int item = controlInt(list, CTL_VALUE);
+    if (item < 0 || item >= libraryPresetCount()) return;
+    char name[kTextFieldSize];
+    copyToField(name, kTextFieldSize, libraryItemName(nullptr, item));
+    deletePreset(bevelSettings.presetsFile, name);
+    setControlInt(list, CTL_VALUE, -1);
+    redrawControl(list);
+    // The main panel's pop-up may now show past its end.
+    if (controlInt(mainControls.presetPopup, CTL_VALUE) >= bevelSettings.presetNameCount)
+      setControlInt(mainControls.presetPopup, CTL_VALUE, 0);
+  });
+}
+
+}  // namespace
+
+int libraryPresetCount() {
+  const BevelSettings &s = bevelSettings;
+  int count = s.presetNameCount < 0 ? 0 : s.presetNameCount;
+  if (count > kMaxTableEntries) count = kMaxTableEntries;
+  // A full table has no "<< LAST USED >>" entry at its end.
+  if (count > 0 && std::strcmp(s.presetNames[count - 1], kLastUsedName) == 0) --count;
+  return count;
+}
+
+int libraryItemCount(void *) {
+  return guardedValue(0, [] { return libraryPresetCount(); });
+}
+
+const char *libraryItemName(void *, int index) {
+  return guardedValue<const char *>("", [index]() -> const char * {
+    const int count = libraryPresetCount();
+    if (index < 0 || index >= count) return "";
+    return bevelSettings.presetNames[count - 1 - index];
+  });
+}
+
+DialogScope::~DialogScope() {
+  if (panel != nullptr && panelServices.panels != nullptr) panelServices.panels->destroy(panel);
+}
+
+void centreOverMainPanel(LWPanelID dialog) {
+  const int x = panelInt(mainPanel, PAN_X) + panelInt(mainPanel, PAN_W) / 2 - panelInt(dialog, PAN_W) / 2;
+  const int y = panelInt(mainPanel, PAN_Y) + panelInt(mainPanel, PAN_H) / 2 - panelInt(dialog, PAN_H) / 2;
+  setPanelInt(dialog, PAN_X, x);
+  setPanelInt(dialog, PAN_Y, y);
+}
+
+void runSavePresetDialog() {
+  LWPanelFuncs *panels = panelServices.panels;
+  if (panels == nullptr) return;
+  LWPanelID dialog = panels->create(kSaveDialogTitle, panels);
+  if (dialog == nullptr) return;
+  DialogScope scope(dialog);
+  LWControlDesc desc{};
+  desc.text = {LWD_TEXT, 48};
+  LWControl *name = panels->addControl(dialog, "EditControl", &desc, "Name:");
+  LWControl *current = addLibraryList(dialog, "CustomPopupControl", "Current:", 140, 0);
+  setControlString(name, "");
+  setControlEvent(current, &onCurrentChosen, name);
+  setControlInt(name, CTL_ACTIVATE, 1);
+  centreOverMainPanel(dialog);
+  if (panels->open(dialog, kDialogFlags) != 1) return;
+
+  char text[kTextFieldSize + 1];
+  controlString(name, text, sizeof text);
+  // One rewrite of the library drops a record of that name and appends the
+  // panel's values; a failure shows an error and leaves the file as it was.
+  if (replacePreset(bevelSettings.presetsFile, text, nullptr) == 1)
+    setControlInt(mainControls.presetPopup, CTL_VALUE, 1);
+}
+
+void runDeletePresetDialog() {
+  LWPanelFuncs *panels = panelServices.panels;
+  if (panels == nullptr) return;
+  LWPanelID dialog = panels->create(kDeleteDialogTitle, panels);
+  if (dialog == nullptr) return;
+  DialogScope scope(dialog);
+  LWControl *list = addLibraryList(dialog, "ListBoxControl", "Preset:", 200, 10);
+  LWValue data{};
+  data.ptr = {LWV_POINTER, reinterpret_cast<void *>(1)};
+  if (list != nullptr) list->set(list, CTL_USERDATA, &data);
+  LWControlDesc desc{};
+  desc.area = {LWD_AREA, 60, 0};
+  LWControl *remove = panels->addControl(dialog, "ButtonControl", &desc, "Delete");
+  setControlEvent(remove, &onDeletePressed, list);
+  centreOverMainPanel(dialog);
+  panels->open(dialog, PANF_BLOCKING);
+}
+
+}  // namespace edgewright
