@@ -6,7 +6,8 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config binutils libgtest-dev libgmock-dev
           libbenchmark-dev libtinyobjloader-dev locales
-          libfltk1.3-dev libosmesa6-dev libgl-dev libx11-dev libpng-dev xvfb xdotool)
+          libfltk1.3-dev libosmesa6-dev libgl-dev libx11-dev libpng-dev xvfb xdotool
+          imagemagick)
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"

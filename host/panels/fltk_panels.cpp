@@ -31,7 +31,7 @@ namespace ewhost::panels {
 namespace {
 
 constexpr int kButtonStrip = 34;  // the OK / Cancel row below the content
-constexpr int kFontSize = 11;
+constexpr int kFontSize = 10;  // fits the labels in the widths the host measures
 
 // ---- Events ----
 

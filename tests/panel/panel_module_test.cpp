@@ -1,6 +1,7 @@
 // The main panel through the real module: a panel-mode run of the command
 // that is confirmed bevels with the panel's values and stores them; one that
-// is cancelled changes neither the mesh nor any file.
+// is cancelled changes neither the mesh nor any file; presets saved from the
+// menu load in a later run; a surface name made in the panel is created.
 #include "module_loader.h"
 #include "panel_fixture.h"
 
@@ -62,6 +63,31 @@ TEST_F(PanelModuleTest, CancelledPanelChangesNothing) {
   EXPECT_EQ(host_.object().polygonCount(), polygons);
   EXPECT_EQ(fileText(lastUsed_), stored);
   EXPECT_EQ(host_.journal().edits.size(), 1u);
+}
+
+TEST_F(PanelModuleTest, APresetSavedFromTheMenuLoadsInALaterRun) {
+  addTouchingQuads();
+  // Saved with "Solo" chosen; the run itself is cancelled.
+  EXPECT_EQ(runPanel("choose Bevel 1\nchoose @410,6 0\nset Name: Apart\nok\ncancel"), 0u);
+  const std::string library = fileText(folder_ + "/Quillbrook/EWPresets.cfg");
+  EXPECT_NE(library.find("NAME Apart\n"), std::string::npos) << library;
+  EXPECT_NE(library.find("SOLOBEVEL 1\n"), std::string::npos) << library;
+  // The next run opens on "Group" (nothing was confirmed); the preset's item
+  // brings "Solo" back: four sides and a face for each quad.
+  EXPECT_EQ(runPanel("choose @271,6 1\nok"), 10u);
+  EXPECT_NE(fileText(lastUsed_).find("SOLOBEVEL 1\n"), std::string::npos);
+  // Deleted from the menu, it is gone from the library.
+  EXPECT_EQ(runPanel("choose @410,6 1\nchoose Preset: 0\nbutton Delete\nok\ncancel"), 0u);
+  EXPECT_EQ(fileText(folder_ + "/Quillbrook/EWPresets.cfg").find("NAME Apart"), std::string::npos);
+}
+
+TEST_F(PanelModuleTest, ASurfaceNameMadeInThePanelIsCreatedForTheFaces) {
+  addTouchingQuads();
+  EXPECT_EQ(runPanel("set @81,295 Chrome\nbutton \"Create >>\"\nchoose \"Face Surface\" 1\nok"), 8u);
+  EXPECT_NE(fileText(lastUsed_).find("FACEPOLYSURF Chrome\n"), std::string::npos);
+  bool created = false;
+  for (const auto &call : host_.surfaceCreates()) created = created || call.surfaceName == "Chrome";
+  EXPECT_TRUE(created);
 }
 
 }  // namespace
