@@ -397,7 +397,9 @@ void buildWidgets(Control &control) {
     case ControlType::ListBox: {
       auto *browser = new Fl_Hold_Browser(x, y, w, h, label);
       browser->align(FL_ALIGN_LEFT_TOP);
-      browser->format_char(0);  // item texts are shown as they are
+      // Item texts are shown as they are: no format marks (a mark of 0 would
+      // take the end of an empty item for one).
+      browser->format_char('\x1f');
       browser->textsize(kFontSize);
       browser->callback(&onListBox, &control);
       main = browser;
