@@ -123,12 +123,13 @@ TEST_F(PanelEventsTest, SavingUnderAnExistingNameReplacesTheRecord) {
 TEST_F(PanelEventsTest, PickingACurrentPresetFillsTheNameAndCancelStoresNothing) {
   storePreset("Wide");
   const std::string before = fileText(bevelSettings.presetsFile);
-  ASSERT_EQ(run("choose " + std::string(kMenu) + " 0\nchoose Current: 0\nsnapshot " + folder_ +
-                "/save.png\ncancel\nok"),
-            1);
+  ASSERT_EQ(run("choose Edges 1\nchoose " + std::string(kMenu) + " 0\nchoose Current: 0\ncancel\nok"), 1);
   EXPECT_EQ(fileText(bevelSettings.presetsFile), before);
-  // The dialog closed, and the name it showed is what picking gave.
-  EXPECT_EQ(recorded_->opened.size(), 2u);
+  // Picked and confirmed: the record of that name now holds the panel's values.
+  ASSERT_EQ(run("choose Edges 1\nchoose " + std::string(kMenu) + " 0\nchoose Current: 0\nok\nok"), 1);
+  const std::string library = fileText(bevelSettings.presetsFile);
+  EXPECT_EQ(occurrences(library, "NAME Wide\n"), 1u);
+  EXPECT_NE(library.find("EDGES 1\n"), std::string::npos) << library;
 }
 
 TEST_F(PanelEventsTest, AFailedSaveShowsAnErrorAndKeepsTheLibrary) {
