@@ -2,6 +2,8 @@
 // receives. Internal to the host library; the rules are documented in host.h.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,12 +12,12 @@
 
 struct st_EDState {
   // A polygon added by the edit. Its surface is an object surface index, or
-  // -(k + 1) for entry k of newSurfaces.
+  // -(k + 1) for entry k of newSurfaces. Its point IDs follow those of the
+  // polygons before it in pendingPointIds.
   struct PendingPolygon {
     LWID type;
-    int surface;
-    size_t firstPoint;  // into pendingPointIds
-    int pointCount;
+    int32_t surface;
+    uint32_t pointCount;
   };
 
   ewhost::Host *host = nullptr;
@@ -35,16 +37,22 @@ struct st_EDState {
   // index and firstPolygonId + index.
   LWPntID firstPointId = 0;
   LWPolID firstPolygonId = 0;
-  std::vector<ewhost::Position> addedPoints;
-  std::vector<PendingPolygon> addedPolygons;
-  std::vector<LWPntID> pendingPointIds;
+  ewhost::PagedArray<ewhost::Position> addedPoints;
+  ewhost::PagedArray<PendingPolygon> addedPolygons;
+  ewhost::PagedArray<LWPntID> pendingPointIds;
   std::vector<std::string> newSurfaces;
   std::unordered_map<std::string, int> newSurfaceIndex;
+  // The surface name of the last addPoly and what it resolved to, since a
+  // command adds many polygons on one surface in a row.
+  std::string lastSurfaceName;
+  int lastSurface = 0;
+  bool lastSurfaceKnown = false;
   // Set when the edit ends: the provisional IDs after the last it handed out.
   LWPntID endPointId = 0;
   LWPolID endPolygonId = 0;
 
-  EDPointInfo pointInfoRecord{};  // what pointInfo returns
+  EDPointInfo pointInfoRecord{};          // what pointInfo returns
+  std::vector<ewhost::Position> corners;  // polyNormal's positions, kept for reuse
 };
 
 namespace ewhost {

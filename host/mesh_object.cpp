@@ -1,4 +1,4 @@
-// The host's mesh store: slots indexed by ID with tombstones, per-layer counters.
+// The host's mesh store: flat arrays indexed by ID with tombstones, per-layer counters.
 #include "mesh_object.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@ const std::string &MeshObject::surfaceName(int index) const {
   return surfaces_[static_cast<size_t>(index)];
 }
 
-int MeshObject::findSurface(const std::string &name) const {
+int MeshObject::findSurface(std::string_view name) const {
   auto found = surfaceIndex_.find(name);
   return found == surfaceIndex_.end() ? -1 : found->second;
 }
@@ -21,7 +21,7 @@ int MeshObject::addSurface(const std::string &name) {
   if (found != surfaceIndex_.end()) return found->second;
   const int index = surfaceCount();
   surfaces_.push_back(name);
-  surfaceIndex_.emplace(name, index);
+  surfaceIndex_.emplace(surfaces_.back(), index);
   return index;
 }
 
@@ -33,11 +33,13 @@ void MeshObject::setPrimaryLayer(int layerNumber) {
 LWPntID MeshObject::addPoint(const Position &position) { return addPoint(position, primaryLayer_); }
 
 LWPntID MeshObject::addPoint(const Position &position, int layerNumber) {
-  assert(points_.size() + 1 < kFirstProvisionalId);
+  assert(pointFlags_.size() + 1 < kFirstProvisionalId);
   ++layer(layerNumber).points;
-  points_.push_back(PointSlot{position, layerNumber, false, true});
+  pointFlags_.push_back(kLive);
+  pointLayers_.push_back(static_cast<uint16_t>(layerNumber));
+  positions_.push_back(position);
   ++livePoints_;
-  return static_cast<LWPntID>(points_.size());
+  return static_cast<LWPntID>(pointFlags_.size());
 }
 
 LWPolID MeshObject::addPolygon(const std::vector<LWPntID> &points, const std::string &surface,
@@ -48,10 +50,8 @@ LWPolID MeshObject::addPolygon(const std::vector<LWPntID> &points, const std::st
 LWPolID MeshObject::addPolygon(const std::vector<LWPntID> &points, const std::string &surface,
                                LWID type, int layerNumber) {
   // Check before adding the surface, so that a refused polygon leaves no trace.
-  for (LWPntID id : points) {
-    const PointSlot *slot = pointSlot(id);
-    if (slot == nullptr || slot->layer != layerNumber) return 0;
-  }
+  for (LWPntID id : points)
+    if (!pointLive(id) || pointLayers_[id - 1] != layerNumber) return 0;
   if (points.empty()) return 0;
   return addPolygon(points.data(), static_cast<int>(points.size()), addSurface(surface), type,
                     layerNumber);
@@ -62,42 +62,23 @@ LWPolID MeshObject::addPolygon(const LWPntID *points, int count, int surface, LW
   assert(surface >= 0 && surface < surfaceCount());
   assert(polygons_.size() + 1 < kFirstProvisionalId);
   if (count < 1) return 0;
-  for (int i = 0; i < count; ++i) {
-    const PointSlot *slot = pointSlot(points[i]);
-    if (slot == nullptr || slot->layer != layerNumber) return 0;
-  }
+  for (int i = 0; i < count; ++i)
+    if (!pointLive(points[i]) || pointLayers_[points[i] - 1] != layerNumber) return 0;
   ++layer(layerNumber).polygons;
-  const size_t first = pointPool_.size();
-  pointPool_.insert(pointPool_.end(), points, points + count);
-  polygons_.push_back(PolygonSlot{first, count, type, surface, layerNumber, 0, true});
+  LWPntID *stored = pointPool_.allocate(static_cast<size_t>(count));
+  std::copy(points, points + count, stored);
+  polygons_.push_back(PolygonSlot{stored, static_cast<uint32_t>(count), type, surface, 0,
+                                  static_cast<uint16_t>(layerNumber), true});
   ++livePolygons_;
   return static_cast<LWPolID>(polygons_.size());
 }
 
-namespace {
-
-// Grows a vector's capacity geometrically, so that many small batches stay
-// amortised constant time per element.
-template <class T>
-void reserveMoreOf(std::vector<T> &items, size_t more) {
-  const size_t needed = items.size() + more;
-  if (needed > items.capacity()) items.reserve(std::max(needed, 2 * items.capacity()));
-}
-
-}  // namespace
-
-void MeshObject::reserveMore(size_t points, size_t polygons, size_t corners) {
-  reserveMoreOf(points_, points);
-  reserveMoreOf(polygons_, polygons);
-  reserveMoreOf(pointPool_, corners);
-}
-
 bool MeshObject::setPointSelected(LWPntID id, bool selected) {
-  PointSlot *slot = pointSlot(id);
-  if (slot == nullptr) return false;
-  if (slot->selected != selected) {
-    slot->selected = selected;
-    size_t &count = layer(slot->layer).selectedPoints;
+  if (!pointLive(id)) return false;
+  uint8_t &flags = pointFlags_[id - 1];
+  if (((flags & kSelected) != 0) != selected) {
+    flags = static_cast<uint8_t>(flags ^ kSelected);
+    size_t &count = layer(pointLayers_[id - 1]).selectedPoints;
     count = selected ? count + 1 : count - 1;
   }
   return true;
@@ -142,12 +123,12 @@ void MeshObject::removePoints(const std::vector<LWPntID> &points,
                               std::vector<LWPolID> *droppedPolygons) {
   size_t removed = 0;
   for (LWPntID id : points) {
-    PointSlot *slot = pointSlot(id);
-    if (slot == nullptr) continue;
-    LayerCounts &counts = layer(slot->layer);
-    if (slot->selected) --counts.selectedPoints;
+    if (!pointLive(id)) continue;
+    uint8_t &flags = pointFlags_[id - 1];
+    LayerCounts &counts = layer(pointLayers_[id - 1]);
+    if (flags & kSelected) --counts.selectedPoints;
     --counts.points;
-    slot->live = false;
+    flags = 0;
     --livePoints_;
     ++removed;
   }
@@ -158,9 +139,9 @@ void MeshObject::removePoints(const std::vector<LWPntID> &points,
   for (size_t i = 0; i < polygons_.size(); ++i) {
     const PolygonSlot &slot = polygons_[i];
     if (!slot.live) continue;
-    const LWPntID *ids = pointPool_.data() + slot.firstPoint;
-    for (int k = 0; k < slot.pointCount; ++k) {
-      if (points_[ids[k] - 1].live) continue;
+    const LWPntID *ids = slot.points;
+    for (uint32_t k = 0; k < slot.pointCount; ++k) {
+      if (pointFlags_[ids[k] - 1] & kLive) continue;
       const LWPolID polygonId = static_cast<LWPolID>(i + 1);
       removePolygon(polygonId);
       if (droppedPolygons != nullptr) droppedPolygons->push_back(polygonId);
@@ -170,9 +151,8 @@ void MeshObject::removePoints(const std::vector<LWPntID> &points,
 }
 
 std::optional<MeshPoint> MeshObject::point(LWPntID id) const {
-  const PointSlot *slot = pointSlot(id);
-  if (slot == nullptr) return std::nullopt;
-  return pointView(id, *slot);
+  if (!pointLive(id)) return std::nullopt;
+  return pointView(id);
 }
 
 std::optional<MeshPolygon> MeshObject::polygon(LWPolID id) const {
@@ -182,20 +162,23 @@ std::optional<MeshPolygon> MeshObject::polygon(LWPolID id) const {
 }
 
 const Position &MeshObject::pointPosition(LWPntID id) const {
-  const PointSlot *slot = pointSlot(id);
-  assert(slot != nullptr);
-  return slot->position;
+  assert(pointLive(id));
+  return positions_[id - 1];
 }
 
 int MeshObject::pointLayer(LWPntID id) const {
-  const PointSlot *slot = pointSlot(id);
+  assert(pointLive(id));
+  return pointLayers_[id - 1];
+}
+
+int MeshObject::polygonLayer(LWPolID id) const {
+  const PolygonSlot *slot = polygonSlot(id);
   assert(slot != nullptr);
   return slot->layer;
 }
 
 bool MeshObject::pointSelected(LWPntID id) const {
-  const PointSlot *slot = pointSlot(id);
-  return slot != nullptr && slot->selected;
+  return pointLive(id) && (pointFlags_[id - 1] & kSelected) != 0;
 }
 
 bool MeshObject::polygonSelected(LWPolID id) const {
@@ -229,20 +212,10 @@ std::vector<LWPolID> MeshObject::polygonIds() const {
   return ids;
 }
 
-const MeshObject::PointSlot *MeshObject::pointSlot(LWPntID id) const {
-  if (id == 0 || id > points_.size()) return nullptr;
-  const PointSlot &slot = points_[id - 1];
-  return slot.live ? &slot : nullptr;
-}
-
 const MeshObject::PolygonSlot *MeshObject::polygonSlot(LWPolID id) const {
   if (id == 0 || id > polygons_.size()) return nullptr;
   const PolygonSlot &slot = polygons_[id - 1];
   return slot.live ? &slot : nullptr;
-}
-
-MeshObject::PointSlot *MeshObject::pointSlot(LWPntID id) {
-  return const_cast<PointSlot *>(static_cast<const MeshObject *>(this)->pointSlot(id));
 }
 
 MeshObject::PolygonSlot *MeshObject::polygonSlot(LWPolID id) {
@@ -267,15 +240,16 @@ const MeshObject::LayerCounts &MeshObject::layerCounts(int layerNumber) const {
   return layers_[static_cast<size_t>(layerNumber)];
 }
 
-MeshPoint MeshObject::pointView(LWPntID id, const PointSlot &slot) const {
-  return MeshPoint{id, slot.position, slot.selected, slot.layer};
+MeshPoint MeshObject::pointView(LWPntID id) const {
+  return MeshPoint{id, positions_[id - 1], (pointFlags_[id - 1] & kSelected) != 0,
+                   pointLayers_[id - 1]};
 }
 
 MeshPolygon MeshObject::polygonView(LWPolID id, const PolygonSlot &slot) const {
   return MeshPolygon{id,
                      slot.type,
                      slot.surface,
-                     PointIdSpan{pointPool_.data() + slot.firstPoint, slot.pointCount},
+                     PointIdSpan{slot.points, static_cast<int>(slot.pointCount)},
                      slotSelected(slot),
                      slot.layer};
 }

@@ -1,0 +1,116 @@
+// Append-only storage in fixed pages for the host's large element arrays.
+#pragma once
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+namespace ewhost {
+
+// The size of a page in bytes (a page of very large elements holds at least one).
+constexpr size_t kPageBytes = size_t{2} << 20;
+
+struct PageFree {
+  void operator()(void *page) const { std::free(page); }
+};
+
+template <class T>
+std::unique_ptr<T[], PageFree> allocatePage(size_t count) {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>,
+                "pages hold plain data");
+  void *page = std::malloc(count * sizeof(T));
+  if (page == nullptr) throw std::bad_alloc();
+  return std::unique_ptr<T[], PageFree>(static_cast<T *>(page));
+}
+
+// The smallest power of two of elements that fills a 2 MiB page.
+template <class T>
+constexpr size_t pageBitsFor() {
+  size_t bits = 0;
+  while ((size_t{1} << bits) * sizeof(T) < kPageBytes) ++bits;
+  return bits;
+}
+
+// An array that grows at its end one page at a time: what it holds never
+// moves, so growing copies nothing and touches only the memory it fills.
+// Elements of a new page are left uninitialised until written.
+template <class T>
+class PagedArray {
+ public:
+  static constexpr size_t kPageBits = pageBitsFor<T>();
+  static constexpr size_t kPageSize = size_t{1} << kPageBits;
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+  T &operator[](size_t i) {
+    assert(i < size_);
+    return pages_[i >> kPageBits][i & (kPageSize - 1)];
+  }
+  const T &operator[](size_t i) const {
+    assert(i < size_);
+    return pages_[i >> kPageBits][i & (kPageSize - 1)];
+  }
+  T &back() { return (*this)[size_ - 1]; }
+
+  void push_back(const T &value) {
+    if ((size_ >> kPageBits) == pages_.size()) pages_.push_back(allocatePage<T>(kPageSize));
+    pages_[size_ >> kPageBits][size_ & (kPageSize - 1)] = value;
+    ++size_;
+  }
+
+  // Calls visit(element) for every element in order.
+  template <class Visit>
+  void forEach(Visit &&visit) const {
+    for (size_t page = 0; page * kPageSize < size_; ++page) {
+      const size_t count = std::min(kPageSize, size_ - page * kPageSize);
+      const T *items = pages_[page].get();
+      for (size_t i = 0; i < count; ++i) visit(items[i]);
+    }
+  }
+
+  // Empties the array and gives its memory back.
+  void clear() {
+    std::vector<std::unique_ptr<T[], PageFree>>().swap(pages_);
+    size_ = 0;
+  }
+
+ private:
+  std::vector<std::unique_ptr<T[], PageFree>> pages_;
+  size_t size_ = 0;
+};
+
+// Runs of elements, each run contiguous and never moving once allocated:
+// the point ID lists of polygons.
+template <class T>
+class PagedPool {
+ public:
+  static constexpr size_t kPageSize = kPageBytes / sizeof(T);
+
+  // Room for count elements (count >= 1), left uninitialised.
+  T *allocate(size_t count) {
+    assert(count >= 1);
+    if (count > free_) {
+      const size_t size = std::max(kPageSize, count);
+      pages_.push_back(allocatePage<T>(size));
+      next_ = pages_.back().get();
+      free_ = size;
+    }
+    T *run = next_;
+    next_ += count;
+    free_ -= count;
+    return run;
+  }
+
+ private:
+  std::vector<std::unique_ptr<T[], PageFree>> pages_;
+  T *next_ = nullptr;
+  size_t free_ = 0;
+};
+
+}  // namespace ewhost
