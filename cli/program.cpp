@@ -134,11 +134,15 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
 
   ewhost::Host host;
   if (commandLine.hostBuildGiven) host.setBuildNumber(commandLine.hostBuild);
-  const std::string objectName = objectNameFor(commandLine);
+  // The object is named as the file's leading `o` line says, unless the command line names it.
+  std::string objectName = objectNameFor(commandLine);
+  if (commandLine.objectNaming == CommandLine::ObjectNaming::kFromFileName &&
+      !input.objectName.empty())
+    objectName = input.objectName;
   if (!objectName.empty()) host.object().setName(objectName);
   if (!loadIntoObject(input, pointsSelected, polygonsSelected, &host.object(), &error))
     return fail(kExitInput, commandLine.inputPath + ": " + error);
-  input = ObjMesh{};  // the host holds the mesh now
+  keepWhatTheObjectLacks(&input);  // the host holds the mesh now
   const double readMs = millisecondsSince(readStart);
 
   const std::string modulePath =
@@ -187,7 +191,10 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
     // failure leaves both as they were.
     const Clock::time_point writeStart = Clock::now();
     std::vector<size_t> selectedFaces;
-    const ObjMesh output = meshFromObject(object, &selectedFaces);
+    std::vector<std::string> lost;
+    const ObjMesh output = meshFromObject(object, &input, &selectedFaces, &lost);
+    if (!commandLine.outputPath.empty())
+      for (const std::string &note : lost) std::fprintf(stderr, "%s: note: %s\n", name, note.c_str());
     PreparedFile objFile, selectionFile;
     const bool prepared =
         (commandLine.outputPath.empty() ||

@@ -1,11 +1,11 @@
-// Reading OBJ files. tinyobjloader's callback interface gives the structure
-// (faces, `usemtl`, `g`, `o`) without triangulating and without losing the
-// names of materials that no library defines; a line scan of our own gives the
-// coordinates, correctly rounded (tinyobjloader's number parser is not), checks the lines it relies
-// on, and knows the line numbers for errors.
+// Reading OBJ files in one pass over the text held in memory: coordinates
+// correctly rounded with from_chars, faces on shared corner arrays, names of
+// materials kept whether or not a library defines them, line numbers for
+// every error.
 #include "obj_reader.h"
 
 #include <locale.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <charconv>
@@ -14,92 +14,49 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <istream>
 #include <map>
-#include <streambuf>
 #include <unordered_map>
-
-#include "tiny_obj_loader.h"
 
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-const char *skipBlanks(const char *p) {
-  while (isBlank(*p)) ++p;
+const char *skipBlanks(const char *p, const char *end) {
+  while (p < end && isBlank(*p)) ++p;
   return p;
 }
 
-// True when the line (already past its leading blanks) starts with the
-// keyword followed by a blank, the way tinyobjloader tells its lines apart.
-bool startsWith(const char *line, const char *keyword) {
-  const size_t n = std::strlen(keyword);
-  return std::strncmp(line, keyword, n) == 0 && isBlank(line[n]);
+// One line of the text, without its end ("\n", "\r\n" or "\r").
+struct Line {
+  const char *begin;
+  const char *end;
+};
+
+// True when the line (past its leading blanks) starts with the keyword
+// followed by a blank.
+bool startsWith(const Line &line, const char *keyword, size_t length) {
+  return static_cast<size_t>(line.end - line.begin) > length &&
+         std::memcmp(line.begin, keyword, length) == 0 && isBlank(line.begin[length]);
 }
 
-std::string trimmed(const char *text) {
-  const char *begin = skipBlanks(text);
-  const char *end = begin + std::strlen(begin);
+std::string trimmed(const char *begin, const char *end) {
+  begin = skipBlanks(begin, end);
   while (end > begin && isBlank(end[-1])) --end;
   return std::string(begin, end);
 }
 
-// Splits text into lines at "\n", "\r\n" and "\r", as tinyobjloader does, so
-// that both sides see the same lines in the same order.
-class LineWalker {
- public:
-  explicit LineWalker(const std::string &text) : text_(text) {}
-
-  // Puts the next line, without its end, in *line; false after the last one.
-  bool next(std::string *line) {
-    if (pos_ >= text_.size()) return false;
-    lineStart_ = pos_;
-    size_t end = pos_;
-    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
-    if (end == text_.size()) {
-      line->assign(text_, pos_, std::string::npos);
-      pos_ = text_.size();
-    } else {
-      line->assign(text_, pos_, end - pos_);
-      pos_ = end + 1;
-      if (text_[end] == '\r' && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-    }
-    ++lineNumber_;
-    return true;
-  }
-
-  int lineNumber() const { return lineNumber_; }
-  // Offset of the current line in the text.
-  size_t lineStart() const { return lineStart_; }
-
- private:
-  const std::string &text_;
-  size_t pos_ = 0;
-  size_t lineStart_ = 0;
-  int lineNumber_ = 0;
-};
-
-// What the line scan learns before tinyobjloader runs.
-struct LineScan {
-  std::vector<ObjPosition> positions;
-  std::vector<int> faceLines;  // line number of every face tinyobjloader will report
-  std::vector<int> faceSizes;  // and its number of vertices
-  int lineElements = 0;
-  int pointElements = 0;
-  // Offsets just after the 'g' of every bare "g" line (the end of all groups),
-  // which tinyobjloader skips unless a blank follows.
-  std::vector<size_t> bareGroupEnds;
-};
-
-// Reads one coordinate after blanks at *p; it must be a finite number ending at
-// a blank or at the end of the line. from_chars rounds correctly, as strtod
-// does, and unlike strtod does not depend on the locale's decimal point.
-bool readCoordinate(const char **p, double *value) {
-  const char *begin = skipBlanks(*p);
-  if (*begin == '+' && begin[1] != '-') ++begin;  // from_chars takes no plus sign
-  const char *end = begin + std::strcspn(begin, " \t");
-  std::from_chars_result parsed = std::from_chars(begin, end, *value);
-  if (parsed.ec == std::errc::result_out_of_range && parsed.ptr == end) {
+// Reads one number after blanks at *p; it must be finite and end at a blank
+// or at the end of the line. from_chars rounds correctly, as strtod does, and
+// unlike strtod does not depend on the locale's decimal point.
+bool readNumber(const char **p, const char *lineEnd, double *value) {
+  const char *begin = skipBlanks(*p, lineEnd);
+  if (begin < lineEnd && *begin == '+' && (begin + 1 == lineEnd || begin[1] != '-'))
+    ++begin;  // from_chars takes no plus sign
+  // from_chars stops where the number ends; it must end the token.
+  std::from_chars_result parsed = std::from_chars(begin, lineEnd, *value);
+  const char *end = parsed.ptr;
+  if (parsed.ec == std::errc::invalid_argument || (end < lineEnd && !isBlank(*end))) return false;
+  if (parsed.ec == std::errc::result_out_of_range) {
     // from_chars gives no value for a number that underflows to zero; strtod
     // in the C locale does (and overflows to infinity, refused below).
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
@@ -107,120 +64,88 @@ bool readCoordinate(const char **p, double *value) {
     *value = strtod_l(token.c_str(), nullptr, cLocale);
     parsed.ec = std::errc();
   }
-  if (parsed.ec != std::errc() || parsed.ptr != end || !std::isfinite(*value)) return false;
+  if (parsed.ec != std::errc() || !std::isfinite(*value)) return false;
   *p = end;
   return true;
 }
 
 // Reads an optionally negative decimal integer that fits in an int.
-bool readIndex(const char **p) {
+bool readIndex(const char **p, const char *end, long long *value) {
   const char *q = *p;
-  if (*q == '-') ++q;
-  if (*q < '0' || *q > '9') return false;
-  long long value = 0;
-  for (; *q >= '0' && *q <= '9'; ++q) {
-    value = value * 10 + (*q - '0');
-    if (value > INT_MAX) return false;
+  const bool negative = q < end && *q == '-';
+  if (negative) ++q;
+  if (q == end || *q < '0' || *q > '9') return false;
+  long long number = 0;
+  for (; q < end && *q >= '0' && *q <= '9'; ++q) {
+    number = number * 10 + (*q - '0');
+    if (number > INT_MAX) return false;
   }
+  *value = negative ? -number : number;
   *p = q;
   return true;
 }
 
-// Reads one face token, "v", "v/t", "v//n", "v/t/n" or with empty trailing
-// fields, up to the next blank. Only the forms tinyobjloader reads the same
-// way pass.
-bool readFaceToken(const char **p) {
-  const char *q = *p;
-  if (!readIndex(&q)) return false;
-  for (int field = 0; field < 2 && *q == '/'; ++field) {
-    ++q;
-    if (*q == '-' || (*q >= '0' && *q <= '9')) {
-      if (!readIndex(&q)) return false;
-    }
-  }
-  if (*q != '\0' && !isBlank(*q)) return false;
-  *p = q;
-  return true;
-}
+// The three kinds of element a face refers to.
+enum Kind { kVertex, kTexcoord, kNormal };
+const char *const kKindNames[] = {"vertex", "texture coordinate", "normal"};
+const char *const kKindPlurals[] = {"vertices", "texture coordinates", "normals"};
 
-bool scanLines(const std::string &text, const std::string &sourceName, LineScan *scan,
-               std::string *error) {
-  LineWalker walker(text);
-  std::string line;
-  auto fail = [&](const char *what) {
-    *error = sourceName + ":" + std::to_string(walker.lineNumber()) + ": " + what;
-    return false;
-  };
-  while (walker.next(&line)) {
-    const char *token = skipBlanks(line.c_str());
-    if (startsWith(token, "v")) {
-      const char *p = token + 2;
-      ObjPosition position;
-      for (double &coordinate : position) {
-        if (!readCoordinate(&p, &coordinate))
-          return fail("malformed vertex: expected three finite numbers after 'v'");
-      }
-      scan->positions.push_back(position);
-    } else if (startsWith(token, "f")) {
-      const char *p = skipBlanks(token + 2);
-      if (*p == '\0') continue;  // tinyobjloader reports no face for an empty 'f' line
-      int count = 0;
-      while (*p != '\0') {
-        if (!readFaceToken(&p))
-          return fail("malformed face: expected vertex indices such as 3, 3/1, 3//2 or 3/1/2");
-        ++count;
-        p = skipBlanks(p);
-      }
-      scan->faceLines.push_back(walker.lineNumber());
-      scan->faceSizes.push_back(count);
-    } else if (std::strcmp(token, "g") == 0) {
-      scan->bareGroupEnds.push_back(walker.lineStart() + (token - line.c_str()) + 1);
-    } else if (startsWith(token, "l")) {
-      ++scan->lineElements;
-    } else if (startsWith(token, "p")) {
-      ++scan->pointElements;
-    }
-  }
-  return true;
-}
-
-// An input stream over text held in memory, read in place.
-class MemoryBuffer : public std::streambuf {
- public:
-  explicit MemoryBuffer(const std::string &text) {
-    char *begin = const_cast<char *>(text.data());
-    setg(begin, begin, begin + text.size());
-  }
+// A positive index beyond the elements read so far; checked at the end.
+struct ForwardReference {
+  int line;
+  Kind kind;
+  long long raw;
 };
 
-// The state that tinyobjloader's callbacks build the mesh in.
-struct ParseState {
-  const LineScan *scan = nullptr;
-  const std::string *sourceName = nullptr;
-  ObjMesh *mesh = nullptr;
-  int vertexCount = 0;  // 'v' lines seen so far: the base of negative indices
-  size_t faceCount = 0;
-  std::string error;
+class ObjParser {
+ public:
+  ObjParser(const std::string &sourceName, ObjMesh *mesh) : sourceName_(sourceName), mesh_(*mesh) {}
+
+  bool parse(const char *text, const char *end, std::string *error,
+             std::vector<std::string> *notes);
+
+ private:
+  bool fail(const std::string &what) {
+    error_ = sourceName_ + ":" + std::to_string(lineNumber_) + ": " + what;
+    return false;
+  }
+  void reserveFor(const char *text, const char *end);
+  bool parseLine(Line line);
+  bool readVertex(Line line);
+  bool readTexcoord(Line line);
+  bool readNormal(Line line);
+  bool readFace(Line line);
+  bool resolve(Kind kind, long long raw, int *index);
+  void setGroups(Line line);
+  void noteSkipped(Line line);
+  bool checkForwardReferences();
+
+  const std::string &sourceName_;
+  ObjMesh &mesh_;
+  std::string error_;
+  int lineNumber_ = 0;
+  size_t counts_[3] = {0, 0, 0};
+  std::vector<ForwardReference> forward_;
+  // Corner indices of the face being read.
+  std::vector<int> vertices_, texcoords_, normals_;
 
   // The names in force, and their table index once a face has used them
-  // (-1 and the dirty flags: not looked up since they changed).
-  std::string surface = kDefaultSurfaceName;
-  int surfaceIndex = -1;
-  std::unordered_map<std::string, int> surfaceIndices;
-  std::vector<std::string> groups;
-  int groupSetIndex = 0;
-  bool groupsChanged = false;
-  std::map<std::vector<std::string>, int> groupSetIndices;
-  std::string object;
-  int objectIndex = -1;
-  bool objectChanged = false;
-  std::unordered_map<std::string, int> objectIndices;
-  std::string firstObject;
+  // (-1 and the dirty flag: not looked up since they changed).
+  std::string surface_ = kDefaultSurfaceName;
+  int surfaceIndex_ = -1;
+  std::unordered_map<std::string, int> surfaceIndices_;
+  std::vector<std::string> groups_;
+  int groupSetIndex_ = 0;
+  bool groupsChanged_ = false;
+  std::map<std::vector<std::string>, int> groupSetIndices_;
+  std::string object_;
+  int objectIndex_ = -1;
+  bool objectChanged_ = false;
+  std::unordered_map<std::string, int> objectIndices_;
+  std::string firstObject_;
 
-  void fail(int line, const std::string &what) {
-    if (!error.empty()) return;
-    error = *sourceName + ":" + std::to_string(line) + ": " + what;
-  }
+  // Lines of other kinds, by keyword, in order of first appearance.
+  std::vector<std::pair<std::string, int>> skipped_;
 };
 
 int indexOfName(const std::string &name, std::unordered_map<std::string, int> *indices,
@@ -230,95 +155,248 @@ int indexOfName(const std::string &name, std::unordered_map<std::string, int> *i
   return found.first->second;
 }
 
-void onVertex(void *user, tinyobj::real_t, tinyobj::real_t, tinyobj::real_t, tinyobj::real_t) {
-  ++static_cast<ParseState *>(user)->vertexCount;
-}
-
-void onUseMaterial(void *user, const char *name, int) {
-  auto *state = static_cast<ParseState *>(user);
-  state->surface = trimmed(name);
-  if (state->surface.empty()) state->surface = kDefaultSurfaceName;
-  state->surfaceIndex = -1;
-}
-
-void onGroup(void *user, const char **names, int count) {
-  auto *state = static_cast<ParseState *>(user);
-  state->groups.assign(names, names + count);
-  state->groupsChanged = true;
-}
-
-void onObject(void *user, const char *name) {
-  auto *state = static_cast<ParseState *>(user);
-  state->object = trimmed(name);
-  if (state->firstObject.empty()) state->firstObject = state->object;
-  state->objectChanged = true;
-}
-
-void onFace(void *user, tinyobj::index_t *indices, int count) {
-  auto *state = static_cast<ParseState *>(user);
-  const size_t k = state->faceCount++;
-  if (!state->error.empty()) return;
-  const LineScan &scan = *state->scan;
-  if (k >= scan.faceLines.size() || scan.faceSizes[k] != count) {
-    state->fail(k < scan.faceLines.size() ? scan.faceLines[k] : 0,
-                "the OBJ parser and the line scan disagree about this face");
-    return;
-  }
-  const int line = scan.faceLines[k];
-  if (count < 3) {
-    state->fail(line, "a face needs at least 3 vertices");
-    return;
-  }
-  const long long total = static_cast<long long>(scan.positions.size());
-  ObjFace face;
-  face.vertices.reserve(count);
-  for (int i = 0; i < count; ++i) {
-    const long long raw = indices[i].vertex_index;
-    long long resolved = -1;
-    if (raw > 0 && raw <= total) {
-      resolved = raw - 1;
-    } else if (raw < 0 && state->vertexCount + raw >= 0) {
-      resolved = state->vertexCount + raw;
+// Counts the lines that start with "v " and "f ", so that the arrays are
+// allocated once (the corners as if every face were a quad).
+void ObjParser::reserveFor(const char *text, const char *end) {
+  size_t vertices = 0, faces = 0;
+  for (const char *p = text; p + 1 < end;) {
+    if (isBlank(p[1])) {
+      vertices += *p == 'v' ? 1 : 0;
+      faces += *p == 'f' ? 1 : 0;
     }
-    if (resolved < 0) {
-      if (raw == 0) {
-        state->fail(line, "vertex index 0: indices start at 1");
-      } else if (raw > 0) {
-        state->fail(line, "face refers to vertex " + std::to_string(raw) + ", but the file has " +
-                              std::to_string(total) + " vertices");
-      } else {
-        state->fail(line, "relative vertex index " + std::to_string(raw) + " reaches before the " +
-                              "first vertex (" + std::to_string(state->vertexCount) +
-                              " vertices so far)");
+    const void *next = std::memchr(p, '\n', static_cast<size_t>(end - p));
+    if (next == nullptr) break;
+    p = static_cast<const char *>(next) + 1;
+  }
+  mesh_.positions.reserve(vertices);
+  mesh_.faces.reserve(faces);
+  mesh_.cornerVertices.reserve(4 * faces);
+}
+
+bool ObjParser::readVertex(Line line) {
+  const char *p = line.begin + 2;
+  ObjPosition position;
+  for (double &coordinate : position) {
+    if (!readNumber(&p, line.end, &coordinate))
+      return fail("malformed vertex: expected three finite numbers after 'v'");
+  }
+  mesh_.positions.push_back(position);
+  ++counts_[kVertex];
+  return true;
+}
+
+bool ObjParser::readTexcoord(Line line) {
+  const char *p = line.begin + 3;
+  ObjTexcoord texcoord;
+  texcoord.size = 0;
+  while (texcoord.size < 3 && skipBlanks(p, line.end) < line.end) {
+    if (!readNumber(&p, line.end, &texcoord.values[static_cast<size_t>(texcoord.size)]))
+      return fail("malformed texture coordinate: expected one to three finite numbers after 'vt'");
+    ++texcoord.size;
+  }
+  if (texcoord.size == 0)
+    return fail("malformed texture coordinate: expected one to three finite numbers after 'vt'");
+  mesh_.texcoords.push_back(texcoord);
+  ++counts_[kTexcoord];
+  return true;
+}
+
+bool ObjParser::readNormal(Line line) {
+  const char *p = line.begin + 3;
+  ObjPosition normal;
+  for (double &coordinate : normal) {
+    if (!readNumber(&p, line.end, &coordinate))
+      return fail("malformed normal: expected three finite numbers after 'vn'");
+  }
+  mesh_.normals.push_back(normal);
+  ++counts_[kNormal];
+  return true;
+}
+
+// Resolves a 1-based or negative (relative) index to a 0-based one. A
+// positive index beyond what is read so far may refer to a later line; it is
+// checked when the whole file is read.
+bool ObjParser::resolve(Kind kind, long long raw, int *index) {
+  const long long sofar = static_cast<long long>(counts_[kind]);
+  if (raw > 0) {
+    if (raw > sofar) forward_.push_back(ForwardReference{lineNumber_, kind, raw});
+    *index = static_cast<int>(raw - 1);
+    return true;
+  }
+  if (raw == 0) return fail(std::string(kKindNames[kind]) + " index 0: indices start at 1");
+  if (sofar + raw < 0)
+    return fail("relative " + std::string(kKindNames[kind]) + " index " + std::to_string(raw) +
+                " reaches before the first " + kKindNames[kind] + " (" + std::to_string(sofar) +
+                " " + kKindPlurals[kind] + " so far)");
+  *index = static_cast<int>(sofar + raw);
+  return true;
+}
+
+// A face token is "v", "v/t", "v//n", "v/t/n" or one with empty trailing
+// fields, up to the next blank.
+bool ObjParser::readFace(Line line) {
+  const char *p = skipBlanks(line.begin + 2, line.end);
+  if (p == line.end) return true;  // an empty 'f' line holds no face
+  vertices_.clear();
+  texcoords_.clear();
+  normals_.clear();
+  bool anyTexcoord = false, anyNormal = false;
+  const char *const malformed =
+      "malformed face: expected vertex indices such as 3, 3/1, 3//2 or 3/1/2";
+  while (p < line.end) {
+    long long raw[3] = {0, 0, 0};
+    bool given[3] = {true, false, false};
+    if (!readIndex(&p, line.end, &raw[0])) return fail(malformed);
+    for (int field = 1; field < 3 && p < line.end && *p == '/'; ++field) {
+      ++p;
+      if (p < line.end && (*p == '-' || (*p >= '0' && *p <= '9'))) {
+        if (!readIndex(&p, line.end, &raw[field])) return fail(malformed);
+        given[field] = true;
       }
+    }
+    if (p < line.end && !isBlank(*p)) return fail(malformed);
+    int index[3] = {-1, -1, -1};
+    for (int kind = 0; kind < 3; ++kind)
+      if (given[kind] && !resolve(static_cast<Kind>(kind), raw[kind], &index[kind])) return false;
+    vertices_.push_back(index[0]);
+    texcoords_.push_back(index[1]);
+    normals_.push_back(index[2]);
+    anyTexcoord = anyTexcoord || given[1];
+    anyNormal = anyNormal || given[2];
+    p = skipBlanks(p, line.end);
+  }
+  if (vertices_.size() < 3) return fail("a face needs at least 3 vertices");
+
+  if (surfaceIndex_ < 0)
+    surfaceIndex_ = indexOfName(surface_, &surfaceIndices_, &mesh_.surfaceNames);
+  if (groupsChanged_) {
+    groupsChanged_ = false;
+    groupSetIndex_ = 0;
+    if (!groups_.empty()) {
+      auto found = groupSetIndices_.emplace(groups_, static_cast<int>(mesh_.groupSets.size()));
+      if (found.second) mesh_.groupSets.push_back(groups_);
+      groupSetIndex_ = found.first->second;
+    }
+  }
+  if (objectChanged_) {
+    objectChanged_ = false;
+    objectIndex_ = object_.empty() ? -1 : indexOfName(object_, &objectIndices_, &mesh_.objectNames);
+  }
+  ObjFace &face = mesh_.addFace(vertices_.data(), static_cast<int>(vertices_.size()),
+                                anyTexcoord ? texcoords_.data() : nullptr,
+                                anyNormal ? normals_.data() : nullptr);
+  face.surface = surfaceIndex_;
+  face.groupSet = groupSetIndex_;
+  face.object = objectIndex_;
+  return true;
+}
+
+// "g" alone or with blanks ends all groups; otherwise the names split at blanks.
+void ObjParser::setGroups(Line line) {
+  groups_.clear();
+  const char *p = line.begin + 1;
+  while ((p = skipBlanks(p, line.end)) < line.end) {
+    const char *name = p;
+    while (p < line.end && !isBlank(*p)) ++p;
+    groups_.emplace_back(name, p);
+  }
+  groupsChanged_ = true;
+}
+
+void ObjParser::noteSkipped(Line line) {
+  const char *end = line.begin;
+  while (end < line.end && !isBlank(*end)) ++end;
+  const std::string keyword(line.begin, end);
+  for (auto &entry : skipped_) {
+    if (entry.first == keyword) {
+      ++entry.second;
       return;
     }
-    face.vertices.push_back(static_cast<int>(resolved));
   }
+  skipped_.emplace_back(keyword, 1);
+}
 
-  ObjMesh &mesh = *state->mesh;
-  if (state->surfaceIndex < 0)
-    state->surfaceIndex = indexOfName(state->surface, &state->surfaceIndices, &mesh.surfaceNames);
-  if (state->groupsChanged) {
-    state->groupsChanged = false;
-    state->groupSetIndex = 0;
-    if (!state->groups.empty()) {
-      auto found =
-          state->groupSetIndices.emplace(state->groups, static_cast<int>(mesh.groupSets.size()));
-      if (found.second) mesh.groupSets.push_back(state->groups);
-      state->groupSetIndex = found.first->second;
+bool ObjParser::parseLine(Line line) {
+  line.begin = skipBlanks(line.begin, line.end);
+  if (line.begin == line.end || *line.begin == '#') return true;
+  const char first = *line.begin;
+  if (first == 'v') {
+    if (startsWith(line, "v", 1)) return readVertex(line);
+    if (startsWith(line, "vt", 2)) return readTexcoord(line);
+    if (startsWith(line, "vn", 2)) return readNormal(line);
+  } else if (first == 'f') {
+    if (startsWith(line, "f", 1)) return readFace(line);
+  } else if (startsWith(line, "usemtl", 6)) {
+    surface_ = trimmed(line.begin + 6, line.end);
+    if (surface_.empty()) surface_ = kDefaultSurfaceName;
+    surfaceIndex_ = -1;
+    return true;
+  } else if (startsWith(line, "mtllib", 6)) {
+    mesh_.materialLibraries.push_back(trimmed(line.begin + 6, line.end));
+    return true;
+  } else if (first == 'g' && (line.end - line.begin == 1 || isBlank(line.begin[1]))) {
+    setGroups(line);
+    return true;
+  } else if (startsWith(line, "o", 1)) {
+    object_ = trimmed(line.begin + 1, line.end);
+    if (firstObject_.empty()) firstObject_ = object_;
+    objectChanged_ = true;
+    return true;
+  }
+  noteSkipped(line);
+  return true;
+}
+
+bool ObjParser::checkForwardReferences() {
+  for (const ForwardReference &reference : forward_) {
+    if (reference.raw <= static_cast<long long>(counts_[reference.kind])) continue;
+    lineNumber_ = reference.line;
+    return fail("face refers to " + std::string(kKindNames[reference.kind]) + " " +
+                std::to_string(reference.raw) + ", but the file has " +
+                std::to_string(counts_[reference.kind]) + " " + kKindPlurals[reference.kind]);
+  }
+  return true;
+}
+
+bool ObjParser::parse(const char *text, const char *end, std::string *error,
+                      std::vector<std::string> *notes) {
+  // A UTF-8 byte-order mark would hide the first line's keyword.
+  if (end - text >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) text += 3;
+  reserveFor(text, end);
+  const char *p = text;
+  while (p < end) {
+    // A line ends at "\n", "\r\n" or a lone "\r".
+    const void *newline = std::memchr(p, '\n', static_cast<size_t>(end - p));
+    const char *lineEnd = newline != nullptr ? static_cast<const char *>(newline) : end;
+    const void *cr = std::memchr(p, '\r', static_cast<size_t>(lineEnd - p));
+    if (cr != nullptr) lineEnd = static_cast<const char *>(cr);
+    ++lineNumber_;
+    if (!parseLine(Line{p, lineEnd})) {
+      *error = error_;
+      return false;
+    }
+    p = lineEnd;
+    if (p < end) p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+  }
+  if (!checkForwardReferences()) {
+    *error = error_;
+    return false;
+  }
+  if (!mesh_.faces.empty()) {
+    const int object = mesh_.faces.front().object;
+    if (object >= 0) mesh_.objectName = mesh_.objectNames[static_cast<size_t>(object)];
+  } else {
+    mesh_.objectName = firstObject_;
+  }
+  if (notes != nullptr) {
+    for (const auto &[keyword, count] : skipped_) {
+      std::string what = "'" + keyword + "' line(s)";
+      if (keyword == "l") what = "'l' line element(s): only faces are read";
+      if (keyword == "p") what = "'p' point element(s): only faces are read";
+      notes->push_back(sourceName_ + ": skipped " + std::to_string(count) + " " + what);
     }
   }
-  if (state->objectChanged) {
-    state->objectChanged = false;
-    state->objectIndex = state->object.empty()
-                             ? -1
-                             : indexOfName(state->object, &state->objectIndices, &mesh.objectNames);
-  }
-  face.surface = state->surfaceIndex;
-  face.groupSet = state->groupSetIndex;
-  face.object = state->objectIndex;
-  mesh.faces.push_back(std::move(face));
+  return true;
 }
 
 bool readWholeFile(const std::string &path, std::string *text, std::string *error) {
@@ -327,6 +405,10 @@ bool readWholeFile(const std::string &path, std::string *text, std::string *erro
     *error = path + ": cannot open: " + std::strerror(errno);
     return false;
   }
+  // One allocation for a regular file; anything else is read in chunks.
+  struct stat info {};
+  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode))
+    text->reserve(static_cast<size_t>(info.st_size));
   char chunk[1 << 16];
   size_t got = 0;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text->append(chunk, got);
@@ -344,74 +426,14 @@ bool readWholeFile(const std::string &path, std::string *text, std::string *erro
 
 bool readObjText(const std::string &text, const std::string &sourceName, ObjMesh *mesh,
                  std::string *error, std::vector<std::string> *notes) {
-  // A UTF-8 byte-order mark would hide the first line from both readers.
-  if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
-    return readObjText(text.substr(3), sourceName, mesh, error, notes);
   *mesh = ObjMesh{};
-  LineScan scan;
-  if (!scanLines(text, sourceName, &scan, error)) return false;
-
-  ParseState state;
-  state.scan = &scan;
-  state.sourceName = &sourceName;
-  state.mesh = mesh;
-  mesh->faces.reserve(scan.faceLines.size());
-
-  tinyobj::callback_t callbacks;
-  callbacks.vertex_cb = onVertex;
-  callbacks.usemtl_cb = onUseMaterial;
-  callbacks.group_cb = onGroup;
-  callbacks.object_cb = onObject;
-  callbacks.index_cb = onFace;
-  // tinyobjloader sees a bare "g" as the end of all groups only with a blank
-  // after it; give it one.
-  std::string patched;
-  if (!scan.bareGroupEnds.empty()) {
-    patched.reserve(text.size() + scan.bareGroupEnds.size());
-    size_t copied = 0;
-    for (size_t end : scan.bareGroupEnds) {
-      patched.append(text, copied, end - copied).push_back(' ');
-      copied = end;
-    }
-    patched.append(text, copied, std::string::npos);
-  }
-  MemoryBuffer buffer(scan.bareGroupEnds.empty() ? text : patched);
-  std::istream in(&buffer);
-  std::string warnings;
-  std::string errors;
-  const bool parsed =
-      tinyobj::LoadObjWithCallback(in, callbacks, &state, nullptr, &warnings, &errors);
-
-  if (state.error.empty() && (!parsed || !errors.empty())) {
-    state.error = sourceName + ": " + (errors.empty() ? std::string("cannot parse") : errors);
-    while (!state.error.empty() && state.error.back() == '\n') state.error.pop_back();
-  }
-  if (state.error.empty() && (static_cast<size_t>(state.vertexCount) != scan.positions.size() ||
-                              state.faceCount != scan.faceLines.size())) {
-    state.error = sourceName + ": the OBJ parser and the line scan disagree about the number of " +
-                  "vertices or faces";
-  }
-  if (!state.error.empty()) {
-    *error = state.error;
+  ObjParser parser(sourceName, mesh);
+  std::vector<std::string> found;
+  if (!parser.parse(text.data(), text.data() + text.size(), error, &found)) {
     *mesh = ObjMesh{};
     return false;
   }
-
-  mesh->positions = std::move(scan.positions);
-  if (!mesh->faces.empty()) {
-    const int object = mesh->faces.front().object;
-    if (object >= 0) mesh->objectName = mesh->objectNames[object];
-  } else {
-    mesh->objectName = state.firstObject;
-  }
-  if (notes != nullptr) {
-    if (scan.lineElements > 0)
-      notes->push_back(sourceName + ": skipped " + std::to_string(scan.lineElements) +
-                       " 'l' line element(s): only faces are read");
-    if (scan.pointElements > 0)
-      notes->push_back(sourceName + ": skipped " + std::to_string(scan.pointElements) +
-                       " 'p' point element(s): only faces are read");
-  }
+  if (notes != nullptr) notes->insert(notes->end(), found.begin(), found.end());
   return true;
 }
 

@@ -1,9 +1,11 @@
-// Writing OBJ files: shortest exact coordinates, polygons in the given order.
+// Writing OBJ files: shortest exact coordinates, polygons in the given order,
+// the text built in a large buffer that goes to the stream in big blocks.
 #include "obj_writer.h"
 
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "atomic_file.h"
 
@@ -11,54 +13,115 @@ namespace {
 
 bool hasLineBreak(const std::string &name) { return name.find_first_of("\r\n") != name.npos; }
 
+// Text waiting to go to the stream.
+class OutputBuffer {
+ public:
+  explicit OutputBuffer(std::FILE *out) : out_(out), buffer_(kSize) {}
+  ~OutputBuffer() { flush(); }
+
+  // Room for at least `bytes` more characters; the caller advances with commit.
+  char *room(size_t bytes) {
+    if (used_ + bytes > buffer_.size()) flush();
+    if (bytes > buffer_.size()) buffer_.resize(bytes);
+    return buffer_.data() + used_;
+  }
+  void commit(const char *end) { used_ = static_cast<size_t>(end - buffer_.data()); }
+  void append(const char *text, size_t length) {
+    char *p = room(length);
+    std::memcpy(p, text, length);
+    commit(p + length);
+  }
+  void append(const std::string &text) { append(text.data(), text.size()); }
+  void flush() {
+    if (used_ > 0) std::fwrite(buffer_.data(), 1, used_, out_);
+    used_ = 0;
+  }
+
+ private:
+  static constexpr size_t kSize = size_t{1} << 20;
+  std::FILE *out_;
+  std::vector<char> buffer_;
+  size_t used_ = 0;
+};
+
 // Writes "keyword name\n"; false for a name that would break the line.
-bool writeNameLine(std::FILE *out, const char *keyword, const std::string &name,
+bool writeNameLine(OutputBuffer &out, const char *keyword, const std::string &name,
                    std::string *error) {
   if (hasLineBreak(name)) {
     *error = std::string("a name for '") + keyword + "' contains a line break";
     return false;
   }
-  std::fputs(keyword, out);
-  if (!name.empty()) std::fputc(' ', out);
-  std::fputs(name.c_str(), out);
-  std::fputc('\n', out);
+  out.append(keyword, std::strlen(keyword));
+  if (!name.empty()) out.append(" ", 1);
+  out.append(name);
+  out.append("\n", 1);
   return true;
 }
 
+// The shortest text that reads back as the same double.
+char *writeNumber(char *p, char *end, double value) { return std::to_chars(p, end, value).ptr; }
+
+// Writes one line of a keyword and numbers; false when one is not finite.
+bool writeNumberLine(OutputBuffer &out, const char *keyword, const double *values, int count) {
+  // Every number takes at most 24 characters.
+  char *const start = out.room(8 + 25 * static_cast<size_t>(count));
+  char *p = start;
+  const size_t keywordLength = std::strlen(keyword);
+  std::memcpy(p, keyword, keywordLength);
+  p += keywordLength;
+  for (int k = 0; k < count; ++k) {
+    if (!std::isfinite(values[k])) return false;
+    *p++ = ' ';
+    p = writeNumber(p, p + 24, values[k]);
+  }
+  *p++ = '\n';
+  out.commit(p);
+  return true;
+}
+
+char *writeIndex(char *p, int index) { return std::to_chars(p, p + 12, index + 1).ptr; }
+
 }  // namespace
 
-bool writeObjStream(std::FILE *out, const ObjMesh &mesh, std::string *error) {
+bool writeObjStream(std::FILE *file, const ObjMesh &mesh, std::string *error) {
+  OutputBuffer out(file);
+  for (const std::string &library : mesh.materialLibraries)
+    if (!writeNameLine(out, "mtllib", library, error)) return false;
   const std::string *objectInForce = nullptr;
   if (!mesh.objectName.empty()) {
     if (!writeNameLine(out, "o", mesh.objectName, error)) return false;
     objectInForce = &mesh.objectName;
   }
 
-  char line[256];
   for (size_t i = 0; i < mesh.positions.size(); ++i) {
-    char *p = line;
-    *p++ = 'v';
-    for (double coordinate : mesh.positions[i]) {
-      if (!std::isfinite(coordinate)) {
-        *error = "vertex " + std::to_string(i + 1) + " has a coordinate that is not finite";
-        return false;
-      }
-      *p++ = ' ';
-      p = std::to_chars(p, line + sizeof line, coordinate).ptr;
+    if (!writeNumberLine(out, "v", mesh.positions[i].data(), 3)) {
+      *error = "vertex " + std::to_string(i + 1) + " has a coordinate that is not finite";
+      return false;
     }
-    *p++ = '\n';
-    std::fwrite(line, 1, p - line, out);
+  }
+  for (size_t i = 0; i < mesh.texcoords.size(); ++i) {
+    const ObjTexcoord &texcoord = mesh.texcoords[i];
+    assert(texcoord.size >= 1 && texcoord.size <= 3);
+    if (!writeNumberLine(out, "vt", texcoord.values.data(), texcoord.size)) {
+      *error = "texture coordinate " + std::to_string(i + 1) + " has a value that is not finite";
+      return false;
+    }
+  }
+  for (size_t i = 0; i < mesh.normals.size(); ++i) {
+    if (!writeNumberLine(out, "vn", mesh.normals[i].data(), 3)) {
+      *error = "normal " + std::to_string(i + 1) + " has a value that is not finite";
+      return false;
+    }
   }
 
   const int vertexCount = static_cast<int>(mesh.positions.size());
   (void)vertexCount;  // only the asserts use it
   int surfaceInForce = -1;
   int groupSetInForce = 0;
-  std::string faceLine;
   for (const ObjFace &face : mesh.faces) {
     if (face.object >= 0) {
       assert(static_cast<size_t>(face.object) < mesh.objectNames.size());
-      const std::string &name = mesh.objectNames[face.object];
+      const std::string &name = mesh.objectNames[static_cast<size_t>(face.object)];
       if (objectInForce == nullptr || *objectInForce != name) {
         if (!writeNameLine(out, "o", name, error)) return false;
         objectInForce = &name;
@@ -67,7 +130,7 @@ bool writeObjStream(std::FILE *out, const ObjMesh &mesh, std::string *error) {
     if (face.groupSet != groupSetInForce) {
       assert(face.groupSet >= 0 && static_cast<size_t>(face.groupSet) < mesh.groupSets.size());
       std::string names;
-      for (const std::string &group : mesh.groupSets[face.groupSet])
+      for (const std::string &group : mesh.groupSets[static_cast<size_t>(face.groupSet)])
         names += (names.empty() ? "" : " ") + group;
       if (!writeNameLine(out, "g", names, error)) return false;
       groupSetInForce = face.groupSet;
@@ -75,21 +138,34 @@ bool writeObjStream(std::FILE *out, const ObjMesh &mesh, std::string *error) {
     if (face.surface != surfaceInForce) {
       assert(face.surface >= 0 && static_cast<size_t>(face.surface) < mesh.surfaceNames.size());
       // An empty name reads back as the default surface, so say so.
-      const std::string &surface = mesh.surfaceNames[face.surface];
+      const std::string &surface = mesh.surfaceNames[static_cast<size_t>(face.surface)];
       if (!writeNameLine(out, "usemtl", surface.empty() ? kDefaultSurfaceName : surface, error))
         return false;
       surfaceInForce = face.surface;
     }
-    faceLine.assign("f");
-    for (int vertex : face.vertices) {
-      assert(vertex >= 0 && vertex < vertexCount);
-      char number[16];
-      number[0] = ' ';
-      char *end = std::to_chars(number + 1, number + sizeof number, vertex + 1).ptr;
-      faceLine.append(number, end);
+    const ObjIndexSpan vertices = mesh.vertices(face);
+    const ObjIndexSpan texcoords = mesh.texcoordsOf(face);
+    const ObjIndexSpan normals = mesh.normalsOf(face);
+    // " v/t/n" takes at most 36 characters.
+    char *p = out.room(3 + 36 * static_cast<size_t>(vertices.size));
+    *p++ = 'f';
+    for (int k = 0; k < vertices.size; ++k) {
+      assert(vertices[k] >= 0 && vertices[k] < vertexCount);
+      *p++ = ' ';
+      p = writeIndex(p, vertices[k]);
+      const int texcoord = texcoords.size > 0 ? texcoords[k] : -1;
+      const int normal = normals.size > 0 ? normals[k] : -1;
+      if (texcoord >= 0 || normal >= 0) {
+        *p++ = '/';
+        if (texcoord >= 0) p = writeIndex(p, texcoord);
+        if (normal >= 0) {
+          *p++ = '/';
+          p = writeIndex(p, normal);
+        }
+      }
     }
-    faceLine.push_back('\n');
-    std::fwrite(faceLine.data(), 1, faceLine.size(), out);
+    *p++ = '\n';
+    out.commit(p);
   }
   return true;
 }

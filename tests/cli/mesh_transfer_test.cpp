@@ -32,7 +32,8 @@ TEST(MeshTransferTest, ObjectHoldsTheMeshAndGivesItBack) {
   EXPECT_EQ(back.surfaceNames, mesh.surfaceNames);
   ASSERT_EQ(back.faces.size(), mesh.faces.size());
   for (size_t i = 0; i < mesh.faces.size(); ++i) {
-    EXPECT_EQ(back.faces[i].vertices, mesh.faces[i].vertices) << i;
+    EXPECT_EQ(back.vertices(back.faces[i]).toVector(), mesh.vertices(mesh.faces[i]).toVector())
+        << i;
     EXPECT_EQ(back.faces[i].surface, mesh.faces[i].surface) << i;
   }
   EXPECT_EQ(selectedFaces, (std::vector<size_t>{2, 6}));
@@ -55,8 +56,8 @@ TEST(MeshTransferTest, RemovedElementsLeaveNoGapsAndSurfacesFollowFirstUse) {
   const ObjMesh mesh = meshFromObject(object, &selectedFaces);
   EXPECT_EQ(mesh.positions, (std::vector<ObjPosition>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
   ASSERT_EQ(mesh.faces.size(), 2u);
-  EXPECT_EQ(mesh.faces[0].vertices, (std::vector<int>{0, 1, 2}));
-  EXPECT_EQ(mesh.faces[1].vertices, (std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(mesh.vertices(mesh.faces[0]).toVector(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(mesh.vertices(mesh.faces[1]).toVector(), (std::vector<int>{2, 1, 0}));
   EXPECT_EQ(mesh.surfaceNames, (std::vector<std::string>{"Red", "Blue"}));
   EXPECT_EQ(mesh.faces[1].surface, 1);
   EXPECT_TRUE(selectedFaces.empty());

@@ -38,7 +38,11 @@ void expectSameMesh(const ObjMesh &a, const ObjMesh &b) {
       ASSERT_EQ(bitsOf(a.positions[i][k]), bitsOf(b.positions[i][k])) << "vertex " << i;
   ASSERT_EQ(a.faces.size(), b.faces.size());
   for (size_t i = 0; i < a.faces.size(); ++i) {
-    EXPECT_EQ(a.faces[i].vertices, b.faces[i].vertices) << "face " << i;
+    EXPECT_EQ(a.vertices(a.faces[i]).toVector(), b.vertices(b.faces[i]).toVector()) << "face " << i;
+    EXPECT_EQ(a.texcoordsOf(a.faces[i]).toVector(), b.texcoordsOf(b.faces[i]).toVector())
+        << "face " << i;
+    EXPECT_EQ(a.normalsOf(a.faces[i]).toVector(), b.normalsOf(b.faces[i]).toVector())
+        << "face " << i;
     EXPECT_EQ(a.faces[i].surface, b.faces[i].surface) << "face " << i;
     EXPECT_EQ(a.faces[i].groupSet, b.faces[i].groupSet) << "face " << i;
     EXPECT_EQ(a.faces[i].object, b.faces[i].object) << "face " << i;
@@ -87,10 +91,11 @@ TEST(ObjReaderTest, KeepsPolygonsSharedPointsAndNames) {
   ASSERT_EQ(mesh.positions.size(), 5u);
   EXPECT_EQ(mesh.positions[1], (ObjPosition{1, 0, 0}));
   ASSERT_EQ(mesh.faces.size(), 4u);
-  EXPECT_EQ(mesh.faces[0].vertices, (std::vector<int>{0, 1, 2, 3}));  // a quad stays a quad
-  EXPECT_EQ(mesh.faces[1].vertices, (std::vector<int>{1, 2, 4}));     // relative indices
-  EXPECT_EQ(mesh.faces[2].vertices, (std::vector<int>{1, 2, 4}));
-  EXPECT_EQ(mesh.faces[3].vertices, (std::vector<int>{2, 3, 4}));
+  const auto vertices = [&](size_t face) { return mesh.vertices(mesh.faces[face]).toVector(); };
+  EXPECT_EQ(vertices(0), (std::vector<int>{0, 1, 2, 3}));  // a quad stays a quad
+  EXPECT_EQ(vertices(1), (std::vector<int>{1, 2, 4}));     // relative indices
+  EXPECT_EQ(vertices(2), (std::vector<int>{1, 2, 4}));
+  EXPECT_EQ(vertices(3), (std::vector<int>{2, 3, 4}));
 
   // Surfaces in order of first use, without a material library.
   EXPECT_EQ(mesh.surfaceNames, (std::vector<std::string>{kDefaultSurfaceName, "Red", "Blue"}));
@@ -236,10 +241,8 @@ TEST(ObjWriterTest, WritesObjectVerticesAndSurfaceChanges) {
   mesh.objectName = "box";
   mesh.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.1, 1, -2.5}};
   mesh.surfaceNames = {"Red", "Blue"};
-  mesh.faces.resize(3);
-  mesh.faces[0].vertices = {0, 1, 2};
-  mesh.faces[1].vertices = {0, 2, 3};
-  mesh.faces[2].vertices = {3, 2, 1};
+  for (const std::vector<int> &face : {std::vector<int>{0, 1, 2}, {0, 2, 3}, {3, 2, 1}})
+    mesh.addFace(face.data(), static_cast<int>(face.size()));
   mesh.faces[2].surface = 1;
   TempFolder folder;
   std::string error;
