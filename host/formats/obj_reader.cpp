@@ -4,8 +4,11 @@
 // every error.
 #include "obj_reader.h"
 
+#include <fcntl.h>
 #include <locale.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -399,37 +402,55 @@ bool ObjParser::parse(const char *text, const char *end, std::string *error,
   return true;
 }
 
-bool readWholeFile(const std::string &path, std::string *text, std::string *error) {
-  std::FILE *file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    *error = path + ": cannot open: " + std::strerror(errno);
-    return false;
+// The bytes of a file: a regular file is mapped (no copy), anything else read.
+class FileText {
+ public:
+  ~FileText() {
+    if (mapped_ != nullptr) munmap(mapped_, size_);
   }
-  // One allocation for a regular file; anything else is read in chunks.
-  struct stat info {};
-  if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode))
-    text->reserve(static_cast<size_t>(info.st_size));
-  char chunk[1 << 16];
-  size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text->append(chunk, got);
-  const bool failed = std::ferror(file) != 0;
-  const int readErrno = errno;
-  std::fclose(file);
-  if (failed) {
-    *error = path + ": cannot read: " + std::strerror(readErrno);
-    return false;
+  bool load(const std::string &path, std::string *error) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      *error = path + ": cannot open: " + std::strerror(errno);
+      return false;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+      size_ = static_cast<size_t>(info.st_size);
+      void *mapped = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (mapped != MAP_FAILED) {
+        close(fd);
+        mapped_ = mapped;
+        return true;
+      }
+      size_ = 0;
+    }
+    char chunk[1 << 16];
+    ssize_t got = 0;
+    while ((got = read(fd, chunk, sizeof chunk)) > 0) copy_.append(chunk, static_cast<size_t>(got));
+    const int readErrno = errno;
+    close(fd);
+    if (got < 0) {
+      *error = path + ": cannot read: " + std::strerror(readErrno);
+      return false;
+    }
+    return true;
   }
-  return true;
-}
+  const char *begin() const { return mapped_ != nullptr ? static_cast<const char *>(mapped_) : copy_.data(); }
+  const char *end() const { return begin() + (mapped_ != nullptr ? size_ : copy_.size()); }
 
-}  // namespace
+ private:
+  void *mapped_ = nullptr;
+  size_t size_ = 0;
+  std::string copy_;
+};
 
-bool readObjText(const std::string &text, const std::string &sourceName, ObjMesh *mesh,
-                 std::string *error, std::vector<std::string> *notes) {
+bool parseObj(const char *begin, const char *end, const std::string &sourceName, ObjMesh *mesh,
+              std::string *error, std::vector<std::string> *notes) {
   *mesh = ObjMesh{};
   ObjParser parser(sourceName, mesh);
   std::vector<std::string> found;
-  if (!parser.parse(text.data(), text.data() + text.size(), error, &found)) {
+  if (!parser.parse(begin, end, error, &found)) {
     *mesh = ObjMesh{};
     return false;
   }
@@ -437,10 +458,17 @@ bool readObjText(const std::string &text, const std::string &sourceName, ObjMesh
   return true;
 }
 
+}  // namespace
+
+bool readObjText(const std::string &text, const std::string &sourceName, ObjMesh *mesh,
+                 std::string *error, std::vector<std::string> *notes) {
+  return parseObj(text.data(), text.data() + text.size(), sourceName, mesh, error, notes);
+}
+
 bool readObjFile(const std::string &path, ObjMesh *mesh, std::string *error,
                  std::vector<std::string> *notes) {
   *mesh = ObjMesh{};
-  std::string text;
-  if (!readWholeFile(path, &text, error)) return false;
-  return readObjText(text, path, mesh, error, notes);
+  FileText text;
+  if (!text.load(path, error)) return false;
+  return parseObj(text.begin(), text.end(), path, mesh, error, notes);
 }

@@ -2,10 +2,12 @@
 // the text built in a large buffer that goes to the stream in big blocks.
 #include "obj_writer.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "atomic_file.h"
 
@@ -32,6 +34,7 @@ class OutputBuffer {
     commit(p + length);
   }
   void append(const std::string &text) { append(text.data(), text.size()); }
+  void append(const std::vector<char> &text) { append(text.data(), text.size()); }
   void flush() {
     if (used_ > 0) std::fwrite(buffer_.data(), 1, used_, out_);
     used_ = 0;
@@ -61,22 +64,72 @@ bool writeNameLine(OutputBuffer &out, const char *keyword, const std::string &na
 // The shortest text that reads back as the same double.
 char *writeNumber(char *p, char *end, double value) { return std::to_chars(p, end, value).ptr; }
 
-// Writes one line of a keyword and numbers; false when one is not finite.
-bool writeNumberLine(OutputBuffer &out, const char *keyword, const double *values, int count) {
-  // Every number takes at most 24 characters.
-  char *const start = out.room(8 + 25 * static_cast<size_t>(count));
-  char *p = start;
-  const size_t keywordLength = std::strlen(keyword);
-  std::memcpy(p, keyword, keywordLength);
-  p += keywordLength;
+// The longest line of a keyword and three numbers (a number takes at most 24
+// characters).
+constexpr size_t kMaxNumberLine = 4 + 3 * 25 + 1;
+
+// Writes one line of a keyword and numbers at p; null when one is not finite.
+char *writeNumberLine(char *p, const char *keyword, const double *values, int count) {
+  while (*keyword != '\0') *p++ = *keyword++;
   for (int k = 0; k < count; ++k) {
-    if (!std::isfinite(values[k])) return false;
+    if (!std::isfinite(values[k])) return nullptr;
     *p++ = ' ';
     p = writeNumber(p, p + 24, values[k]);
   }
   *p++ = '\n';
-  out.commit(p);
-  return true;
+  return p;
+}
+
+// Writes `count` lines of numbers, line i made by line(p, i) (at most
+// kMaxNumberLine characters; null for a value that is not finite). Shortest
+// exact formatting is the costly part of writing, so large blocks of lines
+// are formatted on several threads and then written in order. Returns the
+// first line that failed, or count.
+template <class Line>
+size_t writeNumberLines(OutputBuffer &out, size_t count, Line line) {
+  constexpr size_t kBlock = size_t{1} << 15;
+  const size_t threads =
+      std::min<size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
+  if (count < 2 * kBlock || threads == 1) {
+    for (size_t i = 0; i < count; ++i) {
+      char *end = line(out.room(kMaxNumberLine), i);
+      if (end == nullptr) return i;
+      out.commit(end);
+    }
+    return count;
+  }
+  struct Block {
+    std::vector<char> text = std::vector<char>(kBlock * kMaxNumberLine);
+    size_t length = 0;
+    size_t failed = SIZE_MAX;
+  };
+  std::vector<Block> blocks(threads);
+  for (size_t first = 0; first < count; first += threads * kBlock) {
+    const auto format = [&](size_t t) {
+      Block &block = blocks[t];
+      block.length = 0;
+      const size_t begin = std::min(count, first + t * kBlock);
+      const size_t end = std::min(count, begin + kBlock);
+      char *p = block.text.data();
+      for (size_t i = begin; i < end; ++i) {
+        p = line(p, i);
+        if (p == nullptr) {
+          block.failed = i;
+          return;
+        }
+      }
+      block.length = static_cast<size_t>(p - block.text.data());
+    };
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t) workers.emplace_back(format, t);
+    format(0);
+    for (std::thread &worker : workers) worker.join();
+    for (const Block &block : blocks) {
+      if (block.failed != SIZE_MAX) return block.failed;
+      out.append(block.text.data(), block.length);
+    }
+  }
+  return count;
 }
 
 char *writeIndex(char *p, int index) { return std::to_chars(p, p + 12, index + 1).ptr; }
@@ -93,25 +146,28 @@ bool writeObjStream(std::FILE *file, const ObjMesh &mesh, std::string *error) {
     objectInForce = &mesh.objectName;
   }
 
-  for (size_t i = 0; i < mesh.positions.size(); ++i) {
-    if (!writeNumberLine(out, "v", mesh.positions[i].data(), 3)) {
-      *error = "vertex " + std::to_string(i + 1) + " has a coordinate that is not finite";
-      return false;
-    }
+  size_t failed = writeNumberLines(out, mesh.positions.size(), [&](char *p, size_t i) {
+    return writeNumberLine(p, "v", mesh.positions[i].data(), 3);
+  });
+  if (failed < mesh.positions.size()) {
+    *error = "vertex " + std::to_string(failed + 1) + " has a coordinate that is not finite";
+    return false;
   }
-  for (size_t i = 0; i < mesh.texcoords.size(); ++i) {
+  failed = writeNumberLines(out, mesh.texcoords.size(), [&](char *p, size_t i) {
     const ObjTexcoord &texcoord = mesh.texcoords[i];
     assert(texcoord.size >= 1 && texcoord.size <= 3);
-    if (!writeNumberLine(out, "vt", texcoord.values.data(), texcoord.size)) {
-      *error = "texture coordinate " + std::to_string(i + 1) + " has a value that is not finite";
-      return false;
-    }
+    return writeNumberLine(p, "vt", texcoord.values.data(), texcoord.size);
+  });
+  if (failed < mesh.texcoords.size()) {
+    *error = "texture coordinate " + std::to_string(failed + 1) + " has a value that is not finite";
+    return false;
   }
-  for (size_t i = 0; i < mesh.normals.size(); ++i) {
-    if (!writeNumberLine(out, "vn", mesh.normals[i].data(), 3)) {
-      *error = "normal " + std::to_string(i + 1) + " has a value that is not finite";
-      return false;
-    }
+  failed = writeNumberLines(out, mesh.normals.size(), [&](char *p, size_t i) {
+    return writeNumberLine(p, "vn", mesh.normals[i].data(), 3);
+  });
+  if (failed < mesh.normals.size()) {
+    *error = "normal " + std::to_string(failed + 1) + " has a value that is not finite";
+    return false;
   }
 
   const int vertexCount = static_cast<int>(mesh.positions.size());
