@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config binutils libgtest-dev libgmock-dev
-          libbenchmark-dev libtinyobjloader-dev)
+          libbenchmark-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -128,6 +128,7 @@ class ObjParser {
   std::string error_;
   int lineNumber_ = 0;
   size_t counts_[3] = {0, 0, 0};
+  size_t extraValues_[3] = {0, 0, 0};  // lines with more than three values
   std::vector<ForwardReference> forward_;
   // Corner indices of the face being read.
   std::vector<int> vertices_, texcoords_, normals_;
@@ -183,6 +184,11 @@ bool ObjParser::readVertex(Line line) {
     if (!readNumber(&p, line.end, &coordinate))
       return fail("malformed vertex: expected three finite numbers after 'v'");
   }
+  // A weight of 1 is what a vertex without one has; anything else is lost.
+  double weight = 1.0;
+  if (skipBlanks(p, line.end) < line.end &&
+      (!readNumber(&p, line.end, &weight) || weight != 1.0 || skipBlanks(p, line.end) < line.end))
+    ++extraValues_[kVertex];
   mesh_.positions.push_back(position);
   ++counts_[kVertex];
   return true;
@@ -199,6 +205,7 @@ bool ObjParser::readTexcoord(Line line) {
   }
   if (texcoord.size == 0)
     return fail("malformed texture coordinate: expected one to three finite numbers after 'vt'");
+  if (skipBlanks(p, line.end) < line.end) ++extraValues_[kTexcoord];
   mesh_.texcoords.push_back(texcoord);
   ++counts_[kTexcoord];
   return true;
@@ -211,6 +218,7 @@ bool ObjParser::readNormal(Line line) {
     if (!readNumber(&p, line.end, &coordinate))
       return fail("malformed normal: expected three finite numbers after 'vn'");
   }
+  if (skipBlanks(p, line.end) < line.end) ++extraValues_[kNormal];
   mesh_.normals.push_back(normal);
   ++counts_[kNormal];
   return true;
@@ -309,7 +317,12 @@ void ObjParser::setGroups(Line line) {
 void ObjParser::noteSkipped(Line line) {
   const char *end = line.begin;
   while (end < line.end && !isBlank(*end)) ++end;
-  const std::string keyword(line.begin, end);
+  // Text that is no keyword at all (a binary file, say) is counted as one kind.
+  bool word = end - line.begin <= 16;
+  for (const char *p = line.begin; word && p < end; ++p)
+    word = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') ||
+           *p == '_';
+  const std::string keyword = word ? std::string(line.begin, end) : std::string();
   for (auto &entry : skipped_) {
     if (entry.first == keyword) {
       ++entry.second;
@@ -393,11 +406,16 @@ bool ObjParser::parse(const char *text, const char *end, std::string *error,
   }
   if (notes != nullptr) {
     for (const auto &[keyword, count] : skipped_) {
-      std::string what = "'" + keyword + "' line(s)";
+      std::string what = keyword.empty() ? "line(s) that are not OBJ" : "'" + keyword + "' line(s)";
       if (keyword == "l") what = "'l' line element(s): only faces are read";
       if (keyword == "p") what = "'p' point element(s): only faces are read";
       notes->push_back(sourceName_ + ": skipped " + std::to_string(count) + " " + what);
     }
+    const char *const keywords[] = {"v", "vt", "vn"};
+    for (int kind = 0; kind < 3; ++kind)
+      if (extraValues_[kind] > 0)
+        notes->push_back(sourceName_ + ": dropped what follows the third value on " +
+                         std::to_string(extraValues_[kind]) + " '" + keywords[kind] + "' line(s)");
   }
   return true;
 }

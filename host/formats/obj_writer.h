@@ -7,10 +7,11 @@
 #include "atomic_file.h"
 #include "obj_mesh.h"
 
-// Writes the mesh to path: the `o` line when objectName is not empty, the `v`
-// lines, then the faces in order with a `usemtl` line wherever the surface
-// changes (and `g` or `o` lines wherever a face's groups or object change).
-// Coordinates are written in the shortest form that reads back bit for bit.
+// Writes the mesh to path: the `mtllib` lines, the `o` line when objectName
+// is not empty, the `v`, `vt` and `vn` lines, then the faces in order with a
+// `usemtl` line wherever the surface changes (and `g` or `o` lines wherever a
+// face's groups or object change), each corner as v, v/t, v//n or v/t/n.
+// Numbers are written in the shortest form that reads back bit for bit.
 // The file appears only when it was written whole (see writeFileAtomically).
 // Every index of the mesh must be in range. Returns true on success; on
 // failure path is as it was and *error says why.

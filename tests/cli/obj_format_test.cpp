@@ -29,9 +29,19 @@ ObjMesh parse(const std::string &text, std::vector<std::string> *notes = nullptr
   return mesh;
 }
 
-// Compares every field, positions bit for bit.
+// Compares every field, numbers bit for bit.
 void expectSameMesh(const ObjMesh &a, const ObjMesh &b) {
+  EXPECT_EQ(a.materialLibraries, b.materialLibraries);
   EXPECT_EQ(a.objectName, b.objectName);
+  ASSERT_EQ(a.texcoords.size(), b.texcoords.size());
+  for (size_t i = 0; i < a.texcoords.size(); ++i) {
+    ASSERT_EQ(a.texcoords[i].size, b.texcoords[i].size) << "texture coordinate " << i;
+    for (int k = 0; k < a.texcoords[i].size; ++k)
+      EXPECT_EQ(bitsOf(a.texcoords[i].values[k]), bitsOf(b.texcoords[i].values[k]));
+  }
+  ASSERT_EQ(a.normals.size(), b.normals.size());
+  for (size_t i = 0; i < a.normals.size(); ++i)
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(bitsOf(a.normals[i][k]), bitsOf(b.normals[i][k]));
   ASSERT_EQ(a.positions.size(), b.positions.size());
   for (size_t i = 0; i < a.positions.size(); ++i)
     for (int k = 0; k < 3; ++k)
@@ -71,8 +81,9 @@ const char *const kRichObj =
     "v 0 1 0\n"
     "\n"
     "vt 0 0\n"
+    "vt 0.25 0.5 1\n"
     "vn 0 0 1\n"
-    "f 1/1/1 2//1 3/1 4\n"
+    "f 1/1/1 2//1 3/2 4\n"
     "o first\n"
     "v 0.1 0.2 0.3\n"
     "usemtl Red\n"
@@ -115,6 +126,17 @@ TEST(ObjReaderTest, KeepsPolygonsSharedPointsAndNames) {
   EXPECT_EQ(mesh.faces[1].object, 0);
   EXPECT_EQ(mesh.faces[3].object, 1);
   EXPECT_EQ(mesh.objectName, "");  // the first face has no object
+
+  // Material libraries, texture coordinates and normals, and which corner has which.
+  EXPECT_EQ(mesh.materialLibraries, std::vector<std::string>{"nowhere.mtl"});
+  ASSERT_EQ(mesh.texcoords.size(), 2u);
+  EXPECT_EQ(mesh.texcoords[0].size, 2);
+  EXPECT_EQ(mesh.texcoords[1].size, 3);
+  EXPECT_EQ(mesh.texcoords[1].values, (std::array<double, 3>{{0.25, 0.5, 1}}));
+  EXPECT_EQ(mesh.normals, (std::vector<ObjPosition>{{0, 0, 1}}));
+  EXPECT_EQ(mesh.texcoordsOf(mesh.faces[0]).toVector(), (std::vector<int>{0, -1, 1, -1}));
+  EXPECT_EQ(mesh.normalsOf(mesh.faces[0]).toVector(), (std::vector<int>{0, 0, -1, -1}));
+  EXPECT_EQ(mesh.texcoordsOf(mesh.faces[1]).toVector(), (std::vector<int>{-1, -1, -1}));
   EXPECT_TRUE(notes.empty());
 }
 
@@ -140,13 +162,17 @@ TEST(ObjReaderTest, ReadsCoordinatesCorrectlyRounded) {
     EXPECT_EQ(bitsOf(mesh.positions[i][0]), bitsOf(std::strtod(texts[i], nullptr))) << texts[i];
 }
 
-TEST(ObjReaderTest, NotesSkippedLineAndPointElements) {
+TEST(ObjReaderTest, NotesWhatItSkipsOrDrops) {
   std::vector<std::string> notes;
-  const ObjMesh mesh = parse("v 0 0 0\nv 1 0 0\nv 1 1 0\nl 1 2\nl 2 3\np 1\nf 1 2 3\n", &notes);
+  const ObjMesh mesh =
+      parse("v 0 0 0 2\nv 1 0 0 0.5 0.5 0.5\nv 1 1 0 1\nl 1 2\nl 2 3\np 1\ns 1\nf 1 2 3\ns off\n",
+            &notes);
   EXPECT_EQ(mesh.faces.size(), 1u);
-  ASSERT_EQ(notes.size(), 2u);
+  ASSERT_EQ(notes.size(), 4u);
+  EXPECT_NE(notes[3].find("third value on 2 'v' line"), std::string::npos) << notes[3];
   EXPECT_NE(notes[0].find("2 'l'"), std::string::npos) << notes[0];
   EXPECT_NE(notes[1].find("1 'p'"), std::string::npos) << notes[1];
+  EXPECT_NE(notes[2].find("skipped 2 's' line"), std::string::npos) << notes[2];
 }
 
 struct BadFile {
@@ -181,6 +207,12 @@ const BadFile kBadFiles[] = {
     {"VertexWithComma", "v 0,0,0\n", "malformed vertex"},
     {"NotFiniteVertex", "v 0 nan 0\n", "malformed vertex"},
     {"OverflowingVertex", "v 0 1e999 0\n", "malformed vertex"},
+    {"TexcoordBeyondTheFile", "v 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nf 1/1 2/2 3/1\n",
+     "bad.obj:5: face refers to texture coordinate 2, but the file has 1"},
+    {"NormalBeforeTheFirst", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1//-1 2//1 3//1\nvn 0 0 1\n",
+     "bad.obj:4: relative normal index -1"},
+    {"EmptyTexcoord", "vt\t\n", "bad.obj:1: malformed texture coordinate"},
+    {"LetterInNormal", "vn 0 x 1\n", "malformed normal"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ObjReaderBadFileTest, testing::ValuesIn(kBadFiles),
@@ -234,6 +266,25 @@ TEST(ObjRoundTripTest, ReadWriteReadGivesTheSameMesh) {
   ObjMesh named = parse(std::string("o lead\n") + kRichObj);
   EXPECT_EQ(named.objectName, "lead");
   expectSameMesh(writeAndReadBack(named), named);
+}
+
+TEST(ObjRoundTripTest, MaterialLibrariesTextureCoordinatesAndNormalsAreWrittenBack) {
+  const ObjMesh mesh = parse(
+      "mtllib a.mtl b.mtl\nmtllib c.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0.5\nvt 0.1 0.2\n"
+      "vt 0.1 0.2 0.3\nvn 0 0 1\nvn 0.6 0 0.8\nf 1/1/2 2/2/1 3/3/1\nf 3//2 2//2 1//2\n"
+      "f 1/3 3/2 2/1\nf 1 2 3\n");
+  const ObjMesh back = writeAndReadBack(mesh);
+  expectSameMesh(back, mesh);
+  EXPECT_EQ(back.materialLibraries, (std::vector<std::string>{"a.mtl b.mtl", "c.mtl"}));
+
+  TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(writeObjFile(folder.file("out.obj"), mesh, &error)) << error;
+  const std::string text = fileText(folder.file("out.obj"));
+  for (const char *line : {"mtllib a.mtl b.mtl\nmtllib c.mtl\n", "\nvt 0.5\nvt 0.1 0.2\n",
+                           "\nvn 0.6 0 0.8\n", "\nf 1/1/2 2/2/1 3/3/1\nf 3//2 2//2 1//2\n",
+                           "\nf 1/3 3/2 2/1\nf 1 2 3\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
 TEST(ObjWriterTest, WritesObjectVerticesAndSurfaceChanges) {
