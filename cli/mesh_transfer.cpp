@@ -52,99 +52,34 @@ void keepWhatTheObjectLacks(ObjMesh *input) {
 
 namespace {
 
-// Gives every name of an input table the index of its first use in the result.
-class NameMap {
- public:
-  explicit NameMap(size_t inputSize) : indices_(inputSize, -1) {}
-  template <class Name>
-  int map(int inputIndex, const Name &name, std::vector<Name> *table) {
-    int &index = indices_[static_cast<size_t>(inputIndex)];
-    if (index < 0) {
-      index = static_cast<int>(table->size());
-      table->push_back(name);
-    }
-    return index;
-  }
+const ObjMesh kNoInput;
 
- private:
-  std::vector<int> indices_;
-};
+}  // namespace
 
-ObjMesh buildMesh(const ewhost::MeshObject &object, ObjMesh *input,
-                  std::vector<size_t> *selectedFaces, std::vector<std::string> *notes) {
-  ObjMesh mesh;
-  if (object.name().has_value()) mesh.objectName = *object.name();
+ObjectSource::ObjectSource(const ewhost::MeshObject &object, const ObjMesh *input)
+    : object_(object), input_(input != nullptr ? *input : kNoInput) {
+  if (object.name().has_value()) objectName_ = *object.name();
+  // The input's leading object, and faces before any `o`, are the host's object.
+  for (size_t i = 0; i < input_.objectNames.size(); ++i)
+    if (input_.objectNames[i] == input_.objectName) leadingObject_ = static_cast<int>(i);
 
-  std::vector<int> vertexOfPoint(static_cast<size_t>(object.lastPointId()) + 1, -1);
-  mesh.positions.reserve(object.pointCount());
+  pointOfVertex_.reserve(object.pointCount());
+  vertexOfPoint_.assign(static_cast<size_t>(object.lastPointId()) + 1, -1);
   object.forEachPoint([&](const ewhost::MeshPoint &point) {
-    vertexOfPoint[point.id] = static_cast<int>(mesh.positions.size());
-    mesh.positions.push_back(point.position);
+    vertexOfPoint_[point.id] = static_cast<int>(pointOfVertex_.size());
+    pointOfVertex_.push_back(point.id);
   });
 
-  static const ObjMesh kNoInput;
-  const ObjMesh &source = input != nullptr ? *input : kNoInput;
-  const bool withTexcoords = !source.cornerTexcoords.empty();
-  const bool withNormals = !source.cornerNormals.empty();
-  const bool withGroups = source.groupSets.size() > 1;
-  if (input != nullptr) {
-    mesh.materialLibraries = input->materialLibraries;
-    mesh.texcoords = std::move(input->texcoords);
-    mesh.normals = std::move(input->normals);
-  }
-  // The input's leading object, and faces before any `o`, are the host's
-  // object; it is written under the object's name (or none).
-  int leadingObject = -1;
-  for (size_t i = 0; i < source.objectNames.size(); ++i)
-    if (source.objectNames[i] == source.objectName) leadingObject = static_cast<int>(i);
-  const int hostObject = mesh.objectName.empty() ? -1 : 0;
-  if (hostObject == 0) mesh.objectNames.push_back(mesh.objectName);
-
-  std::vector<int> tableIndexOfSurface(static_cast<size_t>(object.surfaceCount()), -1);
-  NameMap groupSets(source.groupSets.size());
-  NameMap objects(source.objectNames.size());
-  mesh.faces.reserve(object.polygonCount());
-  selectedFaces->clear();
+  size_t face = 0;
   size_t newPolygons = 0;
-  std::vector<int> vertices, texcoords, normals;
   object.forEachPolygon([&](const ewhost::MeshPolygon &polygon) {
-    int &tableIndex = tableIndexOfSurface[static_cast<size_t>(polygon.surface)];
-    if (tableIndex < 0) {
-      tableIndex = static_cast<int>(mesh.surfaceNames.size());
-      mesh.surfaceNames.push_back(object.surfaceName(polygon.surface));
-    }
-    vertices.clear();
-    for (LWPntID id : polygon.points) {
-      assert(vertexOfPoint[id] >= 0 && "a live polygon uses live points");
-      vertices.push_back(vertexOfPoint[id]);
-    }
-    // Polygon i + 1 that is still live is face i of the input, untouched.
-    const bool fromInput = polygon.id <= source.faces.size();
-    const ObjFace *inputFace = fromInput ? &source.faces[polygon.id - 1] : nullptr;
-    if (!fromInput) ++newPolygons;
-    assert(!fromInput || inputFace->cornerCount == polygon.points.size);
-    texcoords.assign(vertices.size(), -1);
-    normals.assign(vertices.size(), -1);
-    if (fromInput && withTexcoords) texcoords = source.texcoordsOf(*inputFace).toVector();
-    if (fromInput && withNormals) normals = source.normalsOf(*inputFace).toVector();
-    ObjFace &face = mesh.addFace(vertices.data(), static_cast<int>(vertices.size()),
-                                 withTexcoords ? texcoords.data() : nullptr,
-                                 withNormals ? normals.data() : nullptr);
-    face.surface = tableIndex;
-    face.object = hostObject;
-    if (fromInput) {
-      if (inputFace->groupSet != 0)
-        face.groupSet = groupSets.map(inputFace->groupSet,
-                                      source.groupSets[static_cast<size_t>(inputFace->groupSet)],
-                                      &mesh.groupSets);
-      if (inputFace->object >= 0 && inputFace->object != leadingObject)
-        face.object = objects.map(inputFace->object,
-                                  source.objectNames[static_cast<size_t>(inputFace->object)],
-                                  &mesh.objectNames);
-    }
-    if (polygon.selected) selectedFaces->push_back(mesh.faces.size() - 1);
+    if (polygon.selected) selectedFaces_.push_back(face);
+    if (polygon.id > input_.faces.size()) ++newPolygons;
+    ++face;
   });
-
+  const bool withTexcoords = !input_.cornerTexcoords.empty();
+  const bool withNormals = !input_.cornerNormals.empty();
+  const bool withGroups = input_.groupSets.size() > 1;
   if (newPolygons > 0 && (withTexcoords || withNormals || withGroups)) {
     std::string lacking;
     const auto add = [&](bool lacks, const char *what) {
@@ -153,19 +88,87 @@ ObjMesh buildMesh(const ewhost::MeshObject &object, ObjMesh *input,
     add(withTexcoords, "texture coordinates");
     add(withNormals, "normals");
     add(withGroups, "group");
-    notes->push_back("the " + std::to_string(newPolygons) + " new polygon(s) carry no " + lacking +
-                     " of the input");
+    notes_.push_back("the " + std::to_string(newPolygons) + " new polygon(s) carry no " +
+                     lacking + " of the input");
   }
-  return mesh;
+}
+
+const std::vector<std::string> &ObjectSource::materialLibraries() const {
+  return input_.materialLibraries;
+}
+
+const ObjPosition &ObjectSource::vertex(size_t i) const {
+  return object_.pointPosition(pointOfVertex_[i]);
+}
+
+const std::vector<ObjTexcoord> &ObjectSource::texcoords() const { return input_.texcoords; }
+
+const std::vector<ObjPosition> &ObjectSource::normals() const { return input_.normals; }
+
+bool ObjectSource::forEachFace(const std::function<bool(const ObjFaceView &)> &visit) const {
+  const std::string *hostObject = objectName_.empty() ? nullptr : &objectName_;
+  std::vector<int> vertices;
+  bool go = true;
+  object_.forEachPolygon([&](const ewhost::MeshPolygon &polygon) {
+    if (!go) return;
+    vertices.clear();
+    for (LWPntID id : polygon.points) {
+      assert(vertexOfPoint_[id] >= 0 && "a live polygon uses live points");
+      vertices.push_back(vertexOfPoint_[id]);
+    }
+    ObjFaceView view;
+    view.vertices = ObjIndexSpan{vertices.data(), static_cast<int>(vertices.size())};
+    view.surface = &object_.surfaceName(polygon.surface);
+    view.object = hostObject;
+    // Polygon i + 1 that is still live is face i of the input, untouched.
+    if (polygon.id <= input_.faces.size()) {
+      const ObjFace &face = input_.faces[polygon.id - 1];
+      assert(face.cornerCount == polygon.points.size);
+      view.texcoords = input_.texcoordsOf(face);
+      view.normals = input_.normalsOf(face);
+      view.groups = &input_.groupSets[static_cast<size_t>(face.groupSet)];
+      if (face.object >= 0 && face.object != leadingObject_)
+        view.object = &input_.objectNames[static_cast<size_t>(face.object)];
+    }
+    go = visit(view);
+  });
+  return go;
+}
+
+namespace {
+
+// Gives every name the index of its first use in a table.
+template <class Name>
+int indexIn(const Name &name, std::vector<Name> *table) {
+  for (size_t i = 0; i < table->size(); ++i)
+    if ((*table)[i] == name) return static_cast<int>(i);
+  table->push_back(name);
+  return static_cast<int>(table->size() - 1);
 }
 
 }  // namespace
 
-ObjMesh meshFromObject(const ewhost::MeshObject &object, std::vector<size_t> *selectedFaces) {
-  return buildMesh(object, nullptr, selectedFaces, nullptr);
-}
-
-ObjMesh meshFromObject(const ewhost::MeshObject &object, ObjMesh *input,
-                       std::vector<size_t> *selectedFaces, std::vector<std::string> *notes) {
-  return buildMesh(object, input, selectedFaces, notes);
+ObjMesh meshFromObject(const ewhost::MeshObject &object, std::vector<size_t> *selectedFaces,
+                       const ObjMesh *input, std::vector<std::string> *notes) {
+  const ObjectSource source(object, input);
+  ObjMesh mesh;
+  mesh.materialLibraries = source.materialLibraries();
+  mesh.objectName = source.objectName();
+  mesh.positions.reserve(source.vertexCount());
+  for (size_t i = 0; i < source.vertexCount(); ++i) mesh.positions.push_back(source.vertex(i));
+  mesh.texcoords = source.texcoords();
+  mesh.normals = source.normals();
+  source.forEachFace([&](const ObjFaceView &view) {
+    ObjFace &face = mesh.addFace(view.vertices.data, view.vertices.size,
+                                 view.texcoords.size > 0 ? view.texcoords.data : nullptr,
+                                 view.normals.size > 0 ? view.normals.data : nullptr);
+    face.surface = indexIn(*view.surface, &mesh.surfaceNames);
+    if (view.groups != nullptr && !view.groups->empty())
+      face.groupSet = indexIn(*view.groups, &mesh.groupSets);
+    if (view.object != nullptr) face.object = indexIn(*view.object, &mesh.objectNames);
+    return true;
+  });
+  *selectedFaces = source.selectedFaces();
+  if (notes != nullptr) *notes = source.notes();
+  return mesh;
 }

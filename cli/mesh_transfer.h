@@ -6,6 +6,7 @@
 
 #include "mesh_object.h"
 #include "obj_mesh.h"
+#include "obj_writer.h"
 
 // Fills an object that has never held a point or polygon with the mesh: its
 // surfaces in table order, then the vertices as points and the faces as
@@ -22,17 +23,44 @@ bool loadIntoObject(const ObjMesh &mesh, const std::vector<char> &pointsSelected
 // libraries, texture coordinates, normals, groups and objects) for writing.
 void keepWhatTheObjectLacks(ObjMesh *input);
 
-// The object as an OBJ mesh: its name, every live point in creation order,
-// every live polygon in creation order (surface table in order of first use).
-// *selectedFaces gets the 0-based face numbers of the selected polygons.
-ObjMesh meshFromObject(const ewhost::MeshObject &object, std::vector<size_t> *selectedFaces);
+// The object as a mesh to write: its name, every live point in creation
+// order, every live polygon in creation order. With the input it was loaded
+// from (after keepWhatTheObjectLacks), the result keeps the input's material
+// libraries, texture coordinates and normals, and the polygons that are still
+// faces of the input keep their texture coordinates, normals, groups and
+// object. The input's leading object is the host's object, so its faces and
+// the new polygons are written under the object's name. The source reads the
+// object and the input as they are; neither may change while it is used.
+class ObjectSource : public ObjSource {
+ public:
+  explicit ObjectSource(const ewhost::MeshObject &object, const ObjMesh *input = nullptr);
 
-// The same for an object loaded from *input (after keepWhatTheObjectLacks):
-// the result keeps the input's material libraries, texture coordinates and
-// normals (moved out of *input), and the polygons that are still faces of
-// the input keep their texture coordinates, normals, groups and object. The
-// input's leading object is the host's object, so its faces and the new
-// polygons are written under the object's name. Appends a note to *notes
-// when the new polygons lack what the input's faces had.
-ObjMesh meshFromObject(const ewhost::MeshObject &object, ObjMesh *input,
-                       std::vector<size_t> *selectedFaces, std::vector<std::string> *notes);
+  // The 0-based face numbers of the selected polygons.
+  const std::vector<size_t> &selectedFaces() const { return selectedFaces_; }
+  // What the new polygons lack of what the input's faces had, one line, or none.
+  const std::vector<std::string> &notes() const { return notes_; }
+
+  const std::vector<std::string> &materialLibraries() const override;
+  const std::string &objectName() const override { return objectName_; }
+  size_t vertexCount() const override { return pointOfVertex_.size(); }
+  const ObjPosition &vertex(size_t i) const override;
+  const std::vector<ObjTexcoord> &texcoords() const override;
+  const std::vector<ObjPosition> &normals() const override;
+  bool forEachFace(const std::function<bool(const ObjFaceView &)> &visit) const override;
+
+ private:
+  const ewhost::MeshObject &object_;
+  const ObjMesh &input_;
+  std::string objectName_;
+  int leadingObject_ = -1;  // the input's object that is the host's object
+  std::vector<LWPntID> pointOfVertex_;
+  std::vector<int> vertexOfPoint_;  // [point ID]
+  std::vector<size_t> selectedFaces_;
+  std::vector<std::string> notes_;
+};
+
+// The object as an OBJ mesh, as an ObjectSource gives it (surface, group and
+// object tables in order of first use). *selectedFaces gets the 0-based face
+// numbers of the selected polygons; *notes, when given, the source's notes.
+ObjMesh meshFromObject(const ewhost::MeshObject &object, std::vector<size_t> *selectedFaces,
+                       const ObjMesh *input = nullptr, std::vector<std::string> *notes = nullptr);

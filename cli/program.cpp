@@ -190,11 +190,11 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
     // Both outputs are written first and put in place together, so that a
     // failure leaves both as they were.
     const Clock::time_point writeStart = Clock::now();
-    std::vector<size_t> selectedFaces;
-    std::vector<std::string> lost;
-    const ObjMesh output = meshFromObject(object, &input, &selectedFaces, &lost);
+    const ObjectSource output(object, &input);
+    const std::vector<size_t> &selectedFaces = output.selectedFaces();
     if (!commandLine.outputPath.empty())
-      for (const std::string &note : lost) std::fprintf(stderr, "%s: note: %s\n", name, note.c_str());
+      for (const std::string &note : output.notes())
+        std::fprintf(stderr, "%s: note: %s\n", name, note.c_str());
     PreparedFile objFile, selectionFile;
     const bool prepared =
         (commandLine.outputPath.empty() ||

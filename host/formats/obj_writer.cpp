@@ -136,81 +136,78 @@ char *writeIndex(char *p, int index) { return std::to_chars(p, p + 12, index + 1
 
 }  // namespace
 
-bool writeObjStream(std::FILE *file, const ObjMesh &mesh, std::string *error) {
+bool writeObjStream(std::FILE *file, const ObjSource &mesh, std::string *error) {
   OutputBuffer out(file);
-  for (const std::string &library : mesh.materialLibraries)
+  for (const std::string &library : mesh.materialLibraries())
     if (!writeNameLine(out, "mtllib", library, error)) return false;
   const std::string *objectInForce = nullptr;
-  if (!mesh.objectName.empty()) {
-    if (!writeNameLine(out, "o", mesh.objectName, error)) return false;
-    objectInForce = &mesh.objectName;
+  if (!mesh.objectName().empty()) {
+    if (!writeNameLine(out, "o", mesh.objectName(), error)) return false;
+    objectInForce = &mesh.objectName();
   }
 
-  size_t failed = writeNumberLines(out, mesh.positions.size(), [&](char *p, size_t i) {
-    return writeNumberLine(p, "v", mesh.positions[i].data(), 3);
+  const size_t vertexCount = mesh.vertexCount();
+  size_t failed = writeNumberLines(out, vertexCount, [&](char *p, size_t i) {
+    return writeNumberLine(p, "v", mesh.vertex(i).data(), 3);
   });
-  if (failed < mesh.positions.size()) {
+  if (failed < vertexCount) {
     *error = "vertex " + std::to_string(failed + 1) + " has a coordinate that is not finite";
     return false;
   }
-  failed = writeNumberLines(out, mesh.texcoords.size(), [&](char *p, size_t i) {
-    const ObjTexcoord &texcoord = mesh.texcoords[i];
-    assert(texcoord.size >= 1 && texcoord.size <= 3);
-    return writeNumberLine(p, "vt", texcoord.values.data(), texcoord.size);
+  const std::vector<ObjTexcoord> &texcoords = mesh.texcoords();
+  failed = writeNumberLines(out, texcoords.size(), [&](char *p, size_t i) {
+    assert(texcoords[i].size >= 1 && texcoords[i].size <= 3);
+    return writeNumberLine(p, "vt", texcoords[i].values.data(), texcoords[i].size);
   });
-  if (failed < mesh.texcoords.size()) {
+  if (failed < texcoords.size()) {
     *error = "texture coordinate " + std::to_string(failed + 1) + " has a value that is not finite";
     return false;
   }
-  failed = writeNumberLines(out, mesh.normals.size(), [&](char *p, size_t i) {
-    return writeNumberLine(p, "vn", mesh.normals[i].data(), 3);
+  const std::vector<ObjPosition> &normals = mesh.normals();
+  failed = writeNumberLines(out, normals.size(), [&](char *p, size_t i) {
+    return writeNumberLine(p, "vn", normals[i].data(), 3);
   });
-  if (failed < mesh.normals.size()) {
+  if (failed < normals.size()) {
     *error = "normal " + std::to_string(failed + 1) + " has a value that is not finite";
     return false;
   }
 
-  const int vertexCount = static_cast<int>(mesh.positions.size());
-  (void)vertexCount;  // only the asserts use it
-  int surfaceInForce = -1;
-  int groupSetInForce = 0;
-  for (const ObjFace &face : mesh.faces) {
-    if (face.object >= 0) {
-      assert(static_cast<size_t>(face.object) < mesh.objectNames.size());
-      const std::string &name = mesh.objectNames[static_cast<size_t>(face.object)];
-      if (objectInForce == nullptr || *objectInForce != name) {
-        if (!writeNameLine(out, "o", name, error)) return false;
-        objectInForce = &name;
-      }
+  static const std::vector<std::string> kNoGroups;
+  const std::string *surfaceInForce = nullptr;
+  const std::vector<std::string> *groupsInForce = &kNoGroups;
+  return mesh.forEachFace([&](const ObjFaceView &face) {
+    if (face.object != nullptr && (objectInForce == nullptr || *objectInForce != *face.object)) {
+      if (!writeNameLine(out, "o", *face.object, error)) return false;
+      objectInForce = face.object;
     }
-    if (face.groupSet != groupSetInForce) {
-      assert(face.groupSet >= 0 && static_cast<size_t>(face.groupSet) < mesh.groupSets.size());
+    const std::vector<std::string> *groups = face.groups != nullptr ? face.groups : &kNoGroups;
+    if (groups != groupsInForce && *groups != *groupsInForce) {
       std::string names;
-      for (const std::string &group : mesh.groupSets[static_cast<size_t>(face.groupSet)])
-        names += (names.empty() ? "" : " ") + group;
+      for (const std::string &group : *groups) names += (names.empty() ? "" : " ") + group;
       if (!writeNameLine(out, "g", names, error)) return false;
-      groupSetInForce = face.groupSet;
     }
-    if (face.surface != surfaceInForce) {
-      assert(face.surface >= 0 && static_cast<size_t>(face.surface) < mesh.surfaceNames.size());
+    groupsInForce = groups;
+    assert(face.surface != nullptr);
+    if (surfaceInForce == nullptr ||
+        (face.surface != surfaceInForce && *face.surface != *surfaceInForce)) {
       // An empty name reads back as the default surface, so say so.
-      const std::string &surface = mesh.surfaceNames[static_cast<size_t>(face.surface)];
+      const std::string &surface = *face.surface;
       if (!writeNameLine(out, "usemtl", surface.empty() ? kDefaultSurfaceName : surface, error))
         return false;
-      surfaceInForce = face.surface;
     }
-    const ObjIndexSpan vertices = mesh.vertices(face);
-    const ObjIndexSpan texcoords = mesh.texcoordsOf(face);
-    const ObjIndexSpan normals = mesh.normalsOf(face);
+    surfaceInForce = face.surface;
+    const ObjIndexSpan &vertices = face.vertices;
+    assert(face.texcoords.size == 0 || face.texcoords.size == vertices.size);
+    assert(face.normals.size == 0 || face.normals.size == vertices.size);
     // " v/t/n" takes at most 36 characters.
     char *p = out.room(3 + 36 * static_cast<size_t>(vertices.size));
     *p++ = 'f';
     for (int k = 0; k < vertices.size; ++k) {
-      assert(vertices[k] >= 0 && vertices[k] < vertexCount);
+      assert(vertices[k] >= 0 && static_cast<size_t>(vertices[k]) < vertexCount);
       *p++ = ' ';
       p = writeIndex(p, vertices[k]);
-      const int texcoord = texcoords.size > 0 ? texcoords[k] : -1;
-      const int normal = normals.size > 0 ? normals[k] : -1;
+      const int texcoord = face.texcoords.size > 0 ? face.texcoords[k] : -1;
+      const int normal = face.normals.size > 0 ? face.normals[k] : -1;
       if (texcoord >= 0 || normal >= 0) {
         *p++ = '/';
         if (texcoord >= 0) p = writeIndex(p, texcoord);
@@ -222,11 +219,34 @@ bool writeObjStream(std::FILE *file, const ObjMesh &mesh, std::string *error) {
     }
     *p++ = '\n';
     out.commit(p);
+    return true;
+  });
+}
+
+bool ObjMeshSource::forEachFace(const std::function<bool(const ObjFaceView &)> &visit) const {
+  for (const ObjFace &face : mesh_.faces) {
+    ObjFaceView view;
+    view.vertices = mesh_.vertices(face);
+    view.texcoords = mesh_.texcoordsOf(face);
+    view.normals = mesh_.normalsOf(face);
+    assert(face.surface >= 0 && static_cast<size_t>(face.surface) < mesh_.surfaceNames.size());
+    view.surface = &mesh_.surfaceNames[static_cast<size_t>(face.surface)];
+    assert(face.groupSet >= 0 && static_cast<size_t>(face.groupSet) < mesh_.groupSets.size());
+    view.groups = &mesh_.groupSets[static_cast<size_t>(face.groupSet)];
+    if (face.object >= 0) {
+      assert(static_cast<size_t>(face.object) < mesh_.objectNames.size());
+      view.object = &mesh_.objectNames[static_cast<size_t>(face.object)];
+    }
+    if (!visit(view)) return false;
   }
   return true;
 }
 
-bool prepareObjFile(const std::string &path, const ObjMesh &mesh, PreparedFile *file,
+bool writeObjStream(std::FILE *out, const ObjMesh &mesh, std::string *error) {
+  return writeObjStream(out, ObjMeshSource(mesh), error);
+}
+
+bool prepareObjFile(const std::string &path, const ObjSource &mesh, PreparedFile *file,
                     std::string *error) {
   return file->prepare(
       path,
@@ -234,6 +254,11 @@ bool prepareObjFile(const std::string &path, const ObjMesh &mesh, PreparedFile *
         return writeObjStream(out, mesh, contentError);
       },
       error);
+}
+
+bool prepareObjFile(const std::string &path, const ObjMesh &mesh, PreparedFile *file,
+                    std::string *error) {
+  return prepareObjFile(path, ObjMeshSource(mesh), file, error);
 }
 
 bool writeObjFile(const std::string &path, const ObjMesh &mesh, std::string *error) {

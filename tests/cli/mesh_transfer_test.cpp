@@ -109,7 +109,7 @@ TEST(MeshTransferTest, UntouchedPolygonsKeepWhatTheObjectCannotHold) {
 
   std::vector<size_t> selectedFaces;
   std::vector<std::string> notes;
-  ObjMesh output = meshFromObject(host.object(), &input, &selectedFaces, &notes);
+  ObjMesh output = meshFromObject(host.object(), &selectedFaces, &input, &notes);
   ASSERT_EQ(output.faces.size(), 3u);
   const auto names = [&](const ObjFace &face) {
     return std::make_pair(face.groupSet == 0 ? std::vector<std::string>{}
