@@ -62,7 +62,7 @@ bool markOnce(std::vector<bool> &flags, uint32_t id, uint32_t lastId) {
 bool marked(const std::vector<bool> &flags, uint32_t id) { return id < flags.size() && flags[id]; }
 
 bool isProvisionalPoint(const st_EDState *edit, LWPntID id) {
-  return id >= edit->firstPointId && id - edit->firstPointId < edit->addedPoints.size();
+  return id >= edit->firstPointId && id - edit->firstPointId < edit->addedPoints;
 }
 
 // Grows a vector's capacity geometrically, so that many small edits stay
@@ -193,9 +193,13 @@ LWPntID editAddPoint(EDStateRef state, const double position[3]) {
     diagnose(state, "addPoint", "no position");
     return 0;
   }
-  assert(state->firstPointId + state->addedPoints.size() < UINT32_MAX);
-  const LWPntID id = state->firstPointId + static_cast<LWPntID>(state->addedPoints.size());
-  state->addedPoints.push_back(Position{position[0], position[1], position[2]});
+  assert(state->firstPointId + state->addedPoints < UINT32_MAX);
+  const LWPntID id = state->firstPointId + state->addedPoints;
+  const LWPntID staged = hostOf(state).object().stagePoint(
+      Position{position[0], position[1], position[2]}, state->layer);
+  assert(staged == state->firstStagedPoint + state->addedPoints);
+  (void)staged;
+  ++state->addedPoints;
   return id;
 }
 
@@ -273,11 +277,13 @@ LWPolID editAddPoly(EDStateRef state, LWID type, LWPolID, const char *surface, i
     }
   }
   const int surfaceIndex = pendingSurface(state, surface);
-  state->addedPolygons.push_back(
-      st_EDState::PendingPolygon{type, surfaceIndex, static_cast<uint32_t>(numPnts)});
-  for (int i = 0; i < numPnts; ++i) state->pendingPointIds.push_back(points[i]);
-  assert(state->firstPolygonId + state->addedPolygons.size() <= UINT32_MAX);
-  return state->firstPolygonId + static_cast<LWPolID>(state->addedPolygons.size() - 1);
+  const LWPolID staged =
+      hostOf(state).object().stagePolygon(points, numPnts, type, state->layer);
+  assert(staged == state->firstStagedPolygon + state->addedPolygons);
+  (void)staged;
+  state->stagedSurfaces.push_back(surfaceIndex);
+  assert(state->firstPolygonId + state->addedPolygons < UINT32_MAX);
+  return state->firstPolygonId + state->addedPolygons++;
 }
 
 EDError editRemPoint(EDStateRef state, LWPntID id) {
@@ -326,46 +332,47 @@ void applyEdit(st_EDState &edit, int selm) {
 
   if (selm & EDSELM_CLEARCURRENT) object.clearPolygonSelection(edit.layer);
 
-  // New points take the next permanent IDs in order, so a provisional ID
-  // maps to firstPermanent + its index.
-  const LWPntID firstPermanent = object.lastPointId() + 1;
-  reserveMoreOf(journal.addedPoints, edit.addedPoints.size());
-  edit.addedPoints.forEach([&](const Position &position) {
-    journal.addedPoints.push_back(object.addPoint(position, edit.layer));
-  });
+  // The staged points become live under their staged IDs, then the staged
+  // polygons, on those IDs instead of the provisional ones.
+  reserveMoreOf(journal.addedPoints, edit.addedPoints);
+  for (uint32_t i = 0; i < edit.addedPoints; ++i) {
+    object.commitPoint(edit.firstStagedPoint + i);
+    journal.addedPoints.push_back(edit.firstStagedPoint + i);
+  }
 
   const bool selectNew = (selm & EDSELM_SELECTNEW) != 0;
-  reserveMoreOf(journal.addedPolygons, edit.addedPolygons.size());
-  std::vector<LWPntID> ids;
-  size_t pending = 0;  // the first point of the polygon in pendingPointIds
-  edit.addedPolygons.forEach([&](const st_EDState::PendingPolygon &polygon) {
-    ids.clear();
+  reserveMoreOf(journal.addedPolygons, edit.addedPolygons);
+  std::vector<int> resolved(edit.newSurfaces.size(), -1);  // object index of each new surface
+  for (uint32_t i = 0; i < edit.addedPolygons; ++i) {
+    const LWPolID id = edit.firstStagedPolygon + i;
+    int count = 0;
+    LWPntID *points = object.stagedPolygonPoints(id, &count);
     LWPntID lostPoint = 0;
-    for (uint32_t k = 0; k < polygon.pointCount; ++k) {
-      const LWPntID id = edit.pendingPointIds[pending + k];
-      if (isProvisionalPoint(&edit, id)) {
-        ids.push_back(firstPermanent + (id - edit.firstPointId));
-      } else {
+    for (int k = 0; k < count; ++k) {
+      if (isProvisionalPoint(&edit, points[k])) {
+        points[k] = edit.firstStagedPoint + (points[k] - edit.firstPointId);
+      } else if (!object.hasPoint(points[k])) {
         // addPoly checked the point; only a later remPoint can have taken it.
-        if (!object.hasPoint(id)) lostPoint = id;
-        ids.push_back(id);
+        lostPoint = points[k];
       }
     }
-    pending += polygon.pointCount;
     if (lostPoint != 0) {
       diagnose(&edit, "done",
                "new polygon dropped: " + pointText(lostPoint) + " was removed in this edit");
-      return;
+      continue;
     }
-    const int surface = polygon.surface >= 0
-                            ? polygon.surface
-                            : object.addSurface(edit.newSurfaces[-polygon.surface - 1]);
-    const LWPolID id = object.addPolygon(ids.data(), static_cast<int>(polygon.pointCount), surface,
-                                         polygon.type, edit.layer);
-    assert(id != 0);
+    int surface = edit.stagedSurfaces[i];
+    if (surface < 0) {
+      int &index = resolved[static_cast<size_t>(-surface - 1)];
+      if (index < 0) index = object.addSurface(edit.newSurfaces[static_cast<size_t>(-surface - 1)]);
+      surface = index;
+    }
+    const bool committed = object.commitPolygon(id, surface);
+    assert(committed);
+    (void)committed;
     if (selectNew) object.setPolygonSelected(id, true);
     journal.addedPolygons.push_back(id);
-  });
+  }
   if (selectNew) host.setPolygonSelectionMode(true);
 }
 
@@ -379,6 +386,8 @@ std::unique_ptr<st_EDState> createMeshEdit(Host &host, LWPntID firstPointId, LWP
   edit->layer = host.object().primaryLayer();
   edit->firstPointId = firstPointId;
   edit->firstPolygonId = firstPolygonId;
+  edit->firstStagedPoint = host.object().lastPointId() + 1;
+  edit->firstStagedPolygon = host.object().lastPolygonId() + 1;
   MeshEditOp &op = edit->op;
   op.state = edit.get();
   op.done = &editDone;
@@ -396,12 +405,12 @@ std::unique_ptr<st_EDState> createMeshEdit(Host &host, LWPntID firstPointId, LWP
 
 LWPntID nextProvisionalPointId(const st_EDState &edit) {
   if (!edit.open) return edit.endPointId;
-  return edit.firstPointId + static_cast<LWPntID>(edit.addedPoints.size());
+  return edit.firstPointId + edit.addedPoints;
 }
 
 LWPolID nextProvisionalPolygonId(const st_EDState &edit) {
   if (!edit.open) return edit.endPolygonId;
-  return edit.firstPolygonId + static_cast<LWPolID>(edit.addedPolygons.size());
+  return edit.firstPolygonId + edit.addedPolygons;
 }
 
 void endMeshEdit(st_EDState &edit, EDError error, int selm) {
@@ -415,13 +424,11 @@ void endMeshEdit(st_EDState &edit, EDError error, int selm) {
   edit.endPolygonId = nextProvisionalPolygonId(edit);
   edit.open = false;
   // The record lives on so that a late call is safe; its buffers need not.
-  edit.addedPoints.clear();
   edit.removedPolygons = {};
   edit.removedPoints = {};
   edit.polygonRemoved = {};
   edit.pointRemoved = {};
-  edit.addedPolygons.clear();
-  edit.pendingPointIds.clear();
+  edit.stagedSurfaces.clear();
   edit.newSurfaces = {};
   edit.newSurfaceIndex = {};
   edit.corners = {};

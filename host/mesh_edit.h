@@ -11,15 +11,6 @@
 #include "host.h"
 
 struct st_EDState {
-  // A polygon added by the edit. Its surface is an object surface index, or
-  // -(k + 1) for entry k of newSurfaces. Its point IDs follow those of the
-  // polygons before it in pendingPointIds.
-  struct PendingPolygon {
-    LWID type;
-    int32_t surface;
-    uint32_t pointCount;
-  };
-
   ewhost::Host *host = nullptr;
   MeshEditOp op{};
   bool open = true;
@@ -33,13 +24,18 @@ struct st_EDState {
   std::vector<bool> polygonRemoved;
   std::vector<bool> pointRemoved;
 
-  // Additions. The provisional IDs of this edit are firstPointId +
-  // index and firstPolygonId + index.
+  // Additions, staged in the object (see MeshObject::stagePoint): the
+  // element of provisional ID firstPointId + i is staged as
+  // firstStagedPoint + i, and the same for polygons. A staged polygon's
+  // surface is an object surface index, or -(k + 1) for entry k of
+  // newSurfaces, in stagedSurfaces.
   LWPntID firstPointId = 0;
   LWPolID firstPolygonId = 0;
-  ewhost::PagedArray<ewhost::Position> addedPoints;
-  ewhost::PagedArray<PendingPolygon> addedPolygons;
-  ewhost::PagedArray<LWPntID> pendingPointIds;
+  LWPntID firstStagedPoint = 0;
+  LWPolID firstStagedPolygon = 0;
+  uint32_t addedPoints = 0;
+  uint32_t addedPolygons = 0;
+  ewhost::PagedArray<int32_t> stagedSurfaces;
   std::vector<std::string> newSurfaces;
   std::unordered_map<std::string, int> newSurfaceIndex;
   // The surface name of the last addPoly and what it resolved to, since a

@@ -73,6 +73,53 @@ LWPolID MeshObject::addPolygon(const LWPntID *points, int count, int surface, LW
   return static_cast<LWPolID>(polygons_.size());
 }
 
+LWPntID MeshObject::stagePoint(const Position &position, int layerNumber) {
+  assert(pointFlags_.size() + 1 < kFirstProvisionalId);
+  layer(layerNumber);  // checks the number
+  pointFlags_.push_back(0);
+  pointLayers_.push_back(static_cast<uint16_t>(layerNumber));
+  positions_.push_back(position);
+  return static_cast<LWPntID>(pointFlags_.size());
+}
+
+LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID type, int layerNumber) {
+  assert(count >= 1);
+  assert(polygons_.size() + 1 < kFirstProvisionalId);
+  layer(layerNumber);  // checks the number
+  LWPntID *stored = pointPool_.allocate(static_cast<size_t>(count));
+  std::copy(points, points + count, stored);
+  polygons_.push_back(PolygonSlot{stored, static_cast<uint32_t>(count), type, 0, 0,
+                                  static_cast<uint16_t>(layerNumber), false});
+  return static_cast<LWPolID>(polygons_.size());
+}
+
+LWPntID *MeshObject::stagedPolygonPoints(LWPolID id, int *count) {
+  assert(id >= 1 && id <= polygons_.size() && !polygons_[id - 1].live);
+  PolygonSlot &slot = polygons_[id - 1];
+  *count = static_cast<int>(slot.pointCount);
+  return slot.points;
+}
+
+void MeshObject::commitPoint(LWPntID id) {
+  assert(id >= 1 && id <= pointFlags_.size() && pointFlags_[id - 1] == 0);
+  pointFlags_[id - 1] = kLive;
+  ++layer(pointLayers_[id - 1]).points;
+  ++livePoints_;
+}
+
+bool MeshObject::commitPolygon(LWPolID id, int surface) {
+  assert(id >= 1 && id <= polygons_.size() && !polygons_[id - 1].live);
+  assert(surface >= 0 && surface < surfaceCount());
+  PolygonSlot &slot = polygons_[id - 1];
+  for (uint32_t k = 0; k < slot.pointCount; ++k)
+    if (!pointLive(slot.points[k]) || pointLayers_[slot.points[k] - 1] != slot.layer) return false;
+  slot.surface = surface;
+  slot.live = true;
+  ++layer(slot.layer).polygons;
+  ++livePolygons_;
+  return true;
+}
+
 bool MeshObject::setPointSelected(LWPntID id, bool selected) {
   if (!pointLive(id)) return false;
   uint8_t &flags = pointFlags_[id - 1];

@@ -105,6 +105,26 @@ class MeshObject {
   // The same on a surface index (0 <= surface < surfaceCount()) and a raw array.
   LWPolID addPolygon(const LWPntID *points, int count, int surface, LWID type, int layer);
 
+  // ---- Staging, for the host's mesh edits ----
+  // A staged element is stored under the ID it will have but is not live: no
+  // read, count or scan sees it until it is committed, and one that is never
+  // committed stays dead (its ID is not used again). Staging copies nothing
+  // when the edit applies.
+
+  // Stages a point on the layer; returns its ID.
+  LWPntID stagePoint(const Position &position, int layer);
+  // Stages a polygon (count >= 1) on any point IDs, which commitPolygon
+  // checks; its surface is given at commit. Returns its ID.
+  LWPolID stagePolygon(const LWPntID *points, int count, LWID type, int layer);
+  // A staged polygon's point IDs, to be rewritten before its commit.
+  LWPntID *stagedPolygonPoints(LWPolID id, int *count);
+  // Makes a staged point live, unselected.
+  void commitPoint(LWPntID id);
+  // Makes a staged polygon live, unselected, on the surface (0 <= surface <
+  // surfaceCount()); false, and it stays dead, when one of its points is not
+  // a live point of its layer.
+  bool commitPolygon(LWPolID id, int surface);
+
   // Set one element's selection; false when the ID is not a live element.
   bool setPointSelected(LWPntID id, bool selected);
   bool setPolygonSelected(LWPolID id, bool selected);
@@ -145,7 +165,8 @@ class MeshObject {
   size_t selectedPointCount(int layer) const { return layerCounts(layer).selectedPoints; }
   size_t selectedPolygonCount(int layer) const { return layerCounts(layer).selectedPolygons; }
 
-  // The highest ID handed out so far (0 when none); IDs run from 1 to it.
+  // The highest ID handed out so far, staged ones included (0 when none); IDs
+  // run from 1 to it.
   LWPntID lastPointId() const { return static_cast<LWPntID>(pointFlags_.size()); }
   LWPolID lastPolygonId() const { return static_cast<LWPolID>(polygons_.size()); }
 
@@ -166,7 +187,7 @@ class MeshObject {
   static constexpr uint8_t kSelected = 2;
   // Per polygon: where its point IDs start in pointPool_ and the rest.
   struct PolygonSlot {
-    const LWPntID *points;  // in pointPool_
+    LWPntID *points;  // in pointPool_
     uint32_t pointCount;
     LWID type;
     int32_t surface;

@@ -2,6 +2,8 @@
 // the text built in a large buffer that goes to the stream in big blocks.
 #include "obj_writer.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cassert>
 #include <charconv>
@@ -37,14 +39,26 @@ class OutputBuffer {
   void append(const std::vector<char> &text) { append(text.data(), text.size()); }
   void flush() {
     if (used_ > 0) std::fwrite(buffer_.data(), 1, used_, out_);
+    written_ += used_;
     used_ = 0;
+    // Start the disk writes of what is written while the rest is being
+    // formatted, so that the final sync has little left to wait for.
+    if (written_ - started_ >= kWriteBehind) {
+      std::fflush(out_);
+      sync_file_range(fileno(out_), static_cast<off64_t>(started_),
+                      static_cast<off64_t>(written_ - started_), SYNC_FILE_RANGE_WRITE);
+      started_ = written_;
+    }
   }
 
  private:
   static constexpr size_t kSize = size_t{1} << 20;
+  static constexpr size_t kWriteBehind = size_t{16} << 20;
   std::FILE *out_;
   std::vector<char> buffer_;
   size_t used_ = 0;
+  size_t written_ = 0;  // bytes handed to the stream
+  size_t started_ = 0;  // bytes whose disk writes were started
 };
 
 // Writes "keyword name\n"; false for a name that would break the line.
