@@ -1,6 +1,8 @@
 // Append-only storage in fixed pages for the host's large element arrays.
 #pragma once
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
@@ -15,17 +17,26 @@ namespace ewhost {
 // The size of a page in bytes (a page of very large elements holds at least one).
 constexpr size_t kPageBytes = size_t{2} << 20;
 
-struct PageFree {
-  void operator()(void *page) const { std::free(page); }
+// Pages come straight from the system, their memory mapped in at once: one
+// call instead of a fault for every 4 KiB a page fills.
+class PageFree {
+ public:
+  explicit PageFree(size_t bytes = 0) : bytes_(bytes) {}
+  void operator()(void *page) const { munmap(page, bytes_); }
+
+ private:
+  size_t bytes_;
 };
 
 template <class T>
 std::unique_ptr<T[], PageFree> allocatePage(size_t count) {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>,
                 "pages hold plain data");
-  void *page = std::malloc(count * sizeof(T));
-  if (page == nullptr) throw std::bad_alloc();
-  return std::unique_ptr<T[], PageFree>(static_cast<T *>(page));
+  const size_t bytes = count * sizeof(T);
+  void *page = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (page == MAP_FAILED) throw std::bad_alloc();
+  return std::unique_ptr<T[], PageFree>(static_cast<T *>(page), PageFree(bytes));
 }
 
 // The smallest power of two of elements that fills a 2 MiB page.
