@@ -4,16 +4,19 @@
 
 #include <cassert>
 
+bool meshIsUsable(const ObjMesh &mesh, std::string *error) {
+  if (!mesh.faces.empty()) return true;
+  *error = "the file holds no polygons, so there is nothing to work on";
+  return false;
+}
+
 bool loadIntoObject(const ObjMesh &mesh, const std::vector<char> &pointsSelected,
                     const std::vector<char> &polygonsSelected, ewhost::MeshObject *object,
                     std::string *error) {
   assert(object->lastPointId() == 0 && object->lastPolygonId() == 0);
   assert(pointsSelected.size() == mesh.positions.size());
   assert(polygonsSelected.size() == mesh.faces.size());
-  if (mesh.faces.empty()) {
-    *error = "the file holds no polygons, so there is nothing to work on";
-    return false;
-  }
+  if (!meshIsUsable(mesh, error)) return false;
 
   std::vector<int> surfaceIndices;
   surfaceIndices.reserve(mesh.surfaceNames.size());

@@ -8,12 +8,16 @@
 #include "obj_mesh.h"
 #include "obj_writer.h"
 
+// Whether the mesh is one a command can work on: false with *error when it
+// holds no faces (an empty or a binary file, say).
+bool meshIsUsable(const ObjMesh &mesh, std::string *error);
+
 // Fills an object that has never held a point or polygon with the mesh: its
 // surfaces in table order, then the vertices as points and the faces as
 // polygons, both in file order on the primary layer, selected where the flags
 // (one per vertex, one per face) say so. Face i becomes polygon i + 1.
-// Returns false with *error when the mesh holds no faces (there is nothing a
-// command could work on) or the object refuses a face.
+// Returns false with *error when the mesh is not usable (see meshIsUsable)
+// or the object refuses a face.
 bool loadIntoObject(const ObjMesh &mesh, const std::vector<char> &pointsSelected,
                     const std::vector<char> &polygonsSelected, ewhost::MeshObject *object,
                     std::string *error);

@@ -126,6 +126,7 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   std::vector<std::string> notes;
   if (!readObjFile(commandLine.inputPath, &input, &error, &notes)) return fail(kExitInput, error);
   for (const std::string &note : notes) std::fprintf(stderr, "%s: note: %s\n", name, note.c_str());
+  if (!meshIsUsable(input, &error)) return fail(kExitInput, commandLine.inputPath + ": " + error);
   std::vector<char> polygonsSelected;
   std::vector<char> pointsSelected;
   if (!selectPolygons(polygonPattern, input, &polygonsSelected, &error) ||

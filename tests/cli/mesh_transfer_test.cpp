@@ -174,8 +174,12 @@ TEST(MeshTransferTest, InputWithoutPolygonsIsRefused) {
   writeFile(folder.file("empty.obj"), "");
   writeFile(folder.file("points.obj"), "v 0 0 0\nv 1 0 0\n");
   writeFile(folder.file("binary.obj"), std::string("\x7f" "ELF\x02\x01\x00\x00\xff\xfe\n\x01", 13));
-  for (const char *name : {"empty.obj", "points.obj", "binary.obj"}) {
-    const ProgramRun run = runBinary(folder, {folder.file(name), "-o", folder.file("out.obj")});
+  // Whatever the selection asks for: there is no face to select.
+  const std::pair<const char *, const char *> cases[] = {
+      {"empty.obj", "all"}, {"points.obj", "1-3"}, {"binary.obj", "surface:Red"}};
+  for (const auto &[name, selection] : cases) {
+    const ProgramRun run = runBinary(folder, {folder.file(name), "--select-polygons", selection,
+                                              "-o", folder.file("out.obj")});
     EXPECT_EQ(run.status, 3) << name;
     EXPECT_TRUE(contains(run.err, "holds no polygons")) << run.err;
     EXPECT_FALSE(contains(run.out, "Edgewright Warning")) << run.out;
