@@ -220,6 +220,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, ObjReaderBadFileTest, testing::ValuesIn(kBadFile
                            return std::string(testInfo.param.name);
                          });
 
+// A text read in parts on several threads gives what one pass gives: the
+// mesh, its name tables in order of first use, the notes, and the first error.
+TEST(ObjReaderTest, ReadingInPartsGivesWhatOnePassGives) {
+  std::mt19937 random(7);
+  std::string mixed = "mtllib a.mtl\n";
+  const char *const names[] = {"usemtl Red\n", "usemtl Blue\n", "g left right\n", "g\n",
+                               "o first\n",    "o second\n",    "s 1\n",          "l 1 2\n"};
+  for (int i = 0; i < 400; ++i) {
+    mixed += "v " + std::to_string(i % 7) + " " + std::to_string(i * 0.25) + " 0\r\n";
+    if (i % 5 == 0) mixed += "vt 0.5 " + std::to_string(i) + "\rvn 0 0 1\n";
+    if (i >= 3 && random() % 2 == 0) {
+      const std::string t = i >= 5 ? "/1" : "";
+      mixed += "f -1" + t + " -2 " + std::to_string(i - 1) + "//1 -3\n";
+    }
+    if (random() % 6 == 0) mixed += names[random() % std::size(names)];
+  }
+  mixed += "f 1 2 400\n";
+  std::vector<std::string> texts = {kRichObj, mixed, mixed + "f 1 2 401\n",
+                                    mixed + "v 1 x 2\n" + mixed, "\xEF\xBB\xBFv 0 0 0\n"};
+  for (const BadFile &bad : kBadFiles) texts.push_back(bad.text);
+  for (const std::string &text : texts) {
+    ObjMesh whole;
+    std::string wholeError;
+    std::vector<std::string> wholeNotes;
+    const bool wholeRead = readObjTextInParts(text, "t.obj", &whole, &wholeError, &wholeNotes, 1);
+    for (size_t parts : {2, 3, 7, 64}) {
+      SCOPED_TRACE(std::to_string(parts) + " parts of " + text.substr(0, 40));
+      ObjMesh split;
+      std::string splitError;
+      std::vector<std::string> splitNotes;
+      EXPECT_EQ(readObjTextInParts(text, "t.obj", &split, &splitError, &splitNotes, parts),
+                wholeRead);
+      EXPECT_EQ(splitError, wholeError);
+      EXPECT_EQ(splitNotes, wholeNotes);
+      expectSameMesh(split, whole);
+    }
+  }
+}
+
 TEST(ObjReaderTest, MissingOrUnreadableFileIsAnError) {
   TempFolder folder;
   ObjMesh mesh;
