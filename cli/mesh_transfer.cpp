@@ -73,12 +73,12 @@ ObjectSource::ObjectSource(const ewhost::MeshObject &object, const ObjMesh *inpu
     pointOfVertex_.push_back(point.id);
   });
 
-  size_t face = 0;
   size_t newPolygons = 0;
+  polygonOfFace_.reserve(object.polygonCount());
   object.forEachPolygon([&](const ewhost::MeshPolygon &polygon) {
-    if (polygon.selected) selectedFaces_.push_back(face);
+    if (polygon.selected) selectedFaces_.push_back(polygonOfFace_.size());
     if (polygon.id > input_.faces.size()) ++newPolygons;
-    ++face;
+    polygonOfFace_.push_back(polygon.id);
   });
   const bool withTexcoords = !input_.cornerTexcoords.empty();
   const bool withNormals = !input_.cornerNormals.empty();
@@ -108,34 +108,40 @@ const std::vector<ObjTexcoord> &ObjectSource::texcoords() const { return input_.
 
 const std::vector<ObjPosition> &ObjectSource::normals() const { return input_.normals; }
 
-bool ObjectSource::forEachFace(const std::function<bool(const ObjFaceView &)> &visit) const {
-  const std::string *hostObject = objectName_.empty() ? nullptr : &objectName_;
-  std::vector<int> vertices;
-  bool go = true;
-  object_.forEachPolygon([&](const ewhost::MeshPolygon &polygon) {
-    if (!go) return;
-    vertices.clear();
-    for (LWPntID id : polygon.points) {
-      assert(vertexOfPoint_[id] >= 0 && "a live polygon uses live points");
-      vertices.push_back(vertexOfPoint_[id]);
-    }
-    ObjFaceView view;
-    view.vertices = ObjIndexSpan{vertices.data(), static_cast<int>(vertices.size())};
-    view.surface = &object_.surfaceName(polygon.surface);
-    view.object = hostObject;
-    // Polygon i + 1 that is still live is face i of the input, untouched.
-    if (polygon.id <= input_.faces.size()) {
-      const ObjFace &face = input_.faces[polygon.id - 1];
-      assert(face.cornerCount == polygon.points.size);
-      view.texcoords = input_.texcoordsOf(face);
-      view.normals = input_.normalsOf(face);
-      view.groups = &input_.groupSets[static_cast<size_t>(face.groupSet)];
-      if (face.object >= 0 && face.object != leadingObject_)
-        view.object = &input_.objectNames[static_cast<size_t>(face.object)];
-    }
-    go = visit(view);
-  });
-  return go;
+ObjFaceNames ObjectSource::faceNames(size_t i) const {
+  const LWPolID id = polygonOfFace_[i];
+  ObjFaceNames names;
+  names.surface = &object_.surfaceName(object_.polygon(id)->surface);
+  names.object = objectName_.empty() ? nullptr : &objectName_;
+  // Polygon i + 1 that is still live is face i of the input, untouched.
+  if (id <= input_.faces.size()) {
+    const ObjFace &face = input_.faces[id - 1];
+    names.groups = &input_.groupSets[static_cast<size_t>(face.groupSet)];
+    if (face.object >= 0 && face.object != leadingObject_)
+      names.object = &input_.objectNames[static_cast<size_t>(face.object)];
+  }
+  return names;
+}
+
+ObjFaceView ObjectSource::face(size_t i, std::vector<int> *scratch) const {
+  const LWPolID id = polygonOfFace_[i];
+  const std::optional<ewhost::MeshPolygon> polygon = object_.polygon(id);
+  assert(polygon.has_value());
+  scratch->clear();
+  for (LWPntID point : polygon->points) {
+    assert(vertexOfPoint_[point] >= 0 && "a live polygon uses live points");
+    scratch->push_back(vertexOfPoint_[point]);
+  }
+  ObjFaceView view;
+  view.vertices = ObjIndexSpan{scratch->data(), static_cast<int>(scratch->size())};
+  view.names = faceNames(i);
+  if (id <= input_.faces.size()) {
+    const ObjFace &face = input_.faces[id - 1];
+    assert(face.cornerCount == polygon->points.size);
+    view.texcoords = input_.texcoordsOf(face);
+    view.normals = input_.normalsOf(face);
+  }
+  return view;
 }
 
 namespace {
@@ -161,16 +167,18 @@ ObjMesh meshFromObject(const ewhost::MeshObject &object, std::vector<size_t> *se
   for (size_t i = 0; i < source.vertexCount(); ++i) mesh.positions.push_back(source.vertex(i));
   mesh.texcoords = source.texcoords();
   mesh.normals = source.normals();
-  source.forEachFace([&](const ObjFaceView &view) {
+  std::vector<int> scratch;
+  for (size_t i = 0; i < source.faceCount(); ++i) {
+    const ObjFaceView view = source.face(i, &scratch);
     ObjFace &face = mesh.addFace(view.vertices.data, view.vertices.size,
                                  view.texcoords.size > 0 ? view.texcoords.data : nullptr,
                                  view.normals.size > 0 ? view.normals.data : nullptr);
-    face.surface = indexIn(*view.surface, &mesh.surfaceNames);
-    if (view.groups != nullptr && !view.groups->empty())
-      face.groupSet = indexIn(*view.groups, &mesh.groupSets);
-    if (view.object != nullptr) face.object = indexIn(*view.object, &mesh.objectNames);
-    return true;
-  });
+    const ObjFaceNames &names = view.names;
+    face.surface = indexIn(*names.surface, &mesh.surfaceNames);
+    if (names.groups != nullptr && !names.groups->empty())
+      face.groupSet = indexIn(*names.groups, &mesh.groupSets);
+    if (names.object != nullptr) face.object = indexIn(*names.object, &mesh.objectNames);
+  }
   *selectedFaces = source.selectedFaces();
   if (notes != nullptr) *notes = source.notes();
   return mesh;

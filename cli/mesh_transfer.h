@@ -50,7 +50,9 @@ class ObjectSource : public ObjSource {
   const ObjPosition &vertex(size_t i) const override;
   const std::vector<ObjTexcoord> &texcoords() const override;
   const std::vector<ObjPosition> &normals() const override;
-  bool forEachFace(const std::function<bool(const ObjFaceView &)> &visit) const override;
+  size_t faceCount() const override { return polygonOfFace_.size(); }
+  ObjFaceNames faceNames(size_t i) const override;
+  ObjFaceView face(size_t i, std::vector<int> *scratch) const override;
 
  private:
   const ewhost::MeshObject &object_;
@@ -59,6 +61,7 @@ class ObjectSource : public ObjSource {
   int leadingObject_ = -1;  // the input's object that is the host's object
   std::vector<LWPntID> pointOfVertex_;
   std::vector<int> vertexOfPoint_;  // [point ID]
+  std::vector<LWPolID> polygonOfFace_;
   std::vector<size_t> selectedFaces_;
   std::vector<std::string> notes_;
 };

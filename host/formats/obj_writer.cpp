@@ -61,9 +61,37 @@ class OutputBuffer {
   size_t started_ = 0;  // bytes whose disk writes were started
 };
 
+// Text made for the stream by one thread, grown as needed.
+class TextBuffer {
+ public:
+  char *room(size_t bytes) {
+    if (used_ + bytes > text_.size()) text_.resize(std::max(2 * text_.size(), used_ + bytes));
+    return text_.data() + used_;
+  }
+  void commit(const char *end) { used_ = static_cast<size_t>(end - text_.data()); }
+  void append(const char *text, size_t length) {
+    char *p = room(length);
+    std::memcpy(p, text, length);
+    commit(p + length);
+  }
+  void append(const std::string &text) { append(text.data(), text.size()); }
+  void clear() { used_ = 0; }
+  const char *data() const { return text_.data(); }
+  size_t size() const { return used_; }
+
+ private:
+  std::vector<char> text_;
+  size_t used_ = 0;
+};
+
+// The number of threads that format text.
+size_t formatThreads() {
+  return std::min<size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
+}
+
 // Writes "keyword name\n"; false for a name that would break the line.
-bool writeNameLine(OutputBuffer &out, const char *keyword, const std::string &name,
-                   std::string *error) {
+template <class Sink>
+bool writeNameLine(Sink &out, const char *keyword, const std::string &name, std::string *error) {
   if (hasLineBreak(name)) {
     *error = std::string("a name for '") + keyword + "' contains a line break";
     return false;
@@ -102,8 +130,7 @@ char *writeNumberLine(char *p, const char *keyword, const double *values, int co
 template <class Line>
 size_t writeNumberLines(OutputBuffer &out, size_t count, Line line) {
   constexpr size_t kBlock = size_t{1} << 15;
-  const size_t threads =
-      std::min<size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
+  const size_t threads = formatThreads();
   if (count < 2 * kBlock || threads == 1) {
     for (size_t i = 0; i < count; ++i) {
       char *end = line(out.room(kMaxNumberLine), i);
@@ -148,6 +175,137 @@ size_t writeNumberLines(OutputBuffer &out, size_t count, Line line) {
 
 char *writeIndex(char *p, int index) { return std::to_chars(p, p + 12, index + 1).ptr; }
 
+const std::vector<std::string> kNoGroups;
+
+// The names in force at a point of the file.
+struct NamesInForce {
+  const std::string *object = nullptr;
+  const std::vector<std::string> *groups = &kNoGroups;
+  const std::string *surface = nullptr;
+};
+
+// Which name lines a face with these names needs; moves the names in force on.
+struct NameLines {
+  const std::string *object = nullptr;
+  const std::vector<std::string> *groups = nullptr;
+  const std::string *surface = nullptr;
+};
+
+NameLines nameLinesFor(const ObjFaceNames &face, NamesInForce *names) {
+  NameLines lines;
+  if (face.object != nullptr && (names->object == nullptr || *names->object != *face.object)) {
+    lines.object = face.object;
+    names->object = face.object;
+  }
+  const std::vector<std::string> *groups = face.groups != nullptr ? face.groups : &kNoGroups;
+  if (groups != names->groups && *groups != *names->groups) lines.groups = groups;
+  names->groups = groups;
+  assert(face.surface != nullptr);
+  if (names->surface == nullptr ||
+      (face.surface != names->surface && *face.surface != *names->surface))
+    lines.surface = face.surface;
+  names->surface = face.surface;
+  return lines;
+}
+
+// Writes a face's name lines and its `f` line.
+template <class Sink>
+bool writeFace(Sink &out, const ObjFaceView &face, size_t vertexCount, NamesInForce *names,
+               std::string *error) {
+  const NameLines lines = nameLinesFor(face.names, names);
+  if (lines.object != nullptr && !writeNameLine(out, "o", *lines.object, error)) return false;
+  if (lines.groups != nullptr) {
+    std::string text;
+    for (const std::string &group : *lines.groups) text += (text.empty() ? "" : " ") + group;
+    if (!writeNameLine(out, "g", text, error)) return false;
+  }
+  // An empty surface name reads back as the default surface, so say so.
+  if (lines.surface != nullptr &&
+      !writeNameLine(out, "usemtl", lines.surface->empty() ? kDefaultSurfaceName : *lines.surface,
+                     error))
+    return false;
+  const ObjIndexSpan &vertices = face.vertices;
+  assert(face.texcoords.size == 0 || face.texcoords.size == vertices.size);
+  assert(face.normals.size == 0 || face.normals.size == vertices.size);
+  (void)vertexCount;  // only the asserts use it
+  // " v/t/n" takes at most 36 characters.
+  char *p = out.room(3 + 36 * static_cast<size_t>(vertices.size));
+  *p++ = 'f';
+  for (int k = 0; k < vertices.size; ++k) {
+    assert(vertices[k] >= 0 && static_cast<size_t>(vertices[k]) < vertexCount);
+    *p++ = ' ';
+    p = writeIndex(p, vertices[k]);
+    const int texcoord = face.texcoords.size > 0 ? face.texcoords[k] : -1;
+    const int normal = face.normals.size > 0 ? face.normals[k] : -1;
+    if (texcoord >= 0 || normal >= 0) {
+      *p++ = '/';
+      if (texcoord >= 0) p = writeIndex(p, texcoord);
+      if (normal >= 0) {
+        *p++ = '/';
+        p = writeIndex(p, normal);
+      }
+    }
+  }
+  *p++ = '\n';
+  out.commit(p);
+  return true;
+}
+
+// Writes every face. Large blocks of faces are formatted on several threads;
+// a quick pass over their names first gives each block the names in force
+// where it starts.
+bool writeFaces(OutputBuffer &out, const ObjSource &mesh, NamesInForce names,
+                std::string *error) {
+  constexpr size_t kBlock = size_t{1} << 15;
+  const size_t count = mesh.faceCount();
+  const size_t vertexCount = mesh.vertexCount();
+  const size_t threads = formatThreads();
+  std::vector<int> scratch;
+  if (count < 2 * kBlock || threads == 1) {
+    for (size_t i = 0; i < count; ++i)
+      if (!writeFace(out, mesh.face(i, &scratch), vertexCount, &names, error)) return false;
+    return true;
+  }
+  struct Block {
+    TextBuffer text;
+    std::vector<int> scratch;
+    NamesInForce start;
+    bool failed = false;
+    std::string error;
+  };
+  std::vector<Block> blocks(threads);
+  for (size_t first = 0; first < count; first += threads * kBlock) {
+    for (size_t t = 0; t < threads; ++t) {
+      blocks[t].start = names;
+      const size_t begin = std::min(count, first + t * kBlock);
+      const size_t end = std::min(count, begin + kBlock);
+      for (size_t i = begin; i < end; ++i) nameLinesFor(mesh.faceNames(i), &names);
+    }
+    const auto format = [&](size_t t) {
+      Block &block = blocks[t];
+      block.text.clear();
+      NamesInForce inForce = block.start;
+      const size_t begin = std::min(count, first + t * kBlock);
+      const size_t end = std::min(count, begin + kBlock);
+      for (size_t i = begin; i < end && !block.failed; ++i)
+        block.failed =
+            !writeFace(block.text, mesh.face(i, &block.scratch), vertexCount, &inForce, &block.error);
+    };
+    std::vector<std::thread> workers;
+    for (size_t t = 1; t < threads; ++t) workers.emplace_back(format, t);
+    format(0);
+    for (std::thread &worker : workers) worker.join();
+    for (const Block &block : blocks) {
+      if (block.failed) {
+        *error = block.error;
+        return false;
+      }
+      out.append(block.text.data(), block.text.size());
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool writeObjStream(std::FILE *file, const ObjSource &mesh, std::string *error) {
@@ -186,74 +344,29 @@ bool writeObjStream(std::FILE *file, const ObjSource &mesh, std::string *error) 
     return false;
   }
 
-  static const std::vector<std::string> kNoGroups;
-  const std::string *surfaceInForce = nullptr;
-  const std::vector<std::string> *groupsInForce = &kNoGroups;
-  return mesh.forEachFace([&](const ObjFaceView &face) {
-    if (face.object != nullptr && (objectInForce == nullptr || *objectInForce != *face.object)) {
-      if (!writeNameLine(out, "o", *face.object, error)) return false;
-      objectInForce = face.object;
-    }
-    const std::vector<std::string> *groups = face.groups != nullptr ? face.groups : &kNoGroups;
-    if (groups != groupsInForce && *groups != *groupsInForce) {
-      std::string names;
-      for (const std::string &group : *groups) names += (names.empty() ? "" : " ") + group;
-      if (!writeNameLine(out, "g", names, error)) return false;
-    }
-    groupsInForce = groups;
-    assert(face.surface != nullptr);
-    if (surfaceInForce == nullptr ||
-        (face.surface != surfaceInForce && *face.surface != *surfaceInForce)) {
-      // An empty name reads back as the default surface, so say so.
-      const std::string &surface = *face.surface;
-      if (!writeNameLine(out, "usemtl", surface.empty() ? kDefaultSurfaceName : surface, error))
-        return false;
-    }
-    surfaceInForce = face.surface;
-    const ObjIndexSpan &vertices = face.vertices;
-    assert(face.texcoords.size == 0 || face.texcoords.size == vertices.size);
-    assert(face.normals.size == 0 || face.normals.size == vertices.size);
-    // " v/t/n" takes at most 36 characters.
-    char *p = out.room(3 + 36 * static_cast<size_t>(vertices.size));
-    *p++ = 'f';
-    for (int k = 0; k < vertices.size; ++k) {
-      assert(vertices[k] >= 0 && static_cast<size_t>(vertices[k]) < vertexCount);
-      *p++ = ' ';
-      p = writeIndex(p, vertices[k]);
-      const int texcoord = face.texcoords.size > 0 ? face.texcoords[k] : -1;
-      const int normal = face.normals.size > 0 ? face.normals[k] : -1;
-      if (texcoord >= 0 || normal >= 0) {
-        *p++ = '/';
-        if (texcoord >= 0) p = writeIndex(p, texcoord);
-        if (normal >= 0) {
-          *p++ = '/';
-          p = writeIndex(p, normal);
-        }
-      }
-    }
-    *p++ = '\n';
-    out.commit(p);
-    return true;
-  });
+  NamesInForce names;
+  names.object = objectInForce;
+  return writeFaces(out, mesh, names, error);
 }
 
-bool ObjMeshSource::forEachFace(const std::function<bool(const ObjFaceView &)> &visit) const {
-  for (const ObjFace &face : mesh_.faces) {
-    ObjFaceView view;
-    view.vertices = mesh_.vertices(face);
-    view.texcoords = mesh_.texcoordsOf(face);
-    view.normals = mesh_.normalsOf(face);
-    assert(face.surface >= 0 && static_cast<size_t>(face.surface) < mesh_.surfaceNames.size());
-    view.surface = &mesh_.surfaceNames[static_cast<size_t>(face.surface)];
-    assert(face.groupSet >= 0 && static_cast<size_t>(face.groupSet) < mesh_.groupSets.size());
-    view.groups = &mesh_.groupSets[static_cast<size_t>(face.groupSet)];
-    if (face.object >= 0) {
-      assert(static_cast<size_t>(face.object) < mesh_.objectNames.size());
-      view.object = &mesh_.objectNames[static_cast<size_t>(face.object)];
-    }
-    if (!visit(view)) return false;
+ObjFaceNames ObjMeshSource::faceNames(size_t i) const {
+  const ObjFace &face = mesh_.faces[i];
+  ObjFaceNames names;
+  assert(face.surface >= 0 && static_cast<size_t>(face.surface) < mesh_.surfaceNames.size());
+  names.surface = &mesh_.surfaceNames[static_cast<size_t>(face.surface)];
+  assert(face.groupSet >= 0 && static_cast<size_t>(face.groupSet) < mesh_.groupSets.size());
+  names.groups = &mesh_.groupSets[static_cast<size_t>(face.groupSet)];
+  if (face.object >= 0) {
+    assert(static_cast<size_t>(face.object) < mesh_.objectNames.size());
+    names.object = &mesh_.objectNames[static_cast<size_t>(face.object)];
   }
-  return true;
+  return names;
+}
+
+ObjFaceView ObjMeshSource::face(size_t i, std::vector<int> *) const {
+  const ObjFace &face = mesh_.faces[i];
+  return ObjFaceView{mesh_.vertices(face), mesh_.texcoordsOf(face), mesh_.normalsOf(face),
+                     faceNames(i)};
 }
 
 bool writeObjStream(std::FILE *out, const ObjMesh &mesh, std::string *error) {

@@ -3,25 +3,30 @@
 #pragma once
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "atomic_file.h"
 #include "obj_mesh.h"
 
+// The names in force on one face.
+struct ObjFaceNames {
+  const std::string *surface = nullptr;               // never null
+  const std::vector<std::string> *groups = nullptr;  // null or empty: no group
+  const std::string *object = nullptr;                // null: the object in force stays
+};
+
 // One face as a source gives it to the writer.
 struct ObjFaceView {
   ObjIndexSpan vertices;   // 0-based vertex indices
   ObjIndexSpan texcoords;  // empty, or one per vertex (-1 for none)
   ObjIndexSpan normals;    // empty, or one per vertex (-1 for none)
-  const std::string *surface = nullptr;                // never null
-  const std::vector<std::string> *groups = nullptr;   // null or empty: no group
-  const std::string *object = nullptr;                 // null: the object in force stays
+  ObjFaceNames names;
 };
 
 // A mesh the writer reads element by element, so that a mesh held elsewhere
-// need not be copied into an ObjMesh first.
+// need not be copied into an ObjMesh first. The element functions may be
+// called from several threads at once.
 class ObjSource {
  public:
   virtual ~ObjSource() = default;
@@ -29,13 +34,14 @@ class ObjSource {
   // Written as the leading `o` line when not empty.
   virtual const std::string &objectName() const = 0;
   virtual size_t vertexCount() const = 0;
-  // Vertex i; may be called from several threads at once.
   virtual const ObjPosition &vertex(size_t i) const = 0;
   virtual const std::vector<ObjTexcoord> &texcoords() const = 0;
   virtual const std::vector<ObjPosition> &normals() const = 0;
-  // Calls visit with every face in order until it returns false; returns
-  // whether every call returned true. The view lives for one call.
-  virtual bool forEachFace(const std::function<bool(const ObjFaceView &)> &visit) const = 0;
+  virtual size_t faceCount() const = 0;
+  virtual ObjFaceNames faceNames(size_t i) const = 0;
+  // Face i; its index spans may point into *scratch, which each thread has
+  // of its own.
+  virtual ObjFaceView face(size_t i, std::vector<int> *scratch) const = 0;
 };
 
 // Writes the mesh to path: the `mtllib` lines, the `o` line when the object
@@ -73,7 +79,9 @@ class ObjMeshSource : public ObjSource {
   const ObjPosition &vertex(size_t i) const override { return mesh_.positions[i]; }
   const std::vector<ObjTexcoord> &texcoords() const override { return mesh_.texcoords; }
   const std::vector<ObjPosition> &normals() const override { return mesh_.normals; }
-  bool forEachFace(const std::function<bool(const ObjFaceView &)> &visit) const override;
+  size_t faceCount() const override { return mesh_.faces.size(); }
+  ObjFaceNames faceNames(size_t i) const override;
+  ObjFaceView face(size_t i, std::vector<int> *scratch) const override;
 
  private:
   const ObjMesh &mesh_;

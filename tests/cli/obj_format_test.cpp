@@ -326,6 +326,36 @@ TEST(ObjRoundTripTest, MaterialLibrariesTextureCoordinatesAndNormalsAreWrittenBa
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
+// Large meshes are written in blocks on several threads: the names in force
+// must carry over from block to block.
+TEST(ObjRoundTripTest, LargeMeshWithManyNameChangesReadsBackTheSame) {
+  std::mt19937 random(11);
+  std::string text = "v 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvn 0 0 1\n";
+  const char *const names[] = {"usemtl Red\n", "usemtl Blue\n", "g a b\n", "g\n", "g c\n",
+                               "o one\n",      "o two\n"};
+  for (int i = 0; i < 150000; ++i) {
+    if (random() % 3000 == 0) text += names[random() % std::size(names)];
+    text += i % 2 == 0 ? "f 1 2 3\n" : "f 3/1/1 2/1/1 1//1\n";
+  }
+  const ObjMesh mesh = parse(text);
+  ASSERT_EQ(mesh.faces.size(), 150000u);
+  expectSameMesh(writeAndReadBack(mesh), mesh);
+
+  // And no name line is written where the name does not change.
+  TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(writeObjFile(folder.file("out.obj"), mesh, &error)) << error;
+  const std::string written = fileText(folder.file("out.obj"));
+  size_t surfaceLines = 0;
+  for (size_t at = written.find("usemtl "); at != std::string::npos;
+       at = written.find("usemtl ", at + 1))
+    ++surfaceLines;
+  size_t surfaceChanges = 0;
+  for (size_t i = 0; i < mesh.faces.size(); ++i)
+    surfaceChanges += i == 0 || mesh.faces[i].surface != mesh.faces[i - 1].surface ? 1 : 0;
+  EXPECT_EQ(surfaceLines, surfaceChanges);
+}
+
 TEST(ObjWriterTest, WritesObjectVerticesAndSurfaceChanges) {
   ObjMesh mesh;
   mesh.objectName = "box";
