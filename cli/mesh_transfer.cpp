@@ -111,7 +111,7 @@ const std::vector<ObjPosition> &ObjectSource::normals() const { return input_.no
 ObjFaceNames ObjectSource::faceNames(size_t i) const {
   const LWPolID id = polygonOfFace_[i];
   ObjFaceNames names;
-  names.surface = &object_.surfaceName(object_.polygon(id)->surface);
+  names.surface = &object_.surfaceName(object_.polygonSurface(id));
   names.object = objectName_.empty() ? nullptr : &objectName_;
   // Polygon i + 1 that is still live is face i of the input, untouched.
   if (id <= input_.faces.size()) {
@@ -125,10 +125,9 @@ ObjFaceNames ObjectSource::faceNames(size_t i) const {
 
 ObjFaceView ObjectSource::face(size_t i, std::vector<int> *scratch) const {
   const LWPolID id = polygonOfFace_[i];
-  const std::optional<ewhost::MeshPolygon> polygon = object_.polygon(id);
-  assert(polygon.has_value());
+  const ewhost::PointIdSpan points = object_.polygonPoints(id);
   scratch->clear();
-  for (LWPntID point : polygon->points) {
+  for (LWPntID point : points) {
     assert(vertexOfPoint_[point] >= 0 && "a live polygon uses live points");
     scratch->push_back(vertexOfPoint_[point]);
   }
@@ -137,7 +136,7 @@ ObjFaceView ObjectSource::face(size_t i, std::vector<int> *scratch) const {
   view.names = faceNames(i);
   if (id <= input_.faces.size()) {
     const ObjFace &face = input_.faces[id - 1];
-    assert(face.cornerCount == polygon->points.size);
+    assert(face.cornerCount == points.size);
     view.texcoords = input_.texcoordsOf(face);
     view.normals = input_.normalsOf(face);
   }

@@ -224,6 +224,18 @@ int MeshObject::polygonLayer(LWPolID id) const {
   return slot->layer;
 }
 
+int MeshObject::polygonSurface(LWPolID id) const {
+  const PolygonSlot *slot = polygonSlot(id);
+  assert(slot != nullptr);
+  return slot->surface;
+}
+
+PointIdSpan MeshObject::polygonPoints(LWPolID id) const {
+  const PolygonSlot *slot = polygonSlot(id);
+  assert(slot != nullptr);
+  return PointIdSpan{slot->points, static_cast<int>(slot->pointCount)};
+}
+
 bool MeshObject::pointSelected(LWPntID id) const {
   return pointLive(id) && (pointFlags_[id - 1] & kSelected) != 0;
 }

@@ -150,8 +150,10 @@ class MeshObject {
   // The position of a live point (asserts that it is live).
   const Position &pointPosition(LWPntID id) const;
   int pointLayer(LWPntID id) const;
-  // The layer of a live polygon (asserts that it is live).
+  // The layer, surface and point IDs of a live polygon (assert that it is live).
   int polygonLayer(LWPolID id) const;
+  int polygonSurface(LWPolID id) const;
+  PointIdSpan polygonPoints(LWPolID id) const;
   bool pointSelected(LWPntID id) const;
   bool polygonSelected(LWPolID id) const;
 
