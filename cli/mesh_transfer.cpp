@@ -4,6 +4,13 @@
 
 #include <cassert>
 
+std::string hostObjectName(const CommandLine &commandLine, const ObjMesh &input) {
+  if (commandLine.objectNaming == CommandLine::ObjectNaming::kFromFileName &&
+      !input.objectName.empty())
+    return input.objectName;
+  return objectNameFor(commandLine);
+}
+
 bool meshIsUsable(const ObjMesh &mesh, std::string *error) {
   if (!mesh.faces.empty()) return true;
   *error = "the file holds no polygons, so there is nothing to work on";

@@ -4,9 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "mesh_object.h"
 #include "obj_mesh.h"
 #include "obj_writer.h"
+
+// The name of the host's object for an input: the one the command line
+// gives (or none), else the input's leading object (its `o` line), else the
+// file's base name.
+std::string hostObjectName(const CommandLine &commandLine, const ObjMesh &input);
 
 // Whether the mesh is one a command can work on: false with *error when it
 // holds no faces (an empty or a binary file, say).

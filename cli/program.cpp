@@ -135,11 +135,7 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
 
   ewhost::Host host;
   if (commandLine.hostBuildGiven) host.setBuildNumber(commandLine.hostBuild);
-  // The object is named as the file's leading `o` line says, unless the command line names it.
-  std::string objectName = objectNameFor(commandLine);
-  if (commandLine.objectNaming == CommandLine::ObjectNaming::kFromFileName &&
-      !input.objectName.empty())
-    objectName = input.objectName;
+  const std::string objectName = hostObjectName(commandLine, input);
   if (!objectName.empty()) host.object().setName(objectName);
   if (!loadIntoObject(input, pointsSelected, polygonsSelected, &host.object(), &error))
     return fail(kExitInput, commandLine.inputPath + ": " + error);

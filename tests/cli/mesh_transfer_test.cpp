@@ -169,6 +169,29 @@ TEST(MeshTransferTest, ProgramWritesBackNamesLibrariesAndCornerData) {
   }
 }
 
+TEST(MeshTransferTest, ObjectIsNamedByTheCommandLineElseByTheFile) {
+  ObjMesh named, unnamed;
+  std::string error;
+  ASSERT_TRUE(readObjText("o lid\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "a", &named, &error));
+  ASSERT_TRUE(readObjText("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", "b", &unnamed, &error));
+  struct Case {
+    std::vector<std::string> args;
+    const ObjMesh *input;
+    const char *name;
+  };
+  const Case cases[] = {
+      {{"dir/box.obj"}, &named, "lid"},
+      {{"dir/box.obj"}, &unnamed, "box"},
+      {{"dir/box.obj", "--object-name", "Given"}, &named, "Given"},
+      {{"dir/box.obj", "--no-object-name"}, &named, ""},
+  };
+  for (const Case &c : cases) {
+    CommandLine commandLine;
+    ASSERT_TRUE(parseCommandLine(c.args, &commandLine, &error)) << error;
+    EXPECT_EQ(hostObjectName(commandLine, *c.input), c.name) << c.args.back();
+  }
+}
+
 TEST(MeshTransferTest, InputWithoutPolygonsIsRefused) {
   TempFolder folder;
   writeFile(folder.file("empty.obj"), "");
