@@ -31,6 +31,7 @@ class OutputBuffer {
   }
   void commit(const char *end) { used_ = static_cast<size_t>(end - buffer_.data()); }
   void append(const char *text, size_t length) {
+    if (length == 0) return;  // text may be null then
     char *p = room(length);
     std::memcpy(p, text, length);
     commit(p + length);
@@ -70,6 +71,7 @@ class TextBuffer {
   }
   void commit(const char *end) { used_ = static_cast<size_t>(end - text_.data()); }
   void append(const char *text, size_t length) {
+    if (length == 0) return;  // text may be null then
     char *p = room(length);
     std::memcpy(p, text, length);
     commit(p + length);
