@@ -526,6 +526,24 @@ void runParts(size_t parts, Work &&work) {
   for (std::thread &thread : threads) thread.join();
 }
 
+// Sizes an empty vector to count elements. Its memory is first touched on
+// the parts' threads, a page each in turn, so that the system maps it in on
+// all of them at once rather than fault after fault on one.
+template <class T>
+void sizeInParts(std::vector<T> *items, size_t count, size_t parts) {
+  items->reserve(count);
+  if (parts > 1) {
+    char *storage = reinterpret_cast<char *>(items->data());
+    const size_t bytes = count * sizeof(T);
+    runParts(parts, [&](size_t part) {
+      constexpr size_t kPage = 4096;
+      const size_t begin = bytes * part / parts, end = bytes * (part + 1) / parts;
+      for (size_t at = begin; at < end; at += kPage) storage[at] = 0;
+    });
+  }
+  items->resize(count);
+}
+
 // The text is read in parts of at least this size.
 constexpr size_t kMinPartBytes = size_t{4} << 20;
 
@@ -567,11 +585,11 @@ bool parseObj(const char *text, const char *end, const std::string &sourceName, 
   }
   const PartCount &last = counts.back();
   const PartStart &lastStart = starts.back();
-  mesh->positions.resize(lastStart.elements[kVertex] + last.elements[kVertex]);
-  mesh->texcoords.resize(lastStart.elements[kTexcoord] + last.elements[kTexcoord]);
-  mesh->normals.resize(lastStart.elements[kNormal] + last.elements[kNormal]);
-  mesh->faces.resize(lastStart.faces + last.faces);
-  mesh->cornerVertices.resize(lastStart.corners + last.corners);
+  sizeInParts(&mesh->positions, lastStart.elements[kVertex] + last.elements[kVertex], parts);
+  sizeInParts(&mesh->texcoords, lastStart.elements[kTexcoord] + last.elements[kTexcoord], parts);
+  sizeInParts(&mesh->normals, lastStart.elements[kNormal] + last.elements[kNormal], parts);
+  sizeInParts(&mesh->faces, lastStart.faces + last.faces, parts);
+  sizeInParts(&mesh->cornerVertices, lastStart.corners + last.corners, parts);
 
   std::vector<std::unique_ptr<PartParser>> parsers;
   for (size_t part = 0; part < parts; ++part)
