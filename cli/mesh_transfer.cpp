@@ -30,6 +30,7 @@ bool loadIntoObject(const ObjMesh &mesh, const std::vector<char> &pointsSelected
   for (const std::string &name : mesh.surfaceNames)
     surfaceIndices.push_back(object->addSurface(name));
 
+  object->reserveMore(mesh.positions.size(), mesh.faces.size(), mesh.cornerVertices.size());
   const int layer = object->primaryLayer();
   for (size_t i = 0; i < mesh.positions.size(); ++i) {
     const LWPntID id = object->addPoint(mesh.positions[i], layer);

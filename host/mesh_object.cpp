@@ -120,6 +120,14 @@ bool MeshObject::commitPolygon(LWPolID id, int surface) {
   return true;
 }
 
+void MeshObject::reserveMore(size_t points, size_t polygons, size_t corners) {
+  pointFlags_.reserve(pointFlags_.size() + points);
+  pointLayers_.reserve(pointLayers_.size() + points);
+  positions_.reserve(positions_.size() + points);
+  polygons_.reserve(polygons_.size() + polygons);
+  pointPool_.reserveMore(corners);
+}
+
 bool MeshObject::setPointSelected(LWPntID id, bool selected) {
   if (!pointLive(id)) return false;
   uint8_t &flags = pointFlags_[id - 1];

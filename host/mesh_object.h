@@ -125,6 +125,10 @@ class MeshObject {
   // a live point of its layer.
   bool commitPolygon(LWPolID id, int surface);
 
+  // Makes room for that many more points, polygons and polygon corners at
+  // once, so that adding a large mesh allocates nothing more.
+  void reserveMore(size_t points, size_t polygons, size_t corners);
+
   // Set one element's selection; false when the ID is not a live element.
   bool setPointSelected(LWPntID id, bool selected);
   bool setPolygonSelected(LWPolID id, bool selected);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -37,6 +38,21 @@ std::unique_ptr<T[], PageFree> allocatePage(size_t count) {
                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (page == MAP_FAILED) throw std::bad_alloc();
   return std::unique_ptr<T[], PageFree>(static_cast<T *>(page), PageFree(bytes));
+}
+
+// Calls make(k) for k from 0 to count - 1, spread over a few threads: each
+// call maps in a page, which the system does for several threads at once.
+template <class Make>
+void makeInParallel(size_t count, Make &&make) {
+  const size_t threads =
+      std::min<size_t>({8, count, std::max(1u, std::thread::hardware_concurrency())});
+  const auto work = [&](size_t t) {
+    for (size_t k = t; k < count; k += threads) make(k);
+  };
+  std::vector<std::thread> workers;
+  for (size_t t = 1; t < threads; ++t) workers.emplace_back(work, t);
+  if (threads > 0) work(0);
+  for (std::thread &worker : workers) worker.join();
 }
 
 // The smallest power of two of elements that fills a 2 MiB page.
@@ -75,6 +91,17 @@ class PagedArray {
     ++size_;
   }
 
+  // Allocates the pages for `total` elements in all at once, so that adding
+  // up to that many allocates nothing more.
+  void reserve(size_t total) {
+    const size_t first = pages_.size();
+    const size_t needed = (total + kPageSize - 1) >> kPageBits;
+    if (needed <= first) return;
+    pages_.resize(needed);
+    makeInParallel(needed - first,
+                   [&](size_t k) { pages_[first + k] = allocatePage<T>(kPageSize); });
+  }
+
   // Calls visit(element) for every element in order.
   template <class Visit>
   void forEach(Visit &&visit) const {
@@ -107,10 +134,16 @@ class PagedPool {
   T *allocate(size_t count) {
     assert(count >= 1);
     if (count > free_) {
-      const size_t size = std::max(kPageSize, count);
-      pages_.push_back(allocatePage<T>(size));
-      next_ = pages_.back().get();
-      free_ = size;
+      if (count <= kPageSize && spares_ > 0) {
+        // The next page that reserve made.
+        next_ = pages_[pages_.size() - spares_--].get();
+        free_ = kPageSize;
+      } else {
+        const size_t size = std::max(kPageSize, count);
+        pages_.insert(pages_.end() - static_cast<std::ptrdiff_t>(spares_), allocatePage<T>(size));
+        next_ = pages_[pages_.size() - 1 - spares_].get();
+        free_ = size;
+      }
     }
     T *run = next_;
     next_ += count;
@@ -118,8 +151,20 @@ class PagedPool {
     return run;
   }
 
+  // Allocates pages for about `count` more elements at once.
+  void reserveMore(size_t count) {
+    if (count <= free_) return;
+    const size_t more = (count - free_ + kPageSize - 1) / kPageSize;
+    const size_t first = pages_.size();
+    pages_.resize(first + more);
+    makeInParallel(more, [&](size_t k) { pages_[first + k] = allocatePage<T>(kPageSize); });
+    spares_ += more;
+  }
+
  private:
+  // In order of use; the last spares_ are reserved pages not used yet.
   std::vector<std::unique_ptr<T[], PageFree>> pages_;
+  size_t spares_ = 0;
   T *next_ = nullptr;
   size_t free_ = 0;
 };
