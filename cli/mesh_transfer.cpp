@@ -32,10 +32,11 @@ bool loadIntoObject(const ObjMesh &mesh, const std::vector<char> &pointsSelected
 
   object->reserveMore(mesh.positions.size(), mesh.faces.size(), mesh.cornerVertices.size());
   const int layer = object->primaryLayer();
-  for (size_t i = 0; i < mesh.positions.size(); ++i) {
-    const LWPntID id = object->addPoint(mesh.positions[i], layer);
-    if (pointsSelected[i]) object->setPointSelected(id, true);
-  }
+  const LWPntID firstPoint = object->addPoints(mesh.positions.data(), mesh.positions.size(), layer);
+  assert(mesh.positions.empty() || firstPoint == 1);
+  (void)firstPoint;
+  for (size_t i = 0; i < mesh.positions.size(); ++i)
+    if (pointsSelected[i]) object->setPointSelected(static_cast<LWPntID>(i + 1), true);
 
   // Point i + 1 is vertex i.
   std::vector<LWPntID> facePoints;
@@ -99,8 +100,8 @@ ObjectSource::ObjectSource(const ewhost::MeshObject &object, const ObjMesh *inpu
     add(withTexcoords, "texture coordinates");
     add(withNormals, "normals");
     add(withGroups, "group");
-    notes_.push_back("the " + std::to_string(newPolygons) + " new polygon(s) carry no " +
-                     lacking + " of the input");
+    notes_.push_back("the " + std::to_string(newPolygons) + " new polygon(s) carry no " + lacking +
+                     " of the input");
   }
 }
 

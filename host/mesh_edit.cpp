@@ -241,8 +241,8 @@ int pendingSurface(st_EDState *edit, const char *surface) {
     auto found = edit->newSurfaceIndex.find(surface);
     if (found == edit->newSurfaceIndex.end()) {
       edit->newSurfaces.push_back(surface);
-      found = edit->newSurfaceIndex.emplace(surface, static_cast<int>(edit->newSurfaces.size()))
-                  .first;
+      found =
+          edit->newSurfaceIndex.emplace(surface, static_cast<int>(edit->newSurfaces.size())).first;
     }
     index = -found->second;
   }
@@ -277,8 +277,7 @@ LWPolID editAddPoly(EDStateRef state, LWID type, LWPolID, const char *surface, i
     }
   }
   const int surfaceIndex = pendingSurface(state, surface);
-  const LWPolID staged =
-      hostOf(state).object().stagePolygon(points, numPnts, type, state->layer);
+  const LWPolID staged = hostOf(state).object().stagePolygon(points, numPnts, type, state->layer);
   assert(staged == state->firstStagedPolygon + state->addedPolygons);
   (void)staged;
   state->stagedSurfaces.push_back(surfaceIndex);

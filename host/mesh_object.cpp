@@ -42,6 +42,17 @@ LWPntID MeshObject::addPoint(const Position &position, int layerNumber) {
   return static_cast<LWPntID>(pointFlags_.size());
 }
 
+LWPntID MeshObject::addPoints(const Position *positions, size_t count, int layerNumber) {
+  if (count == 0) return 0;
+  assert(pointFlags_.size() + count < kFirstProvisionalId);
+  layer(layerNumber).points += count;
+  pointFlags_.append(count, kLive);
+  pointLayers_.append(count, static_cast<uint16_t>(layerNumber));
+  positions_.append(positions, count);
+  livePoints_ += count;
+  return static_cast<LWPntID>(pointFlags_.size() - count + 1);
+}
+
 LWPolID MeshObject::addPolygon(const std::vector<LWPntID> &points, const std::string &surface,
                                LWID type) {
   return addPolygon(points, surface, type, primaryLayer_);

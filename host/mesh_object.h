@@ -93,6 +93,9 @@ class MeshObject {
   // primary layer.
   LWPntID addPoint(const Position &position);
   LWPntID addPoint(const Position &position, int layer);
+  // Adds count unselected points; returns the ID of the first (the others
+  // follow it), or 0 when count is 0.
+  LWPntID addPoints(const Position *positions, size_t count, int layer);
 
   // Adds an unselected polygon on the given points (at least one, each a live
   // point of the polygon's layer) and the given surface (added when missing).

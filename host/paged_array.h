@@ -29,14 +29,19 @@ class PageFree {
   size_t bytes_;
 };
 
+// A page of count elements. Without `populate` its memory is mapped in by
+// touching every 4 KiB of it here, which several threads can do at once (a
+// populating map call cannot).
 template <class T>
-std::unique_ptr<T[], PageFree> allocatePage(size_t count) {
+std::unique_ptr<T[], PageFree> allocatePage(size_t count, bool populate = true) {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>,
                 "pages hold plain data");
   const size_t bytes = count * sizeof(T);
   void *page = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+                    MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0), -1, 0);
   if (page == MAP_FAILED) throw std::bad_alloc();
+  if (!populate)
+    for (size_t at = 0; at < bytes; at += 4096) static_cast<volatile char *>(page)[at] = 0;
   return std::unique_ptr<T[], PageFree>(static_cast<T *>(page), PageFree(bytes));
 }
 
@@ -91,6 +96,32 @@ class PagedArray {
     ++size_;
   }
 
+  // Appends count copies of value.
+  void append(size_t count, const T &value) {
+    while (count > 0) {
+      if ((size_ >> kPageBits) == pages_.size()) pages_.push_back(allocatePage<T>(kPageSize));
+      T *page = pages_[size_ >> kPageBits].get();
+      const size_t at = size_ & (kPageSize - 1);
+      const size_t run = std::min(count, kPageSize - at);
+      std::fill(page + at, page + at + run, value);
+      size_ += run;
+      count -= run;
+    }
+  }
+  // Appends count elements.
+  void append(const T *items, size_t count) {
+    while (count > 0) {
+      if ((size_ >> kPageBits) == pages_.size()) pages_.push_back(allocatePage<T>(kPageSize));
+      T *page = pages_[size_ >> kPageBits].get();
+      const size_t at = size_ & (kPageSize - 1);
+      const size_t run = std::min(count, kPageSize - at);
+      std::copy(items, items + run, page + at);
+      size_ += run;
+      items += run;
+      count -= run;
+    }
+  }
+
   // Allocates the pages for `total` elements in all at once, so that adding
   // up to that many allocates nothing more.
   void reserve(size_t total) {
@@ -99,7 +130,7 @@ class PagedArray {
     if (needed <= first) return;
     pages_.resize(needed);
     makeInParallel(needed - first,
-                   [&](size_t k) { pages_[first + k] = allocatePage<T>(kPageSize); });
+                   [&](size_t k) { pages_[first + k] = allocatePage<T>(kPageSize, false); });
   }
 
   // Calls visit(element) for every element in order.
@@ -157,7 +188,7 @@ class PagedPool {
     const size_t more = (count - free_ + kPageSize - 1) / kPageSize;
     const size_t first = pages_.size();
     pages_.resize(first + more);
-    makeInParallel(more, [&](size_t k) { pages_[first + k] = allocatePage<T>(kPageSize); });
+    makeInParallel(more, [&](size_t k) { pages_[first + k] = allocatePage<T>(kPageSize, false); });
     spares_ += more;
   }
 

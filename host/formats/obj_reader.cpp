@@ -105,10 +105,19 @@ struct ForwardReference {
   long long raw;
 };
 
-
 // What a line is, by its keyword (past the line's leading blanks).
-enum class LineKind { kNothing, kVertex, kTexcoord, kNormal, kFace, kUseMaterial, kLibrary,
-                      kGroup, kObject, kOther };
+enum class LineKind {
+  kNothing,
+  kVertex,
+  kTexcoord,
+  kNormal,
+  kFace,
+  kUseMaterial,
+  kLibrary,
+  kGroup,
+  kObject,
+  kOther
+};
 
 LineKind classify(const Line &line) {
   if (line.begin == line.end || *line.begin == '#') return LineKind::kNothing;
@@ -239,9 +248,15 @@ struct PartStart {
 class PartParser {
  public:
   PartParser(const std::string &sourceName, ObjMesh *mesh, const PartStart &start)
-      : sourceName_(sourceName), mesh_(*mesh), lineNumber_(start.lineNumber),
-        nextFace_(start.faces), nextCorner_(start.corners), surface_(start.surface),
-        groups_(start.groups), groupsChanged_(!start.groups.empty()), object_(start.object),
+      : sourceName_(sourceName),
+        mesh_(*mesh),
+        lineNumber_(start.lineNumber),
+        nextFace_(start.faces),
+        nextCorner_(start.corners),
+        surface_(start.surface),
+        groups_(start.groups),
+        groupsChanged_(!start.groups.empty()),
+        object_(start.object),
         objectChanged_(!start.object.empty()) {
     for (int kind = 0; kind < 3; ++kind) counts_[kind] = start.elements[kind];
     firstCorner_ = start.corners;
@@ -579,7 +594,8 @@ bool parseObj(const char *text, const char *end, const std::string &sourceName, 
     start.corners += before.corners;
     if (before.lastUseMaterial != nullptr)
       start.surface = surfaceOf(Line{before.lastUseMaterial, before.lastEnd[0]});
-    if (before.lastGroup != nullptr) start.groups = groupsOf(Line{before.lastGroup, before.lastEnd[1]});
+    if (before.lastGroup != nullptr)
+      start.groups = groupsOf(Line{before.lastGroup, before.lastEnd[1]});
     if (before.lastObject != nullptr)
       start.object = objectOf(Line{before.lastObject, before.lastEnd[2]});
   }
@@ -655,8 +671,8 @@ bool parseObj(const char *text, const char *end, const std::string &sourceName, 
       if (face.object >= 0) {
         int &object = objects[static_cast<size_t>(face.object)];
         if (object < 0)
-          object = indexOfName(parser.objectNames[static_cast<size_t>(face.object)],
-                               &objectIndices, &mesh->objectNames);
+          object = indexOfName(parser.objectNames[static_cast<size_t>(face.object)], &objectIndices,
+                               &mesh->objectNames);
         face.object = object;
       }
     }
@@ -686,8 +702,7 @@ bool parseObj(const char *text, const char *end, const std::string &sourceName, 
   }
   if (notes != nullptr) {
     for (const auto &[keyword, count] : skipped) {
-      std::string what =
-          keyword.empty() ? "line(s) that are not OBJ" : "'" + keyword + "' line(s)";
+      std::string what = keyword.empty() ? "line(s) that are not OBJ" : "'" + keyword + "' line(s)";
       if (keyword == "l") what = "'l' line element(s): only faces are read";
       if (keyword == "p") what = "'p' point element(s): only faces are read";
       notes->push_back(sourceName + ": skipped " + std::to_string(count) + " " + what);
@@ -741,7 +756,9 @@ class FileText {
     }
     return true;
   }
-  const char *begin() const { return mapped_ != nullptr ? static_cast<const char *>(mapped_) : copy_.data(); }
+  const char *begin() const {
+    return mapped_ != nullptr ? static_cast<const char *>(mapped_) : copy_.data();
+  }
   const char *end() const { return begin() + (mapped_ != nullptr ? size_ : copy_.size()); }
 
  private:

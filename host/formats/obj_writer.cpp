@@ -256,8 +256,7 @@ bool writeFace(Sink &out, const ObjFaceView &face, size_t vertexCount, NamesInFo
 // Writes every face. Large blocks of faces are formatted on several threads;
 // a quick pass over their names first gives each block the names in force
 // where it starts.
-bool writeFaces(OutputBuffer &out, const ObjSource &mesh, NamesInForce names,
-                std::string *error) {
+bool writeFaces(OutputBuffer &out, const ObjSource &mesh, NamesInForce names, std::string *error) {
   constexpr size_t kBlock = size_t{1} << 15;
   const size_t count = mesh.faceCount();
   const size_t vertexCount = mesh.vertexCount();
@@ -290,8 +289,8 @@ bool writeFaces(OutputBuffer &out, const ObjSource &mesh, NamesInForce names,
       const size_t begin = std::min(count, first + t * kBlock);
       const size_t end = std::min(count, begin + kBlock);
       for (size_t i = begin; i < end && !block.failed; ++i)
-        block.failed =
-            !writeFace(block.text, mesh.face(i, &block.scratch), vertexCount, &inForce, &block.error);
+        block.failed = !writeFace(block.text, mesh.face(i, &block.scratch), vertexCount, &inForce,
+                                  &block.error);
     };
     std::vector<std::thread> workers;
     for (size_t t = 1; t < threads; ++t) workers.emplace_back(format, t);

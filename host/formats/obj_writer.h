@@ -11,9 +11,9 @@
 
 // The names in force on one face.
 struct ObjFaceNames {
-  const std::string *surface = nullptr;               // never null
+  const std::string *surface = nullptr;              // never null
   const std::vector<std::string> *groups = nullptr;  // null or empty: no group
-  const std::string *object = nullptr;                // null: the object in force stays
+  const std::string *object = nullptr;               // null: the object in force stays
 };
 
 // One face as a source gives it to the writer.

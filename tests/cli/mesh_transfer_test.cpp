@@ -112,9 +112,9 @@ TEST(MeshTransferTest, UntouchedPolygonsKeepWhatTheObjectCannotHold) {
   ObjMesh output = meshFromObject(host.object(), &selectedFaces, &input, &notes);
   ASSERT_EQ(output.faces.size(), 3u);
   const auto names = [&](const ObjFace &face) {
-    return std::make_pair(face.groupSet == 0 ? std::vector<std::string>{}
-                                             : output.groupSets[face.groupSet],
-                          face.object < 0 ? std::string() : output.objectNames[face.object]);
+    return std::make_pair(
+        face.groupSet == 0 ? std::vector<std::string>{} : output.groupSets[face.groupSet],
+        face.object < 0 ? std::string() : output.objectNames[face.object]);
   };
   // The second quad, untouched: its corners' indices, its group, and the
   // leading object under the host object's name.
@@ -146,8 +146,9 @@ TEST(MeshTransferTest, ProgramWritesBackNamesLibrariesAndCornerData) {
       runBinary(folder, {folder.file("dressed.obj"), "--select-polygons", "2", "--solo",
                          "--profile", "0,0 0.1,0.1", "-o", folder.file("out.obj")});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(contains(run.err, "note: the 5 new polygon(s) carry no texture coordinates, "
-                                "normals, group of the input"))
+  EXPECT_TRUE(contains(run.err,
+                       "note: the 5 new polygon(s) carry no texture coordinates, "
+                       "normals, group of the input"))
       << run.err;
 
   ObjMesh result;
@@ -196,13 +197,15 @@ TEST(MeshTransferTest, InputWithoutPolygonsIsRefused) {
   TempFolder folder;
   writeFile(folder.file("empty.obj"), "");
   writeFile(folder.file("points.obj"), "v 0 0 0\nv 1 0 0\n");
-  writeFile(folder.file("binary.obj"), std::string("\x7f" "ELF\x02\x01\x00\x00\xff\xfe\n\x01", 13));
+  writeFile(folder.file("binary.obj"), std::string("\x7f"
+                                                   "ELF\x02\x01\x00\x00\xff\xfe\n\x01",
+                                                   13));
   // Whatever the selection asks for: there is no face to select.
   const std::pair<const char *, const char *> cases[] = {
       {"empty.obj", "all"}, {"points.obj", "1-3"}, {"binary.obj", "surface:Red"}};
   for (const auto &[name, selection] : cases) {
-    const ProgramRun run = runBinary(folder, {folder.file(name), "--select-polygons", selection,
-                                              "-o", folder.file("out.obj")});
+    const ProgramRun run = runBinary(
+        folder, {folder.file(name), "--select-polygons", selection, "-o", folder.file("out.obj")});
     EXPECT_EQ(run.status, 3) << name;
     EXPECT_TRUE(contains(run.err, "holds no polygons")) << run.err;
     EXPECT_FALSE(contains(run.out, "Edgewright Warning")) << run.out;

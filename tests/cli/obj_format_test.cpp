@@ -320,9 +320,9 @@ TEST(ObjRoundTripTest, MaterialLibrariesTextureCoordinatesAndNormalsAreWrittenBa
   std::string error;
   ASSERT_TRUE(writeObjFile(folder.file("out.obj"), mesh, &error)) << error;
   const std::string text = fileText(folder.file("out.obj"));
-  for (const char *line : {"mtllib a.mtl b.mtl\nmtllib c.mtl\n", "\nvt 0.5\nvt 0.1 0.2\n",
-                           "\nvn 0.6 0 0.8\n", "\nf 1/1/2 2/2/1 3/3/1\nf 3//2 2//2 1//2\n",
-                           "\nf 1/3 3/2 2/1\nf 1 2 3\n"})
+  for (const char *line :
+       {"mtllib a.mtl b.mtl\nmtllib c.mtl\n", "\nvt 0.5\nvt 0.1 0.2\n", "\nvn 0.6 0 0.8\n",
+        "\nf 1/1/2 2/2/1 3/3/1\nf 3//2 2//2 1//2\n", "\nf 1/3 3/2 2/1\nf 1 2 3\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 }
 
@@ -331,8 +331,8 @@ TEST(ObjRoundTripTest, MaterialLibrariesTextureCoordinatesAndNormalsAreWrittenBa
 TEST(ObjRoundTripTest, LargeMeshWithManyNameChangesReadsBackTheSame) {
   std::mt19937 random(11);
   std::string text = "v 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvn 0 0 1\n";
-  const char *const names[] = {"usemtl Red\n", "usemtl Blue\n", "g a b\n", "g\n", "g c\n",
-                               "o one\n",      "o two\n"};
+  const char *const names[] = {"usemtl Red\n", "usemtl Blue\n", "g a b\n", "g\n",
+                               "g c\n",        "o one\n",       "o two\n"};
   for (int i = 0; i < 150000; ++i) {
     if (random() % 3000 == 0) text += names[random() % std::size(names)];
     text += i % 2 == 0 ? "f 1 2 3\n" : "f 3/1/1 2/1/1 1//1\n";
