@@ -37,13 +37,25 @@ class OutputBuffer {
     commit(p + length);
   }
   void append(const std::string &text) { append(text.data(), text.size()); }
-  void append(const std::vector<char> &text) { append(text.data(), text.size()); }
+  // Writes a large text to the stream as it is, after what is waiting.
+  void write(const char *text, size_t length) {
+    flush();
+    if (length == 0) return;
+    std::fwrite(text, 1, length, out_);
+    written_ += length;
+    writeBehind();
+  }
   void flush() {
     if (used_ > 0) std::fwrite(buffer_.data(), 1, used_, out_);
     written_ += used_;
     used_ = 0;
-    // Start the disk writes of what is written while the rest is being
-    // formatted, so that the final sync has little left to wait for.
+    writeBehind();
+  }
+
+ private:
+  // Starts the disk writes of what is written while the rest is being
+  // formatted, so that the final sync has little left to wait for.
+  void writeBehind() {
     if (written_ - started_ >= kWriteBehind) {
       std::fflush(out_);
       sync_file_range(fileno(out_), static_cast<off64_t>(started_),
@@ -52,7 +64,6 @@ class OutputBuffer {
     }
   }
 
- private:
   static constexpr size_t kSize = size_t{1} << 20;
   static constexpr size_t kWriteBehind = size_t{16} << 20;
   std::FILE *out_;
@@ -124,55 +135,84 @@ char *writeNumberLine(char *p, const char *keyword, const double *values, int co
   return p;
 }
 
-// Writes `count` lines of numbers, line i made by line(p, i) (at most
-// kMaxNumberLine characters; null for a value that is not finite). Shortest
-// exact formatting is the costly part of writing, so large blocks of lines
-// are formatted on several threads and then written in order. Returns the
-// first line that failed, or count.
-template <class Line>
-size_t writeNumberLines(OutputBuffer &out, size_t count, Line line) {
+// Formats items 0 to count - 1 in blocks and writes their text in order;
+// returns the first item that failed, or count. Formatting is the costly part
+// of writing, so the blocks of a batch are formatted on threads of their own
+// while the text of the batch before is written. start(slot, begin, end) runs
+// on the calling thread for every block in order before the block's batch is
+// formatted, for what carries over from block to block; format(slot, begin,
+// end, text) formats the block in slot and returns the first item that
+// failed, or end.
+template <class Start, class Format>
+size_t writeInBlocks(OutputBuffer &out, size_t count, Start &&start, Format &&format) {
   constexpr size_t kBlock = size_t{1} << 15;
   const size_t threads = formatThreads();
   if (count < 2 * kBlock || threads == 1) {
-    for (size_t i = 0; i < count; ++i) {
-      char *end = line(out.room(kMaxNumberLine), i);
-      if (end == nullptr) return i;
-      out.commit(end);
-    }
-    return count;
+    TextBuffer text;
+    start(size_t{0}, size_t{0}, count);
+    const size_t failed = format(size_t{0}, size_t{0}, count, text);
+    out.write(text.data(), text.size());
+    return failed;
   }
   struct Block {
-    std::vector<char> text = std::vector<char>(kBlock * kMaxNumberLine);
-    size_t length = 0;
-    size_t failed = SIZE_MAX;
+    TextBuffer text;
+    size_t end = 0;
+    size_t failed = 0;
   };
-  std::vector<Block> blocks(threads);
-  for (size_t first = 0; first < count; first += threads * kBlock) {
-    const auto format = [&](size_t t) {
-      Block &block = blocks[t];
-      block.length = 0;
-      const size_t begin = std::min(count, first + t * kBlock);
-      const size_t end = std::min(count, begin + kBlock);
-      char *p = block.text.data();
-      for (size_t i = begin; i < end; ++i) {
-        p = line(p, i);
-        if (p == nullptr) {
-          block.failed = i;
-          return;
-        }
-      }
-      block.length = static_cast<size_t>(p - block.text.data());
-    };
-    std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t) workers.emplace_back(format, t);
-    format(0);
+  std::vector<Block> blocks(2 * threads);  // two batches: one formatted, one written
+  std::vector<std::thread> workers;
+  const auto join = [&] {
     for (std::thread &worker : workers) worker.join();
-    for (const Block &block : blocks) {
-      if (block.failed != SIZE_MAX) return block.failed;
-      out.append(block.text.data(), block.length);
+    workers.clear();
+  };
+  const size_t batch = threads * kBlock;
+  const auto launch = [&](size_t first, size_t set) {
+    for (size_t t = 0; t < threads; ++t) {
+      const size_t slot = set * threads + t;
+      const size_t begin = std::min(count, first + t * kBlock);
+      blocks[slot].end = std::min(count, begin + kBlock);
+      start(slot, begin, blocks[slot].end);
+    }
+    for (size_t t = 0; t < threads; ++t) {
+      workers.emplace_back([&, first, set, t] {
+        const size_t slot = set * threads + t;
+        Block &block = blocks[slot];
+        block.text.clear();
+        block.failed = format(slot, std::min(count, first + t * kBlock), block.end, block.text);
+      });
+    }
+  };
+  launch(0, 0);
+  for (size_t first = 0, set = 0; first < count; first += batch, set ^= 1) {
+    join();
+    if (first + batch < count) launch(first + batch, set ^ 1);
+    for (size_t t = 0; t < threads; ++t) {
+      const Block &block = blocks[set * threads + t];
+      if (block.failed < block.end) {
+        join();
+        return block.failed;
+      }
+      out.write(block.text.data(), block.text.size());
     }
   }
   return count;
+}
+
+// Writes `count` lines of numbers, line i made by line(p, i) (at most
+// kMaxNumberLine characters; null for a value that is not finite). Returns
+// the first line that failed, or count.
+template <class Line>
+size_t writeNumberLines(OutputBuffer &out, size_t count, Line line) {
+  return writeInBlocks(
+      out, count, [](size_t, size_t, size_t) {},
+      [&](size_t, size_t begin, size_t end, TextBuffer &text) {
+        for (size_t i = begin; i < end; ++i) {
+          char *next = line(text.room(kMaxNumberLine), i);
+          if (next == nullptr) return i;
+          text.commit(next);
+        }
+        return end;
+      });
 }
 
 char *writeIndex(char *p, int index) { return std::to_chars(p, p + 12, index + 1).ptr; }
@@ -253,56 +293,38 @@ bool writeFace(Sink &out, const ObjFaceView &face, size_t vertexCount, NamesInFo
   return true;
 }
 
-// Writes every face. Large blocks of faces are formatted on several threads;
-// a quick pass over their names first gives each block the names in force
-// where it starts.
+// Writes every face. A quick pass over the faces' names gives each block the
+// names in force where it starts.
 bool writeFaces(OutputBuffer &out, const ObjSource &mesh, NamesInForce names, std::string *error) {
-  constexpr size_t kBlock = size_t{1} << 15;
   const size_t count = mesh.faceCount();
   const size_t vertexCount = mesh.vertexCount();
-  const size_t threads = formatThreads();
-  std::vector<int> scratch;
-  if (count < 2 * kBlock || threads == 1) {
-    for (size_t i = 0; i < count; ++i)
-      if (!writeFace(out, mesh.face(i, &scratch), vertexCount, &names, error)) return false;
-    return true;
-  }
-  struct Block {
-    TextBuffer text;
-    std::vector<int> scratch;
+  struct Slot {
     NamesInForce start;
-    bool failed = false;
+    std::vector<int> scratch;
     std::string error;
   };
-  std::vector<Block> blocks(threads);
-  for (size_t first = 0; first < count; first += threads * kBlock) {
-    for (size_t t = 0; t < threads; ++t) {
-      blocks[t].start = names;
-      const size_t begin = std::min(count, first + t * kBlock);
-      const size_t end = std::min(count, begin + kBlock);
-      for (size_t i = begin; i < end; ++i) nameLinesFor(mesh.faceNames(i), &names);
-    }
-    const auto format = [&](size_t t) {
-      Block &block = blocks[t];
-      block.text.clear();
-      NamesInForce inForce = block.start;
-      const size_t begin = std::min(count, first + t * kBlock);
-      const size_t end = std::min(count, begin + kBlock);
-      for (size_t i = begin; i < end && !block.failed; ++i)
-        block.failed = !writeFace(block.text, mesh.face(i, &block.scratch), vertexCount, &inForce,
-                                  &block.error);
-    };
-    std::vector<std::thread> workers;
-    for (size_t t = 1; t < threads; ++t) workers.emplace_back(format, t);
-    format(0);
-    for (std::thread &worker : workers) worker.join();
-    for (const Block &block : blocks) {
-      if (block.failed) {
-        *error = block.error;
-        return false;
-      }
-      out.append(block.text.data(), block.text.size());
-    }
+  std::vector<Slot> slots(2 * formatThreads());
+  size_t failedSlot = 0;
+  const size_t failed = writeInBlocks(
+      out, count,
+      [&](size_t slot, size_t begin, size_t end) {
+        slots[slot].start = names;
+        for (size_t i = begin; i < end; ++i) nameLinesFor(mesh.faceNames(i), &names);
+      },
+      [&](size_t slot, size_t begin, size_t end, TextBuffer &text) {
+        Slot &state = slots[slot];
+        NamesInForce inForce = state.start;
+        for (size_t i = begin; i < end; ++i) {
+          if (!writeFace(text, mesh.face(i, &state.scratch), vertexCount, &inForce, &state.error)) {
+            failedSlot = slot;  // only the failing block writes it; it is read after the join
+            return i;
+          }
+        }
+        return end;
+      });
+  if (failed < count) {
+    *error = slots[failedSlot].error;
+    return false;
   }
   return true;
 }
