@@ -142,9 +142,10 @@ char *writeNumberLine(char *p, const char *keyword, const double *values, int co
 // on the calling thread for every block in order before the block's batch is
 // formatted, for what carries over from block to block; format(slot, begin,
 // end, text) formats the block in slot and returns the first item that
-// failed, or end.
+// failed, or end. *failedSlot, when given, gets the slot of a block that failed.
 template <class Start, class Format>
-size_t writeInBlocks(OutputBuffer &out, size_t count, Start &&start, Format &&format) {
+size_t writeInBlocks(OutputBuffer &out, size_t count, Start &&start, Format &&format,
+                     size_t *failedSlot = nullptr) {
   constexpr size_t kBlock = size_t{1} << 15;
   const size_t threads = formatThreads();
   if (count < 2 * kBlock || threads == 1) {
@@ -190,6 +191,7 @@ size_t writeInBlocks(OutputBuffer &out, size_t count, Start &&start, Format &&fo
       const Block &block = blocks[set * threads + t];
       if (block.failed < block.end) {
         join();
+        if (failedSlot != nullptr) *failedSlot = set * threads + t;
         return block.failed;
       }
       out.write(block.text.data(), block.text.size());
@@ -315,13 +317,12 @@ bool writeFaces(OutputBuffer &out, const ObjSource &mesh, NamesInForce names, st
         Slot &state = slots[slot];
         NamesInForce inForce = state.start;
         for (size_t i = begin; i < end; ++i) {
-          if (!writeFace(text, mesh.face(i, &state.scratch), vertexCount, &inForce, &state.error)) {
-            failedSlot = slot;  // only the failing block writes it; it is read after the join
+          if (!writeFace(text, mesh.face(i, &state.scratch), vertexCount, &inForce, &state.error))
             return i;
-          }
         }
         return end;
-      });
+      },
+      &failedSlot);
   if (failed < count) {
     *error = slots[failedSlot].error;
     return false;

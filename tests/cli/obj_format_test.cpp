@@ -403,6 +403,23 @@ TEST(ObjWriterTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(folder.entryCount(), 1u);
 }
 
+// A name that would break its line is refused, however far into the faces.
+TEST(ObjWriterTest, NameWithALineBreakFailsTheWrite) {
+  for (size_t faces : {3, 150000}) {
+    ObjMesh mesh;
+    mesh.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    mesh.surfaceNames = {"Good", "Bad\nName"};
+    const int triangle[] = {0, 1, 2};
+    for (size_t i = 0; i < faces; ++i) mesh.addFace(triangle, 3);
+    mesh.faces.back().surface = 1;
+    TempFolder folder;
+    std::string error;
+    EXPECT_FALSE(writeObjFile(folder.file("out.obj"), mesh, &error)) << faces;
+    EXPECT_NE(error.find("'usemtl' contains a line break"), std::string::npos) << error;
+    EXPECT_EQ(folder.entryCount(), 0u) << faces;
+  }
+}
+
 TEST(ObjWriterTest, UnwritablePathsFailWithoutCreatingAnything) {
   TempFolder folder;
   std::filesystem::create_directory(folder.file("sub"));
