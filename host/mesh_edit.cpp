@@ -277,10 +277,10 @@ LWPolID editAddPoly(EDStateRef state, LWID type, LWPolID, const char *surface, i
     }
   }
   const int surfaceIndex = pendingSurface(state, surface);
-  const LWPolID staged = hostOf(state).object().stagePolygon(points, numPnts, type, state->layer);
+  const LWPolID staged =
+      hostOf(state).object().stagePolygon(points, numPnts, type, state->layer, surfaceIndex);
   assert(staged == state->firstStagedPolygon + state->addedPolygons);
   (void)staged;
-  state->stagedSurfaces.push_back(surfaceIndex);
   assert(state->firstPolygonId + state->addedPolygons < UINT32_MAX);
   return state->firstPolygonId + state->addedPolygons++;
 }
@@ -360,7 +360,7 @@ void applyEdit(st_EDState &edit, int selm) {
                "new polygon dropped: " + pointText(lostPoint) + " was removed in this edit");
       continue;
     }
-    int surface = edit.stagedSurfaces[i];
+    int surface = object.stagedPolygonTag(id);
     if (surface < 0) {
       int &index = resolved[static_cast<size_t>(-surface - 1)];
       if (index < 0) index = object.addSurface(edit.newSurfaces[static_cast<size_t>(-surface - 1)]);
@@ -427,7 +427,6 @@ void endMeshEdit(st_EDState &edit, EDError error, int selm) {
   edit.removedPoints = {};
   edit.polygonRemoved = {};
   edit.pointRemoved = {};
-  edit.stagedSurfaces.clear();
   edit.newSurfaces = {};
   edit.newSurfaceIndex = {};
   edit.corners = {};

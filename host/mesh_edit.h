@@ -26,16 +26,15 @@ struct st_EDState {
 
   // Additions, staged in the object (see MeshObject::stagePoint): the
   // element of provisional ID firstPointId + i is staged as
-  // firstStagedPoint + i, and the same for polygons. A staged polygon's
-  // surface is an object surface index, or -(k + 1) for entry k of
-  // newSurfaces, in stagedSurfaces.
+  // firstStagedPoint + i, and the same for polygons. A staged polygon's tag
+  // is its surface: an object surface index, or -(k + 1) for entry k of
+  // newSurfaces.
   LWPntID firstPointId = 0;
   LWPolID firstPolygonId = 0;
   LWPntID firstStagedPoint = 0;
   LWPolID firstStagedPolygon = 0;
   uint32_t addedPoints = 0;
   uint32_t addedPolygons = 0;
-  ewhost::PagedArray<int32_t> stagedSurfaces;
   std::vector<std::string> newSurfaces;
   std::unordered_map<std::string, int> newSurfaceIndex;
   // The surface name of the last addPoly and what it resolved to, since a

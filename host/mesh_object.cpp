@@ -93,15 +93,21 @@ LWPntID MeshObject::stagePoint(const Position &position, int layerNumber) {
   return static_cast<LWPntID>(pointFlags_.size());
 }
 
-LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID type, int layerNumber) {
+LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID type, int layerNumber,
+                                 int32_t tag) {
   assert(count >= 1);
   assert(polygons_.size() + 1 < kFirstProvisionalId);
   layer(layerNumber);  // checks the number
   LWPntID *stored = pointPool_.allocate(static_cast<size_t>(count));
   std::copy(points, points + count, stored);
-  polygons_.push_back(PolygonSlot{stored, static_cast<uint32_t>(count), type, 0, 0,
+  polygons_.push_back(PolygonSlot{stored, static_cast<uint32_t>(count), type, tag, 0,
                                   static_cast<uint16_t>(layerNumber), false});
   return static_cast<LWPolID>(polygons_.size());
+}
+
+int32_t MeshObject::stagedPolygonTag(LWPolID id) const {
+  assert(id >= 1 && id <= polygons_.size() && !polygons_[id - 1].live);
+  return polygons_[id - 1].surface;  // a staged polygon keeps its tag there
 }
 
 LWPntID *MeshObject::stagedPolygonPoints(LWPolID id, int *count) {
@@ -302,13 +308,6 @@ MeshObject::PolygonSlot *MeshObject::polygonSlot(LWPolID id) {
 
 bool MeshObject::slotSelected(const PolygonSlot &slot) const {
   return slot.selectStamp > layers_[static_cast<size_t>(slot.layer)].clearStamp;
-}
-
-MeshObject::LayerCounts &MeshObject::layer(int layerNumber) {
-  assert(layerNumber >= 1 && layerNumber <= kMaxLayer);
-  if (static_cast<size_t>(layerNumber) >= layers_.size())
-    layers_.resize(static_cast<size_t>(layerNumber) + 1);
-  return layers_[static_cast<size_t>(layerNumber)];
 }
 
 const MeshObject::LayerCounts &MeshObject::layerCounts(int layerNumber) const {

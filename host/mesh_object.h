@@ -117,10 +117,12 @@ class MeshObject {
   // Stages a point on the layer; returns its ID.
   LWPntID stagePoint(const Position &position, int layer);
   // Stages a polygon (count >= 1) on any point IDs, which commitPolygon
-  // checks; its surface is given at commit. Returns its ID.
-  LWPolID stagePolygon(const LWPntID *points, int count, LWID type, int layer);
-  // A staged polygon's point IDs, to be rewritten before its commit.
+  // checks. `tag` is kept for the stager (stagedPolygonTag) until the commit
+  // gives the surface. Returns its ID.
+  LWPolID stagePolygon(const LWPntID *points, int count, LWID type, int layer, int32_t tag);
+  // A staged polygon's point IDs, to be rewritten before its commit, and its tag.
   LWPntID *stagedPolygonPoints(LWPolID id, int *count);
+  int32_t stagedPolygonTag(LWPolID id) const;
   // Makes a staged point live, unselected.
   void commitPoint(LWPntID id);
   // Makes a staged polygon live, unselected, on the surface (0 <= surface <
@@ -218,7 +220,12 @@ class MeshObject {
   const PolygonSlot *polygonSlot(LWPolID id) const;
   PolygonSlot *polygonSlot(LWPolID id);
   bool slotSelected(const PolygonSlot &slot) const;
-  LayerCounts &layer(int layer);
+  LayerCounts &layer(int layerNumber) {
+    assert(layerNumber >= 1 && layerNumber <= kMaxLayer);
+    if (static_cast<size_t>(layerNumber) >= layers_.size())
+      layers_.resize(static_cast<size_t>(layerNumber) + 1);
+    return layers_[static_cast<size_t>(layerNumber)];
+  }
   const LayerCounts &layerCounts(int layer) const;
   MeshPoint pointView(LWPntID id) const;
   MeshPolygon polygonView(LWPolID id, const PolygonSlot &slot) const;
