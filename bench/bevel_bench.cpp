@@ -39,7 +39,7 @@ std::unique_ptr<ewhost::Host> gridHost(const ObjMesh &grid) {
   std::vector<LWPntID> points;
   for (const ObjFace &face : grid.faces) {
     points.clear();
-    for (int v : face.vertices) points.push_back(ids[v]);
+    for (int v : grid.vertices(face)) points.push_back(ids[v]);
     object.setPolygonSelected(object.addPolygon(points, grid.surfaceNames[face.surface]), true);
   }
   return host;

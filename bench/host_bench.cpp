@@ -1,11 +1,15 @@
-// Figures of the host's own cost on a grid of a million quads: building, a
-// scan, an edit that replaces every polygon, and one that removes the inner
-// points. Prints wall times and the peak memory; not a test.
+// Figures of the host's own cost on a grid of a million quads, for the calls a
+// solo bevel of every quad makes: a scan, a normal and the point positions of
+// every quad, four new points and four side quads per quad and the removal
+// of the quad in a first edit, then a point scan and the face quads in a
+// second; then an edit that removes the grid's old points. Prints wall times
+// and the peak memory; not a test.
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "host.h"
 
@@ -36,8 +40,24 @@ void buildGrid(ewhost::MeshObject &object, int n) {
     }
 }
 
-EDError countSelected(void *data, const EDPolygonInfo *info) {
-  if (info->flags & EDDF_SELECT) ++*static_cast<size_t *>(data);
+// What the scan keeps of a selected quad, as a command would.
+struct Quad {
+  LWPolID id;
+  LWPntID points[4];
+};
+
+EDError collectSelected(void *data, const EDPolygonInfo *info) {
+  if ((info->flags & EDDF_SELECT) && info->numPnts == 4) {
+    Quad quad{info->pol, {}};
+    for (int k = 0; k < 4; ++k) quad.points[k] = info->points[k];
+    static_cast<std::vector<Quad> *>(data)->push_back(quad);
+  }
+  return EDERR_NONE;
+}
+
+// Finds the raised points again, as a second edit must (by position).
+EDError collectRaised(void *data, const EDPointInfo *info) {
+  if (info->position[2] == 1.0) static_cast<std::vector<LWPntID> *>(data)->push_back(info->pnt);
   return EDERR_NONE;
 }
 
@@ -52,32 +72,61 @@ int main(int argc, char **argv) {
   buildGrid(object, n);
   std::printf("build %d x %d grid: %.3f s\n", n, n, secondsSince(start));
 
-  start = Clock::now();
+  const Clock::time_point hostStart = Clock::now();
+  start = hostStart;
   MeshEditOp *edit = host.editBegin(0, 0, OPSEL_DIRECT);
-  size_t selected = 0;
-  edit->polyScan(edit->state, &countSelected, &selected, OPLYR_PRIMARY);
-  std::printf("polyScan of %zu polygons (%d counted selected): %.3f s\n", selected,
-              edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_SELECT), secondsSince(start));
-
-  // Each quad replaced by a raised copy on four new points.
-  start = Clock::now();
-  for (LWPolID quad = 1; quad <= object.lastPolygonId(); ++quad) {
-    const std::optional<ewhost::MeshPolygon> polygon = object.polygon(quad);
-    LWPntID ids[4];
-    for (int k = 0; k < 4; ++k) {
-      ewhost::Position p = object.pointPosition(polygon->points[k]);
-      p[2] = 1.0;
-      ids[k] = edit->addPoint(edit->state, p.data());
-    }
-    edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Face", 4, ids);
-    edit->remPoly(edit->state, quad);
+  std::vector<Quad> quads;
+  quads.reserve(static_cast<size_t>(edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_SELECT)));
+  edit->polyScan(edit->state, &collectSelected, &quads, OPLYR_PRIMARY);
+  double check = 0.0;
+  for (const Quad &quad : quads) {
+    double normal[3];
+    edit->polyNormal(edit->state, quad.id, normal);
+    check += normal[2];
+    for (LWPntID point : quad.points) check += edit->pointInfo(edit->state, point)->position[0];
   }
-  std::printf("buffer %zu additions and removals: %.3f s\n", selected, secondsSince(start));
+  std::printf("polyScan, polyNormal and 4 pointInfo of %zu quads: %.3f s (check %g)\n",
+              quads.size(), secondsSince(start), check);
+
+  // Each quad: four raised points, four side quads, the source quad removed.
   start = Clock::now();
-  edit->done(edit->state, EDERR_NONE, EDSELM_CLEARCURRENT | EDSELM_SELECTNEW);
+  for (const Quad &quad : quads) {
+    LWPntID raised[4];
+    for (int k = 0; k < 4; ++k) {
+      double p[3];
+      const double *base = edit->pointInfo(edit->state, quad.points[k])->position;
+      p[0] = base[0];
+      p[1] = base[1];
+      p[2] = 1.0;
+      raised[k] = edit->addPoint(edit->state, p);
+    }
+    for (int k = 0; k < 4; ++k) {
+      const LWPntID side[4] = {quad.points[k], quad.points[(k + 1) % 4], raised[(k + 1) % 4],
+                               raised[k]};
+      edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Bevel", 4, side);
+    }
+    edit->remPoly(edit->state, quad.id);
+  }
+  std::printf("buffer %zu points, %zu polygons, %zu removals: %.3f s\n", 4 * quads.size(),
+              4 * quads.size(), quads.size(), secondsSince(start));
+  start = Clock::now();
+  edit->done(edit->state, EDERR_NONE, EDSELM_CLEARCURRENT);
   std::printf("done (apply): %.3f s\n", secondsSince(start));
 
-  // Removing the grid's old inner points: one pass over the polygons.
+  // The face quads on the raised points, found again by a point scan.
+  start = Clock::now();
+  edit = host.editBegin(0, 0, OPSEL_USER);
+  std::vector<LWPntID> raised;
+  raised.reserve(4 * quads.size());
+  edit->pointScan(edit->state, &collectRaised, &raised, OPLYR_PRIMARY);
+  for (size_t i = 0; i + 4 <= raised.size(); i += 4)
+    edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Face", 4, &raised[i]);
+  edit->done(edit->state, EDERR_NONE, EDSELM_SELECTNEW);
+  std::printf("pointScan, %zu face quads and apply: %.3f s\n", raised.size() / 4,
+              secondsSince(start));
+  std::printf("host share of the bevel: %.3f s\n", secondsSince(hostStart));
+
+  // Removing the grid's old points: one pass over the polygons.
   start = Clock::now();
   edit = host.editBegin(0, 0, OPSEL_USER);
   for (LWPntID p = 1; p <= static_cast<LWPntID>((n + 1) * (n + 1)); ++p)

@@ -347,8 +347,9 @@ std::string helpText(const std::string &programName) {
       "command once and writes the result. Shared vertices stay shared points, 'usemtl' names\n"
       "become surfaces (faces before any 'usemtl' get the surface \"Default\"), and 'g' and 'o'\n"
       "names can select; 'l' and 'p' elements are skipped with a note. The result keeps the\n"
-      "points, polygons, surfaces and the object name; groups, texture coordinates and normals\n"
-      "are not written.\n\n"
+      "points, polygons, surfaces, the object name and the 'mtllib' lines; the polygons the\n"
+      "command did not touch keep their texture coordinates, normals and 'g' and 'o' names,\n"
+      "and a note says what the new polygons lack. A file without a polygon is refused.\n\n"
       "It prints every message the command showed (title: text), then one summary line of\n"
       "the points and polygons added and removed and of what is selected.\n\n"
       "Options:\n";

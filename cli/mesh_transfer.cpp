@@ -4,72 +4,190 @@
 
 #include <cassert>
 
+std::string hostObjectName(const CommandLine &commandLine, const ObjMesh &input) {
+  if (commandLine.objectNaming == CommandLine::ObjectNaming::kFromFileName &&
+      !input.objectName.empty())
+    return input.objectName;
+  return objectNameFor(commandLine);
+}
+
+bool meshIsUsable(const ObjMesh &mesh, std::string *error) {
+  if (!mesh.faces.empty()) return true;
+  *error = "the file holds no polygons, so there is nothing to work on";
+  return false;
+}
+
 bool loadIntoObject(const ObjMesh &mesh, const std::vector<char> &pointsSelected,
                     const std::vector<char> &polygonsSelected, ewhost::MeshObject *object,
                     std::string *error) {
-  assert(object->pointCount() == 0 && object->polygonCount() == 0);
+  assert(object->lastPointId() == 0 && object->lastPolygonId() == 0);
   assert(pointsSelected.size() == mesh.positions.size());
   assert(polygonsSelected.size() == mesh.faces.size());
+  if (!meshIsUsable(mesh, error)) return false;
 
   std::vector<int> surfaceIndices;
   surfaceIndices.reserve(mesh.surfaceNames.size());
   for (const std::string &name : mesh.surfaceNames)
     surfaceIndices.push_back(object->addSurface(name));
 
+  object->reserveMore(mesh.positions.size(), mesh.faces.size(), mesh.cornerVertices.size());
   const int layer = object->primaryLayer();
-  std::vector<LWPntID> pointIds;
-  pointIds.reserve(mesh.positions.size());
-  for (size_t i = 0; i < mesh.positions.size(); ++i) {
-    const LWPntID id = object->addPoint(mesh.positions[i], layer);
-    if (pointsSelected[i]) object->setPointSelected(id, true);
-    pointIds.push_back(id);
-  }
+  const LWPntID firstPoint = object->addPoints(mesh.positions.data(), mesh.positions.size(), layer);
+  assert(mesh.positions.empty() || firstPoint == 1);
+  (void)firstPoint;
+  for (size_t i = 0; i < mesh.positions.size(); ++i)
+    if (pointsSelected[i]) object->setPointSelected(static_cast<LWPntID>(i + 1), true);
 
+  // Point i + 1 is vertex i.
   std::vector<LWPntID> facePoints;
   for (size_t i = 0; i < mesh.faces.size(); ++i) {
     const ObjFace &face = mesh.faces[i];
     facePoints.clear();
-    for (int vertex : face.vertices) facePoints.push_back(pointIds[vertex]);
+    for (int vertex : mesh.vertices(face)) facePoints.push_back(static_cast<LWPntID>(vertex + 1));
     const LWPolID id = object->addPolygon(facePoints.data(), static_cast<int>(facePoints.size()),
-                                          surfaceIndices[face.surface], LWPOLTYPE_FACE, layer);
+                                          surfaceIndices[static_cast<size_t>(face.surface)],
+                                          LWPOLTYPE_FACE, layer);
     if (id == 0) {
       *error = "the host refused face " + std::to_string(i + 1);
       return false;
     }
+    assert(id == i + 1);
     if (polygonsSelected[i]) object->setPolygonSelected(id, true);
   }
   return true;
 }
 
-ObjMesh meshFromObject(const ewhost::MeshObject &object, std::vector<size_t> *selectedFaces) {
-  ObjMesh mesh;
-  if (object.name().has_value()) mesh.objectName = *object.name();
+void keepWhatTheObjectLacks(ObjMesh *input) {
+  std::vector<ObjPosition>().swap(input->positions);
+  std::vector<int>().swap(input->cornerVertices);
+}
 
-  std::vector<int> vertexOfPoint(static_cast<size_t>(object.lastPointId()) + 1, -1);
-  mesh.positions.reserve(object.pointCount());
+namespace {
+
+const ObjMesh kNoInput;
+
+}  // namespace
+
+ObjectSource::ObjectSource(const ewhost::MeshObject &object, const ObjMesh *input)
+    : object_(object), input_(input != nullptr ? *input : kNoInput) {
+  if (object.name().has_value()) objectName_ = *object.name();
+  // The input's leading object, and faces before any `o`, are the host's object.
+  for (size_t i = 0; i < input_.objectNames.size(); ++i)
+    if (input_.objectNames[i] == input_.objectName) leadingObject_ = static_cast<int>(i);
+
+  pointOfVertex_.reserve(object.pointCount());
+  vertexOfPoint_.assign(static_cast<size_t>(object.lastPointId()) + 1, -1);
   object.forEachPoint([&](const ewhost::MeshPoint &point) {
-    vertexOfPoint[point.id] = static_cast<int>(mesh.positions.size());
-    mesh.positions.push_back(point.position);
+    vertexOfPoint_[point.id] = static_cast<int>(pointOfVertex_.size());
+    pointOfVertex_.push_back(point.id);
   });
 
-  std::vector<int> tableIndexOfSurface(static_cast<size_t>(object.surfaceCount()), -1);
-  mesh.faces.reserve(object.polygonCount());
-  selectedFaces->clear();
+  size_t newPolygons = 0;
+  polygonOfFace_.reserve(object.polygonCount());
   object.forEachPolygon([&](const ewhost::MeshPolygon &polygon) {
-    int &tableIndex = tableIndexOfSurface[polygon.surface];
-    if (tableIndex < 0) {
-      tableIndex = static_cast<int>(mesh.surfaceNames.size());
-      mesh.surfaceNames.push_back(object.surfaceName(polygon.surface));
-    }
-    ObjFace face;
-    face.surface = tableIndex;
-    face.vertices.reserve(polygon.points.size);
-    for (LWPntID id : polygon.points) {
-      assert(vertexOfPoint[id] >= 0 && "a live polygon uses live points");
-      face.vertices.push_back(vertexOfPoint[id]);
-    }
-    if (polygon.selected) selectedFaces->push_back(mesh.faces.size());
-    mesh.faces.push_back(std::move(face));
+    if (polygon.selected) selectedFaces_.push_back(polygonOfFace_.size());
+    if (polygon.id > input_.faces.size()) ++newPolygons;
+    polygonOfFace_.push_back(polygon.id);
   });
+  const bool withTexcoords = !input_.cornerTexcoords.empty();
+  const bool withNormals = !input_.cornerNormals.empty();
+  const bool withGroups = input_.groupSets.size() > 1;
+  if (newPolygons > 0 && (withTexcoords || withNormals || withGroups)) {
+    std::string lacking;
+    const auto add = [&](bool lacks, const char *what) {
+      if (lacks) lacking += std::string(lacking.empty() ? "" : ", ") + what;
+    };
+    add(withTexcoords, "texture coordinates");
+    add(withNormals, "normals");
+    add(withGroups, "group");
+    notes_.push_back("the " + std::to_string(newPolygons) + " new polygon(s) carry no " + lacking +
+                     " of the input");
+  }
+}
+
+const std::vector<std::string> &ObjectSource::materialLibraries() const {
+  return input_.materialLibraries;
+}
+
+const ObjPosition &ObjectSource::vertex(size_t i) const {
+  return object_.pointPosition(pointOfVertex_[i]);
+}
+
+const std::vector<ObjTexcoord> &ObjectSource::texcoords() const { return input_.texcoords; }
+
+const std::vector<ObjPosition> &ObjectSource::normals() const { return input_.normals; }
+
+ObjFaceNames ObjectSource::faceNames(size_t i) const {
+  const LWPolID id = polygonOfFace_[i];
+  ObjFaceNames names;
+  names.surface = &object_.surfaceName(object_.polygonSurface(id));
+  names.object = objectName_.empty() ? nullptr : &objectName_;
+  // Polygon i + 1 that is still live is face i of the input, untouched.
+  if (id <= input_.faces.size()) {
+    const ObjFace &face = input_.faces[id - 1];
+    names.groups = &input_.groupSets[static_cast<size_t>(face.groupSet)];
+    if (face.object >= 0 && face.object != leadingObject_)
+      names.object = &input_.objectNames[static_cast<size_t>(face.object)];
+  }
+  return names;
+}
+
+ObjFaceView ObjectSource::face(size_t i, std::vector<int> *scratch) const {
+  const LWPolID id = polygonOfFace_[i];
+  const ewhost::PointIdSpan points = object_.polygonPoints(id);
+  scratch->clear();
+  for (LWPntID point : points) {
+    assert(vertexOfPoint_[point] >= 0 && "a live polygon uses live points");
+    scratch->push_back(vertexOfPoint_[point]);
+  }
+  ObjFaceView view;
+  view.vertices = ObjIndexSpan{scratch->data(), static_cast<int>(scratch->size())};
+  view.names = faceNames(i);
+  if (id <= input_.faces.size()) {
+    const ObjFace &face = input_.faces[id - 1];
+    assert(face.cornerCount == points.size);
+    view.texcoords = input_.texcoordsOf(face);
+    view.normals = input_.normalsOf(face);
+  }
+  return view;
+}
+
+namespace {
+
+// Gives every name the index of its first use in a table.
+template <class Name>
+int indexIn(const Name &name, std::vector<Name> *table) {
+  for (size_t i = 0; i < table->size(); ++i)
+    if ((*table)[i] == name) return static_cast<int>(i);
+  table->push_back(name);
+  return static_cast<int>(table->size() - 1);
+}
+
+}  // namespace
+
+ObjMesh meshFromObject(const ewhost::MeshObject &object, std::vector<size_t> *selectedFaces,
+                       const ObjMesh *input, std::vector<std::string> *notes) {
+  const ObjectSource source(object, input);
+  ObjMesh mesh;
+  mesh.materialLibraries = source.materialLibraries();
+  mesh.objectName = source.objectName();
+  mesh.positions.reserve(source.vertexCount());
+  for (size_t i = 0; i < source.vertexCount(); ++i) mesh.positions.push_back(source.vertex(i));
+  mesh.texcoords = source.texcoords();
+  mesh.normals = source.normals();
+  std::vector<int> scratch;
+  for (size_t i = 0; i < source.faceCount(); ++i) {
+    const ObjFaceView view = source.face(i, &scratch);
+    ObjFace &face = mesh.addFace(view.vertices.data, view.vertices.size,
+                                 view.texcoords.size > 0 ? view.texcoords.data : nullptr,
+                                 view.normals.size > 0 ? view.normals.data : nullptr);
+    const ObjFaceNames &names = view.names;
+    face.surface = indexIn(*names.surface, &mesh.surfaceNames);
+    if (names.groups != nullptr && !names.groups->empty())
+      face.groupSet = indexIn(*names.groups, &mesh.groupSets);
+    if (names.object != nullptr) face.object = indexIn(*names.object, &mesh.objectNames);
+  }
+  *selectedFaces = source.selectedFaces();
+  if (notes != nullptr) *notes = source.notes();
   return mesh;
 }

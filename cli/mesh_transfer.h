@@ -4,19 +4,76 @@
 #include <string>
 #include <vector>
 
+#include "command_line.h"
 #include "mesh_object.h"
 #include "obj_mesh.h"
+#include "obj_writer.h"
 
-// Fills an object that has no points or polygons with the mesh: its surfaces
-// in table order, then the vertices as points and the faces as polygons, both
-// in file order on the primary layer, selected where the flags (one per
-// vertex, one per face) say so. Returns false with *error when the object
-// refuses a face.
+// The name of the host's object for an input: the one the command line
+// gives (or none), else the input's leading object (its `o` line), else the
+// file's base name.
+std::string hostObjectName(const CommandLine &commandLine, const ObjMesh &input);
+
+// Whether the mesh is one a command can work on: false with *error when it
+// holds no faces (an empty or a binary file, say).
+bool meshIsUsable(const ObjMesh &mesh, std::string *error);
+
+// Fills an object that has never held a point or polygon with the mesh: its
+// surfaces in table order, then the vertices as points and the faces as
+// polygons, both in file order on the primary layer, selected where the flags
+// (one per vertex, one per face) say so. Face i becomes polygon i + 1.
+// Returns false with *error when the mesh is not usable (see meshIsUsable)
+// or the object refuses a face.
 bool loadIntoObject(const ObjMesh &mesh, const std::vector<char> &pointsSelected,
                     const std::vector<char> &polygonsSelected, ewhost::MeshObject *object,
                     std::string *error);
 
-// The object as an OBJ mesh: its name, every live point in creation order,
-// every live polygon in creation order (surface table in order of first use).
-// *selectedFaces gets the 0-based face numbers of the selected polygons.
-ObjMesh meshFromObject(const ewhost::MeshObject &object, std::vector<size_t> *selectedFaces);
+// Frees what loadIntoObject put into the object (the positions and the
+// faces' vertices) and keeps what the object cannot hold (material
+// libraries, texture coordinates, normals, groups and objects) for writing.
+void keepWhatTheObjectLacks(ObjMesh *input);
+
+// The object as a mesh to write: its name, every live point in creation
+// order, every live polygon in creation order. With the input it was loaded
+// from (after keepWhatTheObjectLacks), the result keeps the input's material
+// libraries, texture coordinates and normals, and the polygons that are still
+// faces of the input keep their texture coordinates, normals, groups and
+// object. The input's leading object is the host's object, so its faces and
+// the new polygons are written under the object's name. The source reads the
+// object and the input as they are; neither may change while it is used.
+class ObjectSource : public ObjSource {
+ public:
+  explicit ObjectSource(const ewhost::MeshObject &object, const ObjMesh *input = nullptr);
+
+  // The 0-based face numbers of the selected polygons.
+  const std::vector<size_t> &selectedFaces() const { return selectedFaces_; }
+  // What the new polygons lack of what the input's faces had, one line, or none.
+  const std::vector<std::string> &notes() const { return notes_; }
+
+  const std::vector<std::string> &materialLibraries() const override;
+  const std::string &objectName() const override { return objectName_; }
+  size_t vertexCount() const override { return pointOfVertex_.size(); }
+  const ObjPosition &vertex(size_t i) const override;
+  const std::vector<ObjTexcoord> &texcoords() const override;
+  const std::vector<ObjPosition> &normals() const override;
+  size_t faceCount() const override { return polygonOfFace_.size(); }
+  ObjFaceNames faceNames(size_t i) const override;
+  ObjFaceView face(size_t i, std::vector<int> *scratch) const override;
+
+ private:
+  const ewhost::MeshObject &object_;
+  const ObjMesh &input_;
+  std::string objectName_;
+  int leadingObject_ = -1;  // the input's object that is the host's object
+  std::vector<LWPntID> pointOfVertex_;
+  std::vector<int> vertexOfPoint_;  // [point ID]
+  std::vector<LWPolID> polygonOfFace_;
+  std::vector<size_t> selectedFaces_;
+  std::vector<std::string> notes_;
+};
+
+// The object as an OBJ mesh, as an ObjectSource gives it (surface, group and
+// object tables in order of first use). *selectedFaces gets the 0-based face
+// numbers of the selected polygons; *notes, when given, the source's notes.
+ObjMesh meshFromObject(const ewhost::MeshObject &object, std::vector<size_t> *selectedFaces,
+                       const ObjMesh *input = nullptr, std::vector<std::string> *notes = nullptr);

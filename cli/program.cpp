@@ -102,9 +102,11 @@ int argumentFor(const CommandLine &commandLine, const char *name, PrivateFolder 
   return kExitDone;
 }
 
-// Reads the input file, selects on it and fills the host's object. Returns
-// kExitDone or the status to exit with.
-int readInput(const CommandLine &commandLine, const char *name, ewhost::Host *host) {
+// Reads the input file, selects on it and fills the host's object; *kept
+// holds what the object lacks of the file (materials, texture data, names)
+// for the output. Returns kExitDone or the status to exit with.
+int readInput(const CommandLine &commandLine, const char *name, ewhost::Host *host,
+              ObjMesh *kept) {
   std::string error;
   SelectionPattern polygonPattern;
   SelectionPattern pointPattern;
@@ -117,6 +119,8 @@ int readInput(const CommandLine &commandLine, const char *name, ewhost::Host *ho
   if (!readObjFile(commandLine.inputPath, &input, &error, &notes))
     return fail(name, kExitInput, error);
   for (const std::string &note : notes) std::fprintf(stderr, "%s: note: %s\n", name, note.c_str());
+  if (!meshIsUsable(input, &error))
+    return fail(name, kExitInput, commandLine.inputPath + ": " + error);
   std::vector<char> polygonsSelected;
   std::vector<char> pointsSelected;
   if (!selectPolygons(polygonPattern, input, &polygonsSelected, &error) ||
@@ -124,10 +128,12 @@ int readInput(const CommandLine &commandLine, const char *name, ewhost::Host *ho
     return fail(name, kExitUsage, error);
 
   if (commandLine.hostBuildGiven) host->setBuildNumber(commandLine.hostBuild);
-  const std::string objectName = objectNameFor(commandLine);
+  const std::string objectName = hostObjectName(commandLine, input);
   if (!objectName.empty()) host->object().setName(objectName);
   if (!loadIntoObject(input, pointsSelected, polygonsSelected, &host->object(), &error))
     return fail(name, kExitInput, commandLine.inputPath + ": " + error);
+  keepWhatTheObjectLacks(&input);  // the host holds the mesh now
+  *kept = std::move(input);
   return kExitDone;
 }
 
@@ -163,12 +169,15 @@ std::string reportRun(const ewhost::Host &host, const char *name) {
 
 // Writes the outputs the command line asks for. Both are written first and
 // put in place together, so that a failure leaves both as they were.
-int writeOutputs(const CommandLine &commandLine, const char *name,
-                 const ewhost::MeshObject &object) {
+int writeOutputs(const CommandLine &commandLine, const char *name, const ewhost::MeshObject &object,
+                 const ObjMesh &input) {
   if (commandLine.outputPath.empty() && commandLine.selectionOutPath.empty()) return kExitDone;
   std::string error;
-  std::vector<size_t> selectedFaces;
-  const ObjMesh output = meshFromObject(object, &selectedFaces);
+  const ObjectSource output(object, &input);
+  const std::vector<size_t> &selectedFaces = output.selectedFaces();
+  if (!commandLine.outputPath.empty())
+    for (const std::string &note : output.notes())
+      std::fprintf(stderr, "%s: note: %s\n", name, note.c_str());
   PreparedFile objFile, selectionFile;
   const bool prepared =
       (commandLine.outputPath.empty() ||
@@ -263,7 +272,8 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
 
   const Clock::time_point readStart = Clock::now();
   ewhost::Host host;
-  status = readInput(commandLine, name, &host);
+  ObjMesh input;  // what the host's object lacks of the file, for the output
+  status = readInput(commandLine, name, &host, &input);
   if (status != kExitDone) return status;
   const double readMs = millisecondsSince(readStart);
 
@@ -296,7 +306,7 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   } else if (panelWasCancelled(commandLine, host)) {
     std::printf("the panel was cancelled; nothing written\n");
   } else {
-    status = writeOutputs(commandLine, name, host.object());
+    status = writeOutputs(commandLine, name, host.object(), input);
   }
   const double writeMs = status == kExitCommandFailed ? 0.0 : millisecondsSince(writeStart);
 

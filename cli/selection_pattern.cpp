@@ -209,7 +209,7 @@ bool selectPoints(const SelectionPattern &pattern, const ObjMesh &mesh,
       assert(polygonsSelected.size() == mesh.faces.size());
       for (size_t i = 0; i < mesh.faces.size(); ++i)
         if (polygonsSelected[i])
-          for (int vertex : mesh.faces[i].vertices) (*selected)[vertex] = 1;
+          for (int vertex : mesh.vertices(mesh.faces[i])) (*selected)[vertex] = 1;
       return true;
     case Kind::kSurface:
     case Kind::kGroup:

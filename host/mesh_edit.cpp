@@ -1,6 +1,7 @@
 // The host's mesh edit: snapshot reads, buffered writes and their application at done.
 #include "mesh_edit.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace ewhost {
@@ -61,7 +62,15 @@ bool markOnce(std::vector<bool> &flags, uint32_t id, uint32_t lastId) {
 bool marked(const std::vector<bool> &flags, uint32_t id) { return id < flags.size() && flags[id]; }
 
 bool isProvisionalPoint(const st_EDState *edit, LWPntID id) {
-  return id >= edit->firstPointId && id - edit->firstPointId < edit->addedPoints.size();
+  return id >= edit->firstPointId && id - edit->firstPointId < edit->addedPoints;
+}
+
+// Grows a vector's capacity geometrically, so that many small edits stay
+// amortised constant time per element.
+template <class T>
+void reserveMoreOf(std::vector<T> &items, size_t more) {
+  const size_t needed = items.size() + more;
+  if (needed > items.capacity()) items.reserve(std::max(needed, 2 * items.capacity()));
 }
 
 int clampToInt(size_t count) {
@@ -110,13 +119,15 @@ EDError editPointScan(EDStateRef state, EDPointScanFunc *callback, void *userDat
   const MeshObject &object = hostOf(state).object();
   const LWPntID last = object.lastPointId();
   for (LWPntID id = 1; id <= last; ++id) {
-    const std::optional<MeshPoint> point = object.point(id);
-    if (!point || !filter.covers(point->layer)) continue;
+    if (!object.hasPoint(id)) continue;
+    const int layer = object.pointLayer(id);
+    if (!filter.covers(layer)) continue;
     EDPointInfo info{};
     info.pnt = id;
-    info.layer = point->layer;
-    info.flags = point->selected ? EDDF_SELECT : 0;
-    for (int k = 0; k < 3; ++k) info.position[k] = point->position[static_cast<size_t>(k)];
+    info.layer = layer;
+    info.flags = object.pointSelected(id) ? EDDF_SELECT : 0;
+    const Position &position = object.pointPosition(id);
+    for (int k = 0; k < 3; ++k) info.position[k] = position[static_cast<size_t>(k)];
     const EDError result = callback(userData, &info);
     if (result != EDERR_NONE) return result;
   }
@@ -152,13 +163,14 @@ EDError editPolyScan(EDStateRef state, EDPolyScanFunc *callback, void *userData,
 
 const EDPointInfo *editPointInfo(EDStateRef state, LWPntID id) {
   if (!usable(state, "pointInfo")) return nullptr;
-  const std::optional<MeshPoint> point = hostOf(state).object().point(id);
-  if (!point) return nullptr;
+  const MeshObject &object = hostOf(state).object();
+  if (!object.hasPoint(id)) return nullptr;
   EDPointInfo &info = state->pointInfoRecord;
   info.pnt = id;
-  info.layer = point->layer;
-  info.flags = point->selected ? EDDF_SELECT : 0;
-  for (int k = 0; k < 3; ++k) info.position[k] = point->position[static_cast<size_t>(k)];
+  info.layer = object.pointLayer(id);
+  info.flags = object.pointSelected(id) ? EDDF_SELECT : 0;
+  const Position &position = object.pointPosition(id);
+  for (int k = 0; k < 3; ++k) info.position[k] = position[static_cast<size_t>(k)];
   return &info;
 }
 
@@ -169,8 +181,8 @@ int editPolyNormal(EDStateRef state, LWPolID id, double normal[3]) {
   const MeshObject &object = hostOf(state).object();
   const std::optional<MeshPolygon> polygon = object.polygon(id);
   if (!polygon) return 0;
-  std::vector<Position> positions;
-  positions.reserve(static_cast<size_t>(polygon->points.size));
+  std::vector<Position> &positions = state->corners;
+  positions.clear();
   for (LWPntID point : polygon->points) positions.push_back(object.pointPosition(point));
   return newellNormal(positions.data(), polygon->points.size, normal) ? 1 : 0;
 }
@@ -181,22 +193,65 @@ LWPntID editAddPoint(EDStateRef state, const double position[3]) {
     diagnose(state, "addPoint", "no position");
     return 0;
   }
-  assert(state->firstPointId + state->addedPoints.size() < UINT32_MAX);
-  const LWPntID id = state->firstPointId + static_cast<LWPntID>(state->addedPoints.size());
-  state->addedPoints.push_back(Position{position[0], position[1], position[2]});
+  assert(state->firstPointId + state->addedPoints < UINT32_MAX);
+  const LWPntID id = state->firstPointId + state->addedPoints;
+  const LWPntID staged = hostOf(state).object().stagePoint(
+      Position{position[0], position[1], position[2]}, state->layer);
+  assert(staged == state->firstStagedPoint + state->addedPoints);
+  (void)staged;
+  ++state->addedPoints;
   return id;
 }
 
-// Why a point cannot carry a new polygon in this edit, or "" when it can.
-std::string pointRefusal(st_EDState *edit, LWPntID id) {
-  if (id == 0) return "point ID 0";
-  if (isProvisionalPoint(edit, id)) return "";
+// Why a point cannot carry a new polygon in this edit.
+enum class PointRefusal { None, Zero, Unknown, OtherLayer, Removed };
+
+PointRefusal pointRefusal(st_EDState *edit, LWPntID id) {
+  if (id == 0) return PointRefusal::Zero;
+  if (isProvisionalPoint(edit, id)) return PointRefusal::None;
   const MeshObject &object = hostOf(edit).object();
-  if (id >= kFirstProvisionalId || !object.hasPoint(id))
-    return pointText(id) + " is unknown in this edit";
-  if (object.pointLayer(id) != edit->layer) return pointText(id) + " is on another layer";
-  if (marked(edit->pointRemoved, id)) return pointText(id) + " was removed in this edit";
+  if (id >= kFirstProvisionalId || !object.hasPoint(id)) return PointRefusal::Unknown;
+  if (object.pointLayer(id) != edit->layer) return PointRefusal::OtherLayer;
+  if (marked(edit->pointRemoved, id)) return PointRefusal::Removed;
+  return PointRefusal::None;
+}
+
+std::string refusalText(PointRefusal why, LWPntID id) {
+  switch (why) {
+    case PointRefusal::Zero:
+      return "point ID 0";
+    case PointRefusal::Unknown:
+      return pointText(id) + " is unknown in this edit";
+    case PointRefusal::OtherLayer:
+      return pointText(id) + " is on another layer";
+    case PointRefusal::Removed:
+      return pointText(id) + " was removed in this edit";
+    case PointRefusal::None:
+      break;
+  }
   return "";
+}
+
+// The surface index addPoly records for a name: an object surface, or
+// -(k + 1) for entry k of the edit's new surfaces.
+int pendingSurface(st_EDState *edit, const char *surface) {
+  if (edit->lastSurfaceKnown && edit->lastSurfaceName == surface) return edit->lastSurface;
+  int index = hostOf(edit).object().findSurface(surface);
+  if (index < 0) {
+    auto found = edit->newSurfaceIndex.find(surface);
+    if (found == edit->newSurfaceIndex.end()) {
+      edit->newSurfaces.push_back(surface);
+      found =
+          edit->newSurfaceIndex.emplace(surface, static_cast<int>(edit->newSurfaces.size())).first;
+    }
+    index = -found->second;
+  }
+  // Object surfaces are never removed and new ones are found again by name
+  // when the edit applies, so the answer stays right for the edit's life.
+  edit->lastSurfaceName = surface;
+  edit->lastSurface = index;
+  edit->lastSurfaceKnown = true;
+  return index;
 }
 
 LWPolID editAddPoly(EDStateRef state, LWID type, LWPolID, const char *surface, int numPnts,
@@ -215,27 +270,19 @@ LWPolID editAddPoly(EDStateRef state, LWID type, LWPolID, const char *surface, i
     return 0;
   }
   for (int i = 0; i < numPnts; ++i) {
-    const std::string why = pointRefusal(state, points[i]);
-    if (!why.empty()) {
-      diagnose(state, "addPoly", why);
+    const PointRefusal why = pointRefusal(state, points[i]);
+    if (why != PointRefusal::None) {
+      diagnose(state, "addPoly", refusalText(why, points[i]));
       return 0;
     }
   }
-  int surfaceIndex = hostOf(state).object().findSurface(surface);
-  if (surfaceIndex < 0) {
-    auto found = state->newSurfaceIndex.find(surface);
-    if (found == state->newSurfaceIndex.end()) {
-      state->newSurfaces.push_back(surface);
-      found = state->newSurfaceIndex.emplace(surface, static_cast<int>(state->newSurfaces.size()))
-                  .first;
-    }
-    surfaceIndex = -found->second;
-  }
-  state->addedPolygons.push_back(
-      st_EDState::PendingPolygon{type, surfaceIndex, state->pendingPointIds.size(), numPnts});
-  state->pendingPointIds.insert(state->pendingPointIds.end(), points, points + numPnts);
-  assert(state->firstPolygonId + state->addedPolygons.size() <= UINT32_MAX);
-  return state->firstPolygonId + static_cast<LWPolID>(state->addedPolygons.size() - 1);
+  const int surfaceIndex = pendingSurface(state, surface);
+  const LWPolID staged =
+      hostOf(state).object().stagePolygon(points, numPnts, type, state->layer, surfaceIndex);
+  assert(staged == state->firstStagedPolygon + state->addedPolygons);
+  (void)staged;
+  assert(state->firstPolygonId + state->addedPolygons < UINT32_MAX);
+  return state->firstPolygonId + state->addedPolygons++;
 }
 
 EDError editRemPoint(EDStateRef state, LWPntID id) {
@@ -256,13 +303,11 @@ EDError editRemPoint(EDStateRef state, LWPntID id) {
 EDError editRemPoly(EDStateRef state, LWPolID id) {
   if (!usable(state, "remPoly")) return EDERR_BADARGS;
   const MeshObject &object = hostOf(state).object();
-  const std::optional<MeshPolygon> polygon =
-      id < kFirstProvisionalId ? object.polygon(id) : std::nullopt;
-  if (!polygon) {
+  if (id >= kFirstProvisionalId || !object.hasPolygon(id)) {
     diagnose(state, "remPoly", polygonText(id) + " is unknown in this edit");
     return EDERR_BADARGS;
   }
-  if (polygon->layer != state->layer) {
+  if (object.polygonLayer(id) != state->layer) {
     diagnose(state, "remPoly", polygonText(id) + " is on another layer");
     return EDERR_BADLAYER;
   }
@@ -277,6 +322,7 @@ void applyEdit(st_EDState &edit, int selm) {
   MeshObject &object = host.object();
   EditJournal &journal = host.mutableJournal();
 
+  reserveMoreOf(journal.removedPolygons, edit.removedPolygons.size());
   for (LWPolID id : edit.removedPolygons)
     if (object.removePolygon(id)) journal.removedPolygons.push_back(id);
   journal.removedPoints.insert(journal.removedPoints.end(), edit.removedPoints.begin(),
@@ -285,28 +331,28 @@ void applyEdit(st_EDState &edit, int selm) {
 
   if (selm & EDSELM_CLEARCURRENT) object.clearPolygonSelection(edit.layer);
 
-  object.reserveMore(edit.addedPoints.size(), edit.addedPolygons.size(),
-                     edit.pendingPointIds.size());
-  std::vector<LWPntID> permanentIds;
-  permanentIds.reserve(edit.addedPoints.size());
-  for (const Position &position : edit.addedPoints) {
-    permanentIds.push_back(object.addPoint(position, edit.layer));
-    journal.addedPoints.push_back(permanentIds.back());
+  // The staged points become live under their staged IDs, then the staged
+  // polygons, on those IDs instead of the provisional ones.
+  reserveMoreOf(journal.addedPoints, edit.addedPoints);
+  for (uint32_t i = 0; i < edit.addedPoints; ++i) {
+    object.commitPoint(edit.firstStagedPoint + i);
+    journal.addedPoints.push_back(edit.firstStagedPoint + i);
   }
 
   const bool selectNew = (selm & EDSELM_SELECTNEW) != 0;
-  std::vector<LWPntID> ids;
-  for (const st_EDState::PendingPolygon &pending : edit.addedPolygons) {
-    ids.clear();
+  reserveMoreOf(journal.addedPolygons, edit.addedPolygons);
+  std::vector<int> resolved(edit.newSurfaces.size(), -1);  // object index of each new surface
+  for (uint32_t i = 0; i < edit.addedPolygons; ++i) {
+    const LWPolID id = edit.firstStagedPolygon + i;
+    int count = 0;
+    LWPntID *points = object.stagedPolygonPoints(id, &count);
     LWPntID lostPoint = 0;
-    for (int k = 0; k < pending.pointCount; ++k) {
-      const LWPntID id = edit.pendingPointIds[pending.firstPoint + static_cast<size_t>(k)];
-      if (isProvisionalPoint(&edit, id)) {
-        ids.push_back(permanentIds[id - edit.firstPointId]);
-      } else {
+    for (int k = 0; k < count; ++k) {
+      if (isProvisionalPoint(&edit, points[k])) {
+        points[k] = edit.firstStagedPoint + (points[k] - edit.firstPointId);
+      } else if (!object.hasPoint(points[k])) {
         // addPoly checked the point; only a later remPoint can have taken it.
-        if (!object.hasPoint(id)) lostPoint = id;
-        ids.push_back(id);
+        lostPoint = points[k];
       }
     }
     if (lostPoint != 0) {
@@ -314,12 +360,15 @@ void applyEdit(st_EDState &edit, int selm) {
                "new polygon dropped: " + pointText(lostPoint) + " was removed in this edit");
       continue;
     }
-    const int surface = pending.surface >= 0
-                            ? pending.surface
-                            : object.addSurface(edit.newSurfaces[-pending.surface - 1]);
-    const LWPolID id =
-        object.addPolygon(ids.data(), pending.pointCount, surface, pending.type, edit.layer);
-    assert(id != 0);
+    int surface = object.stagedPolygonTag(id);
+    if (surface < 0) {
+      int &index = resolved[static_cast<size_t>(-surface - 1)];
+      if (index < 0) index = object.addSurface(edit.newSurfaces[static_cast<size_t>(-surface - 1)]);
+      surface = index;
+    }
+    const bool committed = object.commitPolygon(id, surface);
+    assert(committed);
+    (void)committed;
     if (selectNew) object.setPolygonSelected(id, true);
     journal.addedPolygons.push_back(id);
   }
@@ -336,6 +385,8 @@ std::unique_ptr<st_EDState> createMeshEdit(Host &host, LWPntID firstPointId, LWP
   edit->layer = host.object().primaryLayer();
   edit->firstPointId = firstPointId;
   edit->firstPolygonId = firstPolygonId;
+  edit->firstStagedPoint = host.object().lastPointId() + 1;
+  edit->firstStagedPolygon = host.object().lastPolygonId() + 1;
   MeshEditOp &op = edit->op;
   op.state = edit.get();
   op.done = &editDone;
@@ -353,12 +404,12 @@ std::unique_ptr<st_EDState> createMeshEdit(Host &host, LWPntID firstPointId, LWP
 
 LWPntID nextProvisionalPointId(const st_EDState &edit) {
   if (!edit.open) return edit.endPointId;
-  return edit.firstPointId + static_cast<LWPntID>(edit.addedPoints.size());
+  return edit.firstPointId + edit.addedPoints;
 }
 
 LWPolID nextProvisionalPolygonId(const st_EDState &edit) {
   if (!edit.open) return edit.endPolygonId;
-  return edit.firstPolygonId + static_cast<LWPolID>(edit.addedPolygons.size());
+  return edit.firstPolygonId + edit.addedPolygons;
 }
 
 void endMeshEdit(st_EDState &edit, EDError error, int selm) {
@@ -372,15 +423,13 @@ void endMeshEdit(st_EDState &edit, EDError error, int selm) {
   edit.endPolygonId = nextProvisionalPolygonId(edit);
   edit.open = false;
   // The record lives on so that a late call is safe; its buffers need not.
-  edit.addedPoints = {};
   edit.removedPolygons = {};
   edit.removedPoints = {};
   edit.polygonRemoved = {};
   edit.pointRemoved = {};
-  edit.addedPolygons = {};
-  edit.pendingPointIds = {};
   edit.newSurfaces = {};
   edit.newSurfaceIndex = {};
+  edit.corners = {};
   edit.host->editEnded(&edit);
 }
 

@@ -2,6 +2,8 @@
 // receives. Internal to the host library; the rules are documented in host.h.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -9,15 +11,6 @@
 #include "host.h"
 
 struct st_EDState {
-  // A polygon added by the edit. Its surface is an object surface index, or
-  // -(k + 1) for entry k of newSurfaces.
-  struct PendingPolygon {
-    LWID type;
-    int surface;
-    size_t firstPoint;  // into pendingPointIds
-    int pointCount;
-  };
-
   ewhost::Host *host = nullptr;
   MeshEditOp op{};
   bool open = true;
@@ -31,20 +24,30 @@ struct st_EDState {
   std::vector<bool> polygonRemoved;
   std::vector<bool> pointRemoved;
 
-  // Additions. The provisional IDs of this edit are firstPointId +
-  // index and firstPolygonId + index.
+  // Additions, staged in the object (see MeshObject::stagePoint): the
+  // element of provisional ID firstPointId + i is staged as
+  // firstStagedPoint + i, and the same for polygons. A staged polygon's tag
+  // is its surface: an object surface index, or -(k + 1) for entry k of
+  // newSurfaces.
   LWPntID firstPointId = 0;
   LWPolID firstPolygonId = 0;
-  std::vector<ewhost::Position> addedPoints;
-  std::vector<PendingPolygon> addedPolygons;
-  std::vector<LWPntID> pendingPointIds;
+  LWPntID firstStagedPoint = 0;
+  LWPolID firstStagedPolygon = 0;
+  uint32_t addedPoints = 0;
+  uint32_t addedPolygons = 0;
   std::vector<std::string> newSurfaces;
   std::unordered_map<std::string, int> newSurfaceIndex;
+  // The surface name of the last addPoly and what it resolved to, since a
+  // command adds many polygons on one surface in a row.
+  std::string lastSurfaceName;
+  int lastSurface = 0;
+  bool lastSurfaceKnown = false;
   // Set when the edit ends: the provisional IDs after the last it handed out.
   LWPntID endPointId = 0;
   LWPolID endPolygonId = 0;
 
-  EDPointInfo pointInfoRecord{};  // what pointInfo returns
+  EDPointInfo pointInfoRecord{};          // what pointInfo returns
+  std::vector<ewhost::Position> corners;  // polyNormal's positions, kept for reuse
 };
 
 namespace ewhost {

@@ -1,4 +1,4 @@
-// The host's mesh store: slots indexed by ID with tombstones, per-layer counters.
+// The host's mesh store: flat arrays indexed by ID with tombstones, per-layer counters.
 #include "mesh_object.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@ const std::string &MeshObject::surfaceName(int index) const {
   return surfaces_[static_cast<size_t>(index)];
 }
 
-int MeshObject::findSurface(const std::string &name) const {
+int MeshObject::findSurface(std::string_view name) const {
   auto found = surfaceIndex_.find(name);
   return found == surfaceIndex_.end() ? -1 : found->second;
 }
@@ -21,7 +21,7 @@ int MeshObject::addSurface(const std::string &name) {
   if (found != surfaceIndex_.end()) return found->second;
   const int index = surfaceCount();
   surfaces_.push_back(name);
-  surfaceIndex_.emplace(name, index);
+  surfaceIndex_.emplace(surfaces_.back(), index);
   return index;
 }
 
@@ -33,11 +33,24 @@ void MeshObject::setPrimaryLayer(int layerNumber) {
 LWPntID MeshObject::addPoint(const Position &position) { return addPoint(position, primaryLayer_); }
 
 LWPntID MeshObject::addPoint(const Position &position, int layerNumber) {
-  assert(points_.size() + 1 < kFirstProvisionalId);
+  assert(pointFlags_.size() + 1 < kFirstProvisionalId);
   ++layer(layerNumber).points;
-  points_.push_back(PointSlot{position, layerNumber, false, true});
+  pointFlags_.push_back(kLive);
+  pointLayers_.push_back(static_cast<uint16_t>(layerNumber));
+  positions_.push_back(position);
   ++livePoints_;
-  return static_cast<LWPntID>(points_.size());
+  return static_cast<LWPntID>(pointFlags_.size());
+}
+
+LWPntID MeshObject::addPoints(const Position *positions, size_t count, int layerNumber) {
+  if (count == 0) return 0;
+  assert(pointFlags_.size() + count < kFirstProvisionalId);
+  layer(layerNumber).points += count;
+  pointFlags_.append(count, kLive);
+  pointLayers_.append(count, static_cast<uint16_t>(layerNumber));
+  positions_.append(positions, count);
+  livePoints_ += count;
+  return static_cast<LWPntID>(pointFlags_.size() - count + 1);
 }
 
 LWPolID MeshObject::addPolygon(const std::vector<LWPntID> &points, const std::string &surface,
@@ -48,10 +61,8 @@ LWPolID MeshObject::addPolygon(const std::vector<LWPntID> &points, const std::st
 LWPolID MeshObject::addPolygon(const std::vector<LWPntID> &points, const std::string &surface,
                                LWID type, int layerNumber) {
   // Check before adding the surface, so that a refused polygon leaves no trace.
-  for (LWPntID id : points) {
-    const PointSlot *slot = pointSlot(id);
-    if (slot == nullptr || slot->layer != layerNumber) return 0;
-  }
+  for (LWPntID id : points)
+    if (!pointLive(id) || pointLayers_[id - 1] != layerNumber) return 0;
   if (points.empty()) return 0;
   return addPolygon(points.data(), static_cast<int>(points.size()), addSurface(surface), type,
                     layerNumber);
@@ -62,42 +73,84 @@ LWPolID MeshObject::addPolygon(const LWPntID *points, int count, int surface, LW
   assert(surface >= 0 && surface < surfaceCount());
   assert(polygons_.size() + 1 < kFirstProvisionalId);
   if (count < 1) return 0;
-  for (int i = 0; i < count; ++i) {
-    const PointSlot *slot = pointSlot(points[i]);
-    if (slot == nullptr || slot->layer != layerNumber) return 0;
-  }
+  for (int i = 0; i < count; ++i)
+    if (!pointLive(points[i]) || pointLayers_[points[i] - 1] != layerNumber) return 0;
   ++layer(layerNumber).polygons;
-  const size_t first = pointPool_.size();
-  pointPool_.insert(pointPool_.end(), points, points + count);
-  polygons_.push_back(PolygonSlot{first, count, type, surface, layerNumber, 0, true});
+  LWPntID *stored = pointPool_.allocate(static_cast<size_t>(count));
+  std::copy(points, points + count, stored);
+  polygons_.push_back(PolygonSlot{stored, static_cast<uint32_t>(count), type, surface, 0,
+                                  static_cast<uint16_t>(layerNumber), true});
   ++livePolygons_;
   return static_cast<LWPolID>(polygons_.size());
 }
 
-namespace {
-
-// Grows a vector's capacity geometrically, so that many small batches stay
-// amortised constant time per element.
-template <class T>
-void reserveMoreOf(std::vector<T> &items, size_t more) {
-  const size_t needed = items.size() + more;
-  if (needed > items.capacity()) items.reserve(std::max(needed, 2 * items.capacity()));
+LWPntID MeshObject::stagePoint(const Position &position, int layerNumber) {
+  assert(pointFlags_.size() + 1 < kFirstProvisionalId);
+  layer(layerNumber);  // checks the number
+  pointFlags_.push_back(0);
+  pointLayers_.push_back(static_cast<uint16_t>(layerNumber));
+  positions_.push_back(position);
+  return static_cast<LWPntID>(pointFlags_.size());
 }
 
-}  // namespace
+LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID type, int layerNumber,
+                                 int32_t tag) {
+  assert(count >= 1);
+  assert(polygons_.size() + 1 < kFirstProvisionalId);
+  layer(layerNumber);  // checks the number
+  LWPntID *stored = pointPool_.allocate(static_cast<size_t>(count));
+  std::copy(points, points + count, stored);
+  polygons_.push_back(PolygonSlot{stored, static_cast<uint32_t>(count), type, tag, 0,
+                                  static_cast<uint16_t>(layerNumber), false});
+  return static_cast<LWPolID>(polygons_.size());
+}
+
+int32_t MeshObject::stagedPolygonTag(LWPolID id) const {
+  assert(id >= 1 && id <= polygons_.size() && !polygons_[id - 1].live);
+  return polygons_[id - 1].surface;  // a staged polygon keeps its tag there
+}
+
+LWPntID *MeshObject::stagedPolygonPoints(LWPolID id, int *count) {
+  assert(id >= 1 && id <= polygons_.size() && !polygons_[id - 1].live);
+  PolygonSlot &slot = polygons_[id - 1];
+  *count = static_cast<int>(slot.pointCount);
+  return slot.points;
+}
+
+void MeshObject::commitPoint(LWPntID id) {
+  assert(id >= 1 && id <= pointFlags_.size() && pointFlags_[id - 1] == 0);
+  pointFlags_[id - 1] = kLive;
+  ++layer(pointLayers_[id - 1]).points;
+  ++livePoints_;
+}
+
+bool MeshObject::commitPolygon(LWPolID id, int surface) {
+  assert(id >= 1 && id <= polygons_.size() && !polygons_[id - 1].live);
+  assert(surface >= 0 && surface < surfaceCount());
+  PolygonSlot &slot = polygons_[id - 1];
+  for (uint32_t k = 0; k < slot.pointCount; ++k)
+    if (!pointLive(slot.points[k]) || pointLayers_[slot.points[k] - 1] != slot.layer) return false;
+  slot.surface = surface;
+  slot.live = true;
+  ++layer(slot.layer).polygons;
+  ++livePolygons_;
+  return true;
+}
 
 void MeshObject::reserveMore(size_t points, size_t polygons, size_t corners) {
-  reserveMoreOf(points_, points);
-  reserveMoreOf(polygons_, polygons);
-  reserveMoreOf(pointPool_, corners);
+  pointFlags_.reserve(pointFlags_.size() + points);
+  pointLayers_.reserve(pointLayers_.size() + points);
+  positions_.reserve(positions_.size() + points);
+  polygons_.reserve(polygons_.size() + polygons);
+  pointPool_.reserveMore(corners);
 }
 
 bool MeshObject::setPointSelected(LWPntID id, bool selected) {
-  PointSlot *slot = pointSlot(id);
-  if (slot == nullptr) return false;
-  if (slot->selected != selected) {
-    slot->selected = selected;
-    size_t &count = layer(slot->layer).selectedPoints;
+  if (!pointLive(id)) return false;
+  uint8_t &flags = pointFlags_[id - 1];
+  if (((flags & kSelected) != 0) != selected) {
+    flags = static_cast<uint8_t>(flags ^ kSelected);
+    size_t &count = layer(pointLayers_[id - 1]).selectedPoints;
     count = selected ? count + 1 : count - 1;
   }
   return true;
@@ -142,12 +195,12 @@ void MeshObject::removePoints(const std::vector<LWPntID> &points,
                               std::vector<LWPolID> *droppedPolygons) {
   size_t removed = 0;
   for (LWPntID id : points) {
-    PointSlot *slot = pointSlot(id);
-    if (slot == nullptr) continue;
-    LayerCounts &counts = layer(slot->layer);
-    if (slot->selected) --counts.selectedPoints;
+    if (!pointLive(id)) continue;
+    uint8_t &flags = pointFlags_[id - 1];
+    LayerCounts &counts = layer(pointLayers_[id - 1]);
+    if (flags & kSelected) --counts.selectedPoints;
     --counts.points;
-    slot->live = false;
+    flags = 0;
     --livePoints_;
     ++removed;
   }
@@ -158,9 +211,9 @@ void MeshObject::removePoints(const std::vector<LWPntID> &points,
   for (size_t i = 0; i < polygons_.size(); ++i) {
     const PolygonSlot &slot = polygons_[i];
     if (!slot.live) continue;
-    const LWPntID *ids = pointPool_.data() + slot.firstPoint;
-    for (int k = 0; k < slot.pointCount; ++k) {
-      if (points_[ids[k] - 1].live) continue;
+    const LWPntID *ids = slot.points;
+    for (uint32_t k = 0; k < slot.pointCount; ++k) {
+      if (pointFlags_[ids[k] - 1] & kLive) continue;
       const LWPolID polygonId = static_cast<LWPolID>(i + 1);
       removePolygon(polygonId);
       if (droppedPolygons != nullptr) droppedPolygons->push_back(polygonId);
@@ -170,9 +223,8 @@ void MeshObject::removePoints(const std::vector<LWPntID> &points,
 }
 
 std::optional<MeshPoint> MeshObject::point(LWPntID id) const {
-  const PointSlot *slot = pointSlot(id);
-  if (slot == nullptr) return std::nullopt;
-  return pointView(id, *slot);
+  if (!pointLive(id)) return std::nullopt;
+  return pointView(id);
 }
 
 std::optional<MeshPolygon> MeshObject::polygon(LWPolID id) const {
@@ -182,20 +234,35 @@ std::optional<MeshPolygon> MeshObject::polygon(LWPolID id) const {
 }
 
 const Position &MeshObject::pointPosition(LWPntID id) const {
-  const PointSlot *slot = pointSlot(id);
-  assert(slot != nullptr);
-  return slot->position;
+  assert(pointLive(id));
+  return positions_[id - 1];
 }
 
 int MeshObject::pointLayer(LWPntID id) const {
-  const PointSlot *slot = pointSlot(id);
+  assert(pointLive(id));
+  return pointLayers_[id - 1];
+}
+
+int MeshObject::polygonLayer(LWPolID id) const {
+  const PolygonSlot *slot = polygonSlot(id);
   assert(slot != nullptr);
   return slot->layer;
 }
 
+int MeshObject::polygonSurface(LWPolID id) const {
+  const PolygonSlot *slot = polygonSlot(id);
+  assert(slot != nullptr);
+  return slot->surface;
+}
+
+PointIdSpan MeshObject::polygonPoints(LWPolID id) const {
+  const PolygonSlot *slot = polygonSlot(id);
+  assert(slot != nullptr);
+  return PointIdSpan{slot->points, static_cast<int>(slot->pointCount)};
+}
+
 bool MeshObject::pointSelected(LWPntID id) const {
-  const PointSlot *slot = pointSlot(id);
-  return slot != nullptr && slot->selected;
+  return pointLive(id) && (pointFlags_[id - 1] & kSelected) != 0;
 }
 
 bool MeshObject::polygonSelected(LWPolID id) const {
@@ -229,20 +296,10 @@ std::vector<LWPolID> MeshObject::polygonIds() const {
   return ids;
 }
 
-const MeshObject::PointSlot *MeshObject::pointSlot(LWPntID id) const {
-  if (id == 0 || id > points_.size()) return nullptr;
-  const PointSlot &slot = points_[id - 1];
-  return slot.live ? &slot : nullptr;
-}
-
 const MeshObject::PolygonSlot *MeshObject::polygonSlot(LWPolID id) const {
   if (id == 0 || id > polygons_.size()) return nullptr;
   const PolygonSlot &slot = polygons_[id - 1];
   return slot.live ? &slot : nullptr;
-}
-
-MeshObject::PointSlot *MeshObject::pointSlot(LWPntID id) {
-  return const_cast<PointSlot *>(static_cast<const MeshObject *>(this)->pointSlot(id));
 }
 
 MeshObject::PolygonSlot *MeshObject::polygonSlot(LWPolID id) {
@@ -253,13 +310,6 @@ bool MeshObject::slotSelected(const PolygonSlot &slot) const {
   return slot.selectStamp > layers_[static_cast<size_t>(slot.layer)].clearStamp;
 }
 
-MeshObject::LayerCounts &MeshObject::layer(int layerNumber) {
-  assert(layerNumber >= 1 && layerNumber <= kMaxLayer);
-  if (static_cast<size_t>(layerNumber) >= layers_.size())
-    layers_.resize(static_cast<size_t>(layerNumber) + 1);
-  return layers_[static_cast<size_t>(layerNumber)];
-}
-
 const MeshObject::LayerCounts &MeshObject::layerCounts(int layerNumber) const {
   static const LayerCounts kEmpty;
   assert(layerNumber >= 1 && layerNumber <= kMaxLayer);
@@ -267,15 +317,16 @@ const MeshObject::LayerCounts &MeshObject::layerCounts(int layerNumber) const {
   return layers_[static_cast<size_t>(layerNumber)];
 }
 
-MeshPoint MeshObject::pointView(LWPntID id, const PointSlot &slot) const {
-  return MeshPoint{id, slot.position, slot.selected, slot.layer};
+MeshPoint MeshObject::pointView(LWPntID id) const {
+  return MeshPoint{id, positions_[id - 1], (pointFlags_[id - 1] & kSelected) != 0,
+                   pointLayers_[id - 1]};
 }
 
 MeshPolygon MeshObject::polygonView(LWPolID id, const PolygonSlot &slot) const {
   return MeshPolygon{id,
                      slot.type,
                      slot.surface,
-                     PointIdSpan{pointPool_.data() + slot.firstPoint, slot.pointCount},
+                     PointIdSpan{slot.points, static_cast<int>(slot.pointCount)},
                      slotSelected(slot),
                      slot.layer};
 }

@@ -8,10 +8,12 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "modeler_host.h"
+#include "paged_array.h"
 
 namespace ewhost {
 
@@ -22,7 +24,7 @@ using Position = std::array<double, 3>;
 constexpr uint32_t kFirstProvisionalId = 0x80000000u;
 
 // The point IDs of one polygon, in the polygon's order. The view points into
-// the object's storage and is valid until the next polygon is added.
+// the object's storage, which never moves: it is valid for the object's life.
 struct PointIdSpan {
   const LWPntID *data = nullptr;
   int size = 0;
@@ -76,7 +78,7 @@ class MeshObject {
   int surfaceCount() const { return static_cast<int>(surfaces_.size()); }
   const std::string &surfaceName(int index) const;
   // Index of the named surface, or -1.
-  int findSurface(const std::string &name) const;
+  int findSurface(std::string_view name) const;
   // Index of the named surface, added at the end of the list when missing.
   int addSurface(const std::string &name);
 
@@ -91,6 +93,9 @@ class MeshObject {
   // primary layer.
   LWPntID addPoint(const Position &position);
   LWPntID addPoint(const Position &position, int layer);
+  // Adds count unselected points; returns the ID of the first (the others
+  // follow it), or 0 when count is 0.
+  LWPntID addPoints(const Position *positions, size_t count, int layer);
 
   // Adds an unselected polygon on the given points (at least one, each a live
   // point of the polygon's layer) and the given surface (added when missing).
@@ -103,8 +108,30 @@ class MeshObject {
   // The same on a surface index (0 <= surface < surfaceCount()) and a raw array.
   LWPolID addPolygon(const LWPntID *points, int count, int surface, LWID type, int layer);
 
-  // Makes room for that many more points, polygons and polygon corners, so
-  // that a large batch of additions allocates once.
+  // ---- Staging, for the host's mesh edits ----
+  // A staged element is stored under the ID it will have but is not live: no
+  // read, count or scan sees it until it is committed, and one that is never
+  // committed stays dead (its ID is not used again). Staging copies nothing
+  // when the edit applies.
+
+  // Stages a point on the layer; returns its ID.
+  LWPntID stagePoint(const Position &position, int layer);
+  // Stages a polygon (count >= 1) on any point IDs, which commitPolygon
+  // checks. `tag` is kept for the stager (stagedPolygonTag) until the commit
+  // gives the surface. Returns its ID.
+  LWPolID stagePolygon(const LWPntID *points, int count, LWID type, int layer, int32_t tag);
+  // A staged polygon's point IDs, to be rewritten before its commit, and its tag.
+  LWPntID *stagedPolygonPoints(LWPolID id, int *count);
+  int32_t stagedPolygonTag(LWPolID id) const;
+  // Makes a staged point live, unselected.
+  void commitPoint(LWPntID id);
+  // Makes a staged polygon live, unselected, on the surface (0 <= surface <
+  // surfaceCount()); false, and it stays dead, when one of its points is not
+  // a live point of its layer.
+  bool commitPolygon(LWPolID id, int surface);
+
+  // Makes room for that many more points, polygons and polygon corners at
+  // once, so that adding a large mesh allocates nothing more.
   void reserveMore(size_t points, size_t polygons, size_t corners);
 
   // Set one element's selection; false when the ID is not a live element.
@@ -124,7 +151,7 @@ class MeshObject {
 
   // ---- Reading ----
 
-  bool hasPoint(LWPntID id) const { return pointSlot(id) != nullptr; }
+  bool hasPoint(LWPntID id) const { return pointLive(id); }
   bool hasPolygon(LWPolID id) const { return polygonSlot(id) != nullptr; }
   // The live element of that ID, or none.
   std::optional<MeshPoint> point(LWPntID id) const;
@@ -132,6 +159,10 @@ class MeshObject {
   // The position of a live point (asserts that it is live).
   const Position &pointPosition(LWPntID id) const;
   int pointLayer(LWPntID id) const;
+  // The layer, surface and point IDs of a live polygon (assert that it is live).
+  int polygonLayer(LWPolID id) const;
+  int polygonSurface(LWPolID id) const;
+  PointIdSpan polygonPoints(LWPolID id) const;
   bool pointSelected(LWPntID id) const;
   bool polygonSelected(LWPolID id) const;
 
@@ -145,8 +176,9 @@ class MeshObject {
   size_t selectedPointCount(int layer) const { return layerCounts(layer).selectedPoints; }
   size_t selectedPolygonCount(int layer) const { return layerCounts(layer).selectedPolygons; }
 
-  // The highest ID handed out so far (0 when none); IDs run from 1 to it.
-  LWPntID lastPointId() const { return static_cast<LWPntID>(points_.size()); }
+  // The highest ID handed out so far, staged ones included (0 when none); IDs
+  // run from 1 to it.
+  LWPntID lastPointId() const { return static_cast<LWPntID>(pointFlags_.size()); }
   LWPolID lastPolygonId() const { return static_cast<LWPolID>(polygons_.size()); }
 
   // Scans: call visit(const MeshPoint&) / visit(const MeshPolygon&) for every
@@ -160,19 +192,18 @@ class MeshObject {
   std::vector<LWPolID> polygonIds() const;
 
  private:
-  struct PointSlot {
-    Position position;
-    int layer;
-    bool selected;
-    bool live;
-  };
+  // Per point: the flag bits below, its layer and its position, in three
+  // parallel arrays indexed by ID - 1 (27 bytes a point).
+  static constexpr uint8_t kLive = 1;
+  static constexpr uint8_t kSelected = 2;
+  // Per polygon: where its point IDs start in pointPool_ and the rest.
   struct PolygonSlot {
-    size_t firstPoint;  // into pointPool_
-    int pointCount;
+    LWPntID *points;  // in pointPool_
+    uint32_t pointCount;
     LWID type;
-    int surface;
-    int layer;
+    int32_t surface;
     uint32_t selectStamp;  // selected while above its layer's clearStamp
+    uint16_t layer;
     bool live;
   };
   struct LayerCounts {
@@ -183,24 +214,32 @@ class MeshObject {
     uint32_t clearStamp = 0;
   };
 
-  const PointSlot *pointSlot(LWPntID id) const;
+  bool pointLive(LWPntID id) const {
+    return id != 0 && id <= pointFlags_.size() && (pointFlags_[id - 1] & kLive) != 0;
+  }
   const PolygonSlot *polygonSlot(LWPolID id) const;
-  PointSlot *pointSlot(LWPntID id);
   PolygonSlot *polygonSlot(LWPolID id);
   bool slotSelected(const PolygonSlot &slot) const;
-  LayerCounts &layer(int layer);
+  LayerCounts &layer(int layerNumber) {
+    assert(layerNumber >= 1 && layerNumber <= kMaxLayer);
+    if (static_cast<size_t>(layerNumber) >= layers_.size())
+      layers_.resize(static_cast<size_t>(layerNumber) + 1);
+    return layers_[static_cast<size_t>(layerNumber)];
+  }
   const LayerCounts &layerCounts(int layer) const;
-  MeshPoint pointView(LWPntID id, const PointSlot &slot) const;
+  MeshPoint pointView(LWPntID id) const;
   MeshPolygon polygonView(LWPolID id, const PolygonSlot &slot) const;
 
   std::optional<std::string> name_;
-  std::deque<std::string> surfaces_;
-  std::unordered_map<std::string, int> surfaceIndex_;
+  std::deque<std::string> surfaces_;  // never move, so the views below stay valid
+  std::unordered_map<std::string_view, int> surfaceIndex_;
   int primaryLayer_ = 1;
   std::vector<LayerCounts> layers_ = std::vector<LayerCounts>(2);  // [0] unused
-  std::vector<PointSlot> points_;                                  // [id - 1]
-  std::vector<PolygonSlot> polygons_;                              // [id - 1]
-  std::vector<LWPntID> pointPool_;  // the point IDs of every polygon ever added
+  PagedArray<uint8_t> pointFlags_;                                 // [id - 1]
+  PagedArray<uint16_t> pointLayers_;                               // [id - 1]
+  PagedArray<Position> positions_;                                 // [id - 1]
+  PagedArray<PolygonSlot> polygons_;                               // [id - 1]
+  PagedPool<LWPntID> pointPool_;  // the point IDs of every polygon ever added
   size_t livePoints_ = 0;
   size_t livePolygons_ = 0;
   uint32_t stampCounter_ = 0;
@@ -208,8 +247,8 @@ class MeshObject {
 
 template <class Visit>
 void MeshObject::forEachPoint(Visit &&visit) const {
-  for (size_t i = 0; i < points_.size(); ++i)
-    if (points_[i].live) visit(pointView(static_cast<LWPntID>(i + 1), points_[i]));
+  for (size_t i = 0; i < pointFlags_.size(); ++i)
+    if (pointFlags_[i] & kLive) visit(pointView(static_cast<LWPntID>(i + 1)));
 }
 
 template <class Visit>

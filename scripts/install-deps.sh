@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config binutils libgtest-dev libgmock-dev
-          libbenchmark-dev libtinyobjloader-dev locales
+          libbenchmark-dev locales
           libfltk1.3-dev libosmesa6-dev libgl-dev libx11-dev libpng-dev xvfb xdotool
           imagemagick)
 

@@ -8,13 +8,14 @@
 
 // Reads the OBJ file at path into *mesh, replacing what it held. Faces keep
 // their polygons (nothing is triangulated), shared vertices stay shared,
-// negative indices are resolved, and `usemtl`, `g` and `o` names are kept;
-// faces before any `usemtl` get kDefaultSurfaceName. Coordinates are read
-// correctly rounded, so a file written by writeObjFile reads back bit for bit.
-// Returns true on success. On failure returns false, leaves *mesh empty and
-// puts a one-line text ("PATH:LINE: what is wrong" where a line is known) in
-// *error. Elements that are skipped (`l` lines, `p` points) are described in
-// *notes when notes is not null.
+// negative indices are resolved, and `mtllib` lines, `vt` and `vn` lines and
+// each corner's indices into them, and `usemtl`, `g` and `o` names are kept;
+// faces before any `usemtl` get kDefaultSurfaceName. Numbers are read
+// correctly rounded, so a file written by writeObjFile reads back bit for
+// bit. Returns true on success. On failure returns false, leaves *mesh empty
+// and puts a one-line text ("PATH:LINE: what is wrong" where a line is known)
+// in *error. Lines that are skipped (`l` lines, `p` points, any other kind)
+// and values that are dropped are described in *notes when notes is not null.
 bool readObjFile(const std::string &path, ObjMesh *mesh, std::string *error,
                  std::vector<std::string> *notes = nullptr);
 
@@ -22,3 +23,8 @@ bool readObjFile(const std::string &path, ObjMesh *mesh, std::string *error,
 // error texts.
 bool readObjText(const std::string &text, const std::string &sourceName, ObjMesh *mesh,
                  std::string *error, std::vector<std::string> *notes = nullptr);
+
+// readObjText split into that many parts read on threads of their own (a
+// large text is split anyway); the result is the same for every split.
+bool readObjTextInParts(const std::string &text, const std::string &sourceName, ObjMesh *mesh,
+                        std::string *error, std::vector<std::string> *notes, size_t parts);

@@ -1,100 +1,404 @@
-// Writing OBJ files: shortest exact coordinates, polygons in the given order.
+// Writing OBJ files: shortest exact coordinates, polygons in the given order,
+// the text built in a large buffer that goes to the stream in big blocks.
 #include "obj_writer.h"
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <thread>
 
 #include "atomic_file.h"
+#include "helper_threads.h"
 
 namespace {
 
 bool hasLineBreak(const std::string &name) { return name.find_first_of("\r\n") != name.npos; }
 
+// Text waiting to go to the stream.
+class OutputBuffer {
+ public:
+  explicit OutputBuffer(std::FILE *out) : out_(out), buffer_(kSize) {}
+  ~OutputBuffer() { flush(); }
+
+  // Room for at least `bytes` more characters; the caller advances with commit.
+  char *room(size_t bytes) {
+    if (used_ + bytes > buffer_.size()) flush();
+    if (bytes > buffer_.size()) buffer_.resize(bytes);
+    return buffer_.data() + used_;
+  }
+  void commit(const char *end) { used_ = static_cast<size_t>(end - buffer_.data()); }
+  void append(const char *text, size_t length) {
+    if (length == 0) return;  // text may be null then
+    char *p = room(length);
+    std::memcpy(p, text, length);
+    commit(p + length);
+  }
+  void append(const std::string &text) { append(text.data(), text.size()); }
+  // Writes a large text to the stream as it is, after what is waiting.
+  void write(const char *text, size_t length) {
+    flush();
+    if (length == 0) return;
+    std::fwrite(text, 1, length, out_);
+    written_ += length;
+    writeBehind();
+  }
+  void flush() {
+    if (used_ > 0) std::fwrite(buffer_.data(), 1, used_, out_);
+    written_ += used_;
+    used_ = 0;
+    writeBehind();
+  }
+
+ private:
+  // Starts the disk writes of what is written while the rest is being
+  // formatted, so that the final sync has little left to wait for.
+  void writeBehind() {
+    if (written_ - started_ >= kWriteBehind) {
+      std::fflush(out_);
+      sync_file_range(fileno(out_), static_cast<off64_t>(started_),
+                      static_cast<off64_t>(written_ - started_), SYNC_FILE_RANGE_WRITE);
+      started_ = written_;
+    }
+  }
+
+  static constexpr size_t kSize = size_t{1} << 20;
+  static constexpr size_t kWriteBehind = size_t{16} << 20;
+  std::FILE *out_;
+  std::vector<char> buffer_;
+  size_t used_ = 0;
+  size_t written_ = 0;  // bytes handed to the stream
+  size_t started_ = 0;  // bytes whose disk writes were started
+};
+
+// Text made for the stream by one thread, grown as needed.
+class TextBuffer {
+ public:
+  char *room(size_t bytes) {
+    if (used_ + bytes > text_.size()) text_.resize(std::max(2 * text_.size(), used_ + bytes));
+    return text_.data() + used_;
+  }
+  void commit(const char *end) { used_ = static_cast<size_t>(end - text_.data()); }
+  void append(const char *text, size_t length) {
+    if (length == 0) return;  // text may be null then
+    char *p = room(length);
+    std::memcpy(p, text, length);
+    commit(p + length);
+  }
+  void append(const std::string &text) { append(text.data(), text.size()); }
+  void clear() { used_ = 0; }
+  const char *data() const { return text_.data(); }
+  size_t size() const { return used_; }
+
+ private:
+  std::vector<char> text_;
+  size_t used_ = 0;
+};
+
+// The number of threads that format text.
+size_t formatThreads() {
+  return std::min<size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
+}
+
 // Writes "keyword name\n"; false for a name that would break the line.
-bool writeNameLine(std::FILE *out, const char *keyword, const std::string &name,
-                   std::string *error) {
+template <class Sink>
+bool writeNameLine(Sink &out, const char *keyword, const std::string &name, std::string *error) {
   if (hasLineBreak(name)) {
     *error = std::string("a name for '") + keyword + "' contains a line break";
     return false;
   }
-  std::fputs(keyword, out);
-  if (!name.empty()) std::fputc(' ', out);
-  std::fputs(name.c_str(), out);
-  std::fputc('\n', out);
+  out.append(keyword, std::strlen(keyword));
+  if (!name.empty()) out.append(" ", 1);
+  out.append(name);
+  out.append("\n", 1);
+  return true;
+}
+
+// The shortest text that reads back as the same double.
+char *writeNumber(char *p, char *end, double value) { return std::to_chars(p, end, value).ptr; }
+
+// The longest line of a keyword and three numbers (a number takes at most 24
+// characters).
+constexpr size_t kMaxNumberLine = 4 + 3 * 25 + 1;
+
+// Writes one line of a keyword and numbers at p; null when one is not finite.
+char *writeNumberLine(char *p, const char *keyword, const double *values, int count) {
+  while (*keyword != '\0') *p++ = *keyword++;
+  for (int k = 0; k < count; ++k) {
+    if (!std::isfinite(values[k])) return nullptr;
+    *p++ = ' ';
+    p = writeNumber(p, p + 24, values[k]);
+  }
+  *p++ = '\n';
+  return p;
+}
+
+// Formats items 0 to count - 1 in blocks and writes their text in order;
+// returns the first item that failed, or count. Formatting is the costly part
+// of writing, so the blocks of a batch are formatted on threads of their own
+// while the text of the batch before is written. start(slot, begin, end) runs
+// on the calling thread for every block in order before the block's batch is
+// formatted, for what carries over from block to block; format(slot, begin,
+// end, text) formats the block in slot and returns the first item that
+// failed, or end. *failedSlot, when given, gets the slot of a block that failed.
+template <class Start, class Format>
+size_t writeInBlocks(OutputBuffer &out, size_t count, Start &&start, Format &&format,
+                     size_t *failedSlot = nullptr) {
+  constexpr size_t kBlock = size_t{1} << 15;
+  const size_t threads = formatThreads();
+  if (count < 2 * kBlock || threads == 1) {
+    TextBuffer text;
+    start(size_t{0}, size_t{0}, count);
+    const size_t failed = format(size_t{0}, size_t{0}, count, text);
+    out.write(text.data(), text.size());
+    return failed;
+  }
+  struct Block {
+    TextBuffer text;
+    size_t end = 0;
+    size_t failed = 0;
+  };
+  std::vector<Block> blocks(2 * threads);  // two batches: one formatted, one written
+  std::vector<std::thread> workers;
+  const auto join = [&] {
+    for (std::thread &worker : workers) worker.join();
+    workers.clear();
+  };
+  const size_t batch = threads * kBlock;
+  const auto launch = [&](size_t first, size_t set) {
+    for (size_t t = 0; t < threads; ++t) {
+      const size_t slot = set * threads + t;
+      const size_t begin = std::min(count, first + t * kBlock);
+      blocks[slot].end = std::min(count, begin + kBlock);
+      start(slot, begin, blocks[slot].end);
+    }
+    for (size_t t = 0; t < threads; ++t) {
+      ewhost::startOrRun(&workers, [&, first, set, t] {
+        const size_t slot = set * threads + t;
+        Block &block = blocks[slot];
+        block.text.clear();
+        block.failed = format(slot, std::min(count, first + t * kBlock), block.end, block.text);
+      });
+    }
+  };
+  launch(0, 0);
+  for (size_t first = 0, set = 0; first < count; first += batch, set ^= 1) {
+    join();
+    if (first + batch < count) launch(first + batch, set ^ 1);
+    for (size_t t = 0; t < threads; ++t) {
+      const Block &block = blocks[set * threads + t];
+      if (block.failed < block.end) {
+        join();
+        if (failedSlot != nullptr) *failedSlot = set * threads + t;
+        return block.failed;
+      }
+      out.write(block.text.data(), block.text.size());
+    }
+  }
+  return count;
+}
+
+// Writes `count` lines of numbers, line i made by line(p, i) (at most
+// kMaxNumberLine characters; null for a value that is not finite). Returns
+// the first line that failed, or count.
+template <class Line>
+size_t writeNumberLines(OutputBuffer &out, size_t count, Line line) {
+  return writeInBlocks(
+      out, count, [](size_t, size_t, size_t) {},
+      [&](size_t, size_t begin, size_t end, TextBuffer &text) {
+        for (size_t i = begin; i < end; ++i) {
+          char *next = line(text.room(kMaxNumberLine), i);
+          if (next == nullptr) return i;
+          text.commit(next);
+        }
+        return end;
+      });
+}
+
+char *writeIndex(char *p, int index) { return std::to_chars(p, p + 12, index + 1).ptr; }
+
+const std::vector<std::string> kNoGroups;
+
+// The names in force at a point of the file.
+struct NamesInForce {
+  const std::string *object = nullptr;
+  const std::vector<std::string> *groups = &kNoGroups;
+  const std::string *surface = nullptr;
+};
+
+// Which name lines a face with these names needs; moves the names in force on.
+struct NameLines {
+  const std::string *object = nullptr;
+  const std::vector<std::string> *groups = nullptr;
+  const std::string *surface = nullptr;
+};
+
+NameLines nameLinesFor(const ObjFaceNames &face, NamesInForce *names) {
+  NameLines lines;
+  if (face.object != nullptr && (names->object == nullptr || *names->object != *face.object)) {
+    lines.object = face.object;
+    names->object = face.object;
+  }
+  const std::vector<std::string> *groups = face.groups != nullptr ? face.groups : &kNoGroups;
+  if (groups != names->groups && *groups != *names->groups) lines.groups = groups;
+  names->groups = groups;
+  assert(face.surface != nullptr);
+  if (names->surface == nullptr ||
+      (face.surface != names->surface && *face.surface != *names->surface))
+    lines.surface = face.surface;
+  names->surface = face.surface;
+  return lines;
+}
+
+// Writes a face's name lines and its `f` line.
+template <class Sink>
+bool writeFace(Sink &out, const ObjFaceView &face, size_t vertexCount, NamesInForce *names,
+               std::string *error) {
+  const NameLines lines = nameLinesFor(face.names, names);
+  if (lines.object != nullptr && !writeNameLine(out, "o", *lines.object, error)) return false;
+  if (lines.groups != nullptr) {
+    std::string text;
+    for (const std::string &group : *lines.groups) text += (text.empty() ? "" : " ") + group;
+    if (!writeNameLine(out, "g", text, error)) return false;
+  }
+  // An empty surface name reads back as the default surface, so say so.
+  if (lines.surface != nullptr &&
+      !writeNameLine(out, "usemtl", lines.surface->empty() ? kDefaultSurfaceName : *lines.surface,
+                     error))
+    return false;
+  const ObjIndexSpan &vertices = face.vertices;
+  assert(face.texcoords.size == 0 || face.texcoords.size == vertices.size);
+  assert(face.normals.size == 0 || face.normals.size == vertices.size);
+  (void)vertexCount;  // only the asserts use it
+  // " v/t/n" takes at most 36 characters.
+  char *p = out.room(3 + 36 * static_cast<size_t>(vertices.size));
+  *p++ = 'f';
+  for (int k = 0; k < vertices.size; ++k) {
+    assert(vertices[k] >= 0 && static_cast<size_t>(vertices[k]) < vertexCount);
+    *p++ = ' ';
+    p = writeIndex(p, vertices[k]);
+    const int texcoord = face.texcoords.size > 0 ? face.texcoords[k] : -1;
+    const int normal = face.normals.size > 0 ? face.normals[k] : -1;
+    if (texcoord >= 0 || normal >= 0) {
+      *p++ = '/';
+      if (texcoord >= 0) p = writeIndex(p, texcoord);
+      if (normal >= 0) {
+        *p++ = '/';
+        p = writeIndex(p, normal);
+      }
+    }
+  }
+  *p++ = '\n';
+  out.commit(p);
+  return true;
+}
+
+// Writes every face. A quick pass over the faces' names gives each block the
+// names in force where it starts.
+bool writeFaces(OutputBuffer &out, const ObjSource &mesh, NamesInForce names, std::string *error) {
+  const size_t count = mesh.faceCount();
+  const size_t vertexCount = mesh.vertexCount();
+  struct Slot {
+    NamesInForce start;
+    std::vector<int> scratch;
+    std::string error;
+  };
+  std::vector<Slot> slots(2 * formatThreads());
+  size_t failedSlot = 0;
+  const size_t failed = writeInBlocks(
+      out, count,
+      [&](size_t slot, size_t begin, size_t end) {
+        slots[slot].start = names;
+        for (size_t i = begin; i < end; ++i) nameLinesFor(mesh.faceNames(i), &names);
+      },
+      [&](size_t slot, size_t begin, size_t end, TextBuffer &text) {
+        Slot &state = slots[slot];
+        NamesInForce inForce = state.start;
+        for (size_t i = begin; i < end; ++i) {
+          if (!writeFace(text, mesh.face(i, &state.scratch), vertexCount, &inForce, &state.error))
+            return i;
+        }
+        return end;
+      },
+      &failedSlot);
+  if (failed < count) {
+    *error = slots[failedSlot].error;
+    return false;
+  }
   return true;
 }
 
 }  // namespace
 
-bool writeObjStream(std::FILE *out, const ObjMesh &mesh, std::string *error) {
+bool writeObjStream(std::FILE *file, const ObjSource &mesh, std::string *error) {
+  OutputBuffer out(file);
+  for (const std::string &library : mesh.materialLibraries())
+    if (!writeNameLine(out, "mtllib", library, error)) return false;
   const std::string *objectInForce = nullptr;
-  if (!mesh.objectName.empty()) {
-    if (!writeNameLine(out, "o", mesh.objectName, error)) return false;
-    objectInForce = &mesh.objectName;
+  if (!mesh.objectName().empty()) {
+    if (!writeNameLine(out, "o", mesh.objectName(), error)) return false;
+    objectInForce = &mesh.objectName();
   }
 
-  char line[256];
-  for (size_t i = 0; i < mesh.positions.size(); ++i) {
-    char *p = line;
-    *p++ = 'v';
-    for (double coordinate : mesh.positions[i]) {
-      if (!std::isfinite(coordinate)) {
-        *error = "vertex " + std::to_string(i + 1) + " has a coordinate that is not finite";
-        return false;
-      }
-      *p++ = ' ';
-      p = std::to_chars(p, line + sizeof line, coordinate).ptr;
-    }
-    *p++ = '\n';
-    std::fwrite(line, 1, p - line, out);
+  const size_t vertexCount = mesh.vertexCount();
+  size_t failed = writeNumberLines(out, vertexCount, [&](char *p, size_t i) {
+    return writeNumberLine(p, "v", mesh.vertex(i).data(), 3);
+  });
+  if (failed < vertexCount) {
+    *error = "vertex " + std::to_string(failed + 1) + " has a coordinate that is not finite";
+    return false;
+  }
+  const std::vector<ObjTexcoord> &texcoords = mesh.texcoords();
+  failed = writeNumberLines(out, texcoords.size(), [&](char *p, size_t i) {
+    assert(texcoords[i].size >= 1 && texcoords[i].size <= 3);
+    return writeNumberLine(p, "vt", texcoords[i].values.data(), texcoords[i].size);
+  });
+  if (failed < texcoords.size()) {
+    *error = "texture coordinate " + std::to_string(failed + 1) + " has a value that is not finite";
+    return false;
+  }
+  const std::vector<ObjPosition> &normals = mesh.normals();
+  failed = writeNumberLines(out, normals.size(), [&](char *p, size_t i) {
+    return writeNumberLine(p, "vn", normals[i].data(), 3);
+  });
+  if (failed < normals.size()) {
+    *error = "normal " + std::to_string(failed + 1) + " has a value that is not finite";
+    return false;
   }
 
-  const int vertexCount = static_cast<int>(mesh.positions.size());
-  (void)vertexCount;  // only the asserts use it
-  int surfaceInForce = -1;
-  int groupSetInForce = 0;
-  std::string faceLine;
-  for (const ObjFace &face : mesh.faces) {
-    if (face.object >= 0) {
-      assert(static_cast<size_t>(face.object) < mesh.objectNames.size());
-      const std::string &name = mesh.objectNames[face.object];
-      if (objectInForce == nullptr || *objectInForce != name) {
-        if (!writeNameLine(out, "o", name, error)) return false;
-        objectInForce = &name;
-      }
-    }
-    if (face.groupSet != groupSetInForce) {
-      assert(face.groupSet >= 0 && static_cast<size_t>(face.groupSet) < mesh.groupSets.size());
-      std::string names;
-      for (const std::string &group : mesh.groupSets[face.groupSet])
-        names += (names.empty() ? "" : " ") + group;
-      if (!writeNameLine(out, "g", names, error)) return false;
-      groupSetInForce = face.groupSet;
-    }
-    if (face.surface != surfaceInForce) {
-      assert(face.surface >= 0 && static_cast<size_t>(face.surface) < mesh.surfaceNames.size());
-      // An empty name reads back as the default surface, so say so.
-      const std::string &surface = mesh.surfaceNames[face.surface];
-      if (!writeNameLine(out, "usemtl", surface.empty() ? kDefaultSurfaceName : surface, error))
-        return false;
-      surfaceInForce = face.surface;
-    }
-    faceLine.assign("f");
-    for (int vertex : face.vertices) {
-      assert(vertex >= 0 && vertex < vertexCount);
-      char number[16];
-      number[0] = ' ';
-      char *end = std::to_chars(number + 1, number + sizeof number, vertex + 1).ptr;
-      faceLine.append(number, end);
-    }
-    faceLine.push_back('\n');
-    std::fwrite(faceLine.data(), 1, faceLine.size(), out);
-  }
-  return true;
+  NamesInForce names;
+  names.object = objectInForce;
+  return writeFaces(out, mesh, names, error);
 }
 
-bool prepareObjFile(const std::string &path, const ObjMesh &mesh, PreparedFile *file,
+ObjFaceNames ObjMeshSource::faceNames(size_t i) const {
+  const ObjFace &face = mesh_.faces[i];
+  ObjFaceNames names;
+  assert(face.surface >= 0 && static_cast<size_t>(face.surface) < mesh_.surfaceNames.size());
+  names.surface = &mesh_.surfaceNames[static_cast<size_t>(face.surface)];
+  assert(face.groupSet >= 0 && static_cast<size_t>(face.groupSet) < mesh_.groupSets.size());
+  names.groups = &mesh_.groupSets[static_cast<size_t>(face.groupSet)];
+  if (face.object >= 0) {
+    assert(static_cast<size_t>(face.object) < mesh_.objectNames.size());
+    names.object = &mesh_.objectNames[static_cast<size_t>(face.object)];
+  }
+  return names;
+}
+
+ObjFaceView ObjMeshSource::face(size_t i, std::vector<int> *) const {
+  const ObjFace &face = mesh_.faces[i];
+  return ObjFaceView{mesh_.vertices(face), mesh_.texcoordsOf(face), mesh_.normalsOf(face),
+                     faceNames(i)};
+}
+
+bool writeObjStream(std::FILE *out, const ObjMesh &mesh, std::string *error) {
+  return writeObjStream(out, ObjMeshSource(mesh), error);
+}
+
+bool prepareObjFile(const std::string &path, const ObjSource &mesh, PreparedFile *file,
                     std::string *error) {
   return file->prepare(
       path,
@@ -102,6 +406,11 @@ bool prepareObjFile(const std::string &path, const ObjMesh &mesh, PreparedFile *
         return writeObjStream(out, mesh, contentError);
       },
       error);
+}
+
+bool prepareObjFile(const std::string &path, const ObjMesh &mesh, PreparedFile *file,
+                    std::string *error) {
+  return prepareObjFile(path, ObjMeshSource(mesh), file, error);
 }
 
 bool writeObjFile(const std::string &path, const ObjMesh &mesh, std::string *error) {

@@ -12,10 +12,11 @@ namespace {
 // Newell's normal of a face (not normalised).
 ObjPosition faceNormal(const ObjMesh &mesh, const ObjFace &face) {
   ObjPosition n{0, 0, 0};
-  const size_t count = face.vertices.size();
-  for (size_t i = 0; i < count; ++i) {
-    const ObjPosition &a = mesh.positions[face.vertices[i]];
-    const ObjPosition &b = mesh.positions[face.vertices[(i + 1) % count]];
+  const ObjIndexSpan vertices = mesh.vertices(face);
+  const int count = vertices.size;
+  for (int i = 0; i < count; ++i) {
+    const ObjPosition &a = mesh.positions[vertices[i]];
+    const ObjPosition &b = mesh.positions[vertices[(i + 1) % count]];
     n[0] += (a[1] - b[1]) * (a[2] + b[2]);
     n[1] += (a[2] - b[2]) * (a[0] + b[0]);
     n[2] += (a[0] - b[0]) * (a[1] + b[1]);
@@ -46,10 +47,10 @@ TEST_P(ExampleMeshTest, HasItsSizeAndWinding) {
       EXPECT_EQ(n[0], 0.0);
       EXPECT_EQ(n[1], 0.0);
     } else {
-      const ObjPosition &p = mesh.positions[face.vertices[0]];
+      const ObjPosition &p = mesh.positions[mesh.vertices(face)[0]];
       EXPECT_GT(n[0] * p[0] + n[1] * p[1] + n[2] * p[2], 0.0);
     }
-    for (int vertex : face.vertices) ++uses[vertex];
+    for (int vertex : mesh.vertices(face)) ++uses[vertex];
   }
   for (int count : uses) EXPECT_GT(count, 0) << "every point is used";
 }
@@ -72,8 +73,8 @@ TEST(ExampleMeshTest, TouchingQuadsShareExactlyOnePoint) {
   std::string error;
   ASSERT_TRUE(readObjFile(examplePath("touching_quads.obj"), &mesh, &error)) << error;
   std::vector<int> shared;
-  for (int a : mesh.faces[0].vertices)
-    for (int b : mesh.faces[1].vertices)
+  for (int a : mesh.vertices(mesh.faces[0]))
+    for (int b : mesh.vertices(mesh.faces[1]))
       if (a == b) shared.push_back(a);
   EXPECT_EQ(shared.size(), 1u);
 }

@@ -29,16 +29,30 @@ ObjMesh parse(const std::string &text, std::vector<std::string> *notes = nullptr
   return mesh;
 }
 
-// Compares every field, positions bit for bit.
+// Compares every field, numbers bit for bit.
 void expectSameMesh(const ObjMesh &a, const ObjMesh &b) {
+  EXPECT_EQ(a.materialLibraries, b.materialLibraries);
   EXPECT_EQ(a.objectName, b.objectName);
+  ASSERT_EQ(a.texcoords.size(), b.texcoords.size());
+  for (size_t i = 0; i < a.texcoords.size(); ++i) {
+    ASSERT_EQ(a.texcoords[i].size, b.texcoords[i].size) << "texture coordinate " << i;
+    for (int k = 0; k < a.texcoords[i].size; ++k)
+      EXPECT_EQ(bitsOf(a.texcoords[i].values[k]), bitsOf(b.texcoords[i].values[k]));
+  }
+  ASSERT_EQ(a.normals.size(), b.normals.size());
+  for (size_t i = 0; i < a.normals.size(); ++i)
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(bitsOf(a.normals[i][k]), bitsOf(b.normals[i][k]));
   ASSERT_EQ(a.positions.size(), b.positions.size());
   for (size_t i = 0; i < a.positions.size(); ++i)
     for (int k = 0; k < 3; ++k)
       ASSERT_EQ(bitsOf(a.positions[i][k]), bitsOf(b.positions[i][k])) << "vertex " << i;
   ASSERT_EQ(a.faces.size(), b.faces.size());
   for (size_t i = 0; i < a.faces.size(); ++i) {
-    EXPECT_EQ(a.faces[i].vertices, b.faces[i].vertices) << "face " << i;
+    EXPECT_EQ(a.vertices(a.faces[i]).toVector(), b.vertices(b.faces[i]).toVector()) << "face " << i;
+    EXPECT_EQ(a.texcoordsOf(a.faces[i]).toVector(), b.texcoordsOf(b.faces[i]).toVector())
+        << "face " << i;
+    EXPECT_EQ(a.normalsOf(a.faces[i]).toVector(), b.normalsOf(b.faces[i]).toVector())
+        << "face " << i;
     EXPECT_EQ(a.faces[i].surface, b.faces[i].surface) << "face " << i;
     EXPECT_EQ(a.faces[i].groupSet, b.faces[i].groupSet) << "face " << i;
     EXPECT_EQ(a.faces[i].object, b.faces[i].object) << "face " << i;
@@ -67,8 +81,9 @@ const char *const kRichObj =
     "v 0 1 0\n"
     "\n"
     "vt 0 0\n"
+    "vt 0.25 0.5 1\n"
     "vn 0 0 1\n"
-    "f 1/1/1 2//1 3/1 4\n"
+    "f 1/1/1 2//1 3/2 4\n"
     "o first\n"
     "v 0.1 0.2 0.3\n"
     "usemtl Red\n"
@@ -87,10 +102,11 @@ TEST(ObjReaderTest, KeepsPolygonsSharedPointsAndNames) {
   ASSERT_EQ(mesh.positions.size(), 5u);
   EXPECT_EQ(mesh.positions[1], (ObjPosition{1, 0, 0}));
   ASSERT_EQ(mesh.faces.size(), 4u);
-  EXPECT_EQ(mesh.faces[0].vertices, (std::vector<int>{0, 1, 2, 3}));  // a quad stays a quad
-  EXPECT_EQ(mesh.faces[1].vertices, (std::vector<int>{1, 2, 4}));     // relative indices
-  EXPECT_EQ(mesh.faces[2].vertices, (std::vector<int>{1, 2, 4}));
-  EXPECT_EQ(mesh.faces[3].vertices, (std::vector<int>{2, 3, 4}));
+  const auto vertices = [&](size_t face) { return mesh.vertices(mesh.faces[face]).toVector(); };
+  EXPECT_EQ(vertices(0), (std::vector<int>{0, 1, 2, 3}));  // a quad stays a quad
+  EXPECT_EQ(vertices(1), (std::vector<int>{1, 2, 4}));     // relative indices
+  EXPECT_EQ(vertices(2), (std::vector<int>{1, 2, 4}));
+  EXPECT_EQ(vertices(3), (std::vector<int>{2, 3, 4}));
 
   // Surfaces in order of first use, without a material library.
   EXPECT_EQ(mesh.surfaceNames, (std::vector<std::string>{kDefaultSurfaceName, "Red", "Blue"}));
@@ -110,6 +126,17 @@ TEST(ObjReaderTest, KeepsPolygonsSharedPointsAndNames) {
   EXPECT_EQ(mesh.faces[1].object, 0);
   EXPECT_EQ(mesh.faces[3].object, 1);
   EXPECT_EQ(mesh.objectName, "");  // the first face has no object
+
+  // Material libraries, texture coordinates and normals, and which corner has which.
+  EXPECT_EQ(mesh.materialLibraries, std::vector<std::string>{"nowhere.mtl"});
+  ASSERT_EQ(mesh.texcoords.size(), 2u);
+  EXPECT_EQ(mesh.texcoords[0].size, 2);
+  EXPECT_EQ(mesh.texcoords[1].size, 3);
+  EXPECT_EQ(mesh.texcoords[1].values, (std::array<double, 3>{{0.25, 0.5, 1}}));
+  EXPECT_EQ(mesh.normals, (std::vector<ObjPosition>{{0, 0, 1}}));
+  EXPECT_EQ(mesh.texcoordsOf(mesh.faces[0]).toVector(), (std::vector<int>{0, -1, 1, -1}));
+  EXPECT_EQ(mesh.normalsOf(mesh.faces[0]).toVector(), (std::vector<int>{0, 0, -1, -1}));
+  EXPECT_EQ(mesh.texcoordsOf(mesh.faces[1]).toVector(), (std::vector<int>{-1, -1, -1}));
   EXPECT_TRUE(notes.empty());
 }
 
@@ -135,13 +162,17 @@ TEST(ObjReaderTest, ReadsCoordinatesCorrectlyRounded) {
     EXPECT_EQ(bitsOf(mesh.positions[i][0]), bitsOf(std::strtod(texts[i], nullptr))) << texts[i];
 }
 
-TEST(ObjReaderTest, NotesSkippedLineAndPointElements) {
+TEST(ObjReaderTest, NotesWhatItSkipsOrDrops) {
   std::vector<std::string> notes;
-  const ObjMesh mesh = parse("v 0 0 0\nv 1 0 0\nv 1 1 0\nl 1 2\nl 2 3\np 1\nf 1 2 3\n", &notes);
+  const ObjMesh mesh =
+      parse("v 0 0 0 2\nv 1 0 0 0.5 0.5 0.5\nv 1 1 0 1\nl 1 2\nl 2 3\np 1\ns 1\nf 1 2 3\ns off\n",
+            &notes);
   EXPECT_EQ(mesh.faces.size(), 1u);
-  ASSERT_EQ(notes.size(), 2u);
+  ASSERT_EQ(notes.size(), 4u);
+  EXPECT_NE(notes[3].find("third value on 2 'v' line"), std::string::npos) << notes[3];
   EXPECT_NE(notes[0].find("2 'l'"), std::string::npos) << notes[0];
   EXPECT_NE(notes[1].find("1 'p'"), std::string::npos) << notes[1];
+  EXPECT_NE(notes[2].find("skipped 2 's' line"), std::string::npos) << notes[2];
 }
 
 struct BadFile {
@@ -176,12 +207,57 @@ const BadFile kBadFiles[] = {
     {"VertexWithComma", "v 0,0,0\n", "malformed vertex"},
     {"NotFiniteVertex", "v 0 nan 0\n", "malformed vertex"},
     {"OverflowingVertex", "v 0 1e999 0\n", "malformed vertex"},
+    {"TexcoordBeyondTheFile", "v 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nf 1/1 2/2 3/1\n",
+     "bad.obj:5: face refers to texture coordinate 2, but the file has 1"},
+    {"NormalBeforeTheFirst", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1//-1 2//1 3//1\nvn 0 0 1\n",
+     "bad.obj:4: relative normal index -1"},
+    {"EmptyTexcoord", "vt\t\n", "bad.obj:1: malformed texture coordinate"},
+    {"LetterInNormal", "vn 0 x 1\n", "malformed normal"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ObjReaderBadFileTest, testing::ValuesIn(kBadFiles),
                          [](const testing::TestParamInfo<BadFile> &testInfo) {
                            return std::string(testInfo.param.name);
                          });
+
+// A text read in parts on several threads gives what one pass gives: the
+// mesh, its name tables in order of first use, the notes, and the first error.
+TEST(ObjReaderTest, ReadingInPartsGivesWhatOnePassGives) {
+  std::mt19937 random(7);
+  std::string mixed = "mtllib a.mtl\n";
+  const char *const names[] = {"usemtl Red\n", "usemtl Blue\n", "g left right\n", "g\n",
+                               "o first\n",    "o second\n",    "s 1\n",          "l 1 2\n"};
+  for (int i = 0; i < 400; ++i) {
+    mixed += "v " + std::to_string(i % 7) + " " + std::to_string(i * 0.25) + " 0\r\n";
+    if (i % 5 == 0) mixed += "vt 0.5 " + std::to_string(i) + "\rvn 0 0 1\n";
+    if (i >= 3 && random() % 2 == 0) {
+      const std::string t = i >= 5 ? "/1" : "";
+      mixed += "f -1" + t + " -2 " + std::to_string(i - 1) + "//1 -3\n";
+    }
+    if (random() % 6 == 0) mixed += names[random() % std::size(names)];
+  }
+  mixed += "f 1 2 400\n";
+  std::vector<std::string> texts = {kRichObj, mixed, mixed + "f 1 2 401\n",
+                                    mixed + "v 1 x 2\n" + mixed, "\xEF\xBB\xBFv 0 0 0\n"};
+  for (const BadFile &bad : kBadFiles) texts.push_back(bad.text);
+  for (const std::string &text : texts) {
+    ObjMesh whole;
+    std::string wholeError;
+    std::vector<std::string> wholeNotes;
+    const bool wholeRead = readObjTextInParts(text, "t.obj", &whole, &wholeError, &wholeNotes, 1);
+    for (size_t parts : {2, 3, 7, 64}) {
+      SCOPED_TRACE(std::to_string(parts) + " parts of " + text.substr(0, 40));
+      ObjMesh split;
+      std::string splitError;
+      std::vector<std::string> splitNotes;
+      EXPECT_EQ(readObjTextInParts(text, "t.obj", &split, &splitError, &splitNotes, parts),
+                wholeRead);
+      EXPECT_EQ(splitError, wholeError);
+      EXPECT_EQ(splitNotes, wholeNotes);
+      expectSameMesh(split, whole);
+    }
+  }
+}
 
 TEST(ObjReaderTest, MissingOrUnreadableFileIsAnError) {
   TempFolder folder;
@@ -231,15 +307,62 @@ TEST(ObjRoundTripTest, ReadWriteReadGivesTheSameMesh) {
   expectSameMesh(writeAndReadBack(named), named);
 }
 
+TEST(ObjRoundTripTest, MaterialLibrariesTextureCoordinatesAndNormalsAreWrittenBack) {
+  const ObjMesh mesh = parse(
+      "mtllib a.mtl b.mtl\nmtllib c.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0.5\nvt 0.1 0.2\n"
+      "vt 0.1 0.2 0.3\nvn 0 0 1\nvn 0.6 0 0.8\nf 1/1/2 2/2/1 3/3/1\nf 3//2 2//2 1//2\n"
+      "f 1/3 3/2 2/1\nf 1 2 3\n");
+  const ObjMesh back = writeAndReadBack(mesh);
+  expectSameMesh(back, mesh);
+  EXPECT_EQ(back.materialLibraries, (std::vector<std::string>{"a.mtl b.mtl", "c.mtl"}));
+
+  TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(writeObjFile(folder.file("out.obj"), mesh, &error)) << error;
+  const std::string text = fileText(folder.file("out.obj"));
+  for (const char *line :
+       {"mtllib a.mtl b.mtl\nmtllib c.mtl\n", "\nvt 0.5\nvt 0.1 0.2\n", "\nvn 0.6 0 0.8\n",
+        "\nf 1/1/2 2/2/1 3/3/1\nf 3//2 2//2 1//2\n", "\nf 1/3 3/2 2/1\nf 1 2 3\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+}
+
+// Large meshes are written in blocks on several threads: the names in force
+// must carry over from block to block.
+TEST(ObjRoundTripTest, LargeMeshWithManyNameChangesReadsBackTheSame) {
+  std::mt19937 random(11);
+  std::string text = "v 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvn 0 0 1\n";
+  const char *const names[] = {"usemtl Red\n", "usemtl Blue\n", "g a b\n", "g\n",
+                               "g c\n",        "o one\n",       "o two\n"};
+  for (int i = 0; i < 150000; ++i) {
+    if (random() % 3000 == 0) text += names[random() % std::size(names)];
+    text += i % 2 == 0 ? "f 1 2 3\n" : "f 3/1/1 2/1/1 1//1\n";
+  }
+  const ObjMesh mesh = parse(text);
+  ASSERT_EQ(mesh.faces.size(), 150000u);
+  expectSameMesh(writeAndReadBack(mesh), mesh);
+
+  // And no name line is written where the name does not change.
+  TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(writeObjFile(folder.file("out.obj"), mesh, &error)) << error;
+  const std::string written = fileText(folder.file("out.obj"));
+  size_t surfaceLines = 0;
+  for (size_t at = written.find("usemtl "); at != std::string::npos;
+       at = written.find("usemtl ", at + 1))
+    ++surfaceLines;
+  size_t surfaceChanges = 0;
+  for (size_t i = 0; i < mesh.faces.size(); ++i)
+    surfaceChanges += i == 0 || mesh.faces[i].surface != mesh.faces[i - 1].surface ? 1 : 0;
+  EXPECT_EQ(surfaceLines, surfaceChanges);
+}
+
 TEST(ObjWriterTest, WritesObjectVerticesAndSurfaceChanges) {
   ObjMesh mesh;
   mesh.objectName = "box";
   mesh.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.1, 1, -2.5}};
   mesh.surfaceNames = {"Red", "Blue"};
-  mesh.faces.resize(3);
-  mesh.faces[0].vertices = {0, 1, 2};
-  mesh.faces[1].vertices = {0, 2, 3};
-  mesh.faces[2].vertices = {3, 2, 1};
+  for (const std::vector<int> &face : {std::vector<int>{0, 1, 2}, {0, 2, 3}, {3, 2, 1}})
+    mesh.addFace(face.data(), static_cast<int>(face.size()));
   mesh.faces[2].surface = 1;
   TempFolder folder;
   std::string error;
@@ -278,6 +401,23 @@ TEST(ObjWriterTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
   ASSERT_EQ(stat(target.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   EXPECT_EQ(folder.entryCount(), 1u);
+}
+
+// A name that would break its line is refused, however far into the faces.
+TEST(ObjWriterTest, NameWithALineBreakFailsTheWrite) {
+  for (size_t faces : {3, 150000}) {
+    ObjMesh mesh;
+    mesh.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+    mesh.surfaceNames = {"Good", "Bad\nName"};
+    const int triangle[] = {0, 1, 2};
+    for (size_t i = 0; i < faces; ++i) mesh.addFace(triangle, 3);
+    mesh.faces.back().surface = 1;
+    TempFolder folder;
+    std::string error;
+    EXPECT_FALSE(writeObjFile(folder.file("out.obj"), mesh, &error)) << faces;
+    EXPECT_NE(error.find("'usemtl' contains a line break"), std::string::npos) << error;
+    EXPECT_EQ(folder.entryCount(), 0u) << faces;
+  }
 }
 
 TEST(ObjWriterTest, UnwritablePathsFailWithoutCreatingAnything) {

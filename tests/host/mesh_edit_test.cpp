@@ -371,6 +371,29 @@ TEST_F(MeshEditTest, DoneWithAnErrorCodeDiscardsEverything) {
   EXPECT_FALSE(host.polygonSelectionMode());
   EXPECT_TRUE(host.journal().addedPoints.empty());
   EXPECT_TRUE(host.journal().removedPolygons.empty());
+
+  // What the discarded edits held stays out of reach: an ID the object keeps
+  // for it is unknown to a later edit, whose own additions apply as usual.
+  MeshEditOp *edit = begin();
+  const LWPntID held = object.lastPointId();
+  ASSERT_GT(held, 10u);
+  EXPECT_EQ(edit->pointInfo(edit->state, held), nullptr);
+  EXPECT_EQ(edit->remPoint(edit->state, held), EDERR_BADARGS);
+  const LWPntID onHeld[] = {1, 2, held};
+  EXPECT_EQ(edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Kept", 3, onHeld), 0u);
+  const double position[3] = {7, 7, 7};
+  const LWPntID added[] = {1, 2, edit->addPoint(edit->state, position)};
+  edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Kept", 3, added);
+  EXPECT_EQ(scanPoints(edit).size(), 6u);
+  edit->done(edit->state, EDERR_NONE, 0);
+  EXPECT_EQ(object.pointCount(), 11u);
+  EXPECT_EQ(object.polygonCount(), 4u);
+  ASSERT_EQ(host.journal().addedPolygons.size(), 1u);
+  const std::optional<MeshPolygon> kept = object.polygon(host.journal().addedPolygons[0]);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->points.toVector(),
+            (std::vector<LWPntID>{1, 2, host.journal().addedPoints.at(0)}));
+  EXPECT_EQ(object.pointPosition(host.journal().addedPoints[0]), (Position{7, 7, 7}));
 }
 
 TEST_F(MeshEditTest, CallsAfterDoneAreRefused) {

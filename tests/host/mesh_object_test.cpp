@@ -33,6 +33,44 @@ TEST(MeshObjectTest, IdsAreNeverZeroNorReusedAndListedInCreationOrder) {
   EXPECT_EQ(object.polygonCount(), 0u);
 }
 
+// Large batches fill many pages of storage, reserved ahead or not; what is
+// stored must come back as it went in, across every page boundary.
+TEST(MeshObjectTest, LargeBatchesReadBackAcrossPages) {
+  MeshObject object;
+  constexpr size_t kPoints = 300000;
+  object.reserveMore(kPoints, kPoints / 2, 2 * kPoints);
+  std::vector<Position> positions(kPoints);
+  for (size_t i = 0; i < kPoints; ++i) positions[i] = {double(i), 0.5 * double(i), -1.0};
+  ASSERT_EQ(object.addPoints(positions.data(), kPoints, 1), 1u);
+  const LWPntID extra = object.addPoint({7, 7, 7});
+  EXPECT_EQ(extra, kPoints + 1);
+  EXPECT_EQ(object.pointCount(1), kPoints + 1);
+  for (size_t i = 0; i < kPoints; i += 997)
+    ASSERT_EQ(object.pointPosition(static_cast<LWPntID>(i + 1)), positions[i]) << i;
+  EXPECT_FALSE(object.pointSelected(kPoints));
+
+  // Quads on consecutive points, then one polygon larger than a page of point
+  // lists, then quads again.
+  std::vector<LWPolID> quads;
+  for (LWPntID p = 1; p + 3 <= kPoints; p += 4)
+    quads.push_back(object.addPolygon({p, p + 1, p + 2, p + 3}, "A"));
+  std::vector<LWPntID> all(kPoints);
+  for (size_t i = 0; i < kPoints; ++i) all[i] = static_cast<LWPntID>(i + 1);
+  const LWPolID big = object.addPolygon(all, "B");
+  const LWPolID last = object.addPolygon({1, 2, extra}, "A");
+  ASSERT_NE(big, 0u);
+  ASSERT_NE(last, 0u);
+  for (size_t k = 0; k < quads.size(); k += 331) {
+    const LWPntID p = static_cast<LWPntID>(4 * k + 1);
+    ASSERT_EQ(object.polygon(quads[k])->points.toVector(),
+              (std::vector<LWPntID>{p, p + 1, p + 2, p + 3}))
+        << k;
+  }
+  EXPECT_EQ(object.polygon(big)->points.toVector(), all);
+  EXPECT_EQ(object.polygon(last)->points.toVector(), (std::vector<LWPntID>{1, 2, extra}));
+  EXPECT_EQ(object.polygonCount(), quads.size() + 2);
+}
+
 TEST(MeshObjectTest, AddPolygonRefusesBadPoints) {
   MeshObject object;
   const LWPntID p = object.addPoint({0, 0, 0});

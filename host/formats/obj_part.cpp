@@ -1,0 +1,262 @@
+// Reading one part of an OBJ text into its place in the mesh.
+#include "obj_part.h"
+
+#include <algorithm>
+
+namespace objtext {
+
+PartCount countPart(const char *begin, const char *end) {
+  PartCount count;
+  forEachLine(begin, end, [&](const Line &line) {
+    ++count.lines;
+    switch (classify(line)) {
+      case LineKind::kVertex:
+        ++count.elements[kVertex];
+        break;
+      case LineKind::kTexcoord:
+        ++count.elements[kTexcoord];
+        break;
+      case LineKind::kNormal:
+        ++count.elements[kNormal];
+        break;
+      case LineKind::kFace: {
+        size_t tokens = 0;
+        for (const char *p = skipBlanks(line.begin + 1, line.end); p < line.end;) {
+          ++tokens;
+          while (p < line.end && !isBlank(*p)) ++p;
+          p = skipBlanks(p, line.end);
+        }
+        count.faces += tokens > 0 ? 1 : 0;
+        count.corners += tokens;
+        break;
+      }
+      case LineKind::kUseMaterial:
+        count.lastUseMaterial = line.begin;
+        count.lastEnd[0] = line.end;
+        break;
+      case LineKind::kGroup:
+        count.lastGroup = line.begin;
+        count.lastEnd[1] = line.end;
+        break;
+      case LineKind::kObject:
+        count.lastObject = line.begin;
+        count.lastEnd[2] = line.end;
+        break;
+      default:
+        break;
+    }
+    return true;
+  });
+  return count;
+}
+
+int indexOfName(const std::string &name, std::unordered_map<std::string, int> *indices,
+                std::vector<std::string> *table) {
+  auto found = indices->emplace(name, static_cast<int>(table->size()));
+  if (found.second) table->push_back(name);
+  return found.first->second;
+}
+
+int indexOfGroups(const std::vector<std::string> &groups,
+                  std::map<std::vector<std::string>, int> *indices,
+                  std::vector<std::vector<std::string>> *table) {
+  if (groups.empty()) return 0;
+  auto found = indices->emplace(groups, static_cast<int>(table->size()));
+  if (found.second) table->push_back(groups);
+  return found.first->second;
+}
+
+bool PartParser::readVertex(const Line &line) {
+  const char *p = line.begin + 2;
+  ObjPosition &position = mesh_.positions[counts_[kVertex]];
+  for (double &coordinate : position) {
+    if (!readNumber(&p, line.end, &coordinate))
+      return fail("malformed vertex: expected three finite numbers after 'v'");
+  }
+  // A weight of 1 is what a vertex without one has; anything else is lost.
+  double weight = 1.0;
+  if (skipBlanks(p, line.end) < line.end &&
+      (!readNumber(&p, line.end, &weight) || weight != 1.0 || skipBlanks(p, line.end) < line.end))
+    ++extraValues[kVertex];
+  ++counts_[kVertex];
+  return true;
+}
+
+bool PartParser::readTexcoord(const Line &line) {
+  const char *p = line.begin + 3;
+  ObjTexcoord &texcoord = mesh_.texcoords[counts_[kTexcoord]];
+  texcoord.size = 0;
+  while (texcoord.size < 3 && skipBlanks(p, line.end) < line.end) {
+    if (!readNumber(&p, line.end, &texcoord.values[static_cast<size_t>(texcoord.size)]))
+      return fail("malformed texture coordinate: expected one to three finite numbers after 'vt'");
+    ++texcoord.size;
+  }
+  if (texcoord.size == 0)
+    return fail("malformed texture coordinate: expected one to three finite numbers after 'vt'");
+  if (skipBlanks(p, line.end) < line.end) ++extraValues[kTexcoord];
+  ++counts_[kTexcoord];
+  return true;
+}
+
+bool PartParser::readNormal(const Line &line) {
+  const char *p = line.begin + 3;
+  ObjPosition &normal = mesh_.normals[counts_[kNormal]];
+  for (double &coordinate : normal) {
+    if (!readNumber(&p, line.end, &coordinate))
+      return fail("malformed normal: expected three finite numbers after 'vn'");
+  }
+  if (skipBlanks(p, line.end) < line.end) ++extraValues[kNormal];
+  ++counts_[kNormal];
+  return true;
+}
+
+// Resolves a 1-based or negative (relative) index to a 0-based one. A
+// positive index beyond what is read so far may refer to a later line; it is
+// checked when the whole text is read.
+bool PartParser::resolve(Kind kind, long long raw, int *index) {
+  const long long sofar = static_cast<long long>(counts_[kind]);
+  if (raw > 0) {
+    if (raw > sofar) forward.push_back(ForwardReference{lineNumber_, kind, raw});
+    *index = static_cast<int>(raw - 1);
+    return true;
+  }
+  if (raw == 0) return fail(std::string(kKindNames[kind]) + " index 0: indices start at 1");
+  if (sofar + raw < 0)
+    return fail("relative " + std::string(kKindNames[kind]) + " index " + std::to_string(raw) +
+                " reaches before the first " + kKindNames[kind] + " (" + std::to_string(sofar) +
+                " " + kKindPlurals[kind] + " so far)");
+  *index = static_cast<int>(sofar + raw);
+  return true;
+}
+
+// A face token is "v", "v/t", "v//n", "v/t/n" or one with empty trailing
+// fields, up to the next blank.
+bool PartParser::readFace(const Line &line) {
+  const char *p = skipBlanks(line.begin + 2, line.end);
+  if (p == line.end) return true;  // an empty 'f' line holds no face
+  vertices_.clear();
+  texcoords_.clear();
+  normals_.clear();
+  bool anyTexcoord = false, anyNormal = false;
+  const char *const malformed =
+      "malformed face: expected vertex indices such as 3, 3/1, 3//2 or 3/1/2";
+  while (p < line.end) {
+    long long raw[3] = {0, 0, 0};
+    bool given[3] = {true, false, false};
+    if (!readIndex(&p, line.end, &raw[0])) return fail(malformed);
+    for (int field = 1; field < 3 && p < line.end && *p == '/'; ++field) {
+      ++p;
+      if (p < line.end && (*p == '-' || (*p >= '0' && *p <= '9'))) {
+        if (!readIndex(&p, line.end, &raw[field])) return fail(malformed);
+        given[field] = true;
+      }
+    }
+    if (p < line.end && !isBlank(*p)) return fail(malformed);
+    int index[3] = {-1, -1, -1};
+    for (int kind = 0; kind < 3; ++kind)
+      if (given[kind] && !resolve(static_cast<Kind>(kind), raw[kind], &index[kind])) return false;
+    vertices_.push_back(index[0]);
+    texcoords_.push_back(index[1]);
+    normals_.push_back(index[2]);
+    anyTexcoord = anyTexcoord || given[1];
+    anyNormal = anyNormal || given[2];
+    p = skipBlanks(p, line.end);
+  }
+  if (vertices_.size() < 3) return fail("a face needs at least 3 vertices");
+
+  if (surfaceIndex_ < 0) surfaceIndex_ = indexOfName(surface_, &surfaceIndices_, &surfaceNames);
+  if (groupsChanged_) {
+    groupsChanged_ = false;
+    groupSetIndex_ = indexOfGroups(groups_, &groupSetIndices_, &groupSets);
+  }
+  if (objectChanged_) {
+    objectChanged_ = false;
+    objectIndex_ = object_.empty() ? -1 : indexOfName(object_, &objectIndices_, &objectNames);
+  }
+  const size_t count = vertices_.size();
+  ObjFace &face = mesh_.faces[nextFace_++];
+  ++facesRead_;
+  face.firstCorner = nextCorner_;
+  face.cornerCount = static_cast<int>(count);
+  face.surface = surfaceIndex_;
+  face.groupSet = groupSetIndex_;
+  face.object = objectIndex_;
+  std::copy(vertices_.begin(), vertices_.end(), mesh_.cornerVertices.begin() + nextCorner_);
+  // The optional indices start when a first corner of the part has one.
+  const size_t before = nextCorner_ - firstCorner_;
+  const auto addOptional = [&](std::vector<int> &corners, const std::vector<int> &indices,
+                               bool any) {
+    if (!any && corners.empty()) return;
+    corners.resize(before, -1);
+    corners.insert(corners.end(), indices.begin(), indices.end());
+  };
+  addOptional(cornerTexcoords, texcoords_, anyTexcoord);
+  addOptional(cornerNormals, normals_, anyNormal);
+  nextCorner_ += count;
+  return true;
+}
+
+void PartParser::noteSkipped(const Line &line) {
+  const char *end = line.begin;
+  while (end < line.end && !isBlank(*end)) ++end;
+  // Text that is no keyword at all (a binary file, say) is counted as one kind.
+  bool word = end - line.begin <= 16;
+  for (const char *p = line.begin; word && p < end; ++p)
+    word = (*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') ||
+           *p == '_';
+  const std::string keyword = word ? std::string(line.begin, end) : std::string();
+  for (auto &entry : skipped) {
+    if (entry.first == keyword) {
+      ++entry.second;
+      return;
+    }
+  }
+  skipped.emplace_back(keyword, 1);
+}
+
+bool PartParser::parseLine(const Line &line) {
+  switch (classify(line)) {
+    case LineKind::kNothing:
+      return true;
+    case LineKind::kVertex:
+      return readVertex(line);
+    case LineKind::kTexcoord:
+      return readTexcoord(line);
+    case LineKind::kNormal:
+      return readNormal(line);
+    case LineKind::kFace:
+      return readFace(line);
+    case LineKind::kUseMaterial:
+      surface_ = surfaceOf(line);
+      surfaceIndex_ = -1;
+      return true;
+    case LineKind::kLibrary:
+      libraries.push_back(trimmed(line.begin + 6, line.end));
+      return true;
+    case LineKind::kGroup:
+      groups_ = groupsOf(line);
+      groupsChanged_ = true;
+      return true;
+    case LineKind::kObject:
+      object_ = objectOf(line);
+      if (firstObject.empty()) firstObject = object_;
+      objectChanged_ = true;
+      return true;
+    case LineKind::kOther:
+      noteSkipped(line);
+      return true;
+  }
+  return true;
+}
+
+bool PartParser::parse(const char *begin, const char *end) {
+  bool ok = true;
+  forEachLine(begin, end, [&](const Line &line) {
+    ++lineNumber_;
+    ok = parseLine(line);
+    return ok;
+  });
+  return ok;
+}
+
+}  // namespace objtext

@@ -1,0 +1,205 @@
+// Append-only storage in fixed pages for the host's large element arrays.
+#pragma once
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+#include "helper_threads.h"
+
+namespace ewhost {
+
+// The size of a page in bytes (a page of very large elements holds at least one).
+constexpr size_t kPageBytes = size_t{2} << 20;
+
+// Pages come straight from the system, their memory mapped in at once: one
+// call instead of a fault for every 4 KiB a page fills.
+class PageFree {
+ public:
+  explicit PageFree(size_t bytes = 0) : bytes_(bytes) {}
+  void operator()(void *page) const { munmap(page, bytes_); }
+
+ private:
+  size_t bytes_;
+};
+
+// A page of count elements. Without `populate` its memory is mapped in by
+// touching every 4 KiB of it here, which several threads can do at once (a
+// populating map call cannot).
+template <class T>
+std::unique_ptr<T[], PageFree> allocatePage(size_t count, bool populate = true) {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>,
+                "pages hold plain data");
+  const size_t bytes = count * sizeof(T);
+  void *page = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0), -1, 0);
+  if (page == MAP_FAILED) throw std::bad_alloc();
+  if (!populate)
+    for (size_t at = 0; at < bytes; at += 4096) static_cast<volatile char *>(page)[at] = 0;
+  return std::unique_ptr<T[], PageFree>(static_cast<T *>(page), PageFree(bytes));
+}
+
+// Calls make(k) for k from 0 to count - 1, spread over a few threads: each
+// call maps in a page, which the system does for several threads at once.
+template <class Make>
+void makeInParallel(size_t count, Make &&make) {
+  const size_t threads =
+      std::min<size_t>({8, count, std::max(1u, std::thread::hardware_concurrency())});
+  const auto work = [&](size_t t) {
+    for (size_t k = t; k < count; k += threads) make(k);
+  };
+  std::vector<std::thread> workers;
+  for (size_t t = 1; t < threads; ++t) startOrRun(&workers, [&work, t] { work(t); });
+  if (threads > 0) work(0);
+  for (std::thread &worker : workers) worker.join();
+}
+
+// The smallest power of two of elements that fills a 2 MiB page.
+template <class T>
+constexpr size_t pageBitsFor() {
+  size_t bits = 0;
+  while ((size_t{1} << bits) * sizeof(T) < kPageBytes) ++bits;
+  return bits;
+}
+
+// An array that grows at its end one page at a time: what it holds never
+// moves, so growing copies nothing and touches only the memory it fills.
+// Elements of a new page are left uninitialised until written.
+template <class T>
+class PagedArray {
+ public:
+  static constexpr size_t kPageBits = pageBitsFor<T>();
+  static constexpr size_t kPageSize = size_t{1} << kPageBits;
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+  T &operator[](size_t i) {
+    assert(i < size_);
+    return pages_[i >> kPageBits][i & (kPageSize - 1)];
+  }
+  const T &operator[](size_t i) const {
+    assert(i < size_);
+    return pages_[i >> kPageBits][i & (kPageSize - 1)];
+  }
+  T &back() { return (*this)[size_ - 1]; }
+
+  void push_back(const T &value) {
+    if ((size_ >> kPageBits) == pages_.size()) pages_.push_back(allocatePage<T>(kPageSize));
+    pages_[size_ >> kPageBits][size_ & (kPageSize - 1)] = value;
+    ++size_;
+  }
+
+  // Appends count copies of value.
+  void append(size_t count, const T &value) {
+    while (count > 0) {
+      if ((size_ >> kPageBits) == pages_.size()) pages_.push_back(allocatePage<T>(kPageSize));
+      T *page = pages_[size_ >> kPageBits].get();
+      const size_t at = size_ & (kPageSize - 1);
+      const size_t run = std::min(count, kPageSize - at);
+      std::fill(page + at, page + at + run, value);
+      size_ += run;
+      count -= run;
+    }
+  }
+  // Appends count elements.
+  void append(const T *items, size_t count) {
+    while (count > 0) {
+      if ((size_ >> kPageBits) == pages_.size()) pages_.push_back(allocatePage<T>(kPageSize));
+      T *page = pages_[size_ >> kPageBits].get();
+      const size_t at = size_ & (kPageSize - 1);
+      const size_t run = std::min(count, kPageSize - at);
+      std::copy(items, items + run, page + at);
+      size_ += run;
+      items += run;
+      count -= run;
+    }
+  }
+
+  // Allocates the pages for `total` elements in all at once, so that adding
+  // up to that many allocates nothing more.
+  void reserve(size_t total) {
+    const size_t first = pages_.size();
+    const size_t needed = (total + kPageSize - 1) >> kPageBits;
+    if (needed <= first) return;
+    pages_.resize(needed);
+    makeInParallel(needed - first,
+                   [&](size_t k) { pages_[first + k] = allocatePage<T>(kPageSize, false); });
+  }
+
+  // Calls visit(element) for every element in order.
+  template <class Visit>
+  void forEach(Visit &&visit) const {
+    for (size_t page = 0; page * kPageSize < size_; ++page) {
+      const size_t count = std::min(kPageSize, size_ - page * kPageSize);
+      const T *items = pages_[page].get();
+      for (size_t i = 0; i < count; ++i) visit(items[i]);
+    }
+  }
+
+  // Empties the array and gives its memory back.
+  void clear() {
+    std::vector<std::unique_ptr<T[], PageFree>>().swap(pages_);
+    size_ = 0;
+  }
+
+ private:
+  std::vector<std::unique_ptr<T[], PageFree>> pages_;
+  size_t size_ = 0;
+};
+
+// Runs of elements, each run contiguous and never moving once allocated:
+// the point ID lists of polygons.
+template <class T>
+class PagedPool {
+ public:
+  static constexpr size_t kPageSize = kPageBytes / sizeof(T);
+
+  // Room for count elements (count >= 1), left uninitialised.
+  T *allocate(size_t count) {
+    assert(count >= 1);
+    if (count > free_) {
+      if (count <= kPageSize && spares_ > 0) {
+        // The next page that reserve made.
+        next_ = pages_[pages_.size() - spares_--].get();
+        free_ = kPageSize;
+      } else {
+        const size_t size = std::max(kPageSize, count);
+        pages_.insert(pages_.end() - static_cast<std::ptrdiff_t>(spares_), allocatePage<T>(size));
+        next_ = pages_[pages_.size() - 1 - spares_].get();
+        free_ = size;
+      }
+    }
+    T *run = next_;
+    next_ += count;
+    free_ -= count;
+    return run;
+  }
+
+  // Allocates pages for about `count` more elements at once.
+  void reserveMore(size_t count) {
+    if (count <= free_) return;
+    const size_t more = (count - free_ + kPageSize - 1) / kPageSize;
+    const size_t first = pages_.size();
+    pages_.resize(first + more);
+    makeInParallel(more, [&](size_t k) { pages_[first + k] = allocatePage<T>(kPageSize, false); });
+    spares_ += more;
+  }
+
+ private:
+  // In order of use; the last spares_ are reserved pages not used yet.
+  std::vector<std::unique_ptr<T[], PageFree>> pages_;
+  size_t spares_ = 0;
+  T *next_ = nullptr;
+  size_t free_ = 0;
+};
+
+}  // namespace ewhost
