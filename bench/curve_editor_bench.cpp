@@ -76,7 +76,7 @@ void BM_PointDragEvent(benchmark::State &state) {
   EditorContext context{*bench.settings, bench.view, editor, bench.selectedPoint, reopen,
                         {0, 0, 416, bench.width, bench.height}, host};
   snapshotProfile(*bench.settings, &editor.profileSnapshot);
-  editor.dragHandler = DragHandler::pointDrag;
+  editor.dragHandler = DragHandler::kPointDrag;
   const int qualifiers = MOUSE_DOWN | MOUSE_LEFT | IQ_CTRL | IQ_SHIFT;
   int step = 0;
   for (auto _ : state) {

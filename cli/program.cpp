@@ -214,7 +214,7 @@ int choosePanels(const CommandLine &commandLine, const char *name,
       return fail(name, kExitUsage,
                   "the command's panel needs --panel-script FILE or a display (DISPLAY); give "
                   "--args or bevel options to run it without the panel");
-    choice.kind = PanelChoice::Kind::Windowed;
+    choice.kind = PanelChoice::Kind::kWindowed;
   }
   std::string error;
   *session = ewhost::panels::makePanelSession(choice, &error);

@@ -9,9 +9,9 @@ namespace ewhost {
 
 // One editBegin call that gave an edit, and how that edit ended.
 struct EditRecord {
-  enum class End { Open, Applied, Discarded };
+  enum class End { kOpen, kApplied, kDiscarded };
   int selMode = OPSEL_DIRECT;  // editBegin's selection mode
-  End end = End::Open;
+  End end = End::kOpen;
   EDError doneError = EDERR_NONE;  // done's code (Discarded by the host: EDERR_USERABORT)
   int doneSelm = 0;                // done's EDSELM_* mask
 };

@@ -25,8 +25,8 @@ constexpr int kCommandVersion = 1;
 
 // One call of an "Info Messages" function; a NULL line is recorded as "".
 struct HostMessage {
-  enum class Kind { Info, Error, Warning };
-  Kind kind = Kind::Info;
+  enum class Kind { kInfo, kError, kWarning };
+  Kind kind = Kind::kInfo;
   std::string line1;
   std::string line2;
 };

@@ -13,13 +13,13 @@ constexpr uintptr_t kProductInfoOtherBits = 0x1 | (uintptr_t{1} << 16);
 constexpr const char *kUnnamedObject = "Unnamed";
 
 void messageInfo(const char *line1, const char *line2) {
-  if (Host *host = Host::current()) host->recordMessage(HostMessage::Kind::Info, line1, line2);
+  if (Host *host = Host::current()) host->recordMessage(HostMessage::Kind::kInfo, line1, line2);
 }
 void messageError(const char *line1, const char *line2) {
-  if (Host *host = Host::current()) host->recordMessage(HostMessage::Kind::Error, line1, line2);
+  if (Host *host = Host::current()) host->recordMessage(HostMessage::Kind::kError, line1, line2);
 }
 void messageWarning(const char *line1, const char *line2) {
-  if (Host *host = Host::current()) host->recordMessage(HostMessage::Kind::Warning, line1, line2);
+  if (Host *host = Host::current()) host->recordMessage(HostMessage::Kind::kWarning, line1, line2);
 }
 
 LWMessageFuncs messageFuncs = {&messageInfo, &messageError, &messageWarning};

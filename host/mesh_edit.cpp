@@ -204,29 +204,29 @@ LWPntID editAddPoint(EDStateRef state, const double position[3]) {
 }
 
 // Why a point cannot carry a new polygon in this edit.
-enum class PointRefusal { None, Zero, Unknown, OtherLayer, Removed };
+enum class PointRefusal { kNone, kZero, kUnknown, kOtherLayer, kRemoved };
 
 PointRefusal pointRefusal(st_EDState *edit, LWPntID id) {
-  if (id == 0) return PointRefusal::Zero;
-  if (isProvisionalPoint(edit, id)) return PointRefusal::None;
+  if (id == 0) return PointRefusal::kZero;
+  if (isProvisionalPoint(edit, id)) return PointRefusal::kNone;
   const MeshObject &object = hostOf(edit).object();
-  if (id >= kFirstProvisionalId || !object.hasPoint(id)) return PointRefusal::Unknown;
-  if (object.pointLayer(id) != edit->layer) return PointRefusal::OtherLayer;
-  if (marked(edit->pointRemoved, id)) return PointRefusal::Removed;
-  return PointRefusal::None;
+  if (id >= kFirstProvisionalId || !object.hasPoint(id)) return PointRefusal::kUnknown;
+  if (object.pointLayer(id) != edit->layer) return PointRefusal::kOtherLayer;
+  if (marked(edit->pointRemoved, id)) return PointRefusal::kRemoved;
+  return PointRefusal::kNone;
 }
 
 std::string refusalText(PointRefusal why, LWPntID id) {
   switch (why) {
-    case PointRefusal::Zero:
+    case PointRefusal::kZero:
       return "point ID 0";
-    case PointRefusal::Unknown:
+    case PointRefusal::kUnknown:
       return pointText(id) + " is unknown in this edit";
-    case PointRefusal::OtherLayer:
+    case PointRefusal::kOtherLayer:
       return pointText(id) + " is on another layer";
-    case PointRefusal::Removed:
+    case PointRefusal::kRemoved:
       return pointText(id) + " was removed in this edit";
-    case PointRefusal::None:
+    case PointRefusal::kNone:
       break;
   }
   return "";
@@ -271,7 +271,7 @@ LWPolID editAddPoly(EDStateRef state, LWID type, LWPolID, const char *surface, i
   }
   for (int i = 0; i < numPnts; ++i) {
     const PointRefusal why = pointRefusal(state, points[i]);
-    if (why != PointRefusal::None) {
+    if (why != PointRefusal::kNone) {
       diagnose(state, "addPoly", refusalText(why, points[i]));
       return 0;
     }
@@ -416,7 +416,7 @@ void endMeshEdit(st_EDState &edit, EDError error, int selm) {
   assert(edit.open);
   if (error == EDERR_NONE) applyEdit(edit, selm);
   EditRecord &record = edit.host->mutableJournal().edits[edit.journalIndex];
-  record.end = error == EDERR_NONE ? EditRecord::End::Applied : EditRecord::End::Discarded;
+  record.end = error == EDERR_NONE ? EditRecord::End::kApplied : EditRecord::End::kDiscarded;
   record.doneError = error;
   record.doneSelm = selm;
   edit.endPointId = nextProvisionalPointId(edit);

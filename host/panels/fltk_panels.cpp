@@ -293,14 +293,14 @@ void syncWidgets(Control &control) {
   const int inputWidth = std::max(control.width - control.labelWidth, 1);
   Fl_Widget *main = widgets->main;
   switch (control.type) {
-    case ControlType::Edit:
-    case ControlType::File:
-    case ControlType::Info: {
+    case ControlType::kEdit:
+    case ControlType::kFile:
+    case ControlType::kInfo: {
       auto *input = static_cast<Fl_Input *>(main);
       if (control.text != input->value()) input->value(control.text.c_str());
       break;
     }
-    case ControlType::Float: {
+    case ControlType::kFloat: {
       char text[64];
       std::snprintf(text, sizeof text, "%g", control.number);
       auto *input = static_cast<Fl_Input *>(main);
@@ -309,27 +309,27 @@ void syncWidgets(Control &control) {
         input->value(text);
       break;
     }
-    case ControlType::Choice:
+    case ControlType::kChoice:
       for (size_t i = 0; i < widgets->options.size(); ++i)
         widgets->options[i]->value(int(i) == control.index);
       break;
-    case ControlType::Popup:
+    case ControlType::kPopup:
       static_cast<PopupChoice *>(main)->refresh();
       break;
-    case ControlType::ListBox: {
+    case ControlType::kListBox: {
       auto *browser = static_cast<Fl_Hold_Browser *>(main);
       browser->clear();
       for (const std::string &item : control.items()) browser->add(item.c_str());
       if (control.index >= 0 && control.index < browser->size()) browser->select(control.index + 1);
       break;
     }
-    case ControlType::BoolButton:
+    case ControlType::kBoolButton:
       static_cast<Fl_Toggle_Button *>(main)->value(control.index != 0);
       break;
     default:
       break;
   }
-  if (control.type != ControlType::Choice && control.type != ControlType::Text &&
+  if (control.type != ControlType::kChoice && control.type != ControlType::kText &&
       (main->x() != control.hotX() || main->y() != control.y || main->w() != inputWidth ||
        main->h() != control.height))
     main->resize(control.hotX(), control.y, inputWidth, control.height);
@@ -344,8 +344,8 @@ void buildWidgets(Control &control) {
   const char *label = control.label.empty() ? nullptr : control.label.c_str();
   Fl_Widget *main = nullptr;
   switch (control.type) {
-    case ControlType::Edit:
-    case ControlType::File: {
+    case ControlType::kEdit:
+    case ControlType::kFile: {
       auto *input = new Fl_Input(x, y, w, h, label);
       input->when(FL_WHEN_CHANGED);
       input->callback(&onTextInput, &control);
@@ -353,14 +353,14 @@ void buildWidgets(Control &control) {
       main = input;
       break;
     }
-    case ControlType::Info: {
+    case ControlType::kInfo: {
       auto *output = new Fl_Output(x, y, w, h, label);
       output->textsize(kFontSize);
       output->color(FL_LIGHT2);
       main = output;
       break;
     }
-    case ControlType::Float: {
+    case ControlType::kFloat: {
       auto *input = new Fl_Float_Input(x, y, w, h, label);
       input->when(FL_WHEN_CHANGED);
       input->callback(&onFloatInput, &control);
@@ -368,7 +368,7 @@ void buildWidgets(Control &control) {
       main = input;
       break;
     }
-    case ControlType::Choice: {
+    case ControlType::kChoice: {
       auto *group = new Fl_Group(x, y, w, h, label);
       group->align(FL_ALIGN_LEFT);
       int itemX = x, itemY = y;
@@ -387,14 +387,14 @@ void buildWidgets(Control &control) {
       main = group;
       break;
     }
-    case ControlType::Popup: {
+    case ControlType::kPopup: {
       auto *popup = new PopupChoice(control, x, y, w, h, label);
       popup->textsize(kFontSize);
       popup->callback(&onPopup, &control);
       main = popup;
       break;
     }
-    case ControlType::ListBox: {
+    case ControlType::kListBox: {
       auto *browser = new Fl_Hold_Browser(x, y, w, h, label);
       browser->align(FL_ALIGN_LEFT_TOP);
       // Item texts are shown as they are: no format marks (a mark of 0 would
@@ -405,7 +405,7 @@ void buildWidgets(Control &control) {
       main = browser;
       break;
     }
-    case ControlType::Text: {
+    case ControlType::kText: {
       auto *box = new Fl_Box(control.x, y, std::max(control.labelWidth, 1), kRowHeight, label);
       box->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
       int lineY = y;
@@ -420,19 +420,19 @@ void buildWidgets(Control &control) {
       main = box;
       break;
     }
-    case ControlType::Button: {
+    case ControlType::kButton: {
       auto *button = new Fl_Button(x, y, w, h, label);
       button->callback(&onButton, &control);
       main = button;
       break;
     }
-    case ControlType::BoolButton: {
+    case ControlType::kBoolButton: {
       auto *button = new Fl_Toggle_Button(x, y, w, h, label);
       button->callback(&onToggle, &control);
       main = button;
       break;
     }
-    case ControlType::OpenGL: {
+    case ControlType::kOpenGL: {
       auto *area = new GlArea(control, x, y, w, h);
       area->end();
       main = area;

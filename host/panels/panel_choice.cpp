@@ -7,7 +7,7 @@
 namespace ewhost::panels {
 
 std::unique_ptr<PanelSession> makePanelSession(const PanelChoice &choice, std::string *error) {
-  if (choice.kind == PanelChoice::Kind::Windowed) {
+  if (choice.kind == PanelChoice::Kind::kWindowed) {
     std::unique_ptr<PanelSession> session = makeWindowedSession();
     if (!session) *error = "cannot open the X display for the panels";
     return session;

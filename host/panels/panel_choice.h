@@ -10,8 +10,8 @@
 namespace ewhost::panels {
 
 struct PanelChoice {
-  enum class Kind { Headless, Windowed };
-  Kind kind = Kind::Headless;
+  enum class Kind { kHeadless, kWindowed };
+  Kind kind = Kind::kHeadless;
   std::string scriptText;    // headless: the script, unless scriptFile is set
   std::string scriptFile;    // headless: read the script from this file
   std::string snapshotPath;  // headless: written each time a blocking panel closes

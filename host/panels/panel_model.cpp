@@ -64,17 +64,17 @@ struct TypeEntry {
 };
 
 constexpr TypeEntry kTypes[] = {
-    {"InfoControl", ControlType::Info, LWD_TEXT},
-    {"EditControl", ControlType::Edit, LWD_TEXT},
-    {"FloatControl", ControlType::Float, LWD_NUMBER},
-    {"ChoiceControl", ControlType::Choice, LWD_CHOICE},
-    {"CustomPopupControl", ControlType::Popup, LWD_POPUP},
-    {"ListBoxControl", ControlType::ListBox, LWD_POPUP},
-    {"TextControl", ControlType::Text, LWD_STATIC},
-    {"ButtonControl", ControlType::Button, LWD_AREA},
-    {"BoolButtonControl", ControlType::BoolButton, LWD_AREA},
-    {"FileControl", ControlType::File, LWD_TEXT},
-    {"OpenGLControl", ControlType::OpenGL, LWD_AREA},
+    {"InfoControl", ControlType::kInfo, LWD_TEXT},
+    {"EditControl", ControlType::kEdit, LWD_TEXT},
+    {"FloatControl", ControlType::kFloat, LWD_NUMBER},
+    {"ChoiceControl", ControlType::kChoice, LWD_CHOICE},
+    {"CustomPopupControl", ControlType::kPopup, LWD_POPUP},
+    {"ListBoxControl", ControlType::kListBox, LWD_POPUP},
+    {"TextControl", ControlType::kText, LWD_STATIC},
+    {"ButtonControl", ControlType::kButton, LWD_AREA},
+    {"BoolButtonControl", ControlType::kBoolButton, LWD_AREA},
+    {"FileControl", ControlType::kFile, LWD_TEXT},
+    {"OpenGLControl", ControlType::kOpenGL, LWD_AREA},
 };
 
 const TypeEntry &entryOf(ControlType type) {
@@ -107,10 +107,10 @@ int descriptorKindOf(ControlType type) { return entryOf(type).descriptorKind; }
 
 std::vector<std::string> Control::items() const {
   std::vector<std::string> result;
-  if (type == ControlType::Choice) {
+  if (type == ControlType::kChoice) {
     for (const char **item = desc.choice.items; item != nullptr && *item != nullptr; ++item)
       result.emplace_back(*item);
-  } else if (type == ControlType::Popup || type == ControlType::ListBox) {
+  } else if (type == ControlType::kPopup || type == ControlType::kListBox) {
     const int count = desc.popup.count != nullptr ? desc.popup.count(userData) : 0;
     for (int i = 0; i < count; ++i) {
       const char *name = desc.popup.name != nullptr ? desc.popup.name(userData, i) : nullptr;
@@ -126,15 +126,15 @@ void measureControl(Control &control) {
   control.height = kRowHeight;
   control.labelWidth = labelSpace(control.label);
   switch (control.type) {
-    case ControlType::Info:
-    case ControlType::Edit:
-    case ControlType::File:
+    case ControlType::kInfo:
+    case ControlType::kEdit:
+    case ControlType::kFile:
       input = std::max(desc.text.width, 1) * kCharWidth + 4;
       break;
-    case ControlType::Float:
+    case ControlType::kFloat:
       input = 10 * kCharWidth + 8;
       break;
-    case ControlType::Choice: {
+    case ControlType::kChoice: {
       int count = 0;
       for (const char **item = desc.choice.items; item != nullptr && *item != nullptr; ++item) {
         const int itemWidth = textWidth(*item) + 24;
@@ -144,14 +144,14 @@ void measureControl(Control &control) {
       if (desc.choice.vertical) control.height = std::max(count, 1) * kRowHeight;
       break;
     }
-    case ControlType::Popup:
+    case ControlType::kPopup:
       input = std::max(desc.popup.width, 1);
       break;
-    case ControlType::ListBox:
+    case ControlType::kListBox:
       input = std::max(desc.popup.width, 1);
       control.height = std::max(desc.popup.visItems, 1) * kListLineHeight + 4;
       break;
-    case ControlType::Text: {
+    case ControlType::kText: {
       int lines = 0;
       for (const char **line = desc.stat.lines; line != nullptr && *line != nullptr; ++line) {
         input = std::max(input, textWidth(*line));
@@ -160,14 +160,14 @@ void measureControl(Control &control) {
       control.height = std::max(lines, 1) * kRowHeight;
       break;
     }
-    case ControlType::Button:
-    case ControlType::BoolButton:
+    case ControlType::kButton:
+    case ControlType::kBoolButton:
       // The label is on the button itself.
       control.labelWidth = 0;
       input = desc.area.width > 0 ? desc.area.width : textWidth(control.label) + 16;
       control.height = desc.area.height > 0 ? desc.area.height : kRowHeight;
       break;
-    case ControlType::OpenGL:
+    case ControlType::kOpenGL:
       input = std::max(desc.area.width, 1);
       control.height = desc.area.height > 0 ? desc.area.height : kRowHeight;
       break;

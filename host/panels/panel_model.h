@@ -32,17 +32,17 @@ struct Image {
 constexpr uint8_t kBackground[3] = {192, 192, 192};
 
 enum class ControlType {
-  Info,
-  Edit,
-  Float,
-  Choice,
-  Popup,
-  ListBox,
-  Text,
-  Button,
-  BoolButton,
-  File,
-  OpenGL,
+  kInfo,
+  kEdit,
+  kFloat,
+  kChoice,
+  kPopup,
+  kListBox,
+  kText,
+  kButton,
+  kBoolButton,
+  kFile,
+  kOpenGL,
 };
 
 // The type of a type name, false for an unknown one.
@@ -62,7 +62,7 @@ constexpr int kListLineHeight = 14;
 struct Control {
   LWControl api{};  // handed to the module; api.priv points here
   Panel *panel = nullptr;
-  ControlType type = ControlType::Info;
+  ControlType type = ControlType::kInfo;
   LWControlDesc desc{};
   std::string label;
   int x = 0;

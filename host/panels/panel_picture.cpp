@@ -42,18 +42,18 @@ void paintControl(Image &image, const Control &c) {
   const bool labelBeside = c.labelWidth > 0;
   if (labelBeside) rowText(image, c.x, c.y, h, c.label, kBlack, hot);
   switch (c.type) {
-    case ControlType::Info:
-    case ControlType::Edit:
-    case ControlType::File:
-    case ControlType::Float: {
-      box(image, hot, c.y, inputWidth, h, c.type == ControlType::Info ? kInfoField : kField);
+    case ControlType::kInfo:
+    case ControlType::kEdit:
+    case ControlType::kFile:
+    case ControlType::kFloat: {
+      box(image, hot, c.y, inputWidth, h, c.type == ControlType::kInfo ? kInfoField : kField);
       char number[64];
       std::snprintf(number, sizeof number, "%g", c.number);
-      rowText(image, hot + 4, c.y, h, c.type == ControlType::Float ? number : c.text, kBlack,
+      rowText(image, hot + 4, c.y, h, c.type == ControlType::kFloat ? number : c.text, kBlack,
               hot + inputWidth - 2);
       break;
     }
-    case ControlType::Choice: {
+    case ControlType::kChoice: {
       int itemX = hot;
       int itemY = c.y;
       int i = 0;
@@ -68,14 +68,14 @@ void paintControl(Image &image, const Control &c) {
       }
       break;
     }
-    case ControlType::Popup:
+    case ControlType::kPopup:
       box(image, hot, c.y, inputWidth, h, kButton);
       rowText(image, hot + 4, c.y, h, itemText(c.items(), c.index), kBlack, hot + inputWidth - 10);
       // A small downward mark at the right end.
       for (int row = 0; row < 3; ++row)
         image.fillRect(hot + inputWidth - 9 + row, c.y + h / 2 - 1 + row, 5 - 2 * row, 1, 0, 0, 0);
       break;
-    case ControlType::ListBox: {
+    case ControlType::kListBox: {
       box(image, hot, c.y, inputWidth, c.height, kField);
       const std::vector<std::string> items = c.items();
       const int lines = (c.height - 4) / kListLineHeight;
@@ -91,7 +91,7 @@ void paintControl(Image &image, const Control &c) {
       }
       break;
     }
-    case ControlType::Text: {
+    case ControlType::kText: {
       int ly = c.y;
       for (const char **line = c.desc.stat.lines; line != nullptr && *line != nullptr; ++line) {
         rowText(image, hot, ly, kRowHeight, *line, kBlack, c.x + c.width + 1);
@@ -99,16 +99,16 @@ void paintControl(Image &image, const Control &c) {
       }
       break;
     }
-    case ControlType::Button:
-    case ControlType::BoolButton: {
-      const bool on = c.type == ControlType::BoolButton && c.index != 0;
+    case ControlType::kButton:
+    case ControlType::kBoolButton: {
+      const bool on = c.type == ControlType::kBoolButton && c.index != 0;
       box(image, c.x, c.y, c.width, c.height, on ? kPressed : kButton);
       const int textWidth = textWidthOf(c.label);
       rowText(image, c.x + std::max(2, (c.width - textWidth) / 2), c.y, c.height, c.label,
               on ? kWhite : kBlack, c.x + c.width - 1);
       break;
     }
-    case ControlType::OpenGL:
+    case ControlType::kOpenGL:
       break;
   }
 }

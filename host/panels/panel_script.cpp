@@ -89,8 +89,8 @@ Control *findControl(const Panel &panel, const std::string &name) {
 }
 
 bool isListType(ControlType type) {
-  return type == ControlType::Choice || type == ControlType::Popup ||
-         type == ControlType::ListBox;
+  return type == ControlType::kChoice || type == ControlType::kPopup ||
+         type == ControlType::kListBox;
 }
 
 bool setIndex(Control &control, const std::string &word, std::string *error) {
@@ -106,12 +106,12 @@ bool setIndex(Control &control, const std::string &word, std::string *error) {
 
 bool setValue(Control &control, const std::string &word, std::string *error) {
   switch (control.type) {
-    case ControlType::Edit:
-    case ControlType::Info:
-    case ControlType::File:
+    case ControlType::kEdit:
+    case ControlType::kInfo:
+    case ControlType::kFile:
       control.text = word;
       return true;
-    case ControlType::Float: {
+    case ControlType::kFloat: {
       char *end = nullptr;
       const double number = std::strtod(word.c_str(), &end);
       if (word.empty() || *end != '\0') {
@@ -121,7 +121,7 @@ bool setValue(Control &control, const std::string &word, std::string *error) {
       control.number = number;
       return true;
     }
-    case ControlType::BoolButton:
+    case ControlType::kBoolButton:
       if (word != "0" && word != "1") {
         *error = "a toggle takes 0 or 1";
         return false;
@@ -232,8 +232,8 @@ bool HeadlessFrontEnd::play(Panel &panel, const std::string &line, std::string *
       return false;
     }
     if (verb == "button") {
-      if (control->type == ControlType::BoolButton) control->index = !control->index;
-      else if (control->type != ControlType::Button) {
+      if (control->type == ControlType::kBoolButton) control->index = !control->index;
+      else if (control->type != ControlType::kButton) {
         *error = "\"" + words[1] + "\" is not a button";
         return false;
       }
@@ -273,12 +273,12 @@ bool HeadlessFrontEnd::play(Panel &panel, const std::string &line, std::string *
 }
 
 void HeadlessFrontEnd::drawControl(Control &control, int mode) {
-  if (control.type == ControlType::OpenGL && mode == DR_RENDER) drawGlArea(control);
+  if (control.type == ControlType::kOpenGL && mode == DR_RENDER) drawGlArea(control);
 }
 
 void HeadlessFrontEnd::panelDestroyed(Panel &panel) {
   for (const auto &control : panel.controls)
-    if (control->type == ControlType::OpenGL) releaseGlArea(*control);
+    if (control->type == ControlType::kOpenGL) releaseGlArea(*control);
 }
 
 void HeadlessFrontEnd::getCursor(int *x, int *y) {
@@ -295,7 +295,7 @@ void repaintPanel(Panel &panel) {
   paintBackground(panel);
   paintControls(panel);
   for (const auto &control : panel.controls)
-    if (control->type == ControlType::OpenGL) {
+    if (control->type == ControlType::kOpenGL) {
       drawGlArea(*control);
       composeGlArea(*control, panel.picture);
     }

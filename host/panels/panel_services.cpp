@@ -78,12 +78,12 @@ void writeFloat(LWValue *value, double number) {
 }
 
 bool isTextType(ControlType type) {
-  return type == ControlType::Edit || type == ControlType::Info || type == ControlType::File;
+  return type == ControlType::kEdit || type == ControlType::kInfo || type == ControlType::kFile;
 }
 
 bool isIndexType(ControlType type) {
-  return type == ControlType::Choice || type == ControlType::Popup ||
-         type == ControlType::ListBox || type == ControlType::BoolButton;
+  return type == ControlType::kChoice || type == ControlType::kPopup ||
+         type == ControlType::kListBox || type == ControlType::kBoolButton;
 }
 
 // ---- LWControl ----
@@ -110,7 +110,7 @@ void controlGet(LWControl *api, uint32_t tag, LWValue *value) {
       if (isTextType(control->type)) {
         if (value->type == LWV_STRING) writeString(value, control->text);
         else writeFloat(value, std::strtod(control->text.c_str(), nullptr));
-      } else if (control->type == ControlType::Float) {
+      } else if (control->type == ControlType::kFloat) {
         writeFloat(value, control->number);
       } else if (isIndexType(control->type)) {
         writeInt(value, control->index);
@@ -140,8 +140,8 @@ void controlSet(LWControl *api, uint32_t tag, LWValue *value) {
       break;
     case CTL_VALUE:
       if (isTextType(control->type)) control->text = readString(value);
-      else if (control->type == ControlType::Float) control->number = readFloat(value);
-      else if (control->type == ControlType::BoolButton) control->index = readInt(value) != 0;
+      else if (control->type == ControlType::kFloat) control->number = readFloat(value);
+      else if (control->type == ControlType::kBoolButton) control->index = readInt(value) != 0;
       else if (isIndexType(control->type)) control->index = readInt(value);
       break;
     default: return;
@@ -272,7 +272,7 @@ LWControl *panelAddControl(LWPanelID handle, const char *typeName, LWControlDesc
   if (desc != nullptr) control->desc = *desc;
   control->desc.type = kind;
   control->label = label != nullptr ? label : "";
-  control->index = type == ControlType::ListBox ? -1 : 0;
+  control->index = type == ControlType::kListBox ? -1 : 0;
   control->api.draw = &controlDraw;
   control->api.get = &controlGet;
   control->api.set = &controlSet;

@@ -82,7 +82,7 @@ void pressInArea(EditorContext &context, int qualifiers, AreaPixel pixel) {
   const AreaPlace &area = context.area;
   if (primary && !secondary) {
     if ((qualifiers & IQ_ALT) != 0) {
-      startViewDrag(context, (qualifiers & IQ_CTRL) != 0 ? DragHandler::areaZoom : DragHandler::areaPan);
+      startViewDrag(context, (qualifiers & IQ_CTRL) != 0 ? DragHandler::kAreaZoom : DragHandler::kAreaPan);
       return;
     }
     context.host.getCursor(&context.editor.dragOriginX, &context.editor.dragOriginY);
@@ -92,7 +92,7 @@ void pressInArea(EditorContext &context, int qualifiers, AreaPixel pixel) {
     if (k < 1) return;
     context.selectedPoint = k;
     showSelectedPoint(context);
-    context.editor.dragHandler = DragHandler::pointDrag;
+    context.editor.dragHandler = DragHandler::kPointDrag;
     snapshotProfile(context.settings, &context.editor.profileSnapshot);
     context.host.redrawArea();
   } else if (primary && secondary) {
@@ -110,13 +110,13 @@ void pressInArea(EditorContext &context, int qualifiers, AreaPixel pixel) {
 
 void dragPoint(EditorContext &context, int qualifiers, AreaPixel pixel) {
   if (!held(qualifiers)) {
-    context.editor.dragHandler = DragHandler::none;
+    context.editor.dragHandler = DragHandler::kNone;
     return;
   }
   // The selected point can only have left the profile through another
   // control while the drag went on; the drag then ends.
   if (context.selectedPoint < 1 || context.selectedPoint >= context.settings.pointCount) {
-    context.editor.dragHandler = DragHandler::none;
+    context.editor.dragHandler = DragHandler::kNone;
     return;
   }
   const AreaPlace &area = context.area;
@@ -147,7 +147,7 @@ template <typename Apply>
 bool viewDragEvent(EditorContext &context, int qualifiers, Apply apply) {
   CurveEditorState &editor = context.editor;
   if (!held(qualifiers)) {
-    editor.dragHandler = DragHandler::none;
+    editor.dragHandler = DragHandler::kNone;
     context.host.showCursor();
     return false;
   }

@@ -16,30 +16,30 @@ namespace {
 void continueDrag(EditorContext &context, int qualifiers, int x, int y) {
   const AreaPlace &area = context.area;
   switch (context.editor.dragHandler) {
-    case DragHandler::none:
+    case DragHandler::kNone:
       return;
-    case DragHandler::pointDrag:
+    case DragHandler::kPointDrag:
       dragPoint(context, qualifiers, panelToArea(x, y, area.controlX, area.controlY, area.hostBuild));
       return;
-    case DragHandler::areaPan:
+    case DragHandler::kAreaPan:
       dragViewPan(context, qualifiers, 1.0);
       return;
-    case DragHandler::areaZoom:
+    case DragHandler::kAreaZoom:
       dragViewZoom(context, qualifiers);
       return;
-    case DragHandler::zoomButton:
+    case DragHandler::kZoomButton:
       viewButtonEvent(context, kZoomButton, qualifiers, x, y);
       return;
-    case DragHandler::panButton:
+    case DragHandler::kPanButton:
       viewButtonEvent(context, kPanButton, qualifiers, x, y);
       return;
-    case DragHandler::fitButton:
+    case DragHandler::kFitButton:
       viewButtonEvent(context, kFitButton, qualifiers, x, y);
       return;
-    case DragHandler::smallerButton:
+    case DragHandler::kSmallerButton:
       viewButtonEvent(context, kSmallerButton, qualifiers, x, y);
       return;
-    case DragHandler::biggerButton:
+    case DragHandler::kBiggerButton:
       viewButtonEvent(context, kBiggerButton, qualifiers, x, y);
       return;
   }
@@ -48,7 +48,7 @@ void continueDrag(EditorContext &context, int qualifiers, int x, int y) {
 }  // namespace
 
 void curveMouseButton(EditorContext &context, int qualifiers, int x, int y) {
-  if (context.editor.dragHandler != DragHandler::none) {
+  if (context.editor.dragHandler != DragHandler::kNone) {
     continueDrag(context, qualifiers, x, y);
     return;
   }

@@ -13,20 +13,20 @@ namespace edgewright {
 enum ViewButton { kZoomButton, kPanButton, kFitButton, kSmallerButton, kBiggerButton, kViewButtonCount };
 
 enum class DragHandler {
-  none,
-  pointDrag,
-  areaPan,
-  areaZoom,
-  zoomButton,
-  panButton,
-  fitButton,
-  smallerButton,
-  biggerButton,
+  kNone,
+  kPointDrag,
+  kAreaPan,
+  kAreaZoom,
+  kZoomButton,
+  kPanButton,
+  kFitButton,
+  kSmallerButton,
+  kBiggerButton,
 };
 
 struct CurveEditorState {
   ProfileSnapshot profileSnapshot;
-  DragHandler dragHandler = DragHandler::none;
+  DragHandler dragHandler = DragHandler::kNone;
   int dragOriginX = 0;  // screen cursor at the start of a pan or zoom
   int dragOriginY = 0;
   int fastKeys = 0;     // 1 while Shift is held: the arrow keys move 4 steps

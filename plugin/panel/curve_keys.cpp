@@ -13,7 +13,7 @@ bool curveKeyDown(EditorContext &context, int key, bool mouseOverArea, AreaPixel
     // the key repeats while held, and those repeats change nothing.
     if (editor.fastKeys == 0) {
       editor.fastKeys = 1;
-      if (editor.dragHandler != DragHandler::none)
+      if (editor.dragHandler != DragHandler::kNone)
         snapshotProfile(context.settings, &editor.profileSnapshot);
     }
     return true;
@@ -48,7 +48,7 @@ void curveKeyUp(EditorContext &context, int key) {
   CurveEditorState &editor = context.editor;
   if (key == LWDK_SHIFT) {
     editor.fastKeys = 0;
-  } else if (key == LWDK_CTRL && editor.dragHandler != DragHandler::none) {
+  } else if (key == LWDK_CTRL && editor.dragHandler != DragHandler::kNone) {
     // Dropping Ctrl during a Ctrl with Shift drag rescales from the profile
     // as it is now.
     snapshotProfile(context.settings, &editor.profileSnapshot);

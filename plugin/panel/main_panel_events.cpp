@@ -68,7 +68,7 @@ void onMouseButton(LWPanelID panel, void *, int qualifiers, int x, int y) {
   guardedCallback([&] {
     MainPanelEditorHost host;
     EditorContext context = mainEditorContext(host);
-    if (context.editor.dragHandler == DragHandler::none) {
+    if (context.editor.dragHandler == DragHandler::kNone) {
       x = panelInt(panel, PAN_MOUSEX);
       y = panelInt(panel, PAN_MOUSEY);
     }

@@ -132,10 +132,10 @@ struct Rgb {
 
 // The colour of shading row k of a button in a look.
 Rgb shadeOf(ViewButton button, ButtonLook look, int k) {
-  const bool pressed = look == ButtonLook::pressed;
+  const bool pressed = look == ButtonLook::kPressed;
   switch (button) {
     case kBiggerButton:
-      if (look == ButtonLook::disabled) {
+      if (look == ButtonLook::kDisabled) {
         const int v = 193 - 3 * k;
         return {v - 8, v, v - 12};
       } else {
@@ -143,7 +143,7 @@ Rgb shadeOf(ViewButton button, ButtonLook look, int k) {
         return {v - 31, v, v - 47};
       }
     case kSmallerButton:
-      if (look == ButtonLook::disabled) {
+      if (look == ButtonLook::kDisabled) {
         const int v = 180 - 3 * k;
         return {v + 17, v + 17, v};
       } else {
@@ -163,8 +163,8 @@ Rgb shadeOf(ViewButton button, ButtonLook look, int k) {
 }
 
 int glyphColour(ViewButton button, ButtonLook look) {
-  if (look == ButtonLook::disabled) return LWP_GRAY;
-  if (look == ButtonLook::pressed) return button == kFitButton ? LWP_HIGHLIGHT : LWP_WHITE;
+  if (look == ButtonLook::kDisabled) return LWP_GRAY;
+  if (look == ButtonLook::kPressed) return button == kFitButton ? LWP_HIGHLIGHT : LWP_WHITE;
   return LWP_BLACK;
 }
 
@@ -198,7 +198,7 @@ LWRasterID buttonPicture(LWRasterFuncs *rasters, ViewButton button, ButtonLook l
 }
 
 bool hasLook(ViewButton button, ButtonLook look) {
-  return look != ButtonLook::disabled || button == kSmallerButton || button == kBiggerButton;
+  return look != ButtonLook::kDisabled || button == kSmallerButton || button == kBiggerButton;
 }
 
 }  // namespace

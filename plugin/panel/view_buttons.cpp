@@ -10,14 +10,14 @@ namespace {
 
 DragHandler handlerOf(ViewButton button) {
   switch (button) {
-    case kZoomButton: return DragHandler::zoomButton;
-    case kPanButton: return DragHandler::panButton;
-    case kFitButton: return DragHandler::fitButton;
-    case kSmallerButton: return DragHandler::smallerButton;
+    case kZoomButton: return DragHandler::kZoomButton;
+    case kPanButton: return DragHandler::kPanButton;
+    case kFitButton: return DragHandler::kFitButton;
+    case kSmallerButton: return DragHandler::kSmallerButton;
     case kBiggerButton:
     case kViewButtonCount: break;
   }
-  return DragHandler::biggerButton;
+  return DragHandler::kBiggerButton;
 }
 
 void setLook(EditorContext &context, ViewButton button, int state) {
@@ -67,9 +67,9 @@ int viewButtonAt(int areaWidth, int x, int y) {
 }
 
 ButtonLook viewButtonLook(const CurveEditorState &editor, ViewButton button, int openglStep) {
-  if (button == kSmallerButton && openglStep <= 0) return ButtonLook::disabled;
-  if (button == kBiggerButton && openglStep >= kLargestEditorStep) return ButtonLook::disabled;
-  return editor.buttonState[button] != 0 ? ButtonLook::pressed : ButtonLook::normal;
+  if (button == kSmallerButton && openglStep <= 0) return ButtonLook::kDisabled;
+  if (button == kBiggerButton && openglStep >= kLargestEditorStep) return ButtonLook::kDisabled;
+  return editor.buttonState[button] != 0 ? ButtonLook::kPressed : ButtonLook::kNormal;
 }
 
 void pressViewButton(EditorContext &context, ViewButton button) {
@@ -90,7 +90,7 @@ void viewButtonEvent(EditorContext &context, ViewButton button, int qualifiers, 
     setLook(context, button, over ? 1 : 0);
     return;
   }
-  context.editor.dragHandler = DragHandler::none;
+  context.editor.dragHandler = DragHandler::kNone;
   setLook(context, button, 0);
   if (!over) return;
   if (button == kFitButton) {

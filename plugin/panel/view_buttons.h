@@ -17,7 +17,7 @@ bool overViewButton(ViewButton button, int areaWidth, int x, int y);
 // The first button hit in the order Zoom, Pan, Fit, Smaller, Bigger, or -1.
 int viewButtonAt(int areaWidth, int x, int y);
 
-enum class ButtonLook { normal, pressed, disabled };
+enum class ButtonLook { kNormal, kPressed, kDisabled };
 // Smaller shows disabled at the smallest size and Bigger at the largest.
 ButtonLook viewButtonLook(const CurveEditorState &editor, ViewButton button, int openglStep);
 

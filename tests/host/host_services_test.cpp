@@ -36,12 +36,12 @@ TEST(HostServicesTest, MessagesAreRecordedInOrderWithTheirKind) {
   messages->warning("Careful", "third");
   EXPECT_EQ(Host::globalFunc()(LWMESSAGEFUNCS_GLOBAL, GFUSE_RELEASE), nullptr);
   ASSERT_EQ(host.messages().size(), 3u);
-  EXPECT_EQ(host.messages()[0].kind, HostMessage::Kind::Error);
+  EXPECT_EQ(host.messages()[0].kind, HostMessage::Kind::kError);
   EXPECT_EQ(host.messages()[0].line1, "Edgewright Warning");
   EXPECT_EQ(host.messages()[0].line2, "first");
-  EXPECT_EQ(host.messages()[1].kind, HostMessage::Kind::Info);
+  EXPECT_EQ(host.messages()[1].kind, HostMessage::Kind::kInfo);
   EXPECT_EQ(host.messages()[1].line2, "");
-  EXPECT_EQ(host.messages()[2].kind, HostMessage::Kind::Warning);
+  EXPECT_EQ(host.messages()[2].kind, HostMessage::Kind::kWarning);
   const ServiceUse use = host.serviceUse(LWMESSAGEFUNCS_GLOBAL);
   EXPECT_EQ(use.acquired, 1);
   EXPECT_EQ(use.released, 1);
@@ -149,7 +149,7 @@ TEST(HostRunTest, RunsACommandInProcessAndClearsTheRecordsOfTheLastRun) {
   EXPECT_TRUE(host.messages().empty());
   EXPECT_TRUE(host.journal().addedPolygons.empty());
   ASSERT_EQ(host.journal().edits.size(), 1u);
-  EXPECT_EQ(host.journal().edits[0].end, EditRecord::End::Discarded);
+  EXPECT_EQ(host.journal().edits[0].end, EditRecord::End::kDiscarded);
   EXPECT_FALSE(host.editOpen());
   EXPECT_EQ(host.object().pointCount(), 3u) << "the open edit's point is discarded";
   ASSERT_EQ(host.diagnosticCount(), 1u);

@@ -117,7 +117,7 @@ TEST_F(MeshEditTest, ReadsSeeTheMeshAtEditBeginAndWritesWaitForDone) {
 
   const EditJournal &journal = host.journal();
   ASSERT_EQ(journal.edits.size(), 1u);
-  EXPECT_EQ(journal.edits[0].end, EditRecord::End::Applied);
+  EXPECT_EQ(journal.edits[0].end, EditRecord::End::kApplied);
   EXPECT_EQ(journal.removedPolygons, (std::vector<LWPolID>{a, b}));
   EXPECT_EQ(journal.removedPoints, (std::vector<LWPntID>{3}));
   ASSERT_EQ(journal.addedPolygons.size(), 1u);
@@ -361,7 +361,7 @@ TEST_F(MeshEditTest, DoneWithAnErrorCodeDiscardsEverything) {
     edit->remPoly(edit->state, a);
     edit->remPoint(edit->state, 3);
     edit->done(edit->state, code, EDSELM_CLEARCURRENT | EDSELM_SELECTNEW);
-    EXPECT_EQ(host.journal().edits.back().end, EditRecord::End::Discarded) << code;
+    EXPECT_EQ(host.journal().edits.back().end, EditRecord::End::kDiscarded) << code;
   }
   const MeshObject &object = host.object();
   EXPECT_EQ(object.pointCount(), 10u);

@@ -31,14 +31,14 @@ class CurveDragTest : public EditorTest {
 TEST_F(CurveDragTest, APressPicksAPointAndADragMovesItUntilTheRelease) {
   press(pixelX(0.5) + 2, pixelY(0.5) - 2);
   EXPECT_EQ(selectedPoint, 2);
-  EXPECT_EQ(editor.dragHandler, DragHandler::pointDrag);
+  EXPECT_EQ(editor.dragHandler, DragHandler::kPointDrag);
   ASSERT_FALSE(host.shownPoints.empty());
   EXPECT_EQ(host.shownPoints.back(), (std::pair<double, double>(0.5, 0.5)));
   move(pixelX(0.75), pixelY(1.0));
   EXPECT_EQ(profile()[2], (std::pair<double, double>(0.75, 1.0)));
   EXPECT_EQ(host.shownPoints.back(), (std::pair<double, double>(0.75, 1.0)));
   release(pixelX(0.75), pixelY(1.0));
-  EXPECT_EQ(editor.dragHandler, DragHandler::none);
+  EXPECT_EQ(editor.dragHandler, DragHandler::kNone);
   move(pixelX(0), pixelY(0), 0);  // a free move changes nothing
   EXPECT_EQ(profile()[2], (std::pair<double, double>(0.75, 1.0)));
 }
@@ -48,7 +48,7 @@ TEST_F(CurveDragTest, APressNearPointZeroInsertsAPointInstead) {
   press(pixelX(0.03125), pixelY(0));
   EXPECT_EQ(profile(), (Points{{0, 0}, {0.03125, 0}, {1, 0}}));
   EXPECT_EQ(selectedPoint, 1);
-  EXPECT_EQ(editor.dragHandler, DragHandler::pointDrag);
+  EXPECT_EQ(editor.dragHandler, DragHandler::kPointDrag);
   EXPECT_EQ(editor.profileSnapshot.insets[1], 0.03125);
 }
 
@@ -59,7 +59,7 @@ TEST_F(CurveDragTest, APressThatWouldAddThe256thPointWarnsAndStartsNoDrag) {
   const int redraws = host.areaRedraws;
   press(pixelX(0.5), pixelY(0.5));
   EXPECT_EQ(host.warnings.size(), 1u);
-  EXPECT_EQ(editor.dragHandler, DragHandler::none);
+  EXPECT_EQ(editor.dragHandler, DragHandler::kNone);
   EXPECT_EQ(selectedPoint, kMaxProfilePoints - 1);
   EXPECT_EQ(host.areaRedraws, redraws);
   move(pixelX(0.6), pixelY(0.6));
@@ -140,7 +140,7 @@ TEST_F(CurveDragTest, EdgeScrollingInTabletModeLeavesTheCursorAndKeepsScrolling)
 
 TEST_F(CurveDragTest, AltDragsPanAndZoomWithTheCursorHiddenAndHeld) {
   press(100, 100, IQ_ALT);
-  EXPECT_EQ(editor.dragHandler, DragHandler::areaPan);
+  EXPECT_EQ(editor.dragHandler, DragHandler::kAreaPan);
   EXPECT_TRUE(host.cursorHidden);
   move(110, 106, IQ_ALT);
   EXPECT_DOUBLE_EQ(view.panX, -10.0 / 128);
@@ -151,11 +151,11 @@ TEST_F(CurveDragTest, AltDragsPanAndZoomWithTheCursorHiddenAndHeld) {
   move(100, 100, IQ_ALT);  // at the origin: nothing
   EXPECT_EQ(host.areaRedraws, redraws);
   release(100, 100);
-  EXPECT_EQ(editor.dragHandler, DragHandler::none);
+  EXPECT_EQ(editor.dragHandler, DragHandler::kNone);
   EXPECT_FALSE(host.cursorHidden);
 
   press(100, 100, IQ_ALT | IQ_CTRL);
-  EXPECT_EQ(editor.dragHandler, DragHandler::areaZoom);
+  EXPECT_EQ(editor.dragHandler, DragHandler::kAreaZoom);
   move(110, 95, IQ_ALT | IQ_CTRL);  // right 10 and up 5: 15 % closer
   EXPECT_DOUBLE_EQ(view.zoom, 128.0 * 1.15);
   release(110, 95);
@@ -177,7 +177,7 @@ TEST_F(CurveDragTest, BothButtonsDeleteThePointUnderThem) {
   mouse(true, pixelX(0.5), pixelY(0.5), MOUSE_DOWN | MOUSE_LEFT | MOUSE_RIGHT);
   EXPECT_EQ(profile(), (Points{{0, 0}, {0.25, 0.25}, {0.75, 0.25}, {1, 0}}));
   EXPECT_EQ(selectedPoint, 3);
-  EXPECT_EQ(editor.dragHandler, DragHandler::none);
+  EXPECT_EQ(editor.dragHandler, DragHandler::kNone);
   const int redraws = host.areaRedraws;
   mouse(true, pixelX(0.25), pixelY(0.25), MOUSE_DOWN | MOUSE_RIGHT);  // secondary alone
   EXPECT_EQ(profile().size(), 4u);

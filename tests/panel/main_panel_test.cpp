@@ -133,7 +133,7 @@ TEST_F(MainPanelTest, ItemsAndInitialValues) {
   EXPECT_EQ(controlInt(c.esp, CTL_VALUE), 1);
   EXPECT_EQ(controlInt(c.faces, CTL_VALUE), 1);
   EXPECT_EQ(controlInt(c.bevels, CTL_VALUE), 0);
-  EXPECT_EQ(model(mainControls.curveArea)->type, ewhost::panels::ControlType::OpenGL);
+  EXPECT_EQ(model(mainControls.curveArea)->type, ewhost::panels::ControlType::kOpenGL);
   // The view was fitted to the profile: (0, 0) to (0.4, 0.2).
   EXPECT_DOUBLE_EQ(curveView.panX, 0.2);
   EXPECT_DOUBLE_EQ(curveView.panY, 0.1);

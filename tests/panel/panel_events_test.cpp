@@ -297,7 +297,7 @@ TEST_F(PanelEventsTest, ADragEndingOutsideThePanelEndsOnTheRelease) {
   ASSERT_EQ(run("press " + std::to_string(x) + " " + std::to_string(y) +
                 "\nmove -40 900\nrelease -40 900\npress 100 600\nrelease 100 600\nok"),
             1);
-  EXPECT_EQ(curveEditor.dragHandler, DragHandler::none);
+  EXPECT_EQ(curveEditor.dragHandler, DragHandler::kNone);
   EXPECT_LT(bevelSettings.insets[1], 0.0);
   EXPECT_EQ(bevelSettings.pointCount, 2);  // the later press outside added nothing
 }
@@ -310,7 +310,7 @@ TEST_F(PanelEventsTest, APressBetweenTwoViewButtonsDoesNothing) {
     return view;
   }();
   ASSERT_EQ(run("press 666 20\nmove 700 60\nrelease 700 60\nok"), 1);
-  EXPECT_EQ(curveEditor.dragHandler, DragHandler::none);
+  EXPECT_EQ(curveEditor.dragHandler, DragHandler::kNone);
   for (int state : curveEditor.buttonState) EXPECT_EQ(state, 0);
   EXPECT_EQ(curveView.zoom, before.zoom);
   EXPECT_EQ(curveView.panX, before.panX);

@@ -69,10 +69,10 @@ class RecordingFrontEnd : public ewhost::panels::HeadlessFrontEnd {
                                    ? "@" + std::to_string(control->x) + "," + std::to_string(control->y)
                                    : control->label;
       using ewhost::panels::ControlType;
-      if (control->type == ControlType::Popup || control->type == ControlType::ListBox ||
-          control->type == ControlType::Choice)
+      if (control->type == ControlType::kPopup || control->type == ControlType::kListBox ||
+          control->type == ControlType::kChoice)
         (*items)[name] = control->items();
-      if (control->type == ControlType::Edit || control->type == ControlType::File)
+      if (control->type == ControlType::kEdit || control->type == ControlType::kFile)
         (*items)[name] = {control->text};
       (*values)[name] = control->index;
     }

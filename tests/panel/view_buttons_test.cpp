@@ -32,20 +32,20 @@ TEST_F(ViewButtonTest, HitAreasAreExclusiveOnEverySide) {
   for (const Case &c : cases) EXPECT_EQ(viewButtonAt(w, c.x, c.y), c.button) << c.x << "," << c.y;
   // A press on the gap between two buttons starts nothing.
   panelMouse(true, w + 240, 20, MOUSE_DOWN | MOUSE_LEFT);
-  EXPECT_EQ(editor.dragHandler, DragHandler::none);
+  EXPECT_EQ(editor.dragHandler, DragHandler::kNone);
 }
 
 TEST_F(ViewButtonTest, FitIsTrackedWhileHeldAndActsOnAReleaseOverIt) {
   setProfile({{0, 0}, {2, 1}});
   pressButton(kFitButton);
-  EXPECT_EQ(viewButtonLook(editor, kFitButton, 1), ButtonLook::pressed);
+  EXPECT_EQ(viewButtonLook(editor, kFitButton, 1), ButtonLook::kPressed);
   panelMouse(false, 10, 200, MOUSE_DOWN | MOUSE_LEFT);
-  EXPECT_EQ(viewButtonLook(editor, kFitButton, 1), ButtonLook::normal);
+  EXPECT_EQ(viewButtonLook(editor, kFitButton, 1), ButtonLook::kNormal);
   panelMouse(false, middleX(kFitButton), kMiddleY, MOUSE_DOWN | MOUSE_LEFT);
-  EXPECT_EQ(viewButtonLook(editor, kFitButton, 1), ButtonLook::pressed);
+  EXPECT_EQ(viewButtonLook(editor, kFitButton, 1), ButtonLook::kPressed);
   releaseAt(middleX(kFitButton), kMiddleY);
-  EXPECT_EQ(viewButtonLook(editor, kFitButton, 1), ButtonLook::normal);
-  EXPECT_EQ(editor.dragHandler, DragHandler::none);
+  EXPECT_EQ(viewButtonLook(editor, kFitButton, 1), ButtonLook::kNormal);
+  EXPECT_EQ(editor.dragHandler, DragHandler::kNone);
   EXPECT_DOUBLE_EQ(view.panX, 1.0);
   EXPECT_DOUBLE_EQ(view.zoom, 2.0 * kAreaSize / 2.5);
 
@@ -54,8 +54,8 @@ TEST_F(ViewButtonTest, FitIsTrackedWhileHeldAndActsOnAReleaseOverIt) {
   pressButton(kFitButton);
   releaseAt(10, 200);
   EXPECT_EQ(view.panX, 0.0);
-  EXPECT_EQ(editor.dragHandler, DragHandler::none);
-  EXPECT_EQ(viewButtonLook(editor, kFitButton, 1), ButtonLook::normal);
+  EXPECT_EQ(editor.dragHandler, DragHandler::kNone);
+  EXPECT_EQ(viewButtonLook(editor, kFitButton, 1), ButtonLook::kNormal);
 }
 
 TEST_F(ViewButtonTest, SmallerAndBiggerChangeTheSizeThroughAReopenOrDoNothingAtTheEnds) {
@@ -77,7 +77,7 @@ TEST_F(ViewButtonTest, SmallerAndBiggerChangeTheSizeThroughAReopenOrDoNothingAtT
     EXPECT_EQ(settings().openglStep, c.stepAfter) << c.button << " at " << c.step;
     EXPECT_EQ(reopenRequested, c.reopens) << c.button << " at " << c.step;
     EXPECT_EQ(host.escapes, c.reopens) << c.button << " at " << c.step;
-    EXPECT_EQ(editor.dragHandler, DragHandler::none);
+    EXPECT_EQ(editor.dragHandler, DragHandler::kNone);
   }
   // A release off the button changes nothing.
   settings().openglStep = 1;
@@ -85,23 +85,23 @@ TEST_F(ViewButtonTest, SmallerAndBiggerChangeTheSizeThroughAReopenOrDoNothingAtT
   releaseAt(middleX(kBiggerButton) + 20, kMiddleY);
   EXPECT_EQ(settings().openglStep, 1);
 
-  EXPECT_EQ(viewButtonLook(editor, kSmallerButton, 0), ButtonLook::disabled);
-  EXPECT_EQ(viewButtonLook(editor, kSmallerButton, 1), ButtonLook::normal);
-  EXPECT_EQ(viewButtonLook(editor, kBiggerButton, 3), ButtonLook::disabled);
-  EXPECT_EQ(viewButtonLook(editor, kBiggerButton, 2), ButtonLook::normal);
+  EXPECT_EQ(viewButtonLook(editor, kSmallerButton, 0), ButtonLook::kDisabled);
+  EXPECT_EQ(viewButtonLook(editor, kSmallerButton, 1), ButtonLook::kNormal);
+  EXPECT_EQ(viewButtonLook(editor, kBiggerButton, 3), ButtonLook::kDisabled);
+  EXPECT_EQ(viewButtonLook(editor, kBiggerButton, 2), ButtonLook::kNormal);
 }
 
 TEST_F(ViewButtonTest, ZoomAndPanButtonsDragWithTheCursorHidden) {
   view.zoom = 128.0;
   pressButton(kZoomButton);
   EXPECT_TRUE(host.cursorHidden);
-  EXPECT_EQ(viewButtonLook(editor, kZoomButton, 1), ButtonLook::pressed);
+  EXPECT_EQ(viewButtonLook(editor, kZoomButton, 1), ButtonLook::kPressed);
   panelMouse(false, middleX(kZoomButton) + 10, kMiddleY, MOUSE_DOWN | MOUSE_LEFT);
   EXPECT_DOUBLE_EQ(view.zoom, 128.0 * 1.1);
   releaseAt(middleX(kZoomButton) + 10, kMiddleY);
   EXPECT_FALSE(host.cursorHidden);
-  EXPECT_EQ(viewButtonLook(editor, kZoomButton, 1), ButtonLook::normal);
-  EXPECT_EQ(editor.dragHandler, DragHandler::none);
+  EXPECT_EQ(viewButtonLook(editor, kZoomButton, 1), ButtonLook::kNormal);
+  EXPECT_EQ(editor.dragHandler, DragHandler::kNone);
 
   // The Pan button moves the view the other way from the area's pan drag.
   view.zoom = 128.0;
@@ -111,7 +111,7 @@ TEST_F(ViewButtonTest, ZoomAndPanButtonsDragWithTheCursorHidden) {
   EXPECT_DOUBLE_EQ(view.panY, -6.0 / 128);
   releaseAt(0, 0);
   EXPECT_FALSE(host.cursorHidden);
-  EXPECT_EQ(viewButtonLook(editor, kPanButton, 1), ButtonLook::normal);
+  EXPECT_EQ(viewButtonLook(editor, kPanButton, 1), ButtonLook::kNormal);
 }
 
 }  // namespace

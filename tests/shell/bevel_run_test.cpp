@@ -156,7 +156,7 @@ TEST_F(BevelRunTest, NoSecondMeshEditStopsWithAnError) {
     EXPECT_FALSE(host.messages()[0].line2.empty());
     // The first edit was applied once; nothing else was opened or closed.
     ASSERT_EQ(host.journal().edits.size(), 1u);
-    EXPECT_EQ(host.journal().edits[0].end, ewhost::EditRecord::End::Applied);
+    EXPECT_EQ(host.journal().edits[0].end, ewhost::EditRecord::End::kApplied);
     EXPECT_EQ(host.journal().refusedBegins, 1);
     EXPECT_EQ(host.diagnosticCount(), 0u);
     EXPECT_FALSE(host.editOpen());
@@ -244,8 +244,8 @@ TEST_F(BevelRunTest, RunsThatCannotBevelChangeNothing) {
       EXPECT_FALSE(host.messages()[0].line2.empty());
       EXPECT_TRUE(host.surfaceCreates().empty());
       ASSERT_EQ(host.journal().edits.size(), 1u);
-      EXPECT_EQ(host.journal().edits[0].end, r.discarded ? ewhost::EditRecord::End::Discarded
-                                                         : ewhost::EditRecord::End::Applied);
+      EXPECT_EQ(host.journal().edits[0].end, r.discarded ? ewhost::EditRecord::End::kDiscarded
+                                                         : ewhost::EditRecord::End::kApplied);
       EXPECT_TRUE(host.journal().addedPoints.empty());
       EXPECT_TRUE(host.journal().addedPolygons.empty());
       EXPECT_TRUE(host.journal().removedPolygons.empty());

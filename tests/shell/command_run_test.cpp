@@ -73,13 +73,13 @@ TEST_P(EmptySelectionTest, WarnsClosesItsEditAndChangesNothing) {
   }
   EXPECT_EQ(run(host), 0);
   ASSERT_EQ(host.messages().size(), 1u);
-  EXPECT_EQ(host.messages()[0].kind, ewhost::HostMessage::Kind::Error);
+  EXPECT_EQ(host.messages()[0].kind, ewhost::HostMessage::Kind::kError);
   EXPECT_EQ(host.messages()[0].line1, "Edgewright Warning");
   EXPECT_EQ(host.messages()[0].line2, "Please, select at least one polygon in the primary layer.");
   EXPECT_EQ(host.serviceUse(LWMESSAGEFUNCS_GLOBAL).acquired, 1);
   EXPECT_EQ(host.serviceUse(LWMESSAGEFUNCS_GLOBAL).released, 1);
   ASSERT_EQ(host.journal().edits.size(), 1u);
-  EXPECT_EQ(host.journal().edits[0].end, ewhost::EditRecord::End::Applied);
+  EXPECT_EQ(host.journal().edits[0].end, ewhost::EditRecord::End::kApplied);
   EXPECT_EQ(host.journal().edits[0].doneSelm, 0);
   EXPECT_EQ(host.journal().edits[0].selMode, OPSEL_DIRECT);
   expectUnchanged(host);

@@ -123,15 +123,15 @@ TEST_F(EntryGuardTest, AnAllocationFailureIsToldAndLeavesNoHalfBevel) {
       if (!fired) continue;  // the first run made allocations of its own
       ASSERT_EQ(result, kActivateFailed);
       ASSERT_FALSE(host.messages().empty());
-      EXPECT_EQ(host.messages().back().kind, ewhost::HostMessage::Kind::Error);
+      EXPECT_EQ(host.messages().back().kind, ewhost::HostMessage::Kind::kError);
       EXPECT_EQ(host.messages().back().line1, "Edgewright Error");
       EXPECT_EQ(host.messages().back().line2, kOutOfMemoryMessage);
       // No edit is left open; only the one edit the bevel applies before it
       // opens the next may have changed the mesh.
       const auto &edits = host.journal().edits;
-      for (const EditRecord &edit : edits) EXPECT_NE(edit.end, EditRecord::End::Open);
+      for (const EditRecord &edit : edits) EXPECT_NE(edit.end, EditRecord::End::kOpen);
       const bool applied = std::any_of(edits.begin(), edits.end(), [](const EditRecord &edit) {
-        return edit.end == EditRecord::End::Applied;
+        return edit.end == EditRecord::End::kApplied;
       });
       if (!applied) {
         expectMeshUnchanged(host);
