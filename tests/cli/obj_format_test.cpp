@@ -13,14 +13,9 @@
 #include "obj_reader.h"
 #include "obj_writer.h"
 #include "temp_folder.h"
+#include "support/double_bits.h"
 
 namespace {
-
-uint64_t bitsOf(double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
 ObjMesh parse(const std::string &text, std::vector<std::string> *notes = nullptr) {
   ObjMesh mesh;

@@ -5,18 +5,9 @@
 #include <cstring>
 
 #include "settings/bevel_settings.h"
+#include "support/double_bits.h"
 
 using namespace edgewright;
-
-namespace {
-
-uint64_t bitsOf(double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-}  // namespace
 
 TEST(SettingsRecordTest, ResetPutsTheBevelPartToItsDefaults) {
   static BevelSettings settings;  // large: keep it off the stack

@@ -6,18 +6,9 @@
 
 #include "settings/bevel_settings.h"
 #include "shell/module_lifecycle.h"
+#include "support/double_bits.h"
 
 using namespace edgewright;
-
-namespace {
-
-uint64_t bitsOf(double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-}  // namespace
 
 TEST(ModuleLifecycleTest, StartUpValuesOfTheRunParameters) {
   EXPECT_EQ(startupModule(), 1);
