@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analysis/polygon_records.h"
+#include "analysis/position_keys.h"
 #include "analysis/vector_math.h"
 #include "host_link/host_access.h"
 
@@ -73,11 +74,19 @@ EDError recordPolygon(void *, const EDPolygonInfo *info) {
   return 0;
 }
 
+// The positions of selectedPointPositions while the point scan fills it.
+PositionKeys knownPointPositions;
+
 EDError recordPoint(void *, const EDPointInfo *info) {
   if (!isSelected(info->flags)) return 0;
   const Vector3 position(info->position);
-  for (const Vector3 &known : selectedPointPositions)
-    if (samePosition(known, position)) return 0;
+  // A position that equals nothing (not a number) is never found again.
+  const int32_t before = knownPointPositions.size();
+  if (knownPointPositions.add(position) == PositionKeys::kNone) {
+    selectedPointPositions.push_back(position);
+    return 0;
+  }
+  if (knownPointPositions.size() == before) return 0;
   selectedPointPositions.push_back(position);
   return 0;
 }
@@ -107,7 +116,10 @@ int scanSelectedPoints() {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the point scan needs an open mesh edit");
   if (edit == nullptr) return 0;
+  knownPointPositions.clear();
+  for (const Vector3 &p : selectedPointPositions) knownPointPositions.add(p);
   edit->pointScan(edit->state, recordPoint, currentEditCell, OPLYR_PRIMARY);
+  knownPointPositions.clear();
   return 0;
 }
 

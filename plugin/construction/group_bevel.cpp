@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "analysis/outline.h"
+#include "analysis/selection_index.h"
 #include "analysis/vector_math.h"
 #include "construction/emission_steps.h"
 #include "construction/profile_geometry.h"
@@ -99,25 +100,21 @@ void buildOutlineCorner(int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
+  const int32_t id = selectionIndex.startId[sideNumber(i, j)];
   Vector3 sum = kZero;
-  for (int other = 0; other < static_cast<int>(selectedPolygons.size()); ++other) {
-    if (!touchesPoint(other, v)) continue;
+  // The polygons touching v, in list order, each normal counted once.
+  forEachPolygonAt(id, [&sum](int other) {
     bool known = false;
     for (const Vector3 &seen : normalScratch) known = known || samePosition(seen, normalOf(other));
-    if (known) continue;
+    if (known) return;
     normalScratch.push_back(normalOf(other));
     sum = add(sum, normalOf(other));
-  }
+  });
   const Vector3 n = normalize(sum);
 
-  const CornerRecord *corner = nullptr;
-  for (const CornerRecord &record : outlineCorners) {
-    if (samePosition(record.corner, v)) {
-      corner = &record;
-      break;
-    }
-  }
-  assert(corner != nullptr && "an outline corner is listed in outlineCorners");
+  assert(id >= 0 && selectionIndex.cornerOf[id] >= 0 &&
+         "an outline corner is listed in outlineCorners");
+  const CornerRecord *corner = &outlineCorners[selectionIndex.cornerOf[id]];
 
   Vector3 w = kZero;
   if (isSelectedPoint(v)) {
@@ -140,13 +137,13 @@ void buildOutlineCorner(int i, int j) {
 // Whether an outline edge that has a length starts or ends at p. A corner
 // that only a zero-length side put on the outline lies inside its group.
 bool touchesOutlineSide(const Vector3 &p) {
-  for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i) {
-    for (int j = 0; j < edgeCountOf(i); ++j) {
-      const EdgeRecord &e = edgeAt(i, j);
-      if (!samePosition(e.start.position, p) && !samePosition(e.end.position, p)) continue;
-      if (!isZeroLengthEdge(i, j) && isOutlineEdge(i, j)) return true;
-    }
-  }
+  const SelectionIndex &index = selectionIndex;
+  const int32_t id = index.positions.find(p);
+  auto hasLength = [&index](int32_t g) { return index.startId[g] != index.endId[g]; };
+  for (int32_t g : sidesStartingAt(id))
+    if (hasLength(g) && isOutlineSide(g)) return true;
+  for (int32_t g : sidesEndingAt(id))
+    if (hasLength(g) && isOutlineSide(g)) return true;
   return false;
 }
 
@@ -156,9 +153,10 @@ void buildInteriorVertex(int i, int j) {
   const Vector3 &v = vertex.position;
   Vector3 lift = kZero;
   if (runParameters.edges != 1 && !isSelectedPoint(v)) {
+    // The polygons touching v, in list order, repeated normals included.
     Vector3 sum = kZero;
-    for (int other = 0; other < static_cast<int>(selectedPolygons.size()); ++other)
-      if (touchesPoint(other, v)) sum = add(sum, normalOf(other));
+    forEachPolygonAt(selectionIndex.startId[sideNumber(i, j)],
+                     [&sum](int other) { sum = add(sum, normalOf(other)); });
     const Vector3 s = scaleToFaceNormal(normalize(sum), normalOf(i)).direction;
     lift = scale(s, stepShift(runParameters.pointCount - 1));
   }
@@ -175,6 +173,8 @@ void buildGroupBevel() {
     warnEmptyProfile();
     return;
   }
+  ensureSelectionIndex();
+  indexSelectedPoints();
   drawStepVariation();
   for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i) {
     for (int j = 0; j < edgeCountOf(i); ++j) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "analysis/polygon_records.h"
+#include "analysis/position_keys.h"
 #include "analysis/vector_math.h"
 
 namespace edgewright {
@@ -21,6 +22,12 @@ constexpr double kPinchAngleLimit = 0.0001;
 constexpr double kOutlineSineLimit = 0.0001;
 constexpr double kSoloHalfAngleLimit = 0.000001;
 constexpr double kShiftCosineLimit = 0.00001;
+
+// The index of selectedPointPositions, and the list it was made from.
+constexpr size_t kShortList = 16;
+PositionKeys selectedPointKeys;
+size_t indexedPointCount = 0;
+const Vector3 *indexedPoints = nullptr;
 
 bool isEven(int draw) { return draw % 2 == 0; }
 
@@ -77,9 +84,24 @@ double stepShift(int k) {
 
 bool isSelectedPoint(const Vector3 &p) {
   if (runParameters.esp == 0) return false;
+  if (selectedPointPositions.size() > kShortList &&
+      selectedPointPositions.size() == indexedPointCount &&
+      selectedPointPositions.data() == indexedPoints)
+    return selectedPointKeys.find(p) != PositionKeys::kNone;
   for (const Vector3 &selected : selectedPointPositions)
     if (samePosition(selected, p)) return true;
   return false;
+}
+
+void indexSelectedPoints() {
+  selectedPointKeys.clear();
+  indexedPointCount = 0;
+  indexedPoints = nullptr;
+  if (selectedPointPositions.size() <= kShortList) return;
+  selectedPointKeys.reserve(selectedPointPositions.size());
+  for (const Vector3 &p : selectedPointPositions) selectedPointKeys.add(p);
+  indexedPointCount = selectedPointPositions.size();
+  indexedPoints = selectedPointPositions.data();
 }
 
 Vector3 cornerDirection(const Vector3 &n, const Vector3 &ePrev, const Vector3 &eNext) {

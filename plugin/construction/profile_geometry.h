@@ -28,6 +28,12 @@ double stepShift(int k);
 // Whether "ESP" is on and p is one of selectedPointPositions.
 bool isSelectedPoint(const Vector3 &p);
 
+// Indexes selectedPointPositions as they are now for isSelectedPoint; the
+// construction calls it once the point scan is done. A short list is
+// searched as it is, a long one through the index while the list keeps the
+// size it had.
+void indexSelectedPoints();
+
 // The in-plane unit direction that bisects a vertex with normal n and unit
 // edge directions ePrev, eNext: normalize(normalize(n x eNext) +
 // normalize(ePrev x n)). It points into a polygon that runs counter-clockwise

@@ -20,6 +20,7 @@ void buildSoloBevel() {
     warnEmptyProfile();
     return;
   }
+  indexSelectedPoints();
   for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i) {
     drawStepVariation();
     const Vector3 &faceNormal = selectedPolygons[i].normal;

@@ -1,0 +1,46 @@
+// PositionKeys: dense ids for distinct positions, agreeing exactly with ==.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "analysis/vector3.h"
+
+namespace edgewright {
+
+// Gives every distinct position an id 0, 1, 2, ... in the order the positions
+// are first added. Two positions share an id exactly when samePosition holds
+// for them: +0 and -0 are one key, and a position with a coordinate that is
+// not a number has no id at all (it equals nothing, itself included).
+//
+// Cost: an open-addressing table of 32-bit slots, kept at most half full
+// (4 to 8 bytes a position), and the first position of each id (24 bytes);
+// add and find are constant time on average, hashing the coordinates' bits.
+class PositionKeys {
+ public:
+  static constexpr int32_t kNone = -1;
+
+  // The id of p, which is given a new one when it has none yet; kNone when a
+  // coordinate of p is not a number.
+  int32_t add(const Vector3 &p);
+  // The id of p, or kNone when it has none.
+  int32_t find(const Vector3 &p) const;
+  // The number of ids given.
+  int32_t size() const { return static_cast<int32_t>(keys_.size()); }
+  // Makes room for n positions without growing again.
+  void reserve(size_t n);
+  // Forgets every id and releases the storage.
+  void clear();
+
+ private:
+  static bool hasNaN(const Vector3 &p) { return p.x != p.x || p.y != p.y || p.z != p.z; }
+  static uint64_t hashOf(const Vector3 &p);
+  size_t slotOf(const Vector3 &p, uint64_t hash) const;
+  void grow(size_t slotCount);
+
+  std::vector<int32_t> slots_;  // id per slot, kNone for an empty one
+  std::vector<Vector3> keys_;   // the first position of each id
+};
+
+}  // namespace edgewright

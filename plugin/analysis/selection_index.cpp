@@ -1,0 +1,117 @@
+// Building and releasing the run's index over the selection's sides.
+#include "analysis/selection_index.h"
+
+#include <cstring>
+
+#include "analysis/outline.h"
+#include "analysis/polygon_records.h"
+
+namespace edgewright {
+
+SelectionIndex selectionIndex;
+
+namespace {
+
+uint64_t mixIn(uint64_t h, uint64_t value) {
+  h ^= value + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+  return h;
+}
+
+uint64_t bitsOf(double value) {
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// A fingerprint of the selection's layout and positions.
+uint64_t stampOf() {
+  uint64_t h = mixIn(0x51ED270B27A9F3C1ULL, selectedPolygons.size());
+  for (const PolygonRecord &polygon : selectedPolygons) {
+    h = mixIn(h, polygon.edges.size());
+    for (const EdgeRecord &edge : polygon.edges) {
+      h = mixIn(h, bitsOf(edge.start.position.x));
+      h = mixIn(h, bitsOf(edge.start.position.y));
+      h = mixIn(h, bitsOf(edge.start.position.z));
+      h = mixIn(h, bitsOf(edge.end.position.x) ^ bitsOf(edge.end.position.y) * 3 ^
+                       bitsOf(edge.end.position.z) * 7);
+    }
+  }
+  return h;
+}
+
+// Per-id lists by a counting sort, so each list keeps the sides' order.
+void fillLists(const std::vector<int32_t> &idOf, int32_t ids, std::vector<int32_t> *begin,
+               std::vector<int32_t> *list) {
+  begin->assign(static_cast<size_t>(ids) + 1, 0);
+  for (int32_t id : idOf)
+    if (id >= 0) ++(*begin)[static_cast<size_t>(id) + 1];
+  for (size_t k = 1; k < begin->size(); ++k) (*begin)[k] += (*begin)[k - 1];
+  list->assign(static_cast<size_t>(begin->back()), 0);
+  std::vector<int32_t> next(begin->begin(), begin->end() - 1);
+  for (size_t side = 0; side < idOf.size(); ++side) {
+    const int32_t id = idOf[side];
+    if (id >= 0) (*list)[static_cast<size_t>(next[static_cast<size_t>(id)]++)] =
+        static_cast<int32_t>(side);
+  }
+}
+
+}  // namespace
+
+void buildSelectionIndex() {
+  SelectionIndex &index = selectionIndex;
+  clearSelectionIndex();
+  size_t sides = 0;
+  for (const PolygonRecord &polygon : selectedPolygons) sides += polygon.edges.size();
+  index.firstEdge.reserve(selectedPolygons.size() + 1);
+  index.polygonOf.reserve(sides);
+  index.startId.reserve(sides);
+  index.endId.reserve(sides);
+  index.positions.reserve(sides / 2 + 16);
+  for (size_t i = 0; i < selectedPolygons.size(); ++i) {
+    index.firstEdge.push_back(static_cast<int32_t>(index.polygonOf.size()));
+    for (const EdgeRecord &edge : selectedPolygons[i].edges) {
+      index.polygonOf.push_back(static_cast<int32_t>(i));
+      index.startId.push_back(index.positions.add(edge.start.position));
+    }
+  }
+  index.firstEdge.push_back(static_cast<int32_t>(index.polygonOf.size()));
+  for (const PolygonRecord &polygon : selectedPolygons)
+    for (const EdgeRecord &edge : polygon.edges)
+      index.endId.push_back(index.positions.add(edge.end.position));
+  const int32_t ids = index.positions.size();
+  fillLists(index.startId, ids, &index.startsBegin, &index.starts);
+  fillLists(index.endId, ids, &index.endsBegin, &index.ends);
+  index.pinchOf.assign(static_cast<size_t>(ids), -1);
+  index.stamp = stampOf();
+  indexOutlineCorners();
+}
+
+void ensureSelectionIndex() {
+  if (selectionIndex.firstEdge.size() == selectedPolygons.size() + 1 &&
+      selectionIndex.stamp == stampOf())
+    return;
+  buildSelectionIndex();
+}
+
+void indexOutlineCorners() {
+  SelectionIndex &index = selectionIndex;
+  index.cornerOf.assign(static_cast<size_t>(index.positions.size()), -1);
+  for (size_t k = 0; k < outlineCorners.size(); ++k) {
+    const int32_t id = index.positions.find(outlineCorners[k].corner);
+    if (id >= 0 && index.cornerOf[static_cast<size_t>(id)] < 0)
+      index.cornerOf[static_cast<size_t>(id)] = static_cast<int32_t>(k);
+  }
+}
+
+void clearSelectionIndex() {
+  SelectionIndex &index = selectionIndex;
+  index.positions.clear();
+  for (std::vector<int32_t> *list :
+       {&index.firstEdge, &index.polygonOf, &index.startId, &index.endId, &index.startsBegin,
+        &index.starts, &index.endsBegin, &index.ends, &index.cornerOf})
+    std::vector<int32_t>().swap(*list);
+  std::vector<int8_t>().swap(index.pinchOf);
+  index.stamp = 0;
+}
+
+}  // namespace edgewright
