@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
+
+#include "analysis/position_keys.h"
 
 #include "host_link/host_access.h"
 
@@ -13,11 +16,7 @@ namespace edgewright {
 namespace {
 
 // The points of the layer in the order the scan reports them.
-struct ReportedPoint {
-  LWPntID id;
-  Vector3 position;
-};
-std::vector<ReportedPoint> reportedPoints;
+std::vector<LWPntID> reportedIds;
 
 // The points of the polygon addPolygonOn adds, kept to reuse its capacity.
 std::vector<LWPntID> polygonPoints;
@@ -43,30 +42,95 @@ EDError noteUsedCandidates(void *data, const EDPolygonInfo *info) {
 }
 
 EDError collectPoint(void *, const EDPointInfo *info) {
-  reportedPoints.push_back(ReportedPoint{info->pnt, Vector3(info->position)});
+  reportedIds.push_back(info->pnt);
   return 0;
 }
 
-// The point that entry id, meant for position, names in the second edit; 0
-// when none lies there.
-LWPntID refreshedId(LWPntID id, const Vector3 &position) {
-  const size_t added = firstEditPointIds.size();
-  bool addedByFirstEdit = false;
-  for (size_t k = 0; k < added && id != 0; ++k) {
-    if (firstEditPointIds[k] != id) continue;
-    addedByFirstEdit = true;
-    if (reportedPoints.size() < added) break;
-    const ReportedPoint &point = reportedPoints[reportedPoints.size() - added + k];
-    if (samePosition(point.position, position)) return point.id;
-    break;
+// The position of a point of the current edit; false when it has none.
+bool positionOf(LWPntID id, Vector3 *position) {
+  MeshEditOp *edit = currentEdit();
+  const EDPointInfo *info = edit->pointInfo(edit->state, id);
+  if (info == nullptr) return false;
+  *position = Vector3(info->position);
+  return true;
+}
+
+bool liesAt(LWPntID id, const Vector3 &position) {
+  Vector3 at;
+  return positionOf(id, &at) && samePosition(at, position);
+}
+
+// Where an ID stands in a list of IDs, first occurrence first: by subtraction
+// when the list counts up by one, as a host's new points do, else by a table.
+class IdPlaces {
+ public:
+  explicit IdPlaces(const std::vector<LWPntID> &ids) {
+    consecutive_ = true;
+    for (size_t k = 0; k < ids.size() && consecutive_; ++k)
+      consecutive_ = ids[k] == ids[0] + static_cast<LWPntID>(k) && ids[k] >= ids[0];
+    first_ = ids.empty() ? 0 : ids[0];
+    count_ = ids.size();
+    if (consecutive_) return;
+    for (size_t k = 0; k < ids.size(); ++k) table_.emplace(ids[k], k);
   }
-  LWPntID last = 0;
-  for (const ReportedPoint &point : reportedPoints) {
-    if (!samePosition(point.position, position)) continue;
-    if (!addedByFirstEdit && point.id == id) return id;
-    last = point.id;
+  // The place of id, or false when it is not in the list.
+  bool find(LWPntID id, size_t *place) const {
+    if (consecutive_) {
+      if (count_ == 0 || id < first_ || id - first_ >= count_) return false;
+      *place = id - first_;
+      return true;
+    }
+    const auto at = table_.find(id);
+    if (at == table_.end()) return false;
+    *place = at->second;
+    return true;
   }
-  return last;
+
+ private:
+  bool consecutive_ = true;
+  LWPntID first_ = 0;
+  size_t count_ = 0;
+  std::unordered_map<LWPntID, size_t> table_;
+};
+
+// Whether an ID is among the reported points: a bit per ID when the IDs are
+// dense, as a host's are, else a table.
+class IdSet {
+ public:
+  explicit IdSet(const std::vector<LWPntID> &ids) {
+    LWPntID top = 0;
+    for (LWPntID id : ids) top = std::max(top, id);
+    dense_ = top <= 4 * ids.size() + 1024;
+    if (dense_) {
+      bits_.assign(static_cast<size_t>(top) + 1, false);
+      for (LWPntID id : ids) bits_[id] = true;
+    } else {
+      table_.insert(ids.begin(), ids.end());
+    }
+  }
+  bool has(LWPntID id) const {
+    if (dense_) return id < bits_.size() && bits_[id];
+    return table_.count(id) != 0;
+  }
+
+ private:
+  bool dense_ = true;
+  std::vector<bool> bits_;
+  std::unordered_set<LWPntID> table_;
+};
+
+// The last step positions that no ID of their own answers, and per distinct
+// one the last point reported there.
+struct LastAtPosition {
+  PositionKeys keys;
+  std::vector<LWPntID> last;
+};
+
+EDError noteLastAtPosition(void *data, const EDPointInfo *info) {
+  auto *scan = static_cast<LastAtPosition *>(data);
+  const int32_t key = scan->keys.find(Vector3(info->position));
+  if (key != PositionKeys::kNone) scan->last[static_cast<size_t>(key)] = info->pnt;
+  return 0;
 }
 
 }  // namespace
@@ -132,26 +196,62 @@ void rescanLastStepPoints() {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the rescan needs an open mesh edit");
   if (edit == nullptr) return;
-  reportedPoints.clear();
+  reportedIds.clear();
   edit->pointScan(edit->state, collectPoint, currentEditCell, OPLYR_PRIMARY);
   const size_t added = firstEditPointIds.size();
+  const size_t reported = reportedIds.size();
   firstEditPointsNow.clear();
-  if (reportedPoints.size() >= added)
-    for (size_t k = reportedPoints.size() - added; k < reportedPoints.size(); ++k)
-      firstEditPointsNow.push_back(reportedPoints[k].id);
-  for (PolygonRecord &polygon : selectedPolygons) {
-    for (EdgeRecord &edge : polygon.edges) {
-      VertexRecord &vertex = edge.start;
-      const PositionList &steps = vertex.stepPositions;  // read without touching its pages
-      const int c = steps.count();
-      if (c == 0) continue;
-      if (static_cast<int>(vertex.pointIds.size()) < c) vertex.pointIds.resize(c, 0);
-      const LWPntID id = refreshedId(vertex.pointIds[c - 1], steps.at(c - 1));
-      if (id != 0) vertex.pointIds[c - 1] = id;
+  if (reported >= added)
+    firstEditPointsNow.assign(reportedIds.end() - static_cast<long>(added), reportedIds.end());
+
+  // An entry holding the k-th point the first edit added takes the k-th of
+  // the last points reported, where that one lies at the last step; an entry
+  // holding a point that is reported there keeps it. The rest take the last
+  // point reported at their position, found by a second scan.
+  const IdPlaces places(firstEditPointIds);
+  std::vector<VertexRecord *> open;
+  {
+    const IdSet reportedSet(reportedIds);
+    for (PolygonRecord &polygon : selectedPolygons) {
+      for (EdgeRecord &edge : polygon.edges) {
+        VertexRecord &vertex = edge.start;
+        const PositionList &steps = vertex.stepPositions;  // read without touching its pages
+        const int c = steps.count();
+        if (c == 0) continue;
+        if (static_cast<int>(vertex.pointIds.size()) < c) vertex.pointIds.resize(c, 0);
+        LWPntID &entry = vertex.pointIds[c - 1];
+        const Vector3 &position = steps.at(c - 1);
+        size_t k = 0;
+        if (entry != 0 && places.find(entry, &k)) {
+          if (reported >= added) {
+            const LWPntID now = reportedIds[reported - added + k];
+            if (liesAt(now, position)) {
+              entry = now;
+              continue;
+            }
+          }
+        } else if (entry != 0 && reportedSet.has(entry) && liesAt(entry, position)) {
+          continue;
+        }
+        open.push_back(&vertex);
+      }
     }
   }
-  reportedPoints.clear();
-  reportedPoints.shrink_to_fit();
+  std::vector<LWPntID>().swap(reportedIds);
+  if (open.empty()) return;
+  LastAtPosition scan;
+  scan.keys.reserve(open.size());
+  for (VertexRecord *vertex : open)
+    scan.keys.add(vertex->stepPositions.at(vertex->stepPositions.count() - 1));
+  scan.last.assign(static_cast<size_t>(scan.keys.size()), 0);
+  edit->pointScan(edit->state, noteLastAtPosition, &scan, OPLYR_PRIMARY);
+  for (VertexRecord *vertex : open) {
+    const int c = vertex->stepPositions.count();
+    const int32_t key = scan.keys.find(vertex->stepPositions.at(c - 1));
+    if (key == PositionKeys::kNone) continue;
+    const LWPntID last = scan.last[static_cast<size_t>(key)];
+    if (last != 0) vertex->pointIds[c - 1] = last;
+  }
 }
 
 const std::string &sideSurfaceOf(const PolygonRecord &polygon) {
