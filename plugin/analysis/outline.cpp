@@ -53,7 +53,6 @@ void collectOutlineCorners() {
 
 CornerRecord cornerNeighbours(const Vector3 &corner) {
   CornerRecord record{Vector3(0.0, 0.0, 0.0), Vector3(0.0, 0.0, 0.0), corner};
-  ensureSelectionIndex();
   const SelectionIndex &index = selectionIndex;
   const int32_t id = index.positions.find(corner);
   // Later outline sides replace earlier ones: where outline loops touch, the

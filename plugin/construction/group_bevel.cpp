@@ -24,6 +24,7 @@ const Vector3 kZero(0.0, 0.0, 0.0);
 const Vector3 &normalOf(int i) { return selectedPolygons[i].normal; }
 
 void appendSteps(VertexRecord *vertex, const Vector3 &w, const Vector3 &s) {
+  vertex->pointIds.reserve(vertex->pointIds.size() + runParameters.pointCount);
   for (int k = 0; k < runParameters.pointCount; ++k) {
     vertex->stepPositions.append(stepPosition(vertex->position, w, s, k));
     vertex->pointIds.push_back(0);
@@ -175,6 +176,7 @@ void buildGroupBevel() {
   }
   ensureSelectionIndex();
   indexSelectedPoints();
+  PositionList::setFirstBlockSize(runParameters.pointCount);
   drawStepVariation();
   for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i) {
     for (int j = 0; j < edgeCountOf(i); ++j) {
