@@ -7,7 +7,9 @@
 // its result. Prints size, form, points, time, peak memory, and the time
 // ratios the cost goals speak of; not a test.
 //
-//   bevel_table [N ...]      (default: 250 500 1000)
+//   bevel_table [N ...] [group|solo] [p2|p3|p10]
+// N: grid sizes (default 250 500 1000); a form or profile word keeps only
+// the rows of that form or profile.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,7 +143,20 @@ Row runRowApart(int n, bool solo, int points) {
 
 int main(int argc, char **argv) {
   std::vector<int> sizes;
-  for (int k = 1; k < argc; ++k) sizes.push_back(std::atoi(argv[k]));
+  std::vector<bool> forms;
+  std::vector<int> profiles;
+  for (int k = 1; k < argc; ++k) {
+    const std::string word = argv[k];
+    if (word == "group" || word == "solo") {
+      forms.push_back(word == "solo");
+    } else if (word[0] == 'p') {
+      profiles.push_back(std::atoi(word.c_str() + 1));
+    } else {
+      sizes.push_back(std::atoi(word.c_str()));
+    }
+  }
+  if (forms.empty()) forms = {false, true};
+  if (profiles.empty()) profiles = {2, 3, 10};
   if (sizes.empty()) sizes = {250, 500, 1000};
   char folder[] = "/tmp/ewtableXXXXXX";
   if (mkdtemp(folder) == nullptr) return 1;
@@ -154,8 +169,8 @@ int main(int argc, char **argv) {
   std::printf("|---:|---|---:|---:|---:|---:|---:|---:|\n");
   std::map<std::tuple<bool, int, int>, double> times;  // (solo, points, n)
   bool allOk = true;
-  for (bool solo : {false, true}) {
-    for (int points : {2, 3, 10}) {
+  for (bool solo : forms) {
+    for (int points : profiles) {
       int previous = 0;
       for (int n : sizes) {
         const Row row = runRowApart(n, solo, points);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/point_id_list.h"
 #include "analysis/position_list.h"
 #include "analysis/vector3.h"
 #include "modeler_host.h"
@@ -18,7 +19,7 @@ struct VertexRecord {
   PositionList stepPositions;
   // After the scan: the source point's ID for a start vertex, 0 for an end
   // vertex; the construction appends the IDs of the points it creates.
-  std::vector<LWPntID> pointIds;
+  PointIdList pointIds;
 };
 
 // How the group path treats the start vertex of an edge.

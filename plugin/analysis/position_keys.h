@@ -26,6 +26,8 @@ class PositionKeys {
   int32_t add(const Vector3 &p);
   // The id of p, or kNone when it has none.
   int32_t find(const Vector3 &p) const;
+  // The first position given id (0 to size - 1).
+  const Vector3 &keyOf(int32_t id) const { return keys_[static_cast<size_t>(id)]; }
   // The number of ids given.
   int32_t size() const { return static_cast<int32_t>(keys_.size()); }
   // Makes room for n positions without growing again.

@@ -1,6 +1,7 @@
 // Building and releasing the run's index over the selection's sides.
 #include "analysis/selection_index.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "analysis/outline.h"
@@ -11,6 +12,9 @@ namespace edgewright {
 SelectionIndex selectionIndex;
 
 namespace {
+
+// Point IDs below this are looked up in a table by ID.
+constexpr LWPntID kDensePointIds = LWPntID{1} << 26;
 
 uint64_t mixIn(uint64_t h, uint64_t value) {
   h ^= value + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
@@ -67,17 +71,40 @@ void buildSelectionIndex() {
   index.startId.reserve(sides);
   index.endId.reserve(sides);
   index.positions.reserve(sides / 2 + 16);
+  // Vertices of one host point share its position: the id found for a
+  // point is taken again (after an exact comparison) without hashing, and a
+  // side's end, which is the next side's start, takes that side's id.
+  std::vector<int32_t> idOfPoint;
+  auto idOf = [&index, &idOfPoint](const Vector3 &position, LWPntID point) {
+    if (point != 0 && point < idOfPoint.size()) {
+      const int32_t known = idOfPoint[point];
+      if (known >= 0 && samePosition(index.positions.keyOf(known), position)) return known;
+    }
+    const int32_t id = index.positions.add(position);
+    if (point != 0 && point < kDensePointIds) {
+      if (point >= idOfPoint.size()) idOfPoint.resize(std::max<size_t>(point + 1, 2 * idOfPoint.size()), -1);
+      idOfPoint[point] = id;
+    }
+    return id;
+  };
   for (size_t i = 0; i < selectedPolygons.size(); ++i) {
     index.firstEdge.push_back(static_cast<int32_t>(index.polygonOf.size()));
     for (const EdgeRecord &edge : selectedPolygons[i].edges) {
       index.polygonOf.push_back(static_cast<int32_t>(i));
-      index.startId.push_back(index.positions.add(edge.start.position));
+      index.startId.push_back(idOf(edge.start.position, edge.sourcePoint));
     }
   }
   index.firstEdge.push_back(static_cast<int32_t>(index.polygonOf.size()));
-  for (const PolygonRecord &polygon : selectedPolygons)
-    for (const EdgeRecord &edge : polygon.edges)
-      index.endId.push_back(index.positions.add(edge.end.position));
+  for (size_t i = 0; i < selectedPolygons.size(); ++i) {
+    const std::vector<EdgeRecord> &edges = selectedPolygons[i].edges;
+    const int32_t first = index.firstEdge[i];
+    for (size_t j = 0; j < edges.size(); ++j) {
+      const size_t next = j + 1 == edges.size() ? 0 : j + 1;
+      const int32_t nextId = index.startId[static_cast<size_t>(first) + next];
+      const bool same = nextId >= 0 && samePosition(edges[j].end.position, edges[next].start.position);
+      index.endId.push_back(same ? nextId : index.positions.add(edges[j].end.position));
+    }
+  }
   const int32_t ids = index.positions.size();
   fillLists(index.startId, ids, &index.startsBegin, &index.starts);
   fillLists(index.endId, ids, &index.endsBegin, &index.ends);

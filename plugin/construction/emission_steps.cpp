@@ -5,11 +5,11 @@
 #include <cassert>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "analysis/position_keys.h"
 
 #include "host_link/host_access.h"
+#include "host_link/id_set.h"
 
 namespace edgewright {
 
@@ -22,7 +22,7 @@ std::vector<LWPntID> reportedIds;
 std::vector<LWPntID> polygonPoints;
 
 // The points the polygons added in the current edit stand on.
-std::unordered_set<LWPntID> pointsOfAddedPolygons;
+IdSet pointsOfAddedPolygons;
 
 // The second edit's IDs of the points the first edit added, in the order they
 // were added; empty when the rescan could not tell them.
@@ -30,14 +30,14 @@ std::vector<LWPntID> firstEditPointsNow;
 
 // Candidates of removeAbandonedPoints that a polygon of the layer stands on.
 struct UseScan {
-  const std::unordered_set<LWPntID> *candidates;
-  std::unordered_set<LWPntID> used;
+  const IdSet *candidates;
+  IdSet used;
 };
 
 EDError noteUsedCandidates(void *data, const EDPolygonInfo *info) {
   auto *scan = static_cast<UseScan *>(data);
   for (int k = 0; k < info->numPnts; ++k)
-    if (scan->candidates->count(info->points[k]) != 0) scan->used.insert(info->points[k]);
+    if (scan->candidates->contains(info->points[k])) scan->used.insert(info->points[k]);
   return EDERR_NONE;
 }
 
@@ -91,32 +91,6 @@ class IdPlaces {
   LWPntID first_ = 0;
   size_t count_ = 0;
   std::unordered_map<LWPntID, size_t> table_;
-};
-
-// Whether an ID is among the reported points: a bit per ID when the IDs are
-// dense, as a host's are, else a table.
-class IdSet {
- public:
-  explicit IdSet(const std::vector<LWPntID> &ids) {
-    LWPntID top = 0;
-    for (LWPntID id : ids) top = std::max(top, id);
-    dense_ = top <= 4 * ids.size() + 1024;
-    if (dense_) {
-      bits_.assign(static_cast<size_t>(top) + 1, false);
-      for (LWPntID id : ids) bits_[id] = true;
-    } else {
-      table_.insert(ids.begin(), ids.end());
-    }
-  }
-  bool has(LWPntID id) const {
-    if (dense_) return id < bits_.size() && bits_[id];
-    return table_.count(id) != 0;
-  }
-
- private:
-  bool dense_ = true;
-  std::vector<bool> bits_;
-  std::unordered_set<LWPntID> table_;
 };
 
 // The last step positions that no ID of their own answers, and per distinct
@@ -211,7 +185,8 @@ void rescanLastStepPoints() {
   const IdPlaces places(firstEditPointIds);
   std::vector<VertexRecord *> open;
   {
-    const IdSet reportedSet(reportedIds);
+    IdSet reportedSet;
+    for (LWPntID id : reportedIds) reportedSet.insert(id);
     for (PolygonRecord &polygon : selectedPolygons) {
       for (EdgeRecord &edge : polygon.edges) {
         VertexRecord &vertex = edge.start;
@@ -230,7 +205,7 @@ void rescanLastStepPoints() {
               continue;
             }
           }
-        } else if (entry != 0 && reportedSet.has(entry) && liesAt(entry, position)) {
+        } else if (entry != 0 && reportedSet.contains(entry) && liesAt(entry, position)) {
           continue;
         }
         open.push_back(&vertex);
@@ -278,7 +253,7 @@ bool addPolygonOn(const PolygonRecord &source, const std::string &surface,
   assert(edit != nullptr && "polygons are added in an open mesh edit");
   edit->addPoly(edit->state, source.polygonType, 0, surface.c_str(),
                 static_cast<int>(kept.size()), kept.data());
-  pointsOfAddedPolygons.insert(kept.begin(), kept.end());
+  for (LWPntID id : kept) pointsOfAddedPolygons.insert(id);
   return true;
 }
 
@@ -294,9 +269,9 @@ void removeAbandonedPoints() {
   assert(edit != nullptr && "points are removed in an open mesh edit");
   if (edit == nullptr) return;
   std::vector<LWPntID> candidates;
-  std::unordered_set<LWPntID> candidateSet;
+  IdSet candidateSet;
   auto consider = [&](LWPntID id) {
-    if (id != 0 && pointsOfAddedPolygons.count(id) == 0 && candidateSet.insert(id).second)
+    if (id != 0 && !pointsOfAddedPolygons.contains(id) && candidateSet.insert(id))
       candidates.push_back(id);
   };
   for (const PolygonRecord &polygon : selectedPolygons)
@@ -306,7 +281,7 @@ void removeAbandonedPoints() {
   UseScan scan{&candidateSet, {}};
   edit->polyScan(edit->state, &noteUsedCandidates, &scan, OPLYR_PRIMARY);
   for (LWPntID id : candidates) {
-    if (scan.used.count(id) != 0) continue;
+    if (scan.used.contains(id)) continue;
     // A source point the first edit removed is gone already.
     if (edit->pointInfo(edit->state, id) == nullptr) continue;
     edit->remPoint(edit->state, id);

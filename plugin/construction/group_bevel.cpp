@@ -135,11 +135,10 @@ void buildOutlineCorner(int i, int j) {
   normalScratch.clear();
 }
 
-// Whether an outline edge that has a length starts or ends at p. A corner
+// Whether an outline edge that has a length starts or ends at position id. A corner
 // that only a zero-length side put on the outline lies inside its group.
-bool touchesOutlineSide(const Vector3 &p) {
+bool touchesOutlineSide(int32_t id) {
   const SelectionIndex &index = selectionIndex;
-  const int32_t id = index.positions.find(p);
   auto hasLength = [&index](int32_t g) { return index.startId[g] != index.endId[g]; };
   for (int32_t g : sidesStartingAt(id))
     if (hasLength(g) && isOutlineSide(g)) return true;
@@ -180,10 +179,11 @@ void buildGroupBevel() {
   drawStepVariation();
   for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i) {
     for (int j = 0; j < edgeCountOf(i); ++j) {
-      const Vector3 v = vertexAt(i, j).position;
-      if (isPinchPoint(v)) {
+      // The id of the vertex's position v.
+      const int32_t v = selectionIndex.startId[sideNumber(i, j)];
+      if (isPinchPointAt(v)) {
         buildPinchPoint(i, j);
-      } else if (isOutlineCorner(v) && touchesOutlineSide(v)) {
+      } else if (v >= 0 && selectionIndex.cornerOf[v] >= 0 && touchesOutlineSide(v)) {
         buildOutlineCorner(i, j);
       } else {
         buildInteriorVertex(i, j);

@@ -44,8 +44,10 @@ bool isOutlineEdge(int i, int j);
 // Whether side g (numbered as in selectionIndex) is an outline edge.
 bool isOutlineSide(int32_t g);
 
-// Whether more than two outline edges start or end at p.
+// Whether more than two outline edges start or end at p; the same for the
+// position id of selectionIndex (none for kNone).
 bool isPinchPoint(const Vector3 &p);
+bool isPinchPointAt(int32_t id);
 
 // Whether p is the corner of an entry of outlineCorners.
 bool isOutlineCorner(const Vector3 &p);

@@ -2,13 +2,13 @@
 // first mesh edit; interior points and faces in the second.
 #include <algorithm>
 #include <cassert>
-#include <unordered_set>
 
 #include "analysis/selection_index.h"
 #include "construction/emission_steps.h"
 #include "construction/group_bevel.h"
 #include "settings/bevel_settings.h"
 #include "host_link/host_access.h"
+#include "host_link/id_set.h"
 
 namespace edgewright {
 
@@ -30,18 +30,18 @@ bool sameColumn(const EdgeRecord &a, const EdgeRecord &b) {
 // The interior source points that an unselected polygon uses too, found by
 // one scan of the layer's polygons.
 struct SharedPointScan {
-  const std::unordered_set<LWPntID> *interior;
-  const std::unordered_set<LWPolID> *beveled;
-  std::unordered_set<LWPntID> usedElsewhere;
+  const IdSet *interior;
+  const IdSet *beveled;
+  IdSet usedElsewhere;
 };
 
 // Any polygon that is not beveled counts: an unselected one, or a selected
 // one that was left out of the run.
 EDError noteSharedPoints(void *data, const EDPolygonInfo *info) {
   auto *scan = static_cast<SharedPointScan *>(data);
-  if (scan->beveled->count(info->pol) != 0) return EDERR_NONE;
+  if (scan->beveled->contains(info->pol)) return EDERR_NONE;
   for (int k = 0; k < info->numPnts; ++k)
-    if (scan->interior->count(info->points[k]) != 0) scan->usedElsewhere.insert(info->points[k]);
+    if (scan->interior->contains(info->points[k])) scan->usedElsewhere.insert(info->points[k]);
   return EDERR_NONE;
 }
 
@@ -51,24 +51,24 @@ EDError noteSharedPoints(void *data, const EDPolygonInfo *info) {
 // removing it would take that polygon with it.
 void removeInteriorSourcePoints() {
   MeshEditOp *edit = currentEdit();
-  std::unordered_set<LWPntID> interior;
+  IdSet interior;
   for (const PolygonRecord &polygon : selectedPolygons)
     for (const EdgeRecord &edge : polygon.edges)
       if (edge.vertexClass == VertexClass::kInterior) interior.insert(edge.start.pointIds[0]);
   if (interior.empty()) return;
-  std::unordered_set<LWPolID> beveled;
+  IdSet beveled;
   for (const PolygonRecord &polygon : selectedPolygons) beveled.insert(polygon.polygonId);
   SharedPointScan scan{&interior, &beveled, {}};
   edit->polyScan(edit->state, &noteSharedPoints, &scan, OPLYR_PRIMARY);
   // The points of removedPointIds, for the test of whether one is there.
-  std::unordered_set<LWPntID> removed;
+  IdSet removed;
 
   for (const PolygonRecord &polygon : selectedPolygons) {
     for (const EdgeRecord &edge : polygon.edges) {
       if (edge.vertexClass != VertexClass::kInterior) continue;
       const LWPntID source = edge.start.pointIds[0];
-      if (scan.usedElsewhere.count(source) != 0) continue;
-      if (!removed.insert(source).second) continue;
+      if (scan.usedElsewhere.contains(source)) continue;
+      if (!removed.insert(source)) continue;
       edit->remPoint(edit->state, source);
       removedPointIds.push_back(source);
     }

@@ -73,9 +73,10 @@ bool isOutlineSide(int32_t g) {
   return isOutlineEdge(i, g - selectionIndex.firstEdge[i]);
 }
 
-bool isPinchPoint(const Vector3 &p) {
+bool isPinchPoint(const Vector3 &p) { return isPinchPointAt(selectionIndex.positions.find(p)); }
+
+bool isPinchPointAt(int32_t id) {
   SelectionIndex &index = selectionIndex;
-  const int32_t id = index.positions.find(p);
   if (id < 0) return false;
   int8_t &known = index.pinchOf[id];
   if (known < 0) {
