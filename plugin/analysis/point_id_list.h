@@ -1,7 +1,9 @@
-// PointIdList: the host point IDs of one vertex, held inline while few.
+// PointIdList: the host point IDs of one vertex, held inline while few;
+// EndPointIds: those of an end vertex, which are always 0.
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -112,6 +114,40 @@ class PointIdList {
     LWPntID *heap_;
   };
 };
+
+// The point IDs of an end vertex: always the single entry 0, held without
+// storage. Assigning anything else is a fault.
+class EndPointIds {
+ public:
+  using value_type = LWPntID;
+  using iterator = const LWPntID *;
+  using const_iterator = const LWPntID *;
+
+  EndPointIds &operator=(std::initializer_list<LWPntID> ids) {
+    assert(ids.size() == 1 && *ids.begin() == 0 && "an end vertex holds the ID 0 alone");
+    (void)ids;
+    return *this;
+  }
+  void assign(size_t n, LWPntID value) {
+    assert(n == 1 && value == 0 && "an end vertex holds the ID 0 alone");
+    (void)n;
+    (void)value;
+  }
+  size_t size() const { return 1; }
+  LWPntID operator[](size_t) const { return 0; }
+  const_iterator begin() const { return &kZero; }
+  const_iterator end() const { return &kZero + 1; }
+
+ private:
+  static constexpr LWPntID kZero = 0;
+};
+
+inline bool operator==(const EndPointIds &a, const std::vector<LWPntID> &b) {
+  return b.size() == 1 && b[0] == a[0];
+}
+inline bool operator==(const std::vector<LWPntID> &a, const EndPointIds &b) { return b == a; }
+inline bool operator!=(const EndPointIds &a, const std::vector<LWPntID> &b) { return !(a == b); }
+inline bool operator!=(const std::vector<LWPntID> &a, const EndPointIds &b) { return !(b == a); }
 
 inline bool operator==(const PointIdList &a, const PointIdList &b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());

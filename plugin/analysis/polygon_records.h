@@ -22,6 +22,14 @@ struct VertexRecord {
   PointIdList pointIds;
 };
 
+// The far end of a polygon side: the position of point j + 1. Its point ID
+// list is the single entry 0 and it has no step positions, so it holds no
+// storage beyond the position.
+struct EndVertexRecord {
+  Vector3 position;
+  EndPointIds pointIds;
+};
+
 // How the group path treats the start vertex of an edge.
 enum class VertexClass : uint8_t {
   kUnclassified,   // the group path has not looked at it
@@ -33,7 +41,7 @@ enum class VertexClass : uint8_t {
 // One side of a selected polygon, from point j to point j + 1.
 struct EdgeRecord {
   VertexRecord start;
-  VertexRecord end;
+  EndVertexRecord end;
   int32_t shareCount = 0;    // sides of the selection joining the same two positions
   int32_t vertexNumber = 0;  // fan number of a pinch point, set by the group path
   // The ID of the start vertex's point as the scan found it; the

@@ -58,7 +58,7 @@ BlockPool &pool() {
   return *instance;
 }
 
-int firstBlockSize = 2;
+constexpr int kFirstBlockSize = 2;
 
 // The later block of index i >= firstSize, and the index its entries start at.
 int laterBlockOf(int i, int firstSize, int *start) {
@@ -70,9 +70,9 @@ int laterBlockOf(int i, int firstSize, int *start) {
 
 }  // namespace
 
-void PositionList::setFirstBlockSize(int entries) {
-  assert(entries >= 1 && entries <= 65535);
-  firstBlockSize = entries < 1 ? 1 : (entries > 65535 ? 65535 : entries);
+void PositionList::reserve(int n) {
+  assert(n >= 1 && n <= 65535);
+  if (firstSize_ == 0) reserved_ = static_cast<uint16_t>(n < 1 ? 1 : (n > 65535 ? 65535 : n));
 }
 
 PositionList::PositionList(const PositionList &other) : PositionList() { *this = other; }
@@ -94,7 +94,7 @@ Vector3 *PositionList::storageOf(int i) {
   if (firstSize_ == 0) {
     // The block sizes are fixed when the list first needs storage, and from
     // then on it holds a share of the pool.
-    firstSize_ = static_cast<uint16_t>(firstBlockSize);
+    firstSize_ = reserved_ != 0 ? reserved_ : static_cast<uint16_t>(kFirstBlockSize);
     pool().retain();
   }
   if (i < firstSize_) {

@@ -9,11 +9,10 @@ namespace edgewright {
 
 // An ordered list of up to 65,535 positions. Storage grows in blocks that
 // never move, so a reference to an entry stays valid until clear or
-// destruction: a first block (of the size set by setFirstBlockSize when the
-// list first needs one, 2 unless set), then blocks that double the room each
-// time. Blocks come from one pool shared by all lists, which releases its
-// memory when the last list holding any of it is destroyed; a list costs
-// 32 bytes and the entries it reaches.
+// destruction: a first block of 2 entries (or as many as reserve asked for),
+// then blocks that double the room each time. Blocks come from one pool
+// shared by all lists, which releases its memory when the last list holding
+// any of it is destroyed. A list costs 32 bytes and the blocks it reaches.
 // appendAll and appendZero go through the virtual append, so a derived list
 // that overrides append sees every appended entry.
 class PositionList {
@@ -46,10 +45,10 @@ class PositionList {
   // Whether entry p * kPageSize (p from 0 to 255) has storage.
   bool hasPage(int p) const { return hasStorage(p * kPageSize); }
 
-  // The size of the first block of the lists that take one from now on; the
-  // construction sets it to the profile's point count, so that a vertex's
-  // steps fit in one block. 1 to 65,535.
-  static void setFirstBlockSize(int entries);
+  // Makes the first block hold n entries (1 to 65,535) when the list has
+  // no storage yet; the construction reserves a vertex's step count, so
+  // that its steps take one block. Without it the first block holds 2.
+  void reserve(int n);
 
  private:
   // Block k >= 1 holds the indices [F 2^(k-1), F 2^k) for a first block of F.
@@ -60,7 +59,8 @@ class PositionList {
   Vector3 *first_ = nullptr;   // entries 0 to firstSize_ - 1
   Vector3 **later_ = nullptr;  // the later blocks, kLaterBlocks slots
   uint16_t count_ = 0;
-  uint16_t firstSize_ = 0;     // 0 until the first block exists
+  uint16_t firstSize_ = 0;     // 0 until the list holds storage
+  uint16_t reserved_ = 0;      // the first block's size asked for, 0 for 2
 };
 
 }  // namespace edgewright

@@ -16,33 +16,6 @@ namespace {
 // Point IDs below this are looked up in a table by ID.
 constexpr LWPntID kDensePointIds = LWPntID{1} << 26;
 
-uint64_t mixIn(uint64_t h, uint64_t value) {
-  h ^= value + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
-  return h;
-}
-
-uint64_t bitsOf(double value) {
-  uint64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-// A fingerprint of the selection's layout and positions.
-uint64_t stampOf() {
-  uint64_t h = mixIn(0x51ED270B27A9F3C1ULL, selectedPolygons.size());
-  for (const PolygonRecord &polygon : selectedPolygons) {
-    h = mixIn(h, polygon.edges.size());
-    for (const EdgeRecord &edge : polygon.edges) {
-      h = mixIn(h, bitsOf(edge.start.position.x));
-      h = mixIn(h, bitsOf(edge.start.position.y));
-      h = mixIn(h, bitsOf(edge.start.position.z));
-      h = mixIn(h, bitsOf(edge.end.position.x) ^ bitsOf(edge.end.position.y) * 3 ^
-                       bitsOf(edge.end.position.z) * 7);
-    }
-  }
-  return h;
-}
-
 // Per-id lists by a counting sort, so each list keeps the sides' order.
 void fillLists(const std::vector<int32_t> &idOf, int32_t ids, std::vector<int32_t> *begin,
                std::vector<int32_t> *list) {
@@ -109,15 +82,16 @@ void buildSelectionIndex() {
   fillLists(index.startId, ids, &index.startsBegin, &index.starts);
   fillLists(index.endId, ids, &index.endsBegin, &index.ends);
   index.pinchOf.assign(static_cast<size_t>(ids), -1);
-  index.stamp = stampOf();
   indexOutlineCorners();
 }
 
 void ensureSelectionIndex() {
-  if (selectionIndex.firstEdge.size() == selectedPolygons.size() + 1 &&
-      selectionIndex.stamp == stampOf())
-    return;
-  buildSelectionIndex();
+  const SelectionIndex &index = selectionIndex;
+  bool built = index.firstEdge.size() == selectedPolygons.size() + 1;
+  for (size_t i = 0; built && i < selectedPolygons.size(); ++i)
+    built = index.firstEdge[i + 1] - index.firstEdge[i] ==
+            static_cast<int32_t>(selectedPolygons[i].edges.size());
+  if (!built) buildSelectionIndex();
 }
 
 void indexOutlineCorners() {
@@ -138,7 +112,6 @@ void clearSelectionIndex() {
         &index.starts, &index.endsBegin, &index.ends, &index.cornerOf})
     std::vector<int32_t>().swap(*list);
   std::vector<int8_t>().swap(index.pinchOf);
-  index.stamp = 0;
 }
 
 }  // namespace edgewright

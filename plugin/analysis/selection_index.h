@@ -33,7 +33,6 @@ struct SelectionIndex {
   std::vector<int32_t> cornerOf;
   // Per id: whether it is a pinch point, -1 when not asked yet.
   std::vector<int8_t> pinchOf;
-  uint64_t stamp = 0;  // of the selection the index was built for
 };
 
 extern SelectionIndex selectionIndex;
@@ -48,7 +47,9 @@ struct SideSpan {
 
 // Builds the index for selectedPolygons as they are now.
 void buildSelectionIndex();
-// Builds it again unless it was built for selectedPolygons as they are.
+// Builds it unless it was built for a selection of the same polygon and
+// side counts: the lists are complete, and their positions fixed, once the
+// analysis has built it.
 void ensureSelectionIndex();
 // Releases it; the command run does so with the run's lists.
 void clearSelectionIndex();

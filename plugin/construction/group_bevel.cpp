@@ -25,6 +25,7 @@ const Vector3 &normalOf(int i) { return selectedPolygons[i].normal; }
 
 void appendSteps(VertexRecord *vertex, const Vector3 &w, const Vector3 &s) {
   vertex->pointIds.reserve(vertex->pointIds.size() + runParameters.pointCount);
+  vertex->stepPositions.reserve(runParameters.pointCount);
   for (int k = 0; k < runParameters.pointCount; ++k) {
     vertex->stepPositions.append(stepPosition(vertex->position, w, s, k));
     vertex->pointIds.push_back(0);
@@ -160,6 +161,7 @@ void buildInteriorVertex(int i, int j) {
     const Vector3 s = scaleToFaceNormal(normalize(sum), normalOf(i)).direction;
     lift = scale(s, stepShift(runParameters.pointCount - 1));
   }
+  vertex.stepPositions.reserve(1);
   vertex.stepPositions.append(add(v, lift));
   vertex.pointIds.push_back(0);
   edge.vertexNumber = 0;
@@ -175,7 +177,6 @@ void buildGroupBevel() {
   }
   ensureSelectionIndex();
   indexSelectedPoints();
-  PositionList::setFirstBlockSize(runParameters.pointCount);
   drawStepVariation();
   for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i) {
     for (int j = 0; j < edgeCountOf(i); ++j) {

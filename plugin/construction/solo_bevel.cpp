@@ -21,7 +21,6 @@ void buildSoloBevel() {
     return;
   }
   indexSelectedPoints();
-  PositionList::setFirstBlockSize(runParameters.pointCount);
   for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i) {
     drawStepVariation();
     const Vector3 &faceNormal = selectedPolygons[i].normal;
@@ -47,6 +46,7 @@ void buildSoloBevel() {
         w = previous < 0 || next < 0 ? d : soloInPlane(d, ePrev, eNext);
       }
       vertex.pointIds.reserve(vertex.pointIds.size() + runParameters.pointCount);
+      vertex.stepPositions.reserve(runParameters.pointCount);
       for (int k = 0; k < runParameters.pointCount; ++k) {
         vertex.stepPositions.append(stepPosition(v, w, n, k));
         vertex.pointIds.push_back(0);
