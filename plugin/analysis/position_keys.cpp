@@ -32,23 +32,33 @@ uint64_t PositionKeys::hashOf(const Vector3 &p) {
              (bitsOf(p.z) * 0xC2B2AE3D27D4EB4FULL));
 }
 
+uint8_t PositionKeys::tagOf(uint64_t hash) {
+  // 1 to 255 from the bits the slot number does not use; 0 marks an empty slot.
+  return static_cast<uint8_t>(1 + (hash >> 56) % 255);
+}
+
 size_t PositionKeys::slotOf(const Vector3 &p, uint64_t hash) const {
-  const size_t mask = slots_.size() - 1;
+  const size_t mask = tags_.size() - 1;
+  const uint8_t tag = tagOf(hash);
   size_t slot = static_cast<size_t>(hash) & mask;
   for (;;) {
-    const int32_t id = slots_[slot];
-    if (id == kNone || samePosition(keys_[static_cast<size_t>(id)], p)) return slot;
+    const uint8_t held = tags_[slot];
+    if (held == 0) return slot;
+    if (held == tag && samePosition(keys_[static_cast<size_t>(slots_[slot])], p)) return slot;
     slot = (slot + 1) & mask;
   }
 }
 
 void PositionKeys::grow(size_t slotCount) {
   slots_.assign(slotCount, kNone);
+  tags_.assign(slotCount, 0);
   const size_t mask = slotCount - 1;
   for (size_t id = 0; id < keys_.size(); ++id) {
-    size_t slot = static_cast<size_t>(hashOf(keys_[id])) & mask;
-    while (slots_[slot] != kNone) slot = (slot + 1) & mask;
+    const uint64_t hash = hashOf(keys_[id]);
+    size_t slot = static_cast<size_t>(hash) & mask;
+    while (tags_[slot] != 0) slot = (slot + 1) & mask;
     slots_[slot] = static_cast<int32_t>(id);
+    tags_[slot] = tagOf(hash);
   }
 }
 
@@ -62,21 +72,25 @@ void PositionKeys::reserve(size_t n) {
 int32_t PositionKeys::add(const Vector3 &p) {
   if (hasNaN(p)) return kNone;
   if (2 * (keys_.size() + 1) > slots_.size()) grow(slots_.empty() ? 16 : 2 * slots_.size());
-  const size_t slot = slotOf(p, hashOf(p));
-  if (slots_[slot] != kNone) return slots_[slot];
+  const uint64_t hash = hashOf(p);
+  const size_t slot = slotOf(p, hash);
+  if (tags_[slot] != 0) return slots_[slot];
   const int32_t id = static_cast<int32_t>(keys_.size());
   slots_[slot] = id;
+  tags_[slot] = tagOf(hash);
   keys_.push_back(p);
   return id;
 }
 
 int32_t PositionKeys::find(const Vector3 &p) const {
   if (hasNaN(p) || slots_.empty()) return kNone;
-  return slots_[slotOf(p, hashOf(p))];
+  const size_t slot = slotOf(p, hashOf(p));
+  return tags_[slot] != 0 ? slots_[slot] : kNone;
 }
 
 void PositionKeys::clear() {
   std::vector<int32_t>().swap(slots_);
+  std::vector<uint8_t>().swap(tags_);
   std::vector<Vector3>().swap(keys_);
 }
 

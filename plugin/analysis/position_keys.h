@@ -14,9 +14,10 @@ namespace edgewright {
 // for them: +0 and -0 are one key, and a position with a coordinate that is
 // not a number has no id at all (it equals nothing, itself included).
 //
-// Cost: an open-addressing table of 32-bit slots, kept at most half full
-// (4 to 8 bytes a position), and the first position of each id (24 bytes);
-// add and find are constant time on average, hashing the coordinates' bits.
+// Cost: an open-addressing table of 32-bit slots with an 8-bit tag each,
+// kept at most half full (10 to 20 bytes a position), and the first position
+// of each id (24 bytes); add and find are constant time on average, hashing
+// the coordinates' bits, and a miss mostly reads the tags alone.
 class PositionKeys {
  public:
   static constexpr int32_t kNone = -1;
@@ -38,10 +39,12 @@ class PositionKeys {
  private:
   static bool hasNaN(const Vector3 &p) { return p.x != p.x || p.y != p.y || p.z != p.z; }
   static uint64_t hashOf(const Vector3 &p);
+  static uint8_t tagOf(uint64_t hash);
   size_t slotOf(const Vector3 &p, uint64_t hash) const;
   void grow(size_t slotCount);
 
-  std::vector<int32_t> slots_;  // id per slot, kNone for an empty one
+  std::vector<int32_t> slots_;  // id per slot
+  std::vector<uint8_t> tags_;   // per slot: 0 when empty, else 8 bits of the key's hash
   std::vector<Vector3> keys_;   // the first position of each id
 };
 
