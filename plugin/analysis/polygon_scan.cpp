@@ -1,6 +1,7 @@
 // The polygon and point scans that copy the selection into the plug-in's records.
 #include <algorithm>
 #include <cassert>
+#include <unordered_map>
 #include <utility>
 
 #include "analysis/polygon_records.h"
@@ -15,6 +16,9 @@ std::vector<Vector3> selectedPointPositions;
 int leftOutPolygonCount = 0;
 
 namespace {
+
+// Polygons of up to this many points are searched pair by pair.
+constexpr int kShortPolygon = 16;
 
 bool isSelected(int flags) { return (flags & EDDF_SELECT) != 0; }
 
@@ -127,15 +131,45 @@ int removeRepeatedSegment(PolygonRecord *polygon) {
   std::vector<EdgeRecord> &edges = polygon->edges;
   const int n = static_cast<int>(edges.size());
   auto startOf = [&edges](int k) -> const Vector3 & { return edges[k].start.position; };
-  for (int p = 0; p < n - 2; ++p) {
-    for (int q = p + 1; q < n - 1; ++q) {
-      if (samePosition(startOf(p), startOf(q)) && samePosition(startOf(p + 1), startOf(q + 1))) {
-        edges.erase(edges.begin() + q, edges.begin() + q + 2);
-        return 1;
+  int first = -1, second = -1;
+  if (n <= kShortPolygon) {
+    for (int p = 0; p < n - 2 && first < 0; ++p) {
+      for (int q = p + 1; q < n - 1; ++q) {
+        if (samePosition(startOf(p), startOf(q)) && samePosition(startOf(p + 1), startOf(q + 1))) {
+          first = p;
+          second = q;
+          break;
+        }
+      }
+    }
+  } else {
+    // The pairs of consecutive start positions by their position ids: the
+    // smallest p whose pair comes again is the first occurrence of a pair
+    // that occurs twice, and q is that pair's second occurrence.
+    PositionKeys keys;
+    keys.reserve(static_cast<size_t>(n));
+    std::vector<int32_t> id(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) id[static_cast<size_t>(k)] = keys.add(startOf(k));
+    std::unordered_map<uint64_t, std::pair<int, int>> pairs;  // first and second occurrence
+    for (int k = 0; k + 1 < n; ++k) {
+      const int32_t a = id[static_cast<size_t>(k)], b = id[static_cast<size_t>(k + 1)];
+      if (a < 0 || b < 0) continue;  // a position that equals nothing
+      const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32 | static_cast<uint32_t>(b);
+      auto found = pairs.emplace(key, std::make_pair(k, -1));
+      if (!found.second && found.first->second.second < 0) found.first->second.second = k;
+    }
+    for (const auto &entry : pairs) {
+      const std::pair<int, int> &at = entry.second;
+      if (at.second < 0 || at.first >= n - 2) continue;
+      if (first < 0 || at.first < first) {
+        first = at.first;
+        second = at.second;
       }
     }
   }
-  return 0;
+  if (first < 0) return 0;
+  edges.erase(edges.begin() + second, edges.begin() + second + 2);
+  return 1;
 }
 
 }  // namespace edgewright

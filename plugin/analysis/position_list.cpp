@@ -11,12 +11,19 @@ namespace edgewright {
 
 namespace {
 
+// Set when the pool is destroyed at exit (or when the module is unloaded):
+// a list destroyed after it has nothing to give back.
+bool poolGone = false;
+
 // Memory handed out in chunks of 1 MiB (or one chunk for a larger request)
 // and taken back all at once when no list holds any of it.
 class BlockPool {
  public:
   void *allocate(size_t bytes) {
     bytes = (bytes + 15) & ~static_cast<size_t>(15);
+    // Room for the chunk's pointer first, so that no chunk is ever held by
+    // nothing when the list of chunks cannot grow.
+    chunks_.reserve(chunks_.size() + 1);
     if (bytes > kChunkBytes) {
       chunks_.push_back(allocateChunk(bytes));
       used_ = kChunkBytes;  // the next request opens a chunk of its own
@@ -29,6 +36,10 @@ class BlockPool {
     void *block = chunks_.back() + used_;
     used_ += bytes;
     return block;
+  }
+  ~BlockPool() {
+    for (char *chunk : chunks_) std::free(chunk);
+    poolGone = true;
   }
   void retain() { ++holders_; }
   void release() {
@@ -52,10 +63,9 @@ class BlockPool {
   long holders_ = 0;
 };
 
-// Never destroyed, so that a list destroyed late at exit still finds it.
 BlockPool &pool() {
-  static BlockPool *const instance = new BlockPool;
-  return *instance;
+  static BlockPool instance;
+  return instance;
 }
 
 constexpr int kFirstBlockSize = 2;
@@ -78,7 +88,7 @@ void PositionList::reserve(int n) {
 PositionList::PositionList(const PositionList &other) : PositionList() { *this = other; }
 
 PositionList::~PositionList() {
-  if (firstSize_ != 0) pool().release();
+  if (firstSize_ != 0 && !poolGone) pool().release();
 }
 
 bool PositionList::hasStorage(int i) const {

@@ -295,6 +295,25 @@ DiffCase randomCase(uint32_t seed) {
       addPolygon({centre, base, base + 1, base + 2});
     }
   }
+  if (chance(0.2)) {
+    // A long polygon round a point of its own that now and then runs a pair
+    // of its points again, which the scan takes out.
+    const int base = static_cast<int>(mesh.points.size());
+    const int n = pick(17, 30);
+    for (int k = 0; k < n; ++k)
+      mesh.points.emplace_back(8.0 + 2.0 * std::cos(2 * M_PI * k / n), 2.0 * std::sin(2 * M_PI * k / n),
+                               0.0);
+    std::vector<int> ring;
+    for (int k = 0; k < n; ++k) {
+      ring.push_back(base + k);
+      if (k > 3 && chance(0.15)) {
+        const int again = pick(0, k - 2);
+        ring.push_back(base + again);
+        ring.push_back(base + again + 1);
+      }
+    }
+    mesh.polygons.push_back({ring, "Default", true});
+  }
   if (chance(0.05)) {
     Vector3 &p = mesh.points[static_cast<size_t>(pick(0, static_cast<int>(mesh.points.size()) - 1))];
     p.y = std::numeric_limits<double>::quiet_NaN();
