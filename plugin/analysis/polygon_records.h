@@ -12,13 +12,13 @@
 
 namespace edgewright {
 
-// One end of one polygon side.
+// The start of one polygon side.
 struct VertexRecord {
   Vector3 position;
   // One position per profile step, filled by the construction.
   PositionList stepPositions;
-  // After the scan: the source point's ID for a start vertex, 0 for an end
-  // vertex; the construction appends the IDs of the points it creates.
+  // After the scan: the source point's ID; the construction appends the IDs
+  // of the points it creates.
   PointIdList pointIds;
 };
 
