@@ -216,16 +216,15 @@ void rescanLastStepPoints() {
   if (open.empty()) return;
   LastAtPosition scan;
   scan.keys.reserve(open.size());
-  for (VertexRecord *vertex : open)
-    scan.keys.add(vertex->stepPositions.at(vertex->stepPositions.count() - 1));
+  std::vector<int32_t> keyOfOpen(open.size());
+  for (size_t k = 0; k < open.size(); ++k)
+    keyOfOpen[k] = scan.keys.add(open[k]->stepPositions.at(open[k]->stepPositions.count() - 1));
   scan.last.assign(static_cast<size_t>(scan.keys.size()), 0);
   edit->pointScan(edit->state, noteLastAtPosition, &scan, OPLYR_PRIMARY);
-  for (VertexRecord *vertex : open) {
-    const int c = vertex->stepPositions.count();
-    const int32_t key = scan.keys.find(vertex->stepPositions.at(c - 1));
-    if (key == PositionKeys::kNone) continue;
-    const LWPntID last = scan.last[static_cast<size_t>(key)];
-    if (last != 0) vertex->pointIds[c - 1] = last;
+  for (size_t k = 0; k < open.size(); ++k) {
+    if (keyOfOpen[k] == PositionKeys::kNone) continue;
+    const LWPntID last = scan.last[static_cast<size_t>(keyOfOpen[k])];
+    if (last != 0) open[k]->pointIds[open[k]->stepPositions.count() - 1] = last;
   }
 }
 
