@@ -101,6 +101,13 @@ int scanSelectedPolygons() {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the polygon scan needs an open mesh edit");
   if (edit == nullptr) return 0;
+  // Room for the selected polygons the host counts (a count past 4 million
+  // is not taken on trust), so that the records are not moved as the list
+  // grows.
+  const int selected =
+      edit->polyCount != nullptr ? edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_SELECT) : 0;
+  if (selected > 0)
+    selectedPolygons.reserve(selectedPolygons.size() + std::min<size_t>(selected, size_t{1} << 22));
   edit->polyScan(edit->state, recordPolygon, currentEditCell, OPLYR_PRIMARY);
   return 0;
 }
