@@ -1,6 +1,7 @@
 // The searches of the group path: outline edges by their missing twin, pinch
 // points, and the walks that turn around a vertex across shared edges.
 #include <algorithm>
+#include <unordered_set>
 
 #include "analysis/outline.h"
 #include "analysis/selection_index.h"
@@ -29,19 +30,27 @@ bool findTwin(int i, int j, int skipPolygon, VertexRef *twin) {
   return false;
 }
 
-// The edges a walk has crossed, so that a walk round a closed fan ends.
+// The edges a walk has crossed, so that a walk round a closed fan ends: a
+// short walk keeps them in a list, a long one (round a point that many
+// polygons share) also in a table.
 class CrossedEdges {
  public:
   // Records the edge; false when it was already recorded.
   bool cross(int i, int j) {
-    for (const VertexRef &seen : seen_)
-      if (seen.polygon == i && seen.edge == j) return false;
-    seen_.push_back(VertexRef{i, j});
-    return true;
+    const int32_t side = sideNumber(i, j);
+    if (seen_.size() < kShortWalk) {
+      if (std::find(seen_.begin(), seen_.end(), side) != seen_.end()) return false;
+      seen_.push_back(side);
+      if (seen_.size() == kShortWalk) table_.insert(seen_.begin(), seen_.end());
+      return true;
+    }
+    return table_.insert(side).second;
   }
 
  private:
-  std::vector<VertexRef> seen_;
+  static constexpr size_t kShortWalk = 16;
+  std::vector<int32_t> seen_;
+  std::unordered_set<int32_t> table_;
 };
 
 // A zero-length side does not lead anywhere: a walk passes over it within

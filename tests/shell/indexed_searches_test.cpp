@@ -282,7 +282,7 @@ DiffCase randomCase(uint32_t seed) {
     const int centre = static_cast<int>(mesh.points.size());
     const double cx = -3.0, cy = 2.0;
     mesh.points.emplace_back(cx, cy, 0.0);
-    const int n = pick(3, 6);
+    const int n = chance(0.2) ? pick(17, 30) : pick(3, 6);
     for (int k = 0; k < n; ++k)
       mesh.points.emplace_back(cx + std::cos(2 * M_PI * k / n), cy + std::sin(2 * M_PI * k / n),
                                chance(0.3) ? 0.5 : 0.0);
