@@ -2,6 +2,7 @@
 // own polygon's neighbouring points and normal.
 #include "construction/solo_bevel.h"
 
+#include "analysis/selection_index.h"
 #include "analysis/vector_math.h"
 #include "construction/emission_steps.h"
 #include "construction/profile_geometry.h"
@@ -20,6 +21,9 @@ void buildSoloBevel() {
     warnEmptyProfile();
     return;
   }
+  // The solo path searches nothing across polygons: the selection index
+  // goes before the mesh grows.
+  clearSelectionIndex();
   indexSelectedPoints();
   for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i) {
     drawStepVariation();
