@@ -173,10 +173,17 @@ void rescanLastStepPoints() {
   reportedIds.clear();
   edit->pointScan(edit->state, collectPoint, currentEditCell, OPLYR_PRIMARY);
   const size_t added = firstEditPointIds.size();
-  const size_t reported = reportedIds.size();
+  IdSet reportedSet;
+  for (LWPntID id : reportedIds) reportedSet.insert(id);
+  // The last points reported stand for the first edit's points when there
+  // are enough of them; the rest of the report is not needed any more.
   firstEditPointsNow.clear();
-  if (reported >= added)
-    firstEditPointsNow.assign(reportedIds.end() - static_cast<long>(added), reportedIds.end());
+  const bool tailKnown = reportedIds.size() >= added;
+  if (tailKnown) {
+    reportedIds.erase(reportedIds.begin(), reportedIds.end() - static_cast<long>(added));
+    firstEditPointsNow.swap(reportedIds);
+  }
+  std::vector<LWPntID>().swap(reportedIds);
 
   // An entry holding the k-th point the first edit added takes the k-th of
   // the last points reported, where that one lies at the last step; an entry
@@ -185,8 +192,6 @@ void rescanLastStepPoints() {
   const IdPlaces places(firstEditPointIds);
   std::vector<VertexRecord *> open;
   {
-    IdSet reportedSet;
-    for (LWPntID id : reportedIds) reportedSet.insert(id);
     for (PolygonRecord &polygon : selectedPolygons) {
       for (EdgeRecord &edge : polygon.edges) {
         VertexRecord &vertex = edge.start;
@@ -198,8 +203,8 @@ void rescanLastStepPoints() {
         const Vector3 &position = steps.at(c - 1);
         size_t k = 0;
         if (entry != 0 && places.find(entry, &k)) {
-          if (reported >= added) {
-            const LWPntID now = reportedIds[reported - added + k];
+          if (tailKnown) {
+            const LWPntID now = firstEditPointsNow[k];
             if (liesAt(now, position)) {
               entry = now;
               continue;
@@ -212,7 +217,7 @@ void rescanLastStepPoints() {
       }
     }
   }
-  std::vector<LWPntID>().swap(reportedIds);
+  reportedSet.clear();
   if (open.empty()) return;
   LastAtPosition scan;
   scan.keys.reserve(open.size());
