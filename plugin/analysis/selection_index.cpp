@@ -48,13 +48,17 @@ void buildSelectionIndex() {
   // point is taken again (after an exact comparison) without hashing, and a
   // side's end, which is the next side's start, takes that side's id.
   std::vector<int32_t> idOfPoint;
-  auto idOf = [&index, &idOfPoint](const Vector3 &position, LWPntID point) {
+  // A table by ID while the IDs are about as many as the sides, as a host's
+  // dense IDs are; larger IDs are hashed by position like the rest.
+  const LWPntID tableLimit =
+      static_cast<LWPntID>(std::min<size_t>(kDensePointIds, 4 * sides + 1024));
+  auto idOf = [&index, &idOfPoint, tableLimit](const Vector3 &position, LWPntID point) {
     if (point != 0 && point < idOfPoint.size()) {
       const int32_t known = idOfPoint[point];
       if (known >= 0 && samePosition(index.positions.keyOf(known), position)) return known;
     }
     const int32_t id = index.positions.add(position);
-    if (point != 0 && point < kDensePointIds) {
+    if (point != 0 && point < tableLimit) {
       if (point >= idOfPoint.size()) idOfPoint.resize(std::max<size_t>(point + 1, 2 * idOfPoint.size()), -1);
       idOfPoint[point] = id;
     }

@@ -17,10 +17,12 @@ namespace edgewright {
 // edges in order; side g is edge g - firstEdge[i] of polygon i.
 //
 // Cost, with E sides and P distinct positions: five 32-bit entries a side
-// (polygon, start id, end id and one place in each per-id list), two per
-// position for the list bounds plus the key table of PositionKeys, and one
-// per polygon. Built once per run by a counting sort, in linear time; a
-// search costs the number of sides at one position.
+// (polygon, start id, end id and one place in each per-id list), per
+// position two list bounds, the corner entry and the pinch byte (13 bytes)
+// plus the key table of PositionKeys (34 to 44 bytes), and one entry per
+// polygon: about 20 E + 50 P bytes. Built once per run, in linear time (a
+// counting sort keeps each per-id list in list order); a search costs the
+// number of sides at one position.
 struct SelectionIndex {
   PositionKeys positions;
   std::vector<int32_t> firstEdge;  // per polygon, and the side count at the end
