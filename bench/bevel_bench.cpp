@@ -113,13 +113,9 @@ void runBevelCommand(benchmark::State &state, bool solo) {
 void BM_GroupBevel(benchmark::State &state) { runBevelCommand(state, false); }
 void BM_SoloBevel(benchmark::State &state) { runBevelCommand(state, true); }
 
-// N = 100 in the group path takes long: one run each.
+// bevel_table gives the figures at a million quads.
 BENCHMARK(BM_GroupBevel)->Args({30, 2})->Args({30, 10})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GroupBevel)
-    ->Args({100, 2})
-    ->Args({100, 10})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupBevel)->Args({100, 2})->Args({100, 10})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoloBevel)->Args({30, 2})->Args({30, 10})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoloBevel)->Args({100, 2})->Args({100, 10})->Unit(benchmark::kMillisecond);
 

@@ -237,6 +237,22 @@ const OptionRow kOptions[] = {
        c->hostBuild = static_cast<int>(build);
        return true;
      }},
+    {"--seed", "N",
+     "Seed the random variation of the steps (--inset-var, --shift-var) with N, a whole number "
+     "from 0 to 18446744073709551615, so that a run with variation gives the same result each "
+     "time. Without it every run varies.",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       char *end = nullptr;
+       errno = 0;
+       const unsigned long long seed = std::strtoull(v.c_str(), &end, 10);
+       if (v.empty() || v[0] == '-' || *end != '\0' || errno != 0) {
+         *error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + v + "'";
+         return false;
+       }
+       c->seedGiven = true;
+       c->seed = static_cast<uint64_t>(seed);
+       return true;
+     }},
     {"--timings", nullptr,
      "Print the wall time of reading, of the command run and of writing, one line each.",
      [](CommandLine *c, const std::string &, std::string *) {

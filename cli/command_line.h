@@ -1,6 +1,7 @@
 // The options of the edgewright program and their parser.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct CommandLine {
   std::string panelSnapshot;  // --panel-snapshot; empty: no picture
   bool hostBuildGiven = false;
   int hostBuild = 0;  // --host-build, 0 to 4095
+  bool seedGiven = false;
+  uint64_t seed = 0;  // --seed: the seed of the command's random variation
   bool timings = false;
   bool help = false;
   BevelOptions bevel;  // presets, scales and inline settings

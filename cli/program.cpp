@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -135,6 +137,19 @@ int readInput(const CommandLine &commandLine, const char *name, ewhost::Host *ho
   keepWhatTheObjectLacks(&input);  // the host holds the mesh now
   *kept = std::move(input);
   return kExitDone;
+}
+
+// Serves the seed to the command besides the panels' services, which are
+// those that attachPanels serves.
+void serveSeed(ewhost::Host *host, ewhost::panels::PanelSession *panels, const uint64_t *seed) {
+  host->setServiceProvider([panels, seed](const char *service) -> void * {
+    if (std::strcmp(service, EWRANDOMSEED_GLOBAL) == 0) return const_cast<uint64_t *>(seed);
+    if (panels == nullptr) return nullptr;
+    if (std::strcmp(service, LWPANELFUNCS_GLOBAL) == 0) return panels->panelFuncs();
+    if (std::strcmp(service, LWRASTERFUNCS_GLOBAL) == 0) return ewhost::panels::PanelSession::rasterFuncs();
+    if (std::strcmp(service, LWDESKTOPFUNCS_GLOBAL) == 0) return ewhost::panels::PanelSession::desktopFuncs();
+    return nullptr;
+  });
 }
 
 // Prints the command's messages, the host's diagnostics and the summary of
@@ -285,6 +300,7 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   status = choosePanels(commandLine, name, &panels);
   if (status != kExitDone) return status;
   if (panels != nullptr) ewhost::panels::attachPanels(host, *panels);
+  if (commandLine.seedGiven) serveSeed(&host, panels.get(), &commandLine.seed);
 
   const Clock::time_point runStart = Clock::now();
   const int result = host.runCommand(*module, argument);

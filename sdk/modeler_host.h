@@ -46,6 +46,10 @@ typedef void *(*GlobalFunc)(const char *serviceName, int useCode);
 #define LWSURFACEFUNCS_GLOBAL "Surface Functions"
 #define LWSTATEQUERYFUNCS_GLOBAL "LWM: State Query 2"
 #define LWPRODUCTINFO_GLOBAL "Product Info"
+/* Served by a host program that was asked for reproducible runs: the record
+ * is an unsigned 64-bit seed (uint64_t) for the command's random variation.
+ * A host that does not serve it leaves the command's own seeding. */
+#define EWRANDOMSEED_GLOBAL "Edgewright Random Seed"
 
 /* Bits 4 to 15 of the "Product Info" value hold the host's build number. */
 #define LWINF_GETBUILD(value) ((int)((((uintptr_t)(value)) >> 4) & 0xFFF))

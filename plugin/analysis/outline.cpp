@@ -2,6 +2,7 @@
 #include "analysis/outline.h"
 
 #include "analysis/polygon_records.h"
+#include "analysis/selection_index.h"
 
 namespace edgewright {
 
@@ -9,55 +10,67 @@ std::vector<CornerRecord> outlineCorners;
 
 namespace {
 
-// Whether two sides join the same two positions, in either direction.
-bool joinSamePositions(const EdgeRecord &e, const EdgeRecord &f) {
-  const Vector3 &a = e.start.position, &b = e.end.position;
-  return (samePosition(a, f.start.position) && samePosition(b, f.end.position)) ||
-         (samePosition(a, f.end.position) && samePosition(b, f.start.position));
-}
-
-bool isKnownCorner(const Vector3 &position) {
-  for (const CornerRecord &record : outlineCorners)
-    if (samePosition(record.corner, position)) return true;
-  return false;
+// The number of sides of the selection that join the two positions of side
+// g, in either direction, the side itself included: a side with a position
+// that equals nothing matches none.
+int32_t shareCountOf(int32_t g) {
+  const SelectionIndex &index = selectionIndex;
+  const int32_t a = index.startId[g], b = index.endId[g];
+  if (a < 0 || b < 0) return 0;
+  int32_t count = 0;
+  for (int32_t f : sidesStartingAt(a)) count += index.endId[f] == b;
+  if (a != b)
+    for (int32_t f : sidesEndingAt(a)) count += index.startId[f] == b;
+  return count;
 }
 
 }  // namespace
 
 void analyseSelection() {
-  for (PolygonRecord &polygon : selectedPolygons) {
-    for (EdgeRecord &edge : polygon.edges) {
-      edge.shareCount = 0;
-      for (const PolygonRecord &other : selectedPolygons)
-        for (const EdgeRecord &otherEdge : other.edges)
-          if (joinSamePositions(edge, otherEdge)) ++edge.shareCount;
-    }
-  }
+  buildSelectionIndex();
+  int32_t g = 0;
+  for (PolygonRecord &polygon : selectedPolygons)
+    for (EdgeRecord &edge : polygon.edges) edge.shareCount = shareCountOf(g++);
   collectOutlineCorners();
 }
 
 void collectOutlineCorners() {
+  ensureSelectionIndex();
+  SelectionIndex &index = selectionIndex;
+  indexOutlineCorners();
+  int32_t g = 0;
   for (const PolygonRecord &polygon : selectedPolygons) {
     for (const EdgeRecord &edge : polygon.edges) {
+      const int32_t id = index.startId[g++];
       if (edge.shareCount != 1) continue;
-      const Vector3 &corner = edge.start.position;
-      if (isKnownCorner(corner)) continue;
-      outlineCorners.push_back(cornerNeighbours(corner));
+      // An outline side has an id at both ends: its count is 1.
+      if (id < 0 || index.cornerOf[id] >= 0) continue;
+      index.cornerOf[id] = static_cast<int32_t>(outlineCorners.size());
+      outlineCorners.push_back(cornerNeighbours(edge.start.position));
     }
   }
 }
 
 CornerRecord cornerNeighbours(const Vector3 &corner) {
   CornerRecord record{Vector3(0.0, 0.0, 0.0), Vector3(0.0, 0.0, 0.0), corner};
+  const SelectionIndex &index = selectionIndex;
+  const int32_t id = index.positions.find(corner);
   // Later outline sides replace earlier ones: where outline loops touch, the
   // neighbours come from the last side in list order.
-  for (const PolygonRecord &polygon : selectedPolygons) {
-    for (const EdgeRecord &edge : polygon.edges) {
-      if (edge.shareCount != 1) continue;
-      if (samePosition(edge.start.position, edge.end.position)) continue;
-      if (samePosition(edge.start.position, corner)) record.next = edge.end.position;
-      if (samePosition(edge.end.position, corner)) record.previous = edge.start.position;
-    }
+  auto isOutlineSide = [](int32_t g) {
+    const EdgeRecord &e = sideAt(g);
+    return e.shareCount == 1 && !samePosition(e.start.position, e.end.position);
+  };
+  const SideSpan starting = sidesStartingAt(id), ending = sidesEndingAt(id);
+  for (const int32_t *g = starting.last; g != starting.first;) {
+    if (!isOutlineSide(*--g)) continue;
+    record.next = sideAt(*g).end.position;
+    break;
+  }
+  for (const int32_t *g = ending.last; g != ending.first;) {
+    if (!isOutlineSide(*--g)) continue;
+    record.previous = sideAt(*g).start.position;
+    break;
   }
   return record;
 }

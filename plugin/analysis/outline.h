@@ -27,7 +27,8 @@ void collectOutlineCorners();
 
 // The outline neighbours of a corner position: the start of the last outline
 // side (shareCount 1, ends apart) in list order that ends there, and the end of
-// the last one that starts there; (0, 0, 0) where there is none.
+// the last one that starts there; (0, 0, 0) where there is none. Expects the
+// selection index built for the selection (analyseSelection builds it).
 CornerRecord cornerNeighbours(const Vector3 &corner);
 
 }  // namespace edgewright

@@ -5,20 +5,29 @@
 #include <string>
 #include <vector>
 
+#include "analysis/point_id_list.h"
 #include "analysis/position_list.h"
 #include "analysis/vector3.h"
 #include "modeler_host.h"
 
 namespace edgewright {
 
-// One end of one polygon side.
+// The start of one polygon side.
 struct VertexRecord {
   Vector3 position;
   // One position per profile step, filled by the construction.
   PositionList stepPositions;
-  // After the scan: the source point's ID for a start vertex, 0 for an end
-  // vertex; the construction appends the IDs of the points it creates.
-  std::vector<LWPntID> pointIds;
+  // After the scan: the source point's ID; the construction appends the IDs
+  // of the points it creates.
+  PointIdList pointIds;
+};
+
+// The far end of a polygon side: the position of point j + 1. Its point ID
+// list is the single entry 0 and it has no step positions, so it holds no
+// storage beyond the position.
+struct EndVertexRecord {
+  Vector3 position;
+  EndPointIds pointIds;
 };
 
 // How the group path treats the start vertex of an edge.
@@ -32,7 +41,7 @@ enum class VertexClass : uint8_t {
 // One side of a selected polygon, from point j to point j + 1.
 struct EdgeRecord {
   VertexRecord start;
-  VertexRecord end;
+  EndVertexRecord end;
   int32_t shareCount = 0;    // sides of the selection joining the same two positions
   int32_t vertexNumber = 0;  // fan number of a pinch point, set by the group path
   // The ID of the start vertex's point as the scan found it; the

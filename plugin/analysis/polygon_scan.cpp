@@ -1,9 +1,11 @@
 // The polygon and point scans that copy the selection into the plug-in's records.
 #include <algorithm>
 #include <cassert>
+#include <unordered_map>
 #include <utility>
 
 #include "analysis/polygon_records.h"
+#include "analysis/position_keys.h"
 #include "analysis/vector_math.h"
 #include "host_link/host_access.h"
 
@@ -14,6 +16,9 @@ std::vector<Vector3> selectedPointPositions;
 int leftOutPolygonCount = 0;
 
 namespace {
+
+// Polygons of up to this many points are searched pair by pair.
+constexpr int kShortPolygon = 16;
 
 bool isSelected(int flags) { return (flags & EDDF_SELECT) != 0; }
 
@@ -73,11 +78,19 @@ EDError recordPolygon(void *, const EDPolygonInfo *info) {
   return 0;
 }
 
+// The positions of selectedPointPositions while the point scan fills it.
+PositionKeys knownPointPositions;
+
 EDError recordPoint(void *, const EDPointInfo *info) {
   if (!isSelected(info->flags)) return 0;
   const Vector3 position(info->position);
-  for (const Vector3 &known : selectedPointPositions)
-    if (samePosition(known, position)) return 0;
+  // A position that equals nothing (not a number) is never found again.
+  const int32_t before = knownPointPositions.size();
+  if (knownPointPositions.add(position) == PositionKeys::kNone) {
+    selectedPointPositions.push_back(position);
+    return 0;
+  }
+  if (knownPointPositions.size() == before) return 0;
   selectedPointPositions.push_back(position);
   return 0;
 }
@@ -88,6 +101,13 @@ int scanSelectedPolygons() {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the polygon scan needs an open mesh edit");
   if (edit == nullptr) return 0;
+  // Room for the selected polygons the host counts (a count past 4 million
+  // is not taken on trust), so that the records are not moved as the list
+  // grows.
+  const int selected =
+      edit->polyCount != nullptr ? edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_SELECT) : 0;
+  if (selected > 0)
+    selectedPolygons.reserve(selectedPolygons.size() + std::min<size_t>(selected, size_t{1} << 22));
   edit->polyScan(edit->state, recordPolygon, currentEditCell, OPLYR_PRIMARY);
   return 0;
 }
@@ -107,7 +127,10 @@ int scanSelectedPoints() {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the point scan needs an open mesh edit");
   if (edit == nullptr) return 0;
+  knownPointPositions.clear();
+  for (const Vector3 &p : selectedPointPositions) knownPointPositions.add(p);
   edit->pointScan(edit->state, recordPoint, currentEditCell, OPLYR_PRIMARY);
+  knownPointPositions.clear();
   return 0;
 }
 
@@ -115,15 +138,45 @@ int removeRepeatedSegment(PolygonRecord *polygon) {
   std::vector<EdgeRecord> &edges = polygon->edges;
   const int n = static_cast<int>(edges.size());
   auto startOf = [&edges](int k) -> const Vector3 & { return edges[k].start.position; };
-  for (int p = 0; p < n - 2; ++p) {
-    for (int q = p + 1; q < n - 1; ++q) {
-      if (samePosition(startOf(p), startOf(q)) && samePosition(startOf(p + 1), startOf(q + 1))) {
-        edges.erase(edges.begin() + q, edges.begin() + q + 2);
-        return 1;
+  int first = -1, second = -1;
+  if (n <= kShortPolygon) {
+    for (int p = 0; p < n - 2 && first < 0; ++p) {
+      for (int q = p + 1; q < n - 1; ++q) {
+        if (samePosition(startOf(p), startOf(q)) && samePosition(startOf(p + 1), startOf(q + 1))) {
+          first = p;
+          second = q;
+          break;
+        }
+      }
+    }
+  } else {
+    // The pairs of consecutive start positions by their position ids: the
+    // smallest p whose pair comes again is the first occurrence of a pair
+    // that occurs twice, and q is that pair's second occurrence.
+    PositionKeys keys;
+    keys.reserve(static_cast<size_t>(n));
+    std::vector<int32_t> id(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) id[static_cast<size_t>(k)] = keys.add(startOf(k));
+    std::unordered_map<uint64_t, std::pair<int, int>> pairs;  // first and second occurrence
+    for (int k = 0; k + 1 < n; ++k) {
+      const int32_t a = id[static_cast<size_t>(k)], b = id[static_cast<size_t>(k + 1)];
+      if (a < 0 || b < 0) continue;  // a position that equals nothing
+      const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32 | static_cast<uint32_t>(b);
+      auto found = pairs.emplace(key, std::make_pair(k, -1));
+      if (!found.second && found.first->second.second < 0) found.first->second.second = k;
+    }
+    for (const auto &entry : pairs) {
+      const std::pair<int, int> &at = entry.second;
+      if (at.second < 0 || at.first >= n - 2) continue;
+      if (first < 0 || at.first < first) {
+        first = at.first;
+        second = at.second;
       }
     }
   }
-  return 0;
+  if (first < 0) return 0;
+  edges.erase(edges.begin() + second, edges.begin() + second + 2);
+  return 1;
 }
 
 }  // namespace edgewright

@@ -1,35 +1,142 @@
-// Paging, copying and clearing of PositionList.
+// The blocks of PositionList and the pool they come from.
 #include "analysis/position_list.h"
 
-#include <algorithm>
 #include <cassert>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
 
 namespace edgewright {
+
+namespace {
+
+// Set when the pool is destroyed at exit (or when the module is unloaded):
+// a list destroyed after it has nothing to give back.
+bool poolGone = false;
+
+// Memory handed out in chunks of 1 MiB (or one chunk for a larger request)
+// and taken back all at once when no list holds any of it.
+class BlockPool {
+ public:
+  void *allocate(size_t bytes) {
+    bytes = (bytes + 15) & ~static_cast<size_t>(15);
+    // Room for the chunk's pointer first, so that no chunk is ever held by
+    // nothing when the list of chunks cannot grow.
+    chunks_.reserve(chunks_.size() + 1);
+    if (bytes > kChunkBytes) {
+      chunks_.push_back(allocateChunk(bytes));
+      used_ = kChunkBytes;  // the next request opens a chunk of its own
+      return chunks_.back();
+    }
+    if (chunks_.empty() || used_ + bytes > kChunkBytes) {
+      chunks_.push_back(allocateChunk(kChunkBytes));
+      used_ = 0;
+    }
+    void *block = chunks_.back() + used_;
+    used_ += bytes;
+    return block;
+  }
+  ~BlockPool() {
+    for (char *chunk : chunks_) std::free(chunk);
+    poolGone = true;
+  }
+  void retain() { ++holders_; }
+  void release() {
+    assert(holders_ > 0);
+    if (--holders_ != 0) return;
+    for (char *chunk : chunks_) std::free(chunk);
+    chunks_.clear();
+    chunks_.shrink_to_fit();
+    used_ = 0;
+  }
+
+ private:
+  static constexpr size_t kChunkBytes = size_t{1} << 20;
+  static char *allocateChunk(size_t bytes) {
+    void *chunk = std::malloc(bytes);
+    if (chunk == nullptr) throw std::bad_alloc();
+    return static_cast<char *>(chunk);
+  }
+  std::vector<char *> chunks_;
+  size_t used_ = 0;
+  long holders_ = 0;
+};
+
+BlockPool &pool() {
+  static BlockPool instance;
+  return instance;
+}
+
+constexpr int kFirstBlockSize = 2;
+
+// The later block of index i >= firstSize, and the index its entries start at.
+int laterBlockOf(int i, int firstSize, int *start) {
+  const unsigned q = static_cast<unsigned>(i / firstSize);  // >= 1
+  const int k = 32 - __builtin_clz(q);                      // floor(log2 q) + 1
+  *start = firstSize << (k - 1);
+  return k;
+}
+
+}  // namespace
+
+void PositionList::reserve(int n) {
+  assert(n >= 1 && n <= 65535);
+  if (firstSize_ == 0) reserved_ = static_cast<uint16_t>(n < 1 ? 1 : (n > 65535 ? 65535 : n));
+}
 
 PositionList::PositionList(const PositionList &other) : PositionList() { *this = other; }
 
 PositionList::~PositionList() {
-  if (pages_ == nullptr) return;
-  for (int p = 0; p < kPageCount; ++p) delete[] pages_[p];
-  delete[] pages_;
+  if (firstSize_ != 0 && !poolGone) pool().release();
 }
 
-Vector3 *PositionList::page(int p) {
-  if (pages_ == nullptr) pages_ = new Vector3 *[kPageCount]();
-  if (pages_[p] == nullptr) pages_[p] = new Vector3[kPageSize];
-  return pages_[p];
+bool PositionList::hasStorage(int i) const {
+  if (firstSize_ == 0) return false;
+  if (i < firstSize_) return first_ != nullptr;
+  if (later_ == nullptr) return false;
+  int start = 0;
+  const int k = laterBlockOf(i, firstSize_, &start);
+  return k <= kLaterBlocks && later_[k - 1] != nullptr;
+}
+
+Vector3 *PositionList::storageOf(int i) {
+  if (firstSize_ == 0) {
+    // The block sizes are fixed when the list first needs storage, and from
+    // then on it holds a share of the pool.
+    firstSize_ = reserved_ != 0 ? reserved_ : static_cast<uint16_t>(kFirstBlockSize);
+    pool().retain();
+  }
+  if (i < firstSize_) {
+    if (first_ == nullptr)
+      first_ = static_cast<Vector3 *>(pool().allocate(sizeof(Vector3) * firstSize_));
+    return first_ + i;
+  }
+  if (later_ == nullptr) {
+    later_ = static_cast<Vector3 **>(pool().allocate(sizeof(Vector3 *) * kLaterBlocks));
+    std::memset(later_, 0, sizeof(Vector3 *) * kLaterBlocks);
+  }
+  int start = 0;
+  const int k = laterBlockOf(i, firstSize_, &start);
+  assert(k <= kLaterBlocks);
+  Vector3 *&block = later_[k - 1];
+  if (block == nullptr) block = static_cast<Vector3 *>(pool().allocate(sizeof(Vector3) * start));
+  return block + (i - start);
 }
 
 Vector3 &PositionList::at(int i) {
   assert(i >= 0 && i < 65535);
-  Vector3 *entries = page((i >> 8) & 0xFF);
+  Vector3 *entry = storageOf(i);
   if (count_ < i + 1) count_ = static_cast<uint16_t>(i + 1);
-  return entries[i & 0xFF];
+  return *entry;
 }
 
 const Vector3 &PositionList::at(int i) const {
-  assert(i >= 0 && i < count_ && hasPage((i >> 8) & 0xFF));
-  return pages_[(i >> 8) & 0xFF][i & 0xFF];
+  assert(i >= 0 && i < count_ && hasStorage(i));
+  if (i < firstSize_) return first_[i];
+  int start = 0;
+  const int k = laterBlockOf(i, firstSize_, &start);
+  return later_[k - 1][i - start];
 }
 
 int PositionList::append(const Vector3 &v) {
@@ -48,12 +155,8 @@ void PositionList::appendAll(const PositionList &other) {
 void PositionList::appendZero() { append(Vector3(0.0, 0.0, 0.0)); }
 
 void PositionList::clear() {
-  if (pages_ != nullptr) {
-    for (int p = 1; p < kPageCount; ++p) {
-      delete[] pages_[p];
-      pages_[p] = nullptr;
-    }
-  }
+  // The later blocks stay in the pool until it is released.
+  later_ = nullptr;
   count_ = 0;
 }
 
@@ -61,11 +164,8 @@ PositionList &PositionList::operator=(const PositionList &other) {
   if (this == &other) return *this;
   clear();
   count_ = other.count_;
-  if (other.pages_ == nullptr) return *this;
-  for (int p = 0; p < kPageCount; ++p) {
-    if (other.pages_[p] == nullptr) continue;
-    std::copy(other.pages_[p], other.pages_[p] + kPageSize, page(p));
-  }
+  for (int i = 0; i < other.count_; ++i)
+    if (other.hasStorage(i)) *storageOf(i) = other.at(i);
   return *this;
 }
 

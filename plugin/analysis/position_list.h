@@ -1,4 +1,4 @@
-// PositionList: the paged list of positions whose entries never move.
+// PositionList: the list of positions whose entries never move.
 #pragma once
 
 #include <cstdint>
@@ -7,13 +7,17 @@
 
 namespace edgewright {
 
-// An ordered list of up to 65,535 positions in 256 pages of 256 entries.
-// A page is allocated when an index in it is first touched and is never
-// moved, so a reference to an entry stays valid until clear or destruction.
+// An ordered list of up to 65,535 positions. Storage grows in blocks that
+// never move, so a reference to an entry stays valid until clear or
+// destruction: a first block of 2 entries (or as many as reserve asked for),
+// then blocks that double the room each time. Blocks come from one pool
+// shared by all lists, which releases its memory when the last list holding
+// any of it is destroyed. A list costs 32 bytes and the blocks it reaches.
 // appendAll and appendZero go through the virtual append, so a derived list
 // that overrides append sees every appended entry.
 class PositionList {
  public:
+  // The index range of what used to be one page: hasPage speaks of them.
   static constexpr int kPageSize = 256;
   static constexpr int kPageCount = 256;
 
@@ -28,26 +32,35 @@ class PositionList {
   virtual void appendZero();
   // Writes v at index count; returns the new count.
   virtual int append(const Vector3 &v);
-  // Empties the list; keeps the first page for reuse.
+  // Empties the list; keeps the first block for reuse.
   virtual void clear();
 
-  // Entry i (0 to 65,534), allocating its page if needed; raises the count to
-  // i + 1 when it is not above i. Entries of a new page are uninitialised.
+  // Entry i (0 to 65,534), giving it storage if needed; raises the count to
+  // i + 1 when it is not above i. Entries of new storage are uninitialised.
   Vector3 &at(int i);
-  // Entry i of a page that exists; the caller reads only entries it wrote.
+  // Entry i, which has storage; the caller reads only entries it wrote.
   const Vector3 &at(int i) const;
 
   int count() const { return count_; }
-  // Whether page p (0..255) is allocated.
-  bool hasPage(int p) const { return pages_ != nullptr && pages_[p] != nullptr; }
+  // Whether entry p * kPageSize (p from 0 to 255) has storage.
+  bool hasPage(int p) const { return hasStorage(p * kPageSize); }
+
+  // Makes the first block hold n entries (1 to 65,535) when the list has
+  // no storage yet; the construction reserves a vertex's step count, so
+  // that its steps take one block. Without it the first block holds 2.
+  void reserve(int n);
 
  private:
-  Vector3 *page(int p);
+  // Block k >= 1 holds the indices [F 2^(k-1), F 2^k) for a first block of F.
+  static constexpr int kLaterBlocks = 16;
+  bool hasStorage(int i) const;
+  Vector3 *storageOf(int i);
 
+  Vector3 *first_ = nullptr;   // entries 0 to firstSize_ - 1
+  Vector3 **later_ = nullptr;  // the later blocks, kLaterBlocks slots
   uint16_t count_ = 0;
-  // The 256 page slots, allocated with the first page, so that a list that is
-  // never filled costs only a pointer.
-  Vector3 **pages_ = nullptr;
+  uint16_t firstSize_ = 0;     // 0 until the list holds storage
+  uint16_t reserved_ = 0;      // the first block's size asked for, 0 for 2
 };
 
 }  // namespace edgewright

@@ -4,26 +4,25 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <unordered_set>
+#include <unordered_map>
+
+#include "analysis/position_keys.h"
 
 #include "host_link/host_access.h"
+#include "host_link/id_set.h"
 
 namespace edgewright {
 
 namespace {
 
 // The points of the layer in the order the scan reports them.
-struct ReportedPoint {
-  LWPntID id;
-  Vector3 position;
-};
-std::vector<ReportedPoint> reportedPoints;
+std::vector<LWPntID> reportedIds;
 
 // The points of the polygon addPolygonOn adds, kept to reuse its capacity.
 std::vector<LWPntID> polygonPoints;
 
 // The points the polygons added in the current edit stand on.
-std::unordered_set<LWPntID> pointsOfAddedPolygons;
+IdSet pointsOfAddedPolygons;
 
 // The second edit's IDs of the points the first edit added, in the order they
 // were added; empty when the rescan could not tell them.
@@ -31,42 +30,81 @@ std::vector<LWPntID> firstEditPointsNow;
 
 // Candidates of removeAbandonedPoints that a polygon of the layer stands on.
 struct UseScan {
-  const std::unordered_set<LWPntID> *candidates;
-  std::unordered_set<LWPntID> used;
+  const IdSet *candidates;
+  IdSet used;
 };
 
 EDError noteUsedCandidates(void *data, const EDPolygonInfo *info) {
   auto *scan = static_cast<UseScan *>(data);
   for (int k = 0; k < info->numPnts; ++k)
-    if (scan->candidates->count(info->points[k]) != 0) scan->used.insert(info->points[k]);
+    if (scan->candidates->contains(info->points[k])) scan->used.insert(info->points[k]);
   return EDERR_NONE;
 }
 
 EDError collectPoint(void *, const EDPointInfo *info) {
-  reportedPoints.push_back(ReportedPoint{info->pnt, Vector3(info->position)});
+  reportedIds.push_back(info->pnt);
   return 0;
 }
 
-// The point that entry id, meant for position, names in the second edit; 0
-// when none lies there.
-LWPntID refreshedId(LWPntID id, const Vector3 &position) {
-  const size_t added = firstEditPointIds.size();
-  bool addedByFirstEdit = false;
-  for (size_t k = 0; k < added && id != 0; ++k) {
-    if (firstEditPointIds[k] != id) continue;
-    addedByFirstEdit = true;
-    if (reportedPoints.size() < added) break;
-    const ReportedPoint &point = reportedPoints[reportedPoints.size() - added + k];
-    if (samePosition(point.position, position)) return point.id;
-    break;
+// The position of a point of the current edit; false when it has none.
+bool positionOf(LWPntID id, Vector3 *position) {
+  MeshEditOp *edit = currentEdit();
+  const EDPointInfo *info = edit->pointInfo(edit->state, id);
+  if (info == nullptr) return false;
+  *position = Vector3(info->position);
+  return true;
+}
+
+bool liesAt(LWPntID id, const Vector3 &position) {
+  Vector3 at;
+  return positionOf(id, &at) && samePosition(at, position);
+}
+
+// Where an ID stands in a list of IDs, first occurrence first: by subtraction
+// when the list counts up by one, as a host's new points do, else by a table.
+class IdPlaces {
+ public:
+  explicit IdPlaces(const std::vector<LWPntID> &ids) {
+    consecutive_ = true;
+    for (size_t k = 0; k < ids.size() && consecutive_; ++k)
+      consecutive_ = ids[k] == ids[0] + static_cast<LWPntID>(k) && ids[k] >= ids[0];
+    first_ = ids.empty() ? 0 : ids[0];
+    count_ = ids.size();
+    if (consecutive_) return;
+    for (size_t k = 0; k < ids.size(); ++k) table_.emplace(ids[k], k);
   }
-  LWPntID last = 0;
-  for (const ReportedPoint &point : reportedPoints) {
-    if (!samePosition(point.position, position)) continue;
-    if (!addedByFirstEdit && point.id == id) return id;
-    last = point.id;
+  // The place of id, or false when it is not in the list.
+  bool find(LWPntID id, size_t *place) const {
+    if (consecutive_) {
+      if (count_ == 0 || id < first_ || id - first_ >= count_) return false;
+      *place = id - first_;
+      return true;
+    }
+    const auto at = table_.find(id);
+    if (at == table_.end()) return false;
+    *place = at->second;
+    return true;
   }
-  return last;
+
+ private:
+  bool consecutive_ = true;
+  LWPntID first_ = 0;
+  size_t count_ = 0;
+  std::unordered_map<LWPntID, size_t> table_;
+};
+
+// The last step positions that no ID of their own answers, and per distinct
+// one the last point reported there.
+struct LastAtPosition {
+  PositionKeys keys;
+  std::vector<LWPntID> last;
+};
+
+EDError noteLastAtPosition(void *data, const EDPointInfo *info) {
+  auto *scan = static_cast<LastAtPosition *>(data);
+  const int32_t key = scan->keys.find(Vector3(info->position));
+  if (key != PositionKeys::kNone) scan->last[static_cast<size_t>(key)] = info->pnt;
+  return 0;
 }
 
 }  // namespace
@@ -132,26 +170,67 @@ void rescanLastStepPoints() {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the rescan needs an open mesh edit");
   if (edit == nullptr) return;
-  reportedPoints.clear();
+  reportedIds.clear();
   edit->pointScan(edit->state, collectPoint, currentEditCell, OPLYR_PRIMARY);
   const size_t added = firstEditPointIds.size();
+  IdSet reportedSet;
+  for (LWPntID id : reportedIds) reportedSet.insert(id);
+  // The last points reported stand for the first edit's points when there
+  // are enough of them; the rest of the report is not needed any more.
   firstEditPointsNow.clear();
-  if (reportedPoints.size() >= added)
-    for (size_t k = reportedPoints.size() - added; k < reportedPoints.size(); ++k)
-      firstEditPointsNow.push_back(reportedPoints[k].id);
-  for (PolygonRecord &polygon : selectedPolygons) {
-    for (EdgeRecord &edge : polygon.edges) {
-      VertexRecord &vertex = edge.start;
-      const PositionList &steps = vertex.stepPositions;  // read without touching its pages
-      const int c = steps.count();
-      if (c == 0) continue;
-      if (static_cast<int>(vertex.pointIds.size()) < c) vertex.pointIds.resize(c, 0);
-      const LWPntID id = refreshedId(vertex.pointIds[c - 1], steps.at(c - 1));
-      if (id != 0) vertex.pointIds[c - 1] = id;
+  const bool tailKnown = reportedIds.size() >= added;
+  if (tailKnown) {
+    reportedIds.erase(reportedIds.begin(), reportedIds.end() - static_cast<long>(added));
+    firstEditPointsNow.swap(reportedIds);
+  }
+  std::vector<LWPntID>().swap(reportedIds);
+
+  // An entry holding the k-th point the first edit added takes the k-th of
+  // the last points reported, where that one lies at the last step; an entry
+  // holding a point that is reported there keeps it. The rest take the last
+  // point reported at their position, found by a second scan.
+  const IdPlaces places(firstEditPointIds);
+  std::vector<VertexRecord *> open;
+  {
+    for (PolygonRecord &polygon : selectedPolygons) {
+      for (EdgeRecord &edge : polygon.edges) {
+        VertexRecord &vertex = edge.start;
+        const PositionList &steps = vertex.stepPositions;  // read without touching its pages
+        const int c = steps.count();
+        if (c == 0) continue;
+        if (static_cast<int>(vertex.pointIds.size()) < c) vertex.pointIds.resize(c, 0);
+        LWPntID &entry = vertex.pointIds[c - 1];
+        const Vector3 &position = steps.at(c - 1);
+        size_t k = 0;
+        if (entry != 0 && places.find(entry, &k)) {
+          if (tailKnown) {
+            const LWPntID now = firstEditPointsNow[k];
+            if (liesAt(now, position)) {
+              entry = now;
+              continue;
+            }
+          }
+        } else if (entry != 0 && reportedSet.contains(entry) && liesAt(entry, position)) {
+          continue;
+        }
+        open.push_back(&vertex);
+      }
     }
   }
-  reportedPoints.clear();
-  reportedPoints.shrink_to_fit();
+  reportedSet.clear();
+  if (open.empty()) return;
+  LastAtPosition scan;
+  scan.keys.reserve(open.size());
+  std::vector<int32_t> keyOfOpen(open.size());
+  for (size_t k = 0; k < open.size(); ++k)
+    keyOfOpen[k] = scan.keys.add(open[k]->stepPositions.at(open[k]->stepPositions.count() - 1));
+  scan.last.assign(static_cast<size_t>(scan.keys.size()), 0);
+  edit->pointScan(edit->state, noteLastAtPosition, &scan, OPLYR_PRIMARY);
+  for (size_t k = 0; k < open.size(); ++k) {
+    if (keyOfOpen[k] == PositionKeys::kNone) continue;
+    const LWPntID last = scan.last[static_cast<size_t>(keyOfOpen[k])];
+    if (last != 0) open[k]->pointIds[open[k]->stepPositions.count() - 1] = last;
+  }
 }
 
 const std::string &sideSurfaceOf(const PolygonRecord &polygon) {
@@ -178,7 +257,7 @@ bool addPolygonOn(const PolygonRecord &source, const std::string &surface,
   assert(edit != nullptr && "polygons are added in an open mesh edit");
   edit->addPoly(edit->state, source.polygonType, 0, surface.c_str(),
                 static_cast<int>(kept.size()), kept.data());
-  pointsOfAddedPolygons.insert(kept.begin(), kept.end());
+  for (LWPntID id : kept) pointsOfAddedPolygons.insert(id);
   return true;
 }
 
@@ -194,9 +273,9 @@ void removeAbandonedPoints() {
   assert(edit != nullptr && "points are removed in an open mesh edit");
   if (edit == nullptr) return;
   std::vector<LWPntID> candidates;
-  std::unordered_set<LWPntID> candidateSet;
+  IdSet candidateSet;
   auto consider = [&](LWPntID id) {
-    if (id != 0 && pointsOfAddedPolygons.count(id) == 0 && candidateSet.insert(id).second)
+    if (id != 0 && !pointsOfAddedPolygons.contains(id) && candidateSet.insert(id))
       candidates.push_back(id);
   };
   for (const PolygonRecord &polygon : selectedPolygons)
@@ -206,7 +285,7 @@ void removeAbandonedPoints() {
   UseScan scan{&candidateSet, {}};
   edit->polyScan(edit->state, &noteUsedCandidates, &scan, OPLYR_PRIMARY);
   for (LWPntID id : candidates) {
-    if (scan.used.count(id) != 0) continue;
+    if (scan.used.contains(id)) continue;
     // A source point the first edit removed is gone already.
     if (edit->pointInfo(edit->state, id) == nullptr) continue;
     edit->remPoint(edit->state, id);

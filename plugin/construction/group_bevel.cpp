@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "analysis/outline.h"
+#include "analysis/selection_index.h"
 #include "analysis/vector_math.h"
 #include "construction/emission_steps.h"
 #include "construction/profile_geometry.h"
@@ -23,6 +24,8 @@ const Vector3 kZero(0.0, 0.0, 0.0);
 const Vector3 &normalOf(int i) { return selectedPolygons[i].normal; }
 
 void appendSteps(VertexRecord *vertex, const Vector3 &w, const Vector3 &s) {
+  vertex->pointIds.reserve(vertex->pointIds.size() + runParameters.pointCount);
+  vertex->stepPositions.reserve(runParameters.pointCount);
   for (int k = 0; k < runParameters.pointCount; ++k) {
     vertex->stepPositions.append(stepPosition(vertex->position, w, s, k));
     vertex->pointIds.push_back(0);
@@ -99,25 +102,21 @@ void buildOutlineCorner(int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
+  const int32_t id = selectionIndex.startId[sideNumber(i, j)];
   Vector3 sum = kZero;
-  for (int other = 0; other < static_cast<int>(selectedPolygons.size()); ++other) {
-    if (!touchesPoint(other, v)) continue;
+  // The polygons touching v, in list order, each normal counted once.
+  forEachPolygonAt(id, [&sum](int other) {
     bool known = false;
     for (const Vector3 &seen : normalScratch) known = known || samePosition(seen, normalOf(other));
-    if (known) continue;
+    if (known) return;
     normalScratch.push_back(normalOf(other));
     sum = add(sum, normalOf(other));
-  }
+  });
   const Vector3 n = normalize(sum);
 
-  const CornerRecord *corner = nullptr;
-  for (const CornerRecord &record : outlineCorners) {
-    if (samePosition(record.corner, v)) {
-      corner = &record;
-      break;
-    }
-  }
-  assert(corner != nullptr && "an outline corner is listed in outlineCorners");
+  assert(id >= 0 && selectionIndex.cornerOf[id] >= 0 &&
+         "an outline corner is listed in outlineCorners");
+  const CornerRecord *corner = &outlineCorners[selectionIndex.cornerOf[id]];
 
   Vector3 w = kZero;
   if (isSelectedPoint(v)) {
@@ -137,16 +136,15 @@ void buildOutlineCorner(int i, int j) {
   normalScratch.clear();
 }
 
-// Whether an outline edge that has a length starts or ends at p. A corner
+// Whether an outline edge that has a length starts or ends at position id. A corner
 // that only a zero-length side put on the outline lies inside its group.
-bool touchesOutlineSide(const Vector3 &p) {
-  for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i) {
-    for (int j = 0; j < edgeCountOf(i); ++j) {
-      const EdgeRecord &e = edgeAt(i, j);
-      if (!samePosition(e.start.position, p) && !samePosition(e.end.position, p)) continue;
-      if (!isZeroLengthEdge(i, j) && isOutlineEdge(i, j)) return true;
-    }
-  }
+bool touchesOutlineSide(int32_t id) {
+  const SelectionIndex &index = selectionIndex;
+  auto hasLength = [&index](int32_t g) { return index.startId[g] != index.endId[g]; };
+  for (int32_t g : sidesStartingAt(id))
+    if (hasLength(g) && isOutlineSide(g)) return true;
+  for (int32_t g : sidesEndingAt(id))
+    if (hasLength(g) && isOutlineSide(g)) return true;
   return false;
 }
 
@@ -156,12 +154,14 @@ void buildInteriorVertex(int i, int j) {
   const Vector3 &v = vertex.position;
   Vector3 lift = kZero;
   if (runParameters.edges != 1 && !isSelectedPoint(v)) {
+    // The polygons touching v, in list order, repeated normals included.
     Vector3 sum = kZero;
-    for (int other = 0; other < static_cast<int>(selectedPolygons.size()); ++other)
-      if (touchesPoint(other, v)) sum = add(sum, normalOf(other));
+    forEachPolygonAt(selectionIndex.startId[sideNumber(i, j)],
+                     [&sum](int other) { sum = add(sum, normalOf(other)); });
     const Vector3 s = scaleToFaceNormal(normalize(sum), normalOf(i)).direction;
     lift = scale(s, stepShift(runParameters.pointCount - 1));
   }
+  vertex.stepPositions.reserve(1);
   vertex.stepPositions.append(add(v, lift));
   vertex.pointIds.push_back(0);
   edge.vertexNumber = 0;
@@ -175,13 +175,16 @@ void buildGroupBevel() {
     warnEmptyProfile();
     return;
   }
+  ensureSelectionIndex();
+  indexSelectedPoints();
   drawStepVariation();
   for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i) {
     for (int j = 0; j < edgeCountOf(i); ++j) {
-      const Vector3 v = vertexAt(i, j).position;
-      if (isPinchPoint(v)) {
+      // The id of the vertex's position v.
+      const int32_t v = selectionIndex.startId[sideNumber(i, j)];
+      if (isPinchPointAt(v)) {
         buildPinchPoint(i, j);
-      } else if (isOutlineCorner(v) && touchesOutlineSide(v)) {
+      } else if (v >= 0 && selectionIndex.cornerOf[v] >= 0 && touchesOutlineSide(v)) {
         buildOutlineCorner(i, j);
       } else {
         buildInteriorVertex(i, j);

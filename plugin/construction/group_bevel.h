@@ -20,9 +20,10 @@ extern int32_t nextVertexNumber;
 extern std::vector<Vector3> normalScratch;
 
 // Emission bookkeeping, empty between runs: source points already removed,
-// and the positions and fan numbers whose points exist.
+// per position id of selectionIndex whether its points exist, and the fan
+// numbers whose points exist.
 extern std::vector<LWPntID> removedPointIds;
-extern std::vector<Vector3> emittedPositions;
+extern std::vector<uint8_t> emittedPositions;
 extern std::vector<int32_t> emittedNumbers;
 
 // ---- Computation ----------------------------------------------------------
@@ -40,8 +41,13 @@ void buildGroupBevel();
 // Whether no edge of any selected polygon is the twin of edge j of polygon i.
 bool isOutlineEdge(int i, int j);
 
-// Whether more than two outline edges start or end at p.
+// Whether side g (numbered as in selectionIndex) is an outline edge.
+bool isOutlineSide(int32_t g);
+
+// Whether more than two outline edges start or end at p; the same for the
+// position id of selectionIndex (none for kNone).
 bool isPinchPoint(const Vector3 &p);
+bool isPinchPointAt(int32_t id);
 
 // Whether p is the corner of an entry of outlineCorners.
 bool isOutlineCorner(const Vector3 &p);

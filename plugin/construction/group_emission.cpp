@@ -2,20 +2,24 @@
 // first mesh edit; interior points and faces in the second.
 #include <algorithm>
 #include <cassert>
-#include <unordered_set>
 
+#include "analysis/selection_index.h"
 #include "construction/emission_steps.h"
 #include "construction/group_bevel.h"
 #include "settings/bevel_settings.h"
 #include "host_link/host_access.h"
+#include "host_link/id_set.h"
 
 namespace edgewright {
 
 std::vector<LWPntID> removedPointIds;
-std::vector<Vector3> emittedPositions;
+std::vector<uint8_t> emittedPositions;
 std::vector<int32_t> emittedNumbers;
 
 namespace {
+
+// Per fan number, whether it is in emittedNumbers.
+std::vector<uint8_t> emittedNumberSeen;
 
 int polygonCount() { return static_cast<int>(selectedPolygons.size()); }
 
@@ -26,18 +30,18 @@ bool sameColumn(const EdgeRecord &a, const EdgeRecord &b) {
 // The interior source points that an unselected polygon uses too, found by
 // one scan of the layer's polygons.
 struct SharedPointScan {
-  const std::unordered_set<LWPntID> *interior;
-  const std::unordered_set<LWPolID> *beveled;
-  std::unordered_set<LWPntID> usedElsewhere;
+  const IdSet *interior;
+  const IdSet *beveled;
+  IdSet usedElsewhere;
 };
 
 // Any polygon that is not beveled counts: an unselected one, or a selected
 // one that was left out of the run.
 EDError noteSharedPoints(void *data, const EDPolygonInfo *info) {
   auto *scan = static_cast<SharedPointScan *>(data);
-  if (scan->beveled->count(info->pol) != 0) return EDERR_NONE;
+  if (scan->beveled->contains(info->pol)) return EDERR_NONE;
   for (int k = 0; k < info->numPnts; ++k)
-    if (scan->interior->count(info->points[k]) != 0) scan->usedElsewhere.insert(info->points[k]);
+    if (scan->interior->contains(info->points[k])) scan->usedElsewhere.insert(info->points[k]);
   return EDERR_NONE;
 }
 
@@ -47,24 +51,24 @@ EDError noteSharedPoints(void *data, const EDPolygonInfo *info) {
 // removing it would take that polygon with it.
 void removeInteriorSourcePoints() {
   MeshEditOp *edit = currentEdit();
-  std::unordered_set<LWPntID> interior;
+  IdSet interior;
   for (const PolygonRecord &polygon : selectedPolygons)
     for (const EdgeRecord &edge : polygon.edges)
       if (edge.vertexClass == VertexClass::kInterior) interior.insert(edge.start.pointIds[0]);
   if (interior.empty()) return;
-  std::unordered_set<LWPolID> beveled;
+  IdSet beveled;
   for (const PolygonRecord &polygon : selectedPolygons) beveled.insert(polygon.polygonId);
   SharedPointScan scan{&interior, &beveled, {}};
   edit->polyScan(edit->state, &noteSharedPoints, &scan, OPLYR_PRIMARY);
+  // The points of removedPointIds, for the test of whether one is there.
+  IdSet removed;
 
   for (const PolygonRecord &polygon : selectedPolygons) {
     for (const EdgeRecord &edge : polygon.edges) {
       if (edge.vertexClass != VertexClass::kInterior) continue;
       const LWPntID source = edge.start.pointIds[0];
-      if (scan.usedElsewhere.count(source) != 0) continue;
-      if (std::find(removedPointIds.begin(), removedPointIds.end(), source) !=
-          removedPointIds.end())
-        continue;
+      if (scan.usedElsewhere.contains(source)) continue;
+      if (!removed.insert(source)) continue;
       edit->remPoint(edit->state, source);
       removedPointIds.push_back(source);
     }
@@ -92,16 +96,16 @@ void createColumn(const EdgeRecord &edge, VertexRecord *vertex) {
 void shareColumn(int i, int j) {
   const EdgeRecord &emitter = edgeAt(i, j);
   const int from = runParameters.edges == 1 ? 0 : 1;
-  for (int other = i; other < polygonCount(); ++other) {
-    for (int k = 0; k < edgeCountOf(other); ++k) {
-      if (other == i && k == j) continue;
-      EdgeRecord &edge = edgeAt(other, k);
-      if (!sameColumn(edge, emitter)) continue;
-      const int count = std::min(stepCountOf(edge.start), stepCountOf(emitter.start));
-      for (int step = from; step < count; ++step) {
-        edge.start.stepPositions.at(step) = emitter.start.stepPositions.at(step);
-        edge.start.pointIds[step] = emitter.start.pointIds[step];
-      }
+  const SelectionIndex &index = selectionIndex;
+  const int32_t self = sideNumber(i, j);
+  for (int32_t g : sidesStartingAt(index.startId[self])) {
+    if (index.polygonOf[g] < i || g == self) continue;
+    EdgeRecord &edge = sideAt(g);
+    if (!sameColumn(edge, emitter)) continue;
+    const int count = std::min(stepCountOf(edge.start), stepCountOf(emitter.start));
+    for (int step = from; step < count; ++step) {
+      edge.start.stepPositions.at(step) = emitter.start.stepPositions.at(step);
+      edge.start.pointIds[step] = emitter.start.pointIds[step];
     }
   }
 }
@@ -109,17 +113,16 @@ void shareColumn(int i, int j) {
 // A vertex of a column that exists takes the IDs of the column's first vertex.
 void joinColumn(int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
-  for (int earlier = 0; earlier <= i; ++earlier) {
-    for (int k = 0; k < edgeCountOf(earlier); ++k) {
-      if (earlier == i && k == j) return;
-      const EdgeRecord &first = edgeAt(earlier, k);
-      if (!sameColumn(first, edge)) continue;
-      const int count =
-          std::min(runParameters.pointCount, static_cast<int>(first.start.pointIds.size()));
-      for (int step = 0; step < count; ++step)
-        edge.start.pointIds[step] = first.start.pointIds[step];
-      return;
-    }
+  const int32_t self = sideNumber(i, j);
+  for (int32_t g : sidesStartingAt(selectionIndex.startId[self])) {
+    if (g == self) return;
+    const EdgeRecord &first = sideAt(g);
+    if (!sameColumn(first, edge)) continue;
+    const int count =
+        std::min(runParameters.pointCount, static_cast<int>(first.start.pointIds.size()));
+    for (int step = 0; step < count; ++step)
+      edge.start.pointIds[step] = first.start.pointIds[step];
+    return;
   }
 }
 
@@ -150,14 +153,13 @@ void emitSingleStepPoints() {
       const Vector3 &place = edge.start.stepPositions.at(0);
       edge.start.pointIds[0] =
           pointSitsAt(edge.sourcePoint, place) ? edge.sourcePoint : addPointAt(place);
-      for (int other = i; other < polygonCount(); ++other) {
-        for (int k = 0; k < edgeCountOf(other); ++k) {
-          EdgeRecord &taker = edgeAt(other, k);
-          if (!sameColumn(taker, edge) || stepCountOf(taker.start) == 0) continue;
-          const int last = stepCountOf(taker.start) - 1;
-          taker.start.stepPositions.at(last) = edge.start.stepPositions.at(0);
-          taker.start.pointIds[last] = edge.start.pointIds[0];
-        }
+      for (int32_t g : sidesStartingAt(selectionIndex.startId[sideNumber(i, j)])) {
+        if (selectionIndex.polygonOf[g] < i) continue;
+        EdgeRecord &taker = sideAt(g);
+        if (!sameColumn(taker, edge) || stepCountOf(taker.start) == 0) continue;
+        const int last = stepCountOf(taker.start) - 1;
+        taker.start.stepPositions.at(last) = edge.start.stepPositions.at(0);
+        taker.start.pointIds[last] = edge.start.pointIds[0];
       }
     }
   }
@@ -167,31 +169,39 @@ void emitSingleStepPoints() {
 
 bool isAlreadyEmitted(int i, int j) {
   const EdgeRecord &edge = edgeAt(i, j);
-  const Vector3 &v = edge.start.position;
+  const int32_t id = selectionIndex.startId[sideNumber(i, j)];
   const int32_t m = edge.vertexNumber;
-  const bool placed = std::any_of(emittedPositions.begin(), emittedPositions.end(),
-                                  [&v](const Vector3 &p) { return samePosition(p, v); });
+  // Fan numbers count up from 1.
+  auto numberKnown = [](int32_t number) {
+    return number >= 0 && static_cast<size_t>(number) < emittedNumberSeen.size() &&
+           emittedNumberSeen[static_cast<size_t>(number)] != 0;
+  };
+  auto noteNumber = [](int32_t number) {
+    emittedNumbers.push_back(number);
+    if (number < 0) return;
+    if (static_cast<size_t>(number) >= emittedNumberSeen.size())
+      emittedNumberSeen.resize(static_cast<size_t>(number) + 1, 0);
+    emittedNumberSeen[static_cast<size_t>(number)] = 1;
+  };
+  // A position that equals nothing is never placed.
+  const bool placed = id >= 0 && emittedPositions[static_cast<size_t>(id)] != 0;
   if (placed) {
-    if (m == 0 ||
-        std::find(emittedNumbers.begin(), emittedNumbers.end(), m) != emittedNumbers.end())
-      return true;
-    emittedNumbers.push_back(m);
+    if (m == 0 || numberKnown(m)) return true;
+    noteNumber(m);
     return false;
   }
-  if (m != 0) emittedNumbers.push_back(m);
-  emittedPositions.push_back(v);
+  if (m != 0) noteNumber(m);
+  if (id >= 0) emittedPositions[static_cast<size_t>(id)] = 1;
   return false;
 }
 
 VertexRef endVertex(int i, int j) {
-  const Vector3 &end = edgeAt(i, j).end.position;
+  const int32_t end = selectionIndex.endId[sideNumber(i, j)];
   const int32_t m = edgeAt(i, nextEdgeIndex(i, j)).vertexNumber;
-  for (int other = 0; other < polygonCount(); ++other) {
-    for (int k = 0; k < edgeCountOf(other); ++k) {
-      const EdgeRecord &edge = edgeAt(other, k);
-      if (samePosition(edge.start.position, end) && edge.vertexNumber == m)
-        return VertexRef{other, k};
-    }
+  for (int32_t g : sidesStartingAt(end)) {
+    if (sideAt(g).vertexNumber != m) continue;
+    const int32_t polygon = selectionIndex.polygonOf[g];
+    return VertexRef{polygon, g - selectionIndex.firstEdge[polygon]};
   }
   return VertexRef{i, j};
 }
@@ -230,6 +240,10 @@ void emitGroupBevel() {
   if (!hasProfile()) return;
   assert(currentEdit() != nullptr && "the emission writes into the open mesh edit");
   firstEditPointIds.clear();
+  ensureSelectionIndex();
+  emittedPositions.assign(static_cast<size_t>(selectionIndex.positions.size()), 0);
+  emittedNumbers.clear();
+  emittedNumberSeen.clear();
   removeInteriorSourcePoints();
   emitOutlinePoints();
   addGroupSides();
@@ -239,8 +253,9 @@ void emitGroupBevel() {
     addGroupFaces();
     removeAbandonedPoints();
   }
-  emittedPositions.clear();
-  emittedNumbers.clear();
+  std::vector<uint8_t>().swap(emittedPositions);
+  std::vector<int32_t>().swap(emittedNumbers);
+  std::vector<uint8_t>().swap(emittedNumberSeen);
   firstEditPointIds.clear();
 }
 

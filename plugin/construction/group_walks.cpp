@@ -1,8 +1,10 @@
 // The searches of the group path: outline edges by their missing twin, pinch
 // points, and the walks that turn around a vertex across shared edges.
 #include <algorithm>
+#include <unordered_set>
 
 #include "analysis/outline.h"
+#include "analysis/selection_index.h"
 #include "construction/group_bevel.h"
 #include "settings/bevel_settings.h"
 
@@ -12,38 +14,43 @@ std::vector<Vector3> normalScratch;
 
 namespace {
 
-int polygonCount() { return static_cast<int>(selectedPolygons.size()); }
-
 // Finds the first edge, in polygons other than skipPolygon (-1: none
-// skipped), that runs from e's end to e's start.
-bool findTwin(const EdgeRecord &e, int skipPolygon, VertexRef *twin) {
-  for (int i = 0; i < polygonCount(); ++i) {
-    if (i == skipPolygon) continue;
-    for (int j = 0; j < edgeCountOf(i); ++j) {
-      const EdgeRecord &f = edgeAt(i, j);
-      if (samePosition(f.start.position, e.end.position) &&
-          samePosition(f.end.position, e.start.position)) {
-        *twin = VertexRef{i, j};
-        return true;
-      }
-    }
+// skipped), that runs from the end of edge j of polygon i to its start.
+bool findTwin(int i, int j, int skipPolygon, VertexRef *twin) {
+  const SelectionIndex &index = selectionIndex;
+  const int32_t g = sideNumber(i, j);
+  const int32_t a = index.startId[g], b = index.endId[g];
+  if (a < 0) return false;
+  for (int32_t f : sidesStartingAt(b)) {
+    if (index.endId[f] != a || index.polygonOf[f] == skipPolygon) continue;
+    const int32_t polygon = index.polygonOf[f];
+    *twin = VertexRef{polygon, f - index.firstEdge[polygon]};
+    return true;
   }
   return false;
 }
 
-// The edges a walk has crossed, so that a walk round a closed fan ends.
+// The edges a walk has crossed, so that a walk round a closed fan ends: a
+// short walk keeps them in a list, a long one (round a point that many
+// polygons share) also in a table.
 class CrossedEdges {
  public:
   // Records the edge; false when it was already recorded.
   bool cross(int i, int j) {
-    for (const VertexRef &seen : seen_)
-      if (seen.polygon == i && seen.edge == j) return false;
-    seen_.push_back(VertexRef{i, j});
-    return true;
+    const int32_t side = sideNumber(i, j);
+    if (seen_.size() < kShortWalk) {
+      if (std::find(seen_.begin(), seen_.end(), side) != seen_.end()) return false;
+      seen_.push_back(side);
+      if (seen_.size() == kShortWalk) table_.insert(seen_.begin(), seen_.end());
+      return true;
+    }
+    return table_.insert(side).second;
   }
 
  private:
-  std::vector<VertexRef> seen_;
+  static constexpr size_t kShortWalk = 16;
+  std::vector<int32_t> seen_;
+  std::unordered_set<int32_t> table_;
 };
 
 // A zero-length side does not lead anywhere: a walk passes over it within
@@ -67,24 +74,35 @@ void setReached(bool *reachedOutline, bool value) {
 
 bool isOutlineEdge(int i, int j) {
   VertexRef twin;
-  return !findTwin(edgeAt(i, j), -1, &twin);
+  return !findTwin(i, j, -1, &twin);
 }
 
-bool isPinchPoint(const Vector3 &p) {
-  int count = 0;
-  for (int i = 0; i < polygonCount(); ++i) {
-    for (int j = 0; j < edgeCountOf(i); ++j) {
-      const EdgeRecord &e = edgeAt(i, j);
-      if (!samePosition(e.start.position, p) && !samePosition(e.end.position, p)) continue;
-      if (isOutlineEdge(i, j) && ++count > 2) return true;
-    }
+bool isOutlineSide(int32_t g) {
+  const int32_t i = selectionIndex.polygonOf[g];
+  return isOutlineEdge(i, g - selectionIndex.firstEdge[i]);
+}
+
+bool isPinchPoint(const Vector3 &p) { return isPinchPointAt(selectionIndex.positions.find(p)); }
+
+bool isPinchPointAt(int32_t id) {
+  SelectionIndex &index = selectionIndex;
+  if (id < 0) return false;
+  int8_t &known = index.pinchOf[id];
+  if (known < 0) {
+    // Each side that starts or ends at p counts once.
+    int count = 0;
+    for (int32_t g : sidesStartingAt(id))
+      if (count <= 2 && isOutlineSide(g)) ++count;
+    for (int32_t g : sidesEndingAt(id))
+      if (count <= 2 && index.startId[g] != id && isOutlineSide(g)) ++count;
+    known = count > 2 ? 1 : 0;
   }
-  return false;
+  return known == 1;
 }
 
 bool isOutlineCorner(const Vector3 &p) {
-  return std::any_of(outlineCorners.begin(), outlineCorners.end(),
-                     [&p](const CornerRecord &r) { return samePosition(r.corner, p); });
+  const int32_t id = selectionIndex.positions.find(p);
+  return id >= 0 && selectionIndex.cornerOf[id] >= 0;
 }
 
 bool touchesPoint(int i, const Vector3 &p) {
@@ -103,7 +121,7 @@ Vector3 previousOutlinePoint(int i, int j, bool *reachedOutline) {
     if (!crossed.cross(at.polygon, ending)) break;
     const EdgeRecord &e = edgeAt(at.polygon, ending);
     VertexRef twin;
-    if (!findTwin(e, at.polygon, &twin)) {
+    if (!findTwin(at.polygon, ending, at.polygon, &twin)) {
       setReached(reachedOutline, true);
       return e.start.position;
     }
@@ -122,7 +140,7 @@ Vector3 nextOutlinePoint(int i, int j, bool *reachedOutline) {
     if (!crossed.cross(at.polygon, at.edge)) break;
     const EdgeRecord &e = edgeAt(at.polygon, at.edge);
     VertexRef twin;
-    if (!findTwin(e, at.polygon, &twin)) {
+    if (!findTwin(at.polygon, at.edge, at.polygon, &twin)) {
       setReached(reachedOutline, true);
       return e.end.position;
     }
@@ -137,14 +155,14 @@ void fanNormals(int i, int j) {
   CrossedEdges forward;
   VertexRef e{i, skipZeroForward(i, j)};
   VertexRef twin;
-  while (forward.cross(e.polygon, e.edge) && findTwin(edgeAt(e.polygon, e.edge), -1, &twin)) {
+  while (forward.cross(e.polygon, e.edge) && findTwin(e.polygon, e.edge, -1, &twin)) {
     normalScratch.push_back(selectedPolygons[twin.polygon].normal);
     e = VertexRef{twin.polygon,
                   skipZeroForward(twin.polygon, nextEdgeIndex(twin.polygon, twin.edge))};
   }
   CrossedEdges backward;
   e = VertexRef{i, skipZeroBackward(i, previousEdgeIndex(i, j))};
-  while (backward.cross(e.polygon, e.edge) && findTwin(edgeAt(e.polygon, e.edge), -1, &twin)) {
+  while (backward.cross(e.polygon, e.edge) && findTwin(e.polygon, e.edge, -1, &twin)) {
     normalScratch.push_back(selectedPolygons[twin.polygon].normal);
     e = VertexRef{twin.polygon,
                   skipZeroBackward(twin.polygon, previousEdgeIndex(twin.polygon, twin.edge))};
@@ -154,16 +172,17 @@ void fanNormals(int i, int j) {
 int32_t findSameFanVertex(int i, int j) {
   VertexRecord &vertex = vertexAt(i, j);
   const Vector3 previous = previousOutlinePoint(i, j);
-  for (int earlier = 0; earlier < i; ++earlier) {
-    for (int k = 0; k < edgeCountOf(earlier); ++k) {
-      const VertexRecord &candidate = vertexAt(earlier, k);
-      if (!samePosition(candidate.position, vertex.position)) continue;
-      if (!samePosition(previousOutlinePoint(earlier, k), previous)) continue;
-      const int steps = std::min(runParameters.pointCount, stepCountOf(candidate));
-      for (int step = 0; step < steps; ++step)
-        vertex.stepPositions.at(step) = candidate.stepPositions.at(step);
-      return edgeAt(earlier, k).vertexNumber;
-    }
+  const SelectionIndex &index = selectionIndex;
+  for (int32_t g : sidesStartingAt(index.startId[sideNumber(i, j)])) {
+    const int32_t earlier = index.polygonOf[g];
+    if (earlier >= i) break;
+    const int k = g - index.firstEdge[earlier];
+    const VertexRecord &candidate = vertexAt(earlier, k);
+    if (!samePosition(previousOutlinePoint(earlier, k), previous)) continue;
+    const int steps = std::min(runParameters.pointCount, stepCountOf(candidate));
+    for (int step = 0; step < steps; ++step)
+      vertex.stepPositions.at(step) = candidate.stepPositions.at(step);
+    return edgeAt(earlier, k).vertexNumber;
   }
   return 0;
 }

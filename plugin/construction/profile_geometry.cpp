@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cstdlib>
 
 #include "analysis/polygon_records.h"
+#include "analysis/position_keys.h"
 #include "analysis/vector_math.h"
 
 namespace edgewright {
@@ -22,11 +22,34 @@ constexpr double kOutlineSineLimit = 0.0001;
 constexpr double kSoloHalfAngleLimit = 0.000001;
 constexpr double kShiftCosineLimit = 0.00001;
 
+// The index of selectedPointPositions, and the list it was made from.
+constexpr size_t kShortList = 16;
+PositionKeys selectedPointKeys;
+size_t indexedPointCount = 0;
+const Vector3 *indexedPoints = nullptr;
+
 bool isEven(int draw) { return draw % 2 == 0; }
 
-double variation(double amplitude, int sign) {
-  return std::fabs((std::rand() % 20) * amplitude * 0.05) * sign;
+// A permuted congruential generator (PCG32): a 64-bit state stepped by a
+// multiply and an add, its output a rotated xorshift of the state.
+uint64_t generatorState = 0x853C49E6748FEA9BULL;
+constexpr uint64_t kMultiplier = 6364136223846793005ULL;
+constexpr uint64_t kIncrement = 1442695040888963407ULL;
+
+uint32_t nextOutput() {
+  const uint64_t old = generatorState;
+  generatorState = old * kMultiplier + kIncrement;
+  const uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+  const uint32_t rotation = static_cast<uint32_t>(old >> 59u);
+  return (xorshifted >> rotation) | (xorshifted << ((32u - rotation) & 31u));
 }
+
+double variation(double amplitude, int sign) {
+  return std::fabs((nextVariationDraw() % 20) * amplitude * 0.05) * sign;
+}
+
+// Entries below this count may hold values other than zero.
+int filledEntries = kMaxProfilePoints;
 
 // d / sine, coordinate by coordinate: dividing, not multiplying by 1 / sine,
 // which differs in the last bit, so that every rule gives the same bits for
@@ -47,22 +70,37 @@ Vector3 stepOffset(const Vector3 &w, const Vector3 &s, int k) {
 
 }  // namespace
 
+void seedStepVariation(uint64_t seed) {
+  generatorState = 0;
+  nextOutput();
+  generatorState += seed;
+  nextOutput();
+}
+
+int nextVariationDraw() { return static_cast<int>(nextOutput() >> 17); }
+
 void drawStepVariation() {
-  for (int i = 0; i < kMaxProfilePoints; ++i) {
-    int insetSign = isEven(std::rand()) ? 1 : -1;
-    int shiftSign = isEven(std::rand()) ? 1 : -1;
+  const bool inset = runParameters.insetVar != 0.0, shift = runParameters.shiftVar != 0.0;
+  const int steps = !inset && !shift ? 0 : std::clamp(runParameters.pointCount, 0, kMaxProfilePoints);
+  for (int i = 0; i < steps; ++i) {
+    int insetSign = isEven(nextVariationDraw()) ? 1 : -1;
+    int shiftSign = isEven(nextVariationDraw()) ? 1 : -1;
     if (insetSign < 0 && shiftSign < 0) {
-      if (isEven(std::rand())) {
+      if (isEven(nextVariationDraw())) {
         shiftSign = 1;
       } else {
         insetSign = 1;
       }
     }
-    insetVariation[i] =
-        runParameters.insetVar != 0.0 ? variation(runParameters.insetVar, insetSign) : 0.0;
-    shiftVariation[i] =
-        runParameters.shiftVar != 0.0 ? variation(runParameters.shiftVar, shiftSign) : 0.0;
+    insetVariation[i] = inset ? variation(runParameters.insetVar, insetSign) : 0.0;
+    shiftVariation[i] = shift ? variation(runParameters.shiftVar, shiftSign) : 0.0;
   }
+  // The rest is zero; only what an earlier refill wrote needs clearing.
+  if (filledEntries > steps) {
+    std::fill(insetVariation + steps, insetVariation + filledEntries, 0.0);
+    std::fill(shiftVariation + steps, shiftVariation + filledEntries, 0.0);
+  }
+  filledEntries = steps;
 }
 
 double stepInset(int k) {
@@ -77,9 +115,24 @@ double stepShift(int k) {
 
 bool isSelectedPoint(const Vector3 &p) {
   if (runParameters.esp == 0) return false;
+  if (selectedPointPositions.size() > kShortList &&
+      selectedPointPositions.size() == indexedPointCount &&
+      selectedPointPositions.data() == indexedPoints)
+    return selectedPointKeys.find(p) != PositionKeys::kNone;
   for (const Vector3 &selected : selectedPointPositions)
     if (samePosition(selected, p)) return true;
   return false;
+}
+
+void indexSelectedPoints() {
+  selectedPointKeys.clear();
+  indexedPointCount = 0;
+  indexedPoints = nullptr;
+  if (selectedPointPositions.size() <= kShortList) return;
+  selectedPointKeys.reserve(selectedPointPositions.size());
+  for (const Vector3 &p : selectedPointPositions) selectedPointKeys.add(p);
+  indexedPointCount = selectedPointPositions.size();
+  indexedPoints = selectedPointPositions.data();
 }
 
 Vector3 cornerDirection(const Vector3 &n, const Vector3 &ePrev, const Vector3 &eNext) {

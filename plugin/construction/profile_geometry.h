@@ -3,6 +3,8 @@
 // with its stretch factors, the shift direction and the step position.
 #pragma once
 
+#include <cstdint>
+
 #include "analysis/vector3.h"
 #include "settings/bevel_settings.h"
 
@@ -13,12 +15,21 @@ namespace edgewright {
 extern double insetVariation[kMaxProfilePoints];
 extern double shiftVariation[kMaxProfilePoints];
 
-// Refills both tables from the C library's generator. Per entry, in this
-// order: one draw for the sign of the inset variation, one for the sign of the
-// shift variation, one more when both came out negative (the two are never
-// both negative), then one draw for each amplitude that is not zero. A value
-// is (draw mod 20) * 0.05 times the amplitude's magnitude, with its sign.
+// Refills both tables from the module's generator. Nothing is drawn when
+// both amplitudes are zero: the tables are all zero then. Otherwise, for each
+// step of the profile (entries from pointCount on are zero), in this order:
+// one draw for the sign of the inset variation, one for the sign of the shift
+// variation, one more when both came out negative (the two are never both
+// negative), then one draw for each amplitude that is not zero. A value is
+// (draw mod 20) * 0.05 times the amplitude's magnitude, with its sign.
 void drawStepVariation();
+
+// Seeds the generator of drawStepVariation; start-up seeds it with the time
+// in seconds, and a host that serves a seed has each run seeded with it.
+void seedStepVariation(uint64_t seed);
+
+// The generator's next draw, 0 to 32767.
+int nextVariationDraw();
 
 // a_k and b_k: the inset and the shift of step k of runParameters, with the
 // step's variation.
@@ -27,6 +38,12 @@ double stepShift(int k);
 
 // Whether "ESP" is on and p is one of selectedPointPositions.
 bool isSelectedPoint(const Vector3 &p);
+
+// Indexes selectedPointPositions as they are now for isSelectedPoint; the
+// construction calls it once the point scan is done. A short list is
+// searched as it is, a long one through the index while the list keeps the
+// size it had.
+void indexSelectedPoints();
 
 // The in-plane unit direction that bisects a vertex with normal n and unit
 // edge directions ePrev, eNext: normalize(normalize(n x eNext) +

@@ -2,6 +2,7 @@
 // own polygon's neighbouring points and normal.
 #include "construction/solo_bevel.h"
 
+#include "analysis/selection_index.h"
 #include "analysis/vector_math.h"
 #include "construction/emission_steps.h"
 #include "construction/profile_geometry.h"
@@ -20,6 +21,10 @@ void buildSoloBevel() {
     warnEmptyProfile();
     return;
   }
+  // The solo path searches nothing across polygons: the selection index
+  // goes before the mesh grows.
+  clearSelectionIndex();
+  indexSelectedPoints();
   for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i) {
     drawStepVariation();
     const Vector3 &faceNormal = selectedPolygons[i].normal;
@@ -44,6 +49,8 @@ void buildSoloBevel() {
         // Without a neighbour on one side the vertex takes its plain direction.
         w = previous < 0 || next < 0 ? d : soloInPlane(d, ePrev, eNext);
       }
+      vertex.pointIds.reserve(vertex.pointIds.size() + runParameters.pointCount);
+      vertex.stepPositions.reserve(runParameters.pointCount);
       for (int k = 0; k < runParameters.pointCount; ++k) {
         vertex.stepPositions.append(stepPosition(v, w, n, k));
         vertex.pointIds.push_back(0);

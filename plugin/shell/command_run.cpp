@@ -1,6 +1,7 @@
 // The command run: the order of everything one "Edgewright" command does.
 #include "shell/command_run.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "analysis/polygon_records.h"
 #include "construction/emission_steps.h"
 #include "construction/group_bevel.h"
+#include "construction/profile_geometry.h"
 #include "construction/solo_bevel.h"
 #include "panel/main_panel.h"
 #include "settings/preferences.h"
@@ -80,6 +82,10 @@ void createMissingSurfaces() {
 int runCommand(GlobalFunc global, LWModCommand *command) {
   RunScope scope(global, command);
   if (command == nullptr || global == nullptr) return 0;
+  // A host that serves a seed makes every run with variation reproducible.
+  if (const auto *seed = static_cast<const uint64_t *>(
+          currentGlobal(EWRANDOMSEED_GLOBAL, GFUSE_TRANSIENT)))
+    seedStepVariation(*seed);
 
   // The cell first, so that an edit the host opened is always in it.
   currentEditCell = new MeshEditCell{};

@@ -1,10 +1,11 @@
 // Start-up and shut-down of the module.
 #include "shell/module_lifecycle.h"
 
-#include <cstdlib>
+#include <cstdint>
 #include <ctime>
 #include <string>
 
+#include "construction/profile_geometry.h"
 #include "host_link/entry_guard.h"
 #include "settings/bevel_settings.h"
 
@@ -15,7 +16,7 @@ namespace edgewright {
 int startupModule() {
   return guardedEntry(nullptr, 0, [] {
     setRunParameterDefaults(&runParameters);
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    seedStepVariation(static_cast<uint64_t>(std::time(nullptr)));
     return 1;
   });
 }

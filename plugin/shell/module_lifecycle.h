@@ -3,8 +3,8 @@
 
 namespace edgewright {
 
-// Gives the run parameters their start-up values and seeds the C library's
-// pseudo-random generator with the time. Returns 1.
+// Gives the run parameters their start-up values and seeds the step
+// variation's generator with the time in seconds. Returns 1.
 int startupModule();
 
 // Releases what the run parameters hold.

@@ -3,6 +3,7 @@
 
 #include "analysis/outline.h"
 #include "analysis/polygon_records.h"
+#include "analysis/selection_index.h"
 #include "construction/group_bevel.h"
 #include "host_link/host_access.h"
 #include "shell/command_run.h"
@@ -25,6 +26,7 @@ RunScope::~RunScope() {
 
 void emptyRunLists() {
   selectedPolygons.clear();
+  clearSelectionIndex();
   outlineCorners.clear();
   selectedPointPositions.clear();
   leftOutPolygonCount = 0;

@@ -41,6 +41,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
   EXPECT_TRUE(c.hostBuildGiven);
   EXPECT_EQ(c.hostBuild, 1234);
   EXPECT_TRUE(c.timings);
+  EXPECT_EQ(parsed({"in.obj", "--seed=18446744073709551615"}).seed, 18446744073709551615ULL);
   // A value may itself start with a dash, and "--" lets an input do so.
   EXPECT_EQ(parsed({"in.obj", "--args", "-x"}).argumentText, "-x");
   EXPECT_EQ(parsed({"--", "-odd.obj"}).inputPath, "-odd.obj");
@@ -78,6 +79,8 @@ TEST(CommandLineTest, RejectsBadCommandLines) {
       {{"a.obj", "-o"}, "needs a value (FILE)"},
       {{"a.obj", "--timings=yes"}, "takes no value"},
       {{"a.obj", "--host-build", "4096"}, "0 to 4095"},
+      {{"a.obj", "--seed", "-1"}, "--seed needs a whole number"},
+      {{"a.obj", "--seed", "18446744073709551616"}, "--seed needs a whole number"},
       {{"a.obj", "--host-build", "-1"}, "0 to 4095"},
       {{"a.obj", "--host-build", "12x"}, "0 to 4095"},
       {{"a.obj", "--host-build="}, "0 to 4095"},

@@ -165,6 +165,24 @@ TEST(ProgramTest, RunWritesAReadableResultAndItsSelection) {
   EXPECT_TRUE(contains(run.out, "selected: " + std::to_string(lines) + " polygon")) << run.out;
 }
 
+// With a seed a run with variation is the same each time; another seed
+// varies it differently.
+TEST(ProgramTest, SeedMakesARunWithVariationReproducible) {
+  TempFolder folder;
+  auto bevel = [&folder](const std::string &seed, const std::string &out) {
+    const ProgramRun run =
+        runBinary(folder, {examplePath("plate3x3.obj"), "--solo", "--profile", "0,0 0.1,0.1 0.2,0.1",
+                           "--inset-var", "0.5", "--shift-var", "0.5", "--seed", seed, "-o",
+                           folder.file(out)});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return fileText(folder.file(out));
+  };
+  const std::string first = bevel("42", "a.obj");
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(bevel("42", "b.obj"), first);
+  EXPECT_NE(bevel("43", "c.obj"), first);
+}
+
 TEST(ProgramTest, ObjectNameFollowsTheOptions) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{}, "quad"},

@@ -115,7 +115,7 @@ TEST_F(ProfileGeometryTest, ShiftDirectionFollowsTheFaceNormal) {
 }
 
 TEST_F(ProfileGeometryTest, OuterLastStepIsTheSourcePositionExactly) {
-  std::srand(7);
+  seedStepVariation(7);
   runParameters.edges = 1;
   runParameters.insetVar = 0.3;
   runParameters.shiftVar = -0.7;
@@ -134,7 +134,8 @@ TEST_F(ProfileGeometryTest, OuterLastStepIsTheSourcePositionExactly) {
 TEST_F(ProfileGeometryTest, VariationTakesTwentyValuesAndNeverTwoNegativeSigns) {
   runParameters.insetVar = 0.2;
   runParameters.shiftVar = 0.4;
-  std::srand(11);
+  runParameters.pointCount = kMaxProfilePoints;
+  seedStepVariation(11);
   drawStepVariation();
   bool sawNegative = false;
   for (int i = 0; i < kMaxProfilePoints; ++i) {
@@ -151,29 +152,47 @@ TEST_F(ProfileGeometryTest, VariationTakesTwentyValuesAndNeverTwoNegativeSigns) 
   double positive[kMaxProfilePoints];
   std::copy(insetVariation, insetVariation + kMaxProfilePoints, positive);
   runParameters.insetVar = -0.2;
-  std::srand(11);
+  seedStepVariation(11);
   drawStepVariation();
   for (int i = 0; i < kMaxProfilePoints; ++i) EXPECT_EQ(insetVariation[i], positive[i]) << i;
 }
 
-TEST_F(ProfileGeometryTest, NoVariationDrawsOnlyTheSigns) {
+TEST_F(ProfileGeometryTest, VariationDrawsOnlyTheStepsOfTheProfile) {
+  runParameters.insetVar = 0.2;
+  runParameters.shiftVar = 0.0;
+  runParameters.pointCount = kMaxProfilePoints;
+  seedStepVariation(3);
+  drawStepVariation();
+  runParameters.pointCount = 3;
+  seedStepVariation(5);
+  drawStepVariation();
+  const int after = nextVariationDraw();
+  // Entries past the profile are zero again, whatever an earlier refill left.
+  for (int i = 3; i < kMaxProfilePoints; ++i) EXPECT_EQ(insetVariation[i], 0.0) << i;
+  // Three steps, each two sign draws, a third when both came out odd, and
+  // one draw for the inset amplitude.
+  seedStepVariation(5);
+  for (int i = 0; i < 3; ++i) {
+    const bool insetNegative = nextVariationDraw() % 2 != 0;
+    const bool shiftNegative = nextVariationDraw() % 2 != 0;
+    if (insetNegative && shiftNegative) nextVariationDraw();
+    nextVariationDraw();
+  }
+  EXPECT_EQ(nextVariationDraw(), after);
+}
+
+TEST_F(ProfileGeometryTest, NoVariationDrawsNothing) {
   runParameters.insetVar = 0.0;
   runParameters.shiftVar = 0.0;
-  std::srand(5);
+  seedStepVariation(5);
   drawStepVariation();
-  const int after = std::rand();
+  const int after = nextVariationDraw();
   for (int i = 0; i < kMaxProfilePoints; ++i) {
     EXPECT_EQ(insetVariation[i], 0.0);
     EXPECT_EQ(shiftVariation[i], 0.0);
   }
-  // The same generator consumed by the sign draws alone.
-  std::srand(5);
-  for (int i = 0; i < kMaxProfilePoints; ++i) {
-    const bool insetNegative = std::rand() % 2 != 0;
-    const bool shiftNegative = std::rand() % 2 != 0;
-    if (insetNegative && shiftNegative) std::rand();
-  }
-  EXPECT_EQ(std::rand(), after);
+  seedStepVariation(5);
+  EXPECT_EQ(nextVariationDraw(), after);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "construction/profile_geometry.h"
 #include "support/selection_builder.h"
 #include "settings/bevel_settings.h"
 
@@ -60,7 +61,7 @@ TEST_F(SoloBevelTest, EveryPolygonDrawsItsOwnVariation) {
   testsel::setSelection(points, {{0, 1, 2, 3}, {4, 5, 6, 7}}, false);
   runParameters.insetVar = 0.2;
   runParameters.pointCount = 5;
-  std::srand(3);
+  seedStepVariation(3);
   buildSoloBevel();
   int differing = 0;
   for (int k = 1; k < 5; ++k)

@@ -1,0 +1,197 @@
+// The table of the bevel's cost at large sizes: the whole "Edgewright"
+// command through the stand-in host (both mesh edits applied, no file input
+// or output) on all-selected N x N grids of unit quads, "Inner", for the
+// group and the solo form and the profiles of two, three and ten points.
+// Each row runs in a process of its own, so that its peak memory is the
+// whole program's for that run alone: the grid in the host, the command and
+// its result. Prints size, form, points, time, peak memory, and the time
+// ratios the cost goals speak of; not a test.
+//
+//   bevel_table [N ...] [group|solo] [p2|p3|p10]
+// N: grid sizes (default 250 500 1000); a form or profile word keeps only
+// the rows of that form or profile.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "host.h"
+#include "settings/bevel_settings.h"
+#include "settings/preferences.h"
+#include "settings/preset_library.h"
+#include "shell/command_run.h"
+#include "shell/module_lifecycle.h"
+
+using namespace edgewright;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Row {
+  int n = 0;
+  bool solo = false;
+  int points = 2;
+  double seconds = 0.0;
+  long peakKilobytes = 0;
+  bool ok = false;
+};
+
+void buildGrid(ewhost::MeshObject &object, int n) {
+  const size_t quads = static_cast<size_t>(n) * n;
+  object.reserveMore(static_cast<size_t>(n + 1) * (n + 1), quads, 4 * quads);
+  for (int y = 0; y <= n; ++y)
+    for (int x = 0; x <= n; ++x) object.addPoint({double(x), double(y), 0.0});
+  const auto id = [n](int x, int y) { return static_cast<LWPntID>(y * (n + 1) + x + 1); };
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const LWPolID quad =
+          object.addPolygon({id(x, y), id(x + 1, y), id(x + 1, y + 1), id(x, y + 1)}, "Default");
+      object.setPolygonSelected(quad, true);
+    }
+}
+
+// The profiles: 0,0 0.1,0.05; 0,0 0.05,0.025 0.1,0.05; a ten-point quarter
+// round of radius 0.1.
+bool storePreset(bool solo, int points) {
+  static BevelSettings settings;
+  std::memset(&settings, 0, sizeof settings);
+  resetSettings(&settings);
+  settings.soloBevel = solo ? 1 : 0;
+  settings.edges = 0;
+  settings.pointCount = points;
+  for (int k = 0; k < kMaxProfilePoints; ++k) settings.insets[k] = settings.shifts[k] = 0.0;
+  if (points == 10) {
+    for (int k = 0; k < 10; ++k) {
+      const double angle = M_PI / 2.0 * k / 9.0;
+      settings.insets[k] = 0.1 * std::sin(angle);
+      settings.shifts[k] = 0.1 * (1.0 - std::cos(angle));
+    }
+  } else {
+    for (int k = 1; k < points; ++k) {
+      settings.insets[k] = 0.1 * k / (points - 1);
+      settings.shifts[k] = 0.05 * k / (points - 1);
+    }
+  }
+  char folder[kSettingsFolderSize];
+  if (userSettingsFolder(folder, kSettingsFolderSize) != 1) return false;
+  const std::string presets = std::string(folder) + kPresetsFileName;
+  std::remove(presets.c_str());
+  return appendPreset(presets.c_str(), "Table", &settings) == 1;
+}
+
+size_t expectedPolygons(int n, bool solo, int points) {
+  const size_t faces = static_cast<size_t>(n) * n;
+  const size_t sideEdges = solo ? 4 * faces : 4 * static_cast<size_t>(n);
+  return faces + sideEdges * static_cast<size_t>(points - 1);
+}
+
+long peakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// One row, in the calling process.
+Row runRow(int n, bool solo, int points) {
+  Row row{n, solo, points, 0.0, 0, false};
+  if (!storePreset(solo, points)) return row;
+  ewhost::Host host;
+  buildGrid(host.object(), n);
+  const Clock::time_point start = Clock::now();
+  host.runCommand(&activate, "p Table-ns");
+  row.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  row.ok = host.object().polygonCount() == expectedPolygons(n, solo, points);
+  row.peakKilobytes = peakKilobytes();
+  return row;
+}
+
+// One row in a child process of its own.
+Row runRowApart(int n, bool solo, int points) {
+  int pipeEnds[2];
+  Row row{n, solo, points, 0.0, 0, false};
+  if (pipe(pipeEnds) != 0) return row;
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const Row result = runRow(n, solo, points);
+    const ssize_t written = write(pipeEnds[1], &result, sizeof result);
+    _exit(written == static_cast<ssize_t>(sizeof result) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  if (child > 0) {
+    if (read(pipeEnds[0], &row, sizeof row) != static_cast<ssize_t>(sizeof row)) row.ok = false;
+    waitpid(child, nullptr, 0);
+  }
+  close(pipeEnds[0]);
+  return row;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  std::vector<int> sizes;
+  std::vector<bool> forms;
+  std::vector<int> profiles;
+  for (int k = 1; k < argc; ++k) {
+    const std::string word = argv[k];
+    if (word == "group" || word == "solo") {
+      forms.push_back(word == "solo");
+    } else if (word[0] == 'p') {
+      profiles.push_back(std::atoi(word.c_str() + 1));
+    } else {
+      sizes.push_back(std::atoi(word.c_str()));
+    }
+  }
+  if (forms.empty()) forms = {false, true};
+  if (profiles.empty()) profiles = {2, 3, 10};
+  if (sizes.empty()) sizes = {250, 500, 1000};
+  char folder[] = "/tmp/ewtableXXXXXX";
+  if (mkdtemp(folder) == nullptr) return 1;
+  setenv("XDG_CONFIG_HOME", folder, 1);
+  startupModule();
+
+  std::printf("bevel_table: all-selected N x N quad grids, Inner, whole command through the host\n");
+  std::printf("cores: %u\n\n", std::thread::hardware_concurrency());
+  std::printf("| quads | form | points | time (s) | peak memory (MB) | bytes per quad | time / previous size | time / 2 points |\n");
+  std::printf("|---:|---|---:|---:|---:|---:|---:|---:|\n");
+  std::map<std::tuple<bool, int, int>, double> times;  // (solo, points, n)
+  bool allOk = true;
+  for (bool solo : forms) {
+    for (int points : profiles) {
+      int previous = 0;
+      for (int n : sizes) {
+        const Row row = runRowApart(n, solo, points);
+        allOk = allOk && row.ok;
+        times[{solo, points, n}] = row.seconds;
+        const double quads = static_cast<double>(n) * n;
+        char bySize[32] = "", byPoints[32] = "";
+        if (previous != 0 && times[{solo, points, previous}] > 0.0)
+          std::snprintf(bySize, sizeof bySize, "%.2f", row.seconds / times[{solo, points, previous}]);
+        if (points != 2 && times.count({solo, 2, n}) != 0 && times[{solo, 2, n}] > 0.0)
+          std::snprintf(byPoints, sizeof byPoints, "%.2f", row.seconds / times[{solo, 2, n}]);
+        std::printf("| %.0f | %s | %d | %.3f | %.0f | %.0f | %s | %s |%s\n", quads,
+                    solo ? "Solo" : "Group", points, row.seconds, row.peakKilobytes / 1024.0,
+                    row.peakKilobytes * 1024.0 / quads, bySize, byPoints,
+                    row.ok ? "" : " (the run did not bevel as asked)");
+        std::fflush(stdout);
+        previous = n;
+      }
+    }
+  }
+  shutdownModule();
+  std::filesystem::remove_all(folder);
+  return allOk ? 0 : 1;
+}

@@ -1,0 +1,121 @@
+// Building and releasing the run's index over the selection's sides.
+#include "analysis/selection_index.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "analysis/outline.h"
+#include "analysis/polygon_records.h"
+
+namespace edgewright {
+
+SelectionIndex selectionIndex;
+
+namespace {
+
+// Point IDs below this are looked up in a table by ID.
+constexpr LWPntID kDensePointIds = LWPntID{1} << 26;
+
+// Per-id lists by a counting sort, so each list keeps the sides' order.
+void fillLists(const std::vector<int32_t> &idOf, int32_t ids, std::vector<int32_t> *begin,
+               std::vector<int32_t> *list) {
+  begin->assign(static_cast<size_t>(ids) + 1, 0);
+  for (int32_t id : idOf)
+    if (id >= 0) ++(*begin)[static_cast<size_t>(id) + 1];
+  for (size_t k = 1; k < begin->size(); ++k) (*begin)[k] += (*begin)[k - 1];
+  list->assign(static_cast<size_t>(begin->back()), 0);
+  std::vector<int32_t> next(begin->begin(), begin->end() - 1);
+  for (size_t side = 0; side < idOf.size(); ++side) {
+    const int32_t id = idOf[side];
+    if (id >= 0) (*list)[static_cast<size_t>(next[static_cast<size_t>(id)]++)] =
+        static_cast<int32_t>(side);
+  }
+}
+
+}  // namespace
+
+void buildSelectionIndex() {
+  SelectionIndex &index = selectionIndex;
+  clearSelectionIndex();
+  size_t sides = 0;
+  for (const PolygonRecord &polygon : selectedPolygons) sides += polygon.edges.size();
+  index.firstEdge.reserve(selectedPolygons.size() + 1);
+  index.polygonOf.reserve(sides);
+  index.startId.reserve(sides);
+  index.endId.reserve(sides);
+  index.positions.reserve(sides / 2 + 16);
+  // Vertices of one host point share its position: the id found for a
+  // point is taken again (after an exact comparison) without hashing, and a
+  // side's end, which is the next side's start, takes that side's id.
+  std::vector<int32_t> idOfPoint;
+  // A table by ID while the IDs are about as many as the sides, as a host's
+  // dense IDs are; larger IDs are hashed by position like the rest.
+  const LWPntID tableLimit =
+      static_cast<LWPntID>(std::min<size_t>(kDensePointIds, 4 * sides + 1024));
+  auto idOf = [&index, &idOfPoint, tableLimit](const Vector3 &position, LWPntID point) {
+    if (point != 0 && point < idOfPoint.size()) {
+      const int32_t known = idOfPoint[point];
+      if (known >= 0 && samePosition(index.positions.keyOf(known), position)) return known;
+    }
+    const int32_t id = index.positions.add(position);
+    if (point != 0 && point < tableLimit) {
+      if (point >= idOfPoint.size()) idOfPoint.resize(std::max<size_t>(point + 1, 2 * idOfPoint.size()), -1);
+      idOfPoint[point] = id;
+    }
+    return id;
+  };
+  for (size_t i = 0; i < selectedPolygons.size(); ++i) {
+    index.firstEdge.push_back(static_cast<int32_t>(index.polygonOf.size()));
+    for (const EdgeRecord &edge : selectedPolygons[i].edges) {
+      index.polygonOf.push_back(static_cast<int32_t>(i));
+      index.startId.push_back(idOf(edge.start.position, edge.sourcePoint));
+    }
+  }
+  index.firstEdge.push_back(static_cast<int32_t>(index.polygonOf.size()));
+  for (size_t i = 0; i < selectedPolygons.size(); ++i) {
+    const std::vector<EdgeRecord> &edges = selectedPolygons[i].edges;
+    const int32_t first = index.firstEdge[i];
+    for (size_t j = 0; j < edges.size(); ++j) {
+      const size_t next = j + 1 == edges.size() ? 0 : j + 1;
+      const int32_t nextId = index.startId[static_cast<size_t>(first) + next];
+      const bool same = nextId >= 0 && samePosition(edges[j].end.position, edges[next].start.position);
+      index.endId.push_back(same ? nextId : index.positions.add(edges[j].end.position));
+    }
+  }
+  const int32_t ids = index.positions.size();
+  fillLists(index.startId, ids, &index.startsBegin, &index.starts);
+  fillLists(index.endId, ids, &index.endsBegin, &index.ends);
+  index.pinchOf.assign(static_cast<size_t>(ids), -1);
+  indexOutlineCorners();
+}
+
+void ensureSelectionIndex() {
+  const SelectionIndex &index = selectionIndex;
+  bool built = index.firstEdge.size() == selectedPolygons.size() + 1;
+  for (size_t i = 0; built && i < selectedPolygons.size(); ++i)
+    built = index.firstEdge[i + 1] - index.firstEdge[i] ==
+            static_cast<int32_t>(selectedPolygons[i].edges.size());
+  if (!built) buildSelectionIndex();
+}
+
+void indexOutlineCorners() {
+  SelectionIndex &index = selectionIndex;
+  index.cornerOf.assign(static_cast<size_t>(index.positions.size()), -1);
+  for (size_t k = 0; k < outlineCorners.size(); ++k) {
+    const int32_t id = index.positions.find(outlineCorners[k].corner);
+    if (id >= 0 && index.cornerOf[static_cast<size_t>(id)] < 0)
+      index.cornerOf[static_cast<size_t>(id)] = static_cast<int32_t>(k);
+  }
+}
+
+void clearSelectionIndex() {
+  SelectionIndex &index = selectionIndex;
+  index.positions.clear();
+  for (std::vector<int32_t> *list :
+       {&index.firstEdge, &index.polygonOf, &index.startId, &index.endId, &index.startsBegin,
+        &index.starts, &index.endsBegin, &index.ends, &index.cornerOf})
+    std::vector<int32_t>().swap(*list);
+  std::vector<int8_t>().swap(index.pinchOf);
+}
+
+}  // namespace edgewright

@@ -1,0 +1,101 @@
+// The indexes of one run over the sides of selectedPolygons: a dense id for
+// every distinct position and, per id, the sides that start and that end
+// there, in list order. They answer the searches of the analysis and the
+// construction with the first (or last) match in list order, as a walk
+// through the polygons and their sides would.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "analysis/polygon_records.h"
+#include "analysis/position_keys.h"
+
+namespace edgewright {
+
+// Sides are numbered through the polygons in list order and each polygon's
+// edges in order; side g is edge g - firstEdge[i] of polygon i.
+//
+// Cost, with E sides and P distinct positions: five 32-bit entries a side
+// (polygon, start id, end id and one place in each per-id list), per
+// position two list bounds, the corner entry and the pinch byte (13 bytes)
+// plus the key table of PositionKeys (34 to 44 bytes), and one entry per
+// polygon: about 20 E + 50 P bytes. Built once per run, in linear time (a
+// counting sort keeps each per-id list in list order); a search costs the
+// number of sides at one position.
+struct SelectionIndex {
+  PositionKeys positions;
+  std::vector<int32_t> firstEdge;  // per polygon, and the side count at the end
+  std::vector<int32_t> polygonOf;  // per side
+  std::vector<int32_t> startId;    // per side: the id of its start position
+  std::vector<int32_t> endId;      // per side: the id of its end position
+  std::vector<int32_t> startsBegin, starts;  // per id: the sides starting there
+  std::vector<int32_t> endsBegin, ends;      // per id: the sides ending there
+  // Per id: the index in outlineCorners of the record with that corner, or -1.
+  std::vector<int32_t> cornerOf;
+  // Per id: whether it is a pinch point, -1 when not asked yet.
+  std::vector<int8_t> pinchOf;
+};
+
+extern SelectionIndex selectionIndex;
+
+// A run of side numbers.
+struct SideSpan {
+  const int32_t *first;
+  const int32_t *last;
+  const int32_t *begin() const { return first; }
+  const int32_t *end() const { return last; }
+};
+
+// Builds the index for selectedPolygons as they are now.
+void buildSelectionIndex();
+// Builds it unless it was built for a selection of the same polygon and
+// side counts: the lists are complete, and their positions fixed, once the
+// analysis has built it.
+void ensureSelectionIndex();
+// Releases it; the command run does so with the run's lists.
+void clearSelectionIndex();
+// Fills cornerOf from outlineCorners.
+void indexOutlineCorners();
+
+inline int32_t sideNumber(int i, int j) { return selectionIndex.firstEdge[i] + j; }
+
+// Side g itself.
+inline EdgeRecord &sideAt(int32_t g) {
+  const int32_t i = selectionIndex.polygonOf[g];
+  return selectedPolygons[i].edges[g - selectionIndex.firstEdge[i]];
+}
+
+// The sides that start (end) at position id, in list order; none for kNone.
+inline SideSpan sidesStartingAt(int32_t id) {
+  if (id < 0) return SideSpan{nullptr, nullptr};
+  const int32_t *base = selectionIndex.starts.data();
+  return SideSpan{base + selectionIndex.startsBegin[id], base + selectionIndex.startsBegin[id + 1]};
+}
+inline SideSpan sidesEndingAt(int32_t id) {
+  if (id < 0) return SideSpan{nullptr, nullptr};
+  const int32_t *base = selectionIndex.ends.data();
+  return SideSpan{base + selectionIndex.endsBegin[id], base + selectionIndex.endsBegin[id + 1]};
+}
+
+// Calls visit(i) for every polygon that has a side starting or ending at
+// position id, once each, in list order.
+template <class Visit>
+void forEachPolygonAt(int32_t id, Visit visit) {
+  const SideSpan a = sidesStartingAt(id), b = sidesEndingAt(id);
+  const int32_t *p = a.first, *q = b.first;
+  int32_t last = -1;
+  while (p != a.last || q != b.last) {
+    int32_t side;
+    if (q == b.last || (p != a.last && *p <= *q)) {
+      side = *p++;
+    } else {
+      side = *q++;
+    }
+    const int32_t polygon = selectionIndex.polygonOf[side];
+    if (polygon != last) visit(polygon);
+    last = polygon;
+  }
+}
+
+}  // namespace edgewright

@@ -1,0 +1,33 @@
+// Share counts of the selection's sides and the list of its outline corners.
+#pragma once
+
+#include <vector>
+
+#include "support/reference_bevel/analysis/vector3.h"
+
+namespace edgewright::reference {
+
+// One outline corner with the outline points before and after it.
+struct CornerRecord {
+  Vector3 previous;  // (0, 0, 0) when there is none
+  Vector3 next;      // (0, 0, 0) when there is none
+  Vector3 corner;
+};
+
+extern std::vector<CornerRecord> outlineCorners;
+
+// Sets every shareCount of selectedPolygons (the sides of the selection that
+// join the same two positions, in either direction, the side itself included),
+// then collects the corners.
+void analyseSelection();
+
+// Appends a record to outlineCorners for every distinct start position of an
+// outline side (shareCount 1); expects the list empty and the counts set.
+void collectOutlineCorners();
+
+// The outline neighbours of a corner position: the start of the last outline
+// side (shareCount 1, ends apart) in list order that ends there, and the end of
+// the last one that starts there; (0, 0, 0) where there is none.
+CornerRecord cornerNeighbours(const Vector3 &corner);
+
+}  // namespace edgewright::reference

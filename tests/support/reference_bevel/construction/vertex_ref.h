@@ -1,0 +1,83 @@
+// Vertex (i, j) of the selection: the start vertex of edge j of polygon i of
+// selectedPolygons, and the small lookups both bevel paths make on it.
+#pragma once
+
+#include <algorithm>
+#include <cassert>
+
+#include "support/reference_bevel/analysis/polygon_records.h"
+
+namespace edgewright::reference {
+
+struct VertexRef {
+  int polygon;
+  int edge;
+};
+
+inline int edgeCountOf(int i) {
+  assert(i >= 0 && i < static_cast<int>(selectedPolygons.size()));
+  return static_cast<int>(selectedPolygons[i].edges.size());
+}
+
+inline EdgeRecord &edgeAt(int i, int j) {
+  assert(j >= 0 && j < edgeCountOf(i));
+  return selectedPolygons[i].edges[j];
+}
+
+inline VertexRecord &vertexAt(int i, int j) { return edgeAt(i, j).start; }
+
+// Edge j - 1 and edge j + 1 of polygon i, wrapping around its edges.
+inline int previousEdgeIndex(int i, int j) { return j == 0 ? edgeCountOf(i) - 1 : j - 1; }
+inline int nextEdgeIndex(int i, int j) { return j + 1 == edgeCountOf(i) ? 0 : j + 1; }
+
+// Whether edge j of polygon i joins two points at one position.
+inline bool isZeroLengthEdge(int i, int j) {
+  const EdgeRecord &edge = edgeAt(i, j);
+  return samePosition(edge.start.position, edge.end.position);
+}
+
+// The nearest vertex before (after) vertex (i, j) in its polygon, wrapping,
+// at a position other than its own; -1 when every point of the polygon lies
+// there.
+inline int previousDistinctVertex(int i, int j) {
+  const Vector3 &v = vertexAt(i, j).position;
+  for (int k = previousEdgeIndex(i, j); k != j; k = previousEdgeIndex(i, k))
+    if (!samePosition(vertexAt(i, k).position, v)) return k;
+  return -1;
+}
+inline int nextDistinctVertex(int i, int j) {
+  const Vector3 &v = vertexAt(i, j).position;
+  for (int k = nextEdgeIndex(i, j); k != j; k = nextEdgeIndex(i, k))
+    if (!samePosition(vertexAt(i, k).position, v)) return k;
+  return -1;
+}
+
+// A zero-length side makes the vertex after it repeat the one before: the
+// run of vertex (i, j) is the vertices joined to it by zero-length sides,
+// wrapping round the polygon. Its lead is the run's first vertex in edge
+// order, the one whose column the others take; (i, j) itself when it has no
+// zero-length side.
+inline int runLeadOf(int i, int j) {
+  int lead = j;
+  for (int k = j; isZeroLengthEdge(i, previousEdgeIndex(i, k));) {
+    k = previousEdgeIndex(i, k);
+    if (k == j) break;
+    lead = std::min(lead, k);
+  }
+  for (int k = j; isZeroLengthEdge(i, k);) {
+    k = nextEdgeIndex(i, k);
+    if (k == j) break;
+    lead = std::min(lead, k);
+  }
+  return lead;
+}
+
+// The number of step positions of a vertex.
+inline int stepCountOf(const VertexRecord &vertex) { return vertex.stepPositions.count(); }
+
+// Entry k of a vertex's pointIds, or 0 (no point) past its end.
+inline LWPntID pointIdAt(const VertexRecord &vertex, int k) {
+  return k >= 0 && k < static_cast<int>(vertex.pointIds.size()) ? vertex.pointIds[k] : 0;
+}
+
+}  // namespace edgewright::reference
