@@ -139,19 +139,6 @@ int readInput(const CommandLine &commandLine, const char *name, ewhost::Host *ho
   return kExitDone;
 }
 
-// Serves the seed to the command besides the panels' services, which are
-// those that attachPanels serves.
-void serveSeed(ewhost::Host *host, ewhost::panels::PanelSession *panels, const uint64_t *seed) {
-  host->setServiceProvider([panels, seed](const char *service) -> void * {
-    if (std::strcmp(service, EWRANDOMSEED_GLOBAL) == 0) return const_cast<uint64_t *>(seed);
-    if (panels == nullptr) return nullptr;
-    if (std::strcmp(service, LWPANELFUNCS_GLOBAL) == 0) return panels->panelFuncs();
-    if (std::strcmp(service, LWRASTERFUNCS_GLOBAL) == 0) return ewhost::panels::PanelSession::rasterFuncs();
-    if (std::strcmp(service, LWDESKTOPFUNCS_GLOBAL) == 0) return ewhost::panels::PanelSession::desktopFuncs();
-    return nullptr;
-  });
-}
-
 // Prints the command's messages, the host's diagnostics and the summary of
 // the run. Returns the title of the first message that says the run failed,
 // or "".
@@ -300,7 +287,7 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   status = choosePanels(commandLine, name, &panels);
   if (status != kExitDone) return status;
   if (panels != nullptr) ewhost::panels::attachPanels(host, *panels);
-  if (commandLine.seedGiven) serveSeed(&host, panels.get(), &commandLine.seed);
+  if (commandLine.seedGiven) host.serveRandomSeed(commandLine.seed);
 
   const Clock::time_point runStart = Clock::now();
   const int result = host.runCommand(*module, argument);

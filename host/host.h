@@ -64,6 +64,7 @@ struct ServiceUse {
 //   "Product Info"       the pointer value is an integer with the build number
 //                        in bits 4 to 15 (other bits are set too, so a reader
 //                        must mask).
+//   "Edgewright Random Seed" the seed given to serveRandomSeed, once it was.
 // Any other name goes to the service provider when one is set (see
 // setServiceProvider), else gives NULL; a release gives NULL.
 //
@@ -175,6 +176,13 @@ class Host {
   using ServiceProvider = std::function<void *(const char *serviceName)>;
   void setServiceProvider(ServiceProvider provider) { serviceProvider_ = std::move(provider); }
 
+  // Serves "Edgewright Random Seed" with this seed from now on, so that the
+  // command's random variation repeats from run to run.
+  void serveRandomSeed(uint64_t seed) {
+    randomSeed_ = seed;
+    servesRandomSeed_ = true;
+  }
+
   // What GlobalFunc does, on this host.
   void *lookUpService(const char *serviceName, int useCode);
 
@@ -206,6 +214,8 @@ class Host {
   std::map<std::string, ServiceUse> serviceUses_;
   int buildNumber_ = kDefaultBuildNumber;
   ServiceProvider serviceProvider_;
+  uint64_t randomSeed_ = 0;
+  bool servesRandomSeed_ = false;
 };
 
 // Makes a host current for the scope's life and restores the previous one.

@@ -120,6 +120,7 @@ void *Host::lookUpService(const char *serviceName, int useCode) {
   if (std::strcmp(serviceName, LWSTATEQUERYFUNCS_GLOBAL) == 0) return &stateQueryFuncs;
   if (std::strcmp(serviceName, LWPRODUCTINFO_GLOBAL) == 0)
     return reinterpret_cast<void *>(productInfo());
+  if (servesRandomSeed_ && std::strcmp(serviceName, EWRANDOMSEED_GLOBAL) == 0) return &randomSeed_;
   return serviceProvider_ ? serviceProvider_(serviceName) : nullptr;
 }
 
