@@ -206,13 +206,13 @@ void mergeParts(const std::vector<std::unique_ptr<PartParser>> &parsers,
     std::copy(parser.cornerNormals.begin(), parser.cornerNormals.end(),
               mesh->cornerNormals.begin() + static_cast<std::ptrdiff_t>(cornerBase));
     if (firstObject.empty()) firstObject = parser.firstObject;
-    for (const auto &[keyword, count] : parser.skipped) {
+    for (const auto &kind : parser.skipped) {
       auto found = std::find_if(skipped.begin(), skipped.end(),
-                                [&](const auto &entry) { return entry.first == keyword; });
+                                [&](const auto &entry) { return entry.first == kind.first; });
       if (found == skipped.end()) {
-        skipped.emplace_back(keyword, count);
+        skipped.emplace_back(kind.first, kind.second);
       } else {
-        found->second += count;
+        found->second += kind.second;
       }
     }
     for (int kind = 0; kind < 3; ++kind) extraValues[kind] += parser.extraValues[kind];

@@ -52,7 +52,7 @@ void buildSelectionIndex() {
   // dense IDs are; larger IDs are hashed by position like the rest.
   const LWPntID tableLimit =
       static_cast<LWPntID>(std::min<size_t>(kDensePointIds, 4 * sides + 1024));
-  auto idOf = [&index, &idOfPoint, tableLimit](const Vector3 &position, LWPntID point) {
+  auto idOf = [&](const Vector3 &position, LWPntID point) {
     if (point != 0 && point < idOfPoint.size()) {
       const int32_t known = idOfPoint[point];
       if (known >= 0 && samePosition(index.positions.keyOf(known), position)) return known;

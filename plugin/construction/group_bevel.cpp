@@ -140,7 +140,7 @@ void buildOutlineCorner(int i, int j) {
 // that only a zero-length side put on the outline lies inside its group.
 bool touchesOutlineSide(int32_t id) {
   const SelectionIndex &index = selectionIndex;
-  auto hasLength = [&index](int32_t g) { return index.startId[g] != index.endId[g]; };
+  auto hasLength = [&](int32_t g) { return index.startId[g] != index.endId[g]; };
   for (int32_t g : sidesStartingAt(id))
     if (hasLength(g) && isOutlineSide(g)) return true;
   for (int32_t g : sidesEndingAt(id))
