@@ -221,10 +221,12 @@ size_t writeNumberLines(OutputBuffer &out, size_t count, Line line) {
 char *writeIndex(char *p, int index) { return std::to_chars(p, p + 12, index + 1).ptr; }
 
 const std::vector<std::string> kNoGroups;
+const std::string kNoObject;  // the object of a face that follows no `o` name
 
 // The names in force at a point of the file.
 struct NamesInForce {
   const std::string *object = nullptr;
+  const std::string *leading = nullptr;  // the file's leading `o` name, if any
   const std::vector<std::string> *groups = &kNoGroups;
   const std::string *surface = nullptr;
 };
@@ -238,8 +240,14 @@ struct NameLines {
 
 NameLines nameLinesFor(const ObjFaceNames &face, NamesInForce *names) {
   NameLines lines;
-  if (face.object != nullptr && (names->object == nullptr || *names->object != *face.object)) {
-    lines.object = face.object;
+  if (face.object != nullptr) {
+    // No object in force, the leading line's and an empty name are the same
+    // for a face of no object of its own.
+    const bool noneInForce =
+        names->object == nullptr || names->object->empty() || names->object == names->leading;
+    const bool same = face.object->empty() ? noneInForce
+                                           : !noneInForce && *names->object == *face.object;
+    if (!same) lines.object = face.object;
     names->object = face.object;
   }
   const std::vector<std::string> *groups = face.groups != nullptr ? face.groups : &kNoGroups;
@@ -258,7 +266,13 @@ template <class Sink>
 bool writeFace(Sink &out, const ObjFaceView &face, size_t vertexCount, NamesInForce *names,
                std::string *error) {
   const NameLines lines = nameLinesFor(face.names, names);
-  if (lines.object != nullptr && !writeNameLine(out, "o", *lines.object, error)) return false;
+  if (lines.object != nullptr) {
+    if (lines.object->empty()) {
+      out.append("o \n", 3);  // ends the object: the reader takes "o " for no object
+    } else if (!writeNameLine(out, "o", *lines.object, error)) {
+      return false;
+    }
+  }
   if (lines.groups != nullptr) {
     std::string text;
     for (const std::string &group : *lines.groups) text += (text.empty() ? "" : " ") + group;
@@ -371,6 +385,7 @@ bool writeObjStream(std::FILE *file, const ObjSource &mesh, std::string *error) 
 
   NamesInForce names;
   names.object = objectInForce;
+  names.leading = objectInForce;
   return writeFaces(out, mesh, names, error);
 }
 
@@ -384,6 +399,8 @@ ObjFaceNames ObjMeshSource::faceNames(size_t i) const {
   if (face.object >= 0) {
     assert(static_cast<size_t>(face.object) < mesh_.objectNames.size());
     names.object = &mesh_.objectNames[static_cast<size_t>(face.object)];
+  } else {
+    names.object = &kNoObject;
   }
   return names;
 }

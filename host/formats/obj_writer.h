@@ -13,7 +13,7 @@
 struct ObjFaceNames {
   const std::string *surface = nullptr;              // never null
   const std::vector<std::string> *groups = nullptr;  // null or empty: no group
-  const std::string *object = nullptr;               // null: the object in force stays
+  const std::string *object = nullptr;               // null: the object in force stays; "": none
 };
 
 // One face as a source gives it to the writer.

@@ -300,6 +300,13 @@ TEST(ObjRoundTripTest, ReadWriteReadGivesTheSameMesh) {
   ObjMesh named = parse(std::string("o lead\n") + kRichObj);
   EXPECT_EQ(named.objectName, "lead");
   expectSameMesh(writeAndReadBack(named), named);
+  // An `o` line without a name ends the object: the faces after it belong to
+  // none, and stay so when written and read again.
+  const ObjMesh ended = parse(
+      "v 0 0 0\nv 1 0 0\nv 0 1 0\no first\nf 1 2 3\no \nf 1 2 3\no second\nf 1 2 3\n");
+  ASSERT_EQ(ended.faces.size(), 3u);
+  EXPECT_EQ(ended.faces[1].object, -1);
+  expectSameMesh(writeAndReadBack(ended), ended);
 }
 
 TEST(ObjRoundTripTest, MaterialLibrariesTextureCoordinatesAndNormalsAreWrittenBack) {
