@@ -191,6 +191,7 @@ void rescanLastStepPoints() {
   // point reported at their position, found by a second scan.
   const IdPlaces places(firstEditPointIds);
   std::vector<VertexRecord *> open;
+  std::vector<LWPntID> sourceOfOpen;  // the source point of each open vertex
   {
     for (PolygonRecord &polygon : selectedPolygons) {
       for (EdgeRecord &edge : polygon.edges) {
@@ -214,16 +215,48 @@ void rescanLastStepPoints() {
           continue;
         }
         open.push_back(&vertex);
+        sourceOfOpen.push_back(edge.sourcePoint);
       }
     }
   }
   reportedSet.clear();
   if (open.empty()) return;
+  auto lastStepOf = [](const VertexRecord *vertex) -> const Vector3 & {
+    return vertex->stepPositions.at(vertex->stepPositions.count() - 1);
+  };
+  // The vertices of one source point mostly share their last step: a vertex
+  // whose last step equals that of the source point's first open vertex
+  // takes that vertex's key, so that only the others are hashed.
+  std::vector<int32_t> keyOfOpen(open.size(), PositionKeys::kNone);
+  std::vector<size_t> leadOfOpen(open.size());
+  size_t leads = 0;
+  {
+    const size_t tableLimit = 4 * open.size() + 1024;
+    std::vector<int32_t> leadOfSource;
+    for (size_t k = 0; k < open.size(); ++k) {
+      leadOfOpen[k] = k;
+      const LWPntID source = sourceOfOpen[k];
+      if (source == 0 || source >= tableLimit) {
+        ++leads;
+        continue;
+      }
+      if (source >= leadOfSource.size())
+        leadOfSource.resize(std::max<size_t>(source + 1, 2 * leadOfSource.size()), -1);
+      const int32_t lead = leadOfSource[source];
+      if (lead >= 0 && samePosition(lastStepOf(open[static_cast<size_t>(lead)]), lastStepOf(open[k]))) {
+        leadOfOpen[k] = static_cast<size_t>(lead);
+        continue;
+      }
+      leadOfSource[source] = static_cast<int32_t>(k);
+      ++leads;
+    }
+  }
+  std::vector<LWPntID>().swap(sourceOfOpen);
   LastAtPosition scan;
-  scan.keys.reserve(open.size());
-  std::vector<int32_t> keyOfOpen(open.size());
+  scan.keys.reserve(leads);
   for (size_t k = 0; k < open.size(); ++k)
-    keyOfOpen[k] = scan.keys.add(open[k]->stepPositions.at(open[k]->stepPositions.count() - 1));
+    keyOfOpen[k] = leadOfOpen[k] == k ? scan.keys.add(lastStepOf(open[k])) : keyOfOpen[leadOfOpen[k]];
+  std::vector<size_t>().swap(leadOfOpen);
   scan.last.assign(static_cast<size_t>(scan.keys.size()), 0);
   edit->pointScan(edit->state, noteLastAtPosition, &scan, OPLYR_PRIMARY);
   for (size_t k = 0; k < open.size(); ++k) {
