@@ -73,7 +73,7 @@ void buildSelectionIndex() {
   }
   index.firstEdge.push_back(static_cast<int32_t>(index.polygonOf.size()));
   for (size_t i = 0; i < selectedPolygons.size(); ++i) {
-    const std::vector<EdgeRecord> &edges = selectedPolygons[i].edges;
+    const EdgeList &edges = selectedPolygons[i].edges;
     const int32_t first = index.firstEdge[i];
     for (size_t j = 0; j < edges.size(); ++j) {
       const size_t next = j + 1 == edges.size() ? 0 : j + 1;
