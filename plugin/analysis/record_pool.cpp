@@ -18,7 +18,7 @@ bool poolGone = false;
 class RecordPool {
  public:
   void *allocate(size_t bytes) {
-    bytes = (bytes + 15) & ~static_cast<size_t>(15);
+    bytes = (bytes + 7) & ~static_cast<size_t>(7);
     // Room for the chunk's entry first, so that no chunk is ever held by
     // nothing when the list of chunks cannot grow.
     chunks_.reserve(chunks_.size() + 1);

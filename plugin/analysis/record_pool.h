@@ -8,8 +8,9 @@ namespace edgewright {
 
 // Memory handed out in large chunks and taken back all at once when no
 // holder is left; a request never fails but by throwing std::bad_alloc.
-// Blocks are 16-byte aligned. Each holder retains the pool once and releases
-// it once; after the pool is gone at exit, a release does nothing.
+// Blocks are 8-byte aligned, as the records' doubles and pointers need.
+// Each holder retains the pool once and releases it once; after the pool is
+// gone at exit, a release does nothing.
 void *allocateFromRecordPool(size_t bytes);
 void retainRecordPool();
 void releaseRecordPool();
@@ -19,6 +20,7 @@ void releaseRecordPool();
 template <class T>
 struct RecordAllocator {
   using value_type = T;
+  static_assert(alignof(T) <= 8, "the pool's blocks are 8-byte aligned");
   RecordAllocator() = default;
   template <class U>
   RecordAllocator(const RecordAllocator<U> &) {}

@@ -43,7 +43,9 @@ void buildSelectionIndex() {
   index.polygonOf.reserve(sides);
   index.startId.reserve(sides);
   index.endId.reserve(sides);
-  index.positions.reserve(sides / 2 + 16);
+  // Most positions are shared by several sides (four in a grid of quads);
+  // the table grows where they are not.
+  index.positions.reserve(sides / 4 + 16);
   // Vertices of one host point share its position: the id found for a
   // point is taken again (after an exact comparison) without hashing, and a
   // side's end, which is the next side's start, takes that side's id.

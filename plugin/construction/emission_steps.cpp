@@ -228,13 +228,13 @@ void rescanLastStepPoints() {
   // whose last step equals that of the source point's first open vertex
   // takes that vertex's key, so that only the others are hashed.
   std::vector<int32_t> keyOfOpen(open.size(), PositionKeys::kNone);
-  std::vector<size_t> leadOfOpen(open.size());
+  std::vector<uint32_t> leadOfOpen(open.size());
   size_t leads = 0;
   {
     const size_t tableLimit = 4 * open.size() + 1024;
     std::vector<int32_t> leadOfSource;
     for (size_t k = 0; k < open.size(); ++k) {
-      leadOfOpen[k] = k;
+      leadOfOpen[k] = static_cast<uint32_t>(k);
       const LWPntID source = sourceOfOpen[k];
       if (source == 0 || source >= tableLimit) {
         ++leads;
@@ -244,7 +244,7 @@ void rescanLastStepPoints() {
         leadOfSource.resize(std::max<size_t>(source + 1, 2 * leadOfSource.size()), -1);
       const int32_t lead = leadOfSource[source];
       if (lead >= 0 && samePosition(lastStepOf(open[static_cast<size_t>(lead)]), lastStepOf(open[k]))) {
-        leadOfOpen[k] = static_cast<size_t>(lead);
+        leadOfOpen[k] = static_cast<uint32_t>(lead);
         continue;
       }
       leadOfSource[source] = static_cast<int32_t>(k);
@@ -256,7 +256,7 @@ void rescanLastStepPoints() {
   scan.keys.reserve(leads);
   for (size_t k = 0; k < open.size(); ++k)
     keyOfOpen[k] = leadOfOpen[k] == k ? scan.keys.add(lastStepOf(open[k])) : keyOfOpen[leadOfOpen[k]];
-  std::vector<size_t>().swap(leadOfOpen);
+  std::vector<uint32_t>().swap(leadOfOpen);
   scan.last.assign(static_cast<size_t>(scan.keys.size()), 0);
   edit->pointScan(edit->state, noteLastAtPosition, &scan, OPLYR_PRIMARY);
   for (size_t k = 0; k < open.size(); ++k) {
