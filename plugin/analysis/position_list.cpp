@@ -38,11 +38,11 @@ PositionList::~PositionList() {
 
 bool PositionList::hasStorage(int i) const {
   if (firstSize_ == 0) return false;
-  if (i < firstSize_) return first_ != nullptr;
-  if (later_ == nullptr) return false;
+  if (i < firstSize_) return firstBlock() != nullptr;
+  if (hasTable_ == 0) return false;
   int start = 0;
   const int k = laterBlockOf(i, firstSize_, &start);
-  return k <= kLaterBlocks && later_[k - 1] != nullptr;
+  return k <= kLaterBlocks && laterBlock(k) != nullptr;
 }
 
 Vector3 *PositionList::storageOf(int i) {
@@ -53,18 +53,29 @@ Vector3 *PositionList::storageOf(int i) {
     retainRecordPool();
   }
   if (i < firstSize_) {
-    if (first_ == nullptr)
-      first_ = static_cast<Vector3 *>(allocateFromRecordPool(sizeof(Vector3) * firstSize_));
-    return first_ + i;
+    Vector3 *first = firstBlock();
+    if (first == nullptr) {
+      first = static_cast<Vector3 *>(allocateFromRecordPool(sizeof(Vector3) * firstSize_));
+      if (hasTable_ != 0) {
+        static_cast<Vector3 **>(store_)[0] = first;
+      } else {
+        store_ = first;
+      }
+    }
+    return first + i;
   }
-  if (later_ == nullptr) {
-    later_ = static_cast<Vector3 **>(allocateFromRecordPool(sizeof(Vector3 *) * kLaterBlocks));
-    std::memset(later_, 0, sizeof(Vector3 *) * kLaterBlocks);
+  if (hasTable_ == 0) {
+    auto **table =
+        static_cast<Vector3 **>(allocateFromRecordPool(sizeof(Vector3 *) * (kLaterBlocks + 1)));
+    std::memset(table, 0, sizeof(Vector3 *) * (kLaterBlocks + 1));
+    table[0] = static_cast<Vector3 *>(store_);
+    store_ = table;
+    hasTable_ = 1;
   }
   int start = 0;
   const int k = laterBlockOf(i, firstSize_, &start);
   assert(k <= kLaterBlocks);
-  Vector3 *&block = later_[k - 1];
+  Vector3 *&block = static_cast<Vector3 **>(store_)[k];
   if (block == nullptr) block = static_cast<Vector3 *>(allocateFromRecordPool(sizeof(Vector3) * start));
   return block + (i - start);
 }
@@ -78,10 +89,10 @@ Vector3 &PositionList::at(int i) {
 
 const Vector3 &PositionList::at(int i) const {
   assert(i >= 0 && i < count_ && hasStorage(i));
-  if (i < firstSize_) return first_[i];
+  if (i < firstSize_) return firstBlock()[i];
   int start = 0;
   const int k = laterBlockOf(i, firstSize_, &start);
-  return later_[k - 1][i - start];
+  return laterBlock(k)[i - start];
 }
 
 int PositionList::append(const Vector3 &v) {
@@ -100,8 +111,12 @@ void PositionList::appendAll(const PositionList &other) {
 void PositionList::appendZero() { append(Vector3(0.0, 0.0, 0.0)); }
 
 void PositionList::clear() {
-  // The later blocks stay in the pool until it is released.
-  later_ = nullptr;
+  // The later blocks (and their table) stay in the pool until it is
+  // released; the first block is kept.
+  if (hasTable_ != 0) {
+    store_ = static_cast<Vector3 **>(store_)[0];
+    hasTable_ = 0;
+  }
   count_ = 0;
 }
 
