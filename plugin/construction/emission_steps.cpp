@@ -21,8 +21,12 @@ std::vector<LWPntID> reportedIds;
 // The points of the polygon addPolygonOn adds, kept to reuse its capacity.
 std::vector<LWPntID> polygonPoints;
 
-// The points the polygons added in the current edit stand on.
+// The points the polygons added in the current edit stand on, noted from
+// the switch to the second edit on: removeAbandonedPoints, the one reader,
+// runs in that edit, and the first edit's polygons would only be noted to be
+// forgotten at the switch.
 IdSet pointsOfAddedPolygons;
+bool notingAddedPoints = false;
 
 // The second edit's IDs of the points the first edit added, in the order they
 // were added; empty when the rescan could not tell them.
@@ -145,7 +149,10 @@ bool switchToSecondEdit() {
   closeCurrentEdit(firstSelectionMode(runParameters));
   pointsOfAddedPolygons.clear();
   firstEditPointsNow.clear();
-  if (openNextEdit(OPSEL_USER)) return true;
+  if (openNextEdit(OPSEL_USER)) {
+    notingAddedPoints = true;
+    return true;
+  }
   showError(kErrorTitle,
             "The modeler opened no second mesh edit, so the face polygons were not added.");
   return false;
@@ -290,7 +297,8 @@ bool addPolygonOn(const PolygonRecord &source, const std::string &surface,
   assert(edit != nullptr && "polygons are added in an open mesh edit");
   edit->addPoly(edit->state, source.polygonType, 0, surface.c_str(),
                 static_cast<int>(kept.size()), kept.data());
-  for (LWPntID id : kept) pointsOfAddedPolygons.insert(id);
+  if (notingAddedPoints)
+    for (LWPntID id : kept) pointsOfAddedPolygons.insert(id);
   return true;
 }
 
@@ -314,6 +322,10 @@ void removeAbandonedPoints() {
   for (const PolygonRecord &polygon : selectedPolygons)
     for (const EdgeRecord &edge : polygon.edges) consider(edge.sourcePoint);
   for (LWPntID id : firstEditPointsNow) consider(id);
+  // The noted points have done their part; the next run notes afresh from
+  // its own switch.
+  pointsOfAddedPolygons.clear();
+  notingAddedPoints = false;
   if (candidates.empty()) return;
   UseScan scan{&candidateSet, {}};
   edit->polyScan(edit->state, &noteUsedCandidates, &scan, OPLYR_PRIMARY);
