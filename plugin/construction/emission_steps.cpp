@@ -197,11 +197,14 @@ void rescanLastStepPoints() {
   // holding a point that is reported there keeps it. The rest take the last
   // point reported at their position, found by a second scan.
   const IdPlaces places(firstEditPointIds);
-  std::vector<VertexRecord *> open;
-  std::vector<LWPntID> sourceOfOpen;  // the source point of each open vertex
+  // The numbers of the vertices left open, counting every vertex in list
+  // order.
+  std::vector<uint32_t> openVertices;
   {
+    uint32_t v = 0;
     for (PolygonRecord &polygon : selectedPolygons) {
       for (EdgeRecord &edge : polygon.edges) {
+        const uint32_t here = v++;
         VertexRecord &vertex = edge.start;
         const PositionList &steps = vertex.stepPositions;  // read without touching its pages
         const int c = steps.count();
@@ -221,56 +224,71 @@ void rescanLastStepPoints() {
         } else if (entry != 0 && reportedSet.contains(entry) && liesAt(entry, position)) {
           continue;
         }
-        open.push_back(&vertex);
-        sourceOfOpen.push_back(edge.sourcePoint);
+        openVertices.push_back(here);
       }
     }
   }
   reportedSet.clear();
-  if (open.empty()) return;
-  auto lastStepOf = [](const VertexRecord *vertex) -> const Vector3 & {
-    return vertex->stepPositions.at(vertex->stepPositions.count() - 1);
+  if (openVertices.empty()) return;
+  const size_t openCount = openVertices.size();
+  auto lastStepOf = [](const VertexRecord &vertex) -> const Vector3 & {
+    return vertex.stepPositions.at(vertex.stepPositions.count() - 1);
+  };
+  // Calls visit(k, vertex) for the k-th open vertex, in list order.
+  auto forEachOpen = [&openVertices](auto visit) {
+    uint32_t v = 0;
+    size_t k = 0;
+    for (PolygonRecord &polygon : selectedPolygons) {
+      for (EdgeRecord &edge : polygon.edges) {
+        if (k < openVertices.size() && openVertices[k] == v) {
+          visit(k, edge);
+          ++k;
+        }
+        ++v;
+      }
+    }
   };
   // The vertices of one source point mostly share their last step: a vertex
-  // whose last step equals that of the source point's first open vertex
-  // takes that vertex's key, so that only the others are hashed.
-  std::vector<int32_t> keyOfOpen(open.size(), PositionKeys::kNone);
-  std::vector<uint32_t> leadOfOpen(open.size());
-  size_t leads = 0;
+  // whose last step equals that of the source point's latest lead (an open
+  // vertex that was hashed) takes the lead's key, so that only the others
+  // are hashed.
+  LastAtPosition scan;
+  scan.keys.reserve(openCount / 4 + 16);
+  std::vector<int32_t> keyOfOpen(openCount, PositionKeys::kNone);
   {
-    const size_t tableLimit = 4 * open.size() + 1024;
-    std::vector<int32_t> leadOfSource;
-    for (size_t k = 0; k < open.size(); ++k) {
-      leadOfOpen[k] = static_cast<uint32_t>(k);
-      const LWPntID source = sourceOfOpen[k];
+    const size_t tableLimit = 4 * openCount + 1024;
+    struct Lead {
+      const VertexRecord *vertex;
+      int32_t key;
+    };
+    std::vector<Lead> leadOfSource;
+    forEachOpen([&](size_t k, EdgeRecord &edge) {
+      const VertexRecord &vertex = edge.start;
+      const LWPntID source = edge.sourcePoint;
       if (source == 0 || source >= tableLimit) {
-        ++leads;
-        continue;
+        keyOfOpen[k] = scan.keys.add(lastStepOf(vertex));
+        return;
       }
       if (source >= leadOfSource.size())
-        leadOfSource.resize(std::max<size_t>(source + 1, 2 * leadOfSource.size()), -1);
-      const int32_t lead = leadOfSource[source];
-      if (lead >= 0 && samePosition(lastStepOf(open[static_cast<size_t>(lead)]), lastStepOf(open[k]))) {
-        leadOfOpen[k] = static_cast<uint32_t>(lead);
-        continue;
+        leadOfSource.resize(std::max<size_t>(source + 1, 2 * leadOfSource.size()),
+                            Lead{nullptr, PositionKeys::kNone});
+      Lead &lead = leadOfSource[source];
+      if (lead.vertex != nullptr && samePosition(lastStepOf(*lead.vertex), lastStepOf(vertex))) {
+        keyOfOpen[k] = lead.key;
+        return;
       }
-      leadOfSource[source] = static_cast<int32_t>(k);
-      ++leads;
-    }
+      keyOfOpen[k] = scan.keys.add(lastStepOf(vertex));
+      lead = Lead{&vertex, keyOfOpen[k]};
+    });
   }
-  std::vector<LWPntID>().swap(sourceOfOpen);
-  LastAtPosition scan;
-  scan.keys.reserve(leads);
-  for (size_t k = 0; k < open.size(); ++k)
-    keyOfOpen[k] = leadOfOpen[k] == k ? scan.keys.add(lastStepOf(open[k])) : keyOfOpen[leadOfOpen[k]];
-  std::vector<uint32_t>().swap(leadOfOpen);
   scan.last.assign(static_cast<size_t>(scan.keys.size()), 0);
   edit->pointScan(edit->state, noteLastAtPosition, &scan, OPLYR_PRIMARY);
-  for (size_t k = 0; k < open.size(); ++k) {
-    if (keyOfOpen[k] == PositionKeys::kNone) continue;
+  forEachOpen([&](size_t k, EdgeRecord &edge) {
+    if (keyOfOpen[k] == PositionKeys::kNone) return;
     const LWPntID last = scan.last[static_cast<size_t>(keyOfOpen[k])];
-    if (last != 0) open[k]->pointIds[open[k]->stepPositions.count() - 1] = last;
-  }
+    VertexRecord &vertex = edge.start;
+    if (last != 0) vertex.pointIds[vertex.stepPositions.count() - 1] = last;
+  });
 }
 
 const std::string &sideSurfaceOf(const PolygonRecord &polygon) {
