@@ -249,36 +249,30 @@ void rescanLastStepPoints() {
     }
   };
   // The vertices of one source point mostly share their last step: a vertex
-  // whose last step equals that of the source point's latest lead (an open
-  // vertex that was hashed) takes the lead's key, so that only the others
-  // are hashed.
+  // whose last step equals the position of the key its source point's
+  // latest hashed vertex took shares that key, so that only the others are
+  // hashed.
   LastAtPosition scan;
   scan.keys.reserve(openCount / 4 + 16);
   std::vector<int32_t> keyOfOpen(openCount, PositionKeys::kNone);
   {
     const size_t tableLimit = 4 * openCount + 1024;
-    struct Lead {
-      const VertexRecord *vertex;
-      int32_t key;
-    };
-    std::vector<Lead> leadOfSource;
+    std::vector<int32_t> keyOfSource;
     forEachOpen([&](size_t k, EdgeRecord &edge) {
-      const VertexRecord &vertex = edge.start;
+      const Vector3 &position = lastStepOf(edge.start);
       const LWPntID source = edge.sourcePoint;
       if (source == 0 || source >= tableLimit) {
-        keyOfOpen[k] = scan.keys.add(lastStepOf(vertex));
+        keyOfOpen[k] = scan.keys.add(position);
         return;
       }
-      if (source >= leadOfSource.size())
-        leadOfSource.resize(std::max<size_t>(source + 1, 2 * leadOfSource.size()),
-                            Lead{nullptr, PositionKeys::kNone});
-      Lead &lead = leadOfSource[source];
-      if (lead.vertex != nullptr && samePosition(lastStepOf(*lead.vertex), lastStepOf(vertex))) {
-        keyOfOpen[k] = lead.key;
+      if (source >= keyOfSource.size())
+        keyOfSource.resize(std::max<size_t>(source + 1, 2 * keyOfSource.size()), PositionKeys::kNone);
+      int32_t &known = keyOfSource[source];
+      if (known != PositionKeys::kNone && samePosition(scan.keys.keyOf(known), position)) {
+        keyOfOpen[k] = known;
         return;
       }
-      keyOfOpen[k] = scan.keys.add(lastStepOf(vertex));
-      lead = Lead{&vertex, keyOfOpen[k]};
+      keyOfOpen[k] = known = scan.keys.add(position);
     });
   }
   scan.last.assign(static_cast<size_t>(scan.keys.size()), 0);
