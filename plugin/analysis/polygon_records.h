@@ -7,6 +7,7 @@
 
 #include "analysis/point_id_list.h"
 #include "analysis/position_list.h"
+#include "analysis/record_pool.h"
 #include "analysis/vector3.h"
 #include "modeler_host.h"
 
@@ -24,10 +25,10 @@ struct VertexRecord {
 
 // The far end of a polygon side: the position of point j + 1. Its point ID
 // list is the single entry 0 and it has no step positions, so it holds no
-// storage beyond the position.
+// storage beyond the position (the list is one shared, stateless value).
 struct EndVertexRecord {
   Vector3 position;
-  EndPointIds pointIds;
+  static inline EndPointIds pointIds{};
 };
 
 // How the group path treats the start vertex of an edge.
@@ -54,10 +55,13 @@ struct EdgeRecord {
   bool fanClosed = false;
 };
 
+// The sides of one polygon, in the record pool.
+using EdgeList = std::vector<EdgeRecord, RecordAllocator<EdgeRecord>>;
+
 // One selected polygon.
 struct PolygonRecord {
   Vector3 normal;                 // unit normal, or (0, 0, 0)
-  std::vector<EdgeRecord> edges;  // one per side, in the host's point order
+  EdgeList edges;  // one per side, in the host's point order
   std::string surfaceName;
   LWID polygonType = 0;
   LWPolID polygonId = 0;

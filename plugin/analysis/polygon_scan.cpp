@@ -25,7 +25,7 @@ bool isSelected(int flags) { return (flags & EDDF_SELECT) != 0; }
 // Whether the polygon's points lie at three or more places and span an area.
 bool hasShape(const PolygonRecord &polygon) {
   if (samePosition(polygon.normal, Vector3(0.0, 0.0, 0.0))) return false;
-  const std::vector<EdgeRecord> &edges = polygon.edges;
+  const EdgeList &edges = polygon.edges;
   const Vector3 &first = edges[0].start.position;
   size_t second = 0;
   while (second < edges.size() && samePosition(edges[second].start.position, first)) ++second;
@@ -38,7 +38,7 @@ bool hasShape(const PolygonRecord &polygon) {
 
 // Each side j runs from point j to point j + 1, point 0 after the last.
 void closeChainOfSides(PolygonRecord *polygon) {
-  std::vector<EdgeRecord> &edges = polygon->edges;
+  EdgeList &edges = polygon->edges;
   const size_t n = edges.size();
   for (size_t i = 0; i + 1 < n; ++i) edges[i].end.position = edges[i + 1].start.position;
   edges[n - 1].end.position = edges[0].start.position;
@@ -135,7 +135,7 @@ int scanSelectedPoints() {
 }
 
 int removeRepeatedSegment(PolygonRecord *polygon) {
-  std::vector<EdgeRecord> &edges = polygon->edges;
+  EdgeList &edges = polygon->edges;
   const int n = static_cast<int>(edges.size());
   auto startOf = [&edges](int k) -> const Vector3 & { return edges[k].start.position; };
   int first = -1, second = -1;

@@ -1,5 +1,7 @@
-// The blocks of PositionList and the pool they come from.
+// The blocks of PositionList, taken from the record pool.
 #include "analysis/position_list.h"
+
+#include "analysis/record_pool.h"
 
 #include <cassert>
 #include <cstdlib>
@@ -10,63 +12,6 @@
 namespace edgewright {
 
 namespace {
-
-// Set when the pool is destroyed at exit (or when the module is unloaded):
-// a list destroyed after it has nothing to give back.
-bool poolGone = false;
-
-// Memory handed out in chunks of 1 MiB (or one chunk for a larger request)
-// and taken back all at once when no list holds any of it.
-class BlockPool {
- public:
-  void *allocate(size_t bytes) {
-    bytes = (bytes + 15) & ~static_cast<size_t>(15);
-    // Room for the chunk's pointer first, so that no chunk is ever held by
-    // nothing when the list of chunks cannot grow.
-    chunks_.reserve(chunks_.size() + 1);
-    if (bytes > kChunkBytes) {
-      chunks_.push_back(allocateChunk(bytes));
-      used_ = kChunkBytes;  // the next request opens a chunk of its own
-      return chunks_.back();
-    }
-    if (chunks_.empty() || used_ + bytes > kChunkBytes) {
-      chunks_.push_back(allocateChunk(kChunkBytes));
-      used_ = 0;
-    }
-    void *block = chunks_.back() + used_;
-    used_ += bytes;
-    return block;
-  }
-  ~BlockPool() {
-    for (char *chunk : chunks_) std::free(chunk);
-    poolGone = true;
-  }
-  void retain() { ++holders_; }
-  void release() {
-    assert(holders_ > 0);
-    if (--holders_ != 0) return;
-    for (char *chunk : chunks_) std::free(chunk);
-    chunks_.clear();
-    chunks_.shrink_to_fit();
-    used_ = 0;
-  }
-
- private:
-  static constexpr size_t kChunkBytes = size_t{1} << 20;
-  static char *allocateChunk(size_t bytes) {
-    void *chunk = std::malloc(bytes);
-    if (chunk == nullptr) throw std::bad_alloc();
-    return static_cast<char *>(chunk);
-  }
-  std::vector<char *> chunks_;
-  size_t used_ = 0;
-  long holders_ = 0;
-};
-
-BlockPool &pool() {
-  static BlockPool instance;
-  return instance;
-}
 
 constexpr int kFirstBlockSize = 2;
 
@@ -88,16 +33,16 @@ void PositionList::reserve(int n) {
 PositionList::PositionList(const PositionList &other) : PositionList() { *this = other; }
 
 PositionList::~PositionList() {
-  if (firstSize_ != 0 && !poolGone) pool().release();
+  if (firstSize_ != 0) releaseRecordPool();
 }
 
 bool PositionList::hasStorage(int i) const {
   if (firstSize_ == 0) return false;
-  if (i < firstSize_) return first_ != nullptr;
-  if (later_ == nullptr) return false;
+  if (i < firstSize_) return firstBlock() != nullptr;
+  if (hasTable_ == 0) return false;
   int start = 0;
   const int k = laterBlockOf(i, firstSize_, &start);
-  return k <= kLaterBlocks && later_[k - 1] != nullptr;
+  return k <= kLaterBlocks && laterBlock(k) != nullptr;
 }
 
 Vector3 *PositionList::storageOf(int i) {
@@ -105,22 +50,33 @@ Vector3 *PositionList::storageOf(int i) {
     // The block sizes are fixed when the list first needs storage, and from
     // then on it holds a share of the pool.
     firstSize_ = reserved_ != 0 ? reserved_ : static_cast<uint16_t>(kFirstBlockSize);
-    pool().retain();
+    retainRecordPool();
   }
   if (i < firstSize_) {
-    if (first_ == nullptr)
-      first_ = static_cast<Vector3 *>(pool().allocate(sizeof(Vector3) * firstSize_));
-    return first_ + i;
+    Vector3 *first = firstBlock();
+    if (first == nullptr) {
+      first = static_cast<Vector3 *>(allocateFromRecordPool(sizeof(Vector3) * firstSize_));
+      if (hasTable_ != 0) {
+        static_cast<Vector3 **>(store_)[0] = first;
+      } else {
+        store_ = first;
+      }
+    }
+    return first + i;
   }
-  if (later_ == nullptr) {
-    later_ = static_cast<Vector3 **>(pool().allocate(sizeof(Vector3 *) * kLaterBlocks));
-    std::memset(later_, 0, sizeof(Vector3 *) * kLaterBlocks);
+  if (hasTable_ == 0) {
+    auto **table =
+        static_cast<Vector3 **>(allocateFromRecordPool(sizeof(Vector3 *) * (kLaterBlocks + 1)));
+    std::memset(table, 0, sizeof(Vector3 *) * (kLaterBlocks + 1));
+    table[0] = static_cast<Vector3 *>(store_);
+    store_ = table;
+    hasTable_ = 1;
   }
   int start = 0;
   const int k = laterBlockOf(i, firstSize_, &start);
   assert(k <= kLaterBlocks);
-  Vector3 *&block = later_[k - 1];
-  if (block == nullptr) block = static_cast<Vector3 *>(pool().allocate(sizeof(Vector3) * start));
+  Vector3 *&block = static_cast<Vector3 **>(store_)[k];
+  if (block == nullptr) block = static_cast<Vector3 *>(allocateFromRecordPool(sizeof(Vector3) * start));
   return block + (i - start);
 }
 
@@ -133,10 +89,10 @@ Vector3 &PositionList::at(int i) {
 
 const Vector3 &PositionList::at(int i) const {
   assert(i >= 0 && i < count_ && hasStorage(i));
-  if (i < firstSize_) return first_[i];
+  if (i < firstSize_) return firstBlock()[i];
   int start = 0;
   const int k = laterBlockOf(i, firstSize_, &start);
-  return later_[k - 1][i - start];
+  return laterBlock(k)[i - start];
 }
 
 int PositionList::append(const Vector3 &v) {
@@ -155,8 +111,12 @@ void PositionList::appendAll(const PositionList &other) {
 void PositionList::appendZero() { append(Vector3(0.0, 0.0, 0.0)); }
 
 void PositionList::clear() {
-  // The later blocks stay in the pool until it is released.
-  later_ = nullptr;
+  // The later blocks (and their table) stay in the pool until it is
+  // released; the first block is kept.
+  if (hasTable_ != 0) {
+    store_ = static_cast<Vector3 **>(store_)[0];
+    hasTable_ = 0;
+  }
   count_ = 0;
 }
 

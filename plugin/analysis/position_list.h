@@ -12,7 +12,7 @@ namespace edgewright {
 // destruction: a first block of 2 entries (or as many as reserve asked for),
 // then blocks that double the room each time. Blocks come from one pool
 // shared by all lists, which releases its memory when the last list holding
-// any of it is destroyed. A list costs 32 bytes and the blocks it reaches.
+// any of it is destroyed. A list costs 24 bytes and the blocks it reaches.
 // appendAll and appendZero go through the virtual append, so a derived list
 // that overrides append sees every appended entry.
 class PositionList {
@@ -55,12 +55,22 @@ class PositionList {
   static constexpr int kLaterBlocks = 16;
   bool hasStorage(int i) const;
   Vector3 *storageOf(int i);
+  Vector3 *firstBlock() const {
+    return hasTable_ != 0 ? static_cast<Vector3 **>(store_)[0] : static_cast<Vector3 *>(store_);
+  }
+  // Later block k (1 to kLaterBlocks), or null.
+  Vector3 *laterBlock(int k) const {
+    return hasTable_ != 0 ? static_cast<Vector3 **>(store_)[k] : nullptr;
+  }
 
-  Vector3 *first_ = nullptr;   // entries 0 to firstSize_ - 1
-  Vector3 **later_ = nullptr;  // the later blocks, kLaterBlocks slots
+  // The first block (entries 0 to firstSize_ - 1) while the list has no
+  // later block; from the first later block on, a table of kLaterBlocks + 1
+  // slots: the first block, then the later blocks.
+  void *store_ = nullptr;
   uint16_t count_ = 0;
   uint16_t firstSize_ = 0;     // 0 until the list holds storage
   uint16_t reserved_ = 0;      // the first block's size asked for, 0 for 2
+  uint8_t hasTable_ = 0;       // whether store_ is the table
 };
 
 }  // namespace edgewright

@@ -43,7 +43,9 @@ void buildSelectionIndex() {
   index.polygonOf.reserve(sides);
   index.startId.reserve(sides);
   index.endId.reserve(sides);
-  index.positions.reserve(sides / 2 + 16);
+  // Most positions are shared by several sides (four in a grid of quads);
+  // the table grows where they are not.
+  index.positions.reserve(sides / 4 + 16);
   // Vertices of one host point share its position: the id found for a
   // point is taken again (after an exact comparison) without hashing, and a
   // side's end, which is the next side's start, takes that side's id.
@@ -73,7 +75,7 @@ void buildSelectionIndex() {
   }
   index.firstEdge.push_back(static_cast<int32_t>(index.polygonOf.size()));
   for (size_t i = 0; i < selectedPolygons.size(); ++i) {
-    const std::vector<EdgeRecord> &edges = selectedPolygons[i].edges;
+    const EdgeList &edges = selectedPolygons[i].edges;
     const int32_t first = index.firstEdge[i];
     for (size_t j = 0; j < edges.size(); ++j) {
       const size_t next = j + 1 == edges.size() ? 0 : j + 1;

@@ -21,8 +21,12 @@ std::vector<LWPntID> reportedIds;
 // The points of the polygon addPolygonOn adds, kept to reuse its capacity.
 std::vector<LWPntID> polygonPoints;
 
-// The points the polygons added in the current edit stand on.
+// The points the polygons added in the current edit stand on, noted from
+// the switch to the second edit on: removeAbandonedPoints, the one reader,
+// runs in that edit, and the first edit's polygons would only be noted to be
+// forgotten at the switch.
 IdSet pointsOfAddedPolygons;
+bool notingAddedPoints = false;
 
 // The second edit's IDs of the points the first edit added, in the order they
 // were added; empty when the rescan could not tell them.
@@ -145,7 +149,10 @@ bool switchToSecondEdit() {
   closeCurrentEdit(firstSelectionMode(runParameters));
   pointsOfAddedPolygons.clear();
   firstEditPointsNow.clear();
-  if (openNextEdit(OPSEL_USER)) return true;
+  if (openNextEdit(OPSEL_USER)) {
+    notingAddedPoints = true;
+    return true;
+  }
   showError(kErrorTitle,
             "The modeler opened no second mesh edit, so the face polygons were not added.");
   return false;
@@ -190,10 +197,14 @@ void rescanLastStepPoints() {
   // holding a point that is reported there keeps it. The rest take the last
   // point reported at their position, found by a second scan.
   const IdPlaces places(firstEditPointIds);
-  std::vector<VertexRecord *> open;
+  // The numbers of the vertices left open, counting every vertex in list
+  // order.
+  std::vector<uint32_t> openVertices;
   {
+    uint32_t v = 0;
     for (PolygonRecord &polygon : selectedPolygons) {
       for (EdgeRecord &edge : polygon.edges) {
+        const uint32_t here = v++;
         VertexRecord &vertex = edge.start;
         const PositionList &steps = vertex.stepPositions;  // read without touching its pages
         const int c = steps.count();
@@ -213,24 +224,65 @@ void rescanLastStepPoints() {
         } else if (entry != 0 && reportedSet.contains(entry) && liesAt(entry, position)) {
           continue;
         }
-        open.push_back(&vertex);
+        openVertices.push_back(here);
       }
     }
   }
   reportedSet.clear();
-  if (open.empty()) return;
+  if (openVertices.empty()) return;
+  const size_t openCount = openVertices.size();
+  auto lastStepOf = [](const VertexRecord &vertex) -> const Vector3 & {
+    return vertex.stepPositions.at(vertex.stepPositions.count() - 1);
+  };
+  // Calls visit(k, vertex) for the k-th open vertex, in list order.
+  auto forEachOpen = [&openVertices](auto visit) {
+    uint32_t v = 0;
+    size_t k = 0;
+    for (PolygonRecord &polygon : selectedPolygons) {
+      for (EdgeRecord &edge : polygon.edges) {
+        if (k < openVertices.size() && openVertices[k] == v) {
+          visit(k, edge);
+          ++k;
+        }
+        ++v;
+      }
+    }
+  };
+  // The vertices of one source point mostly share their last step: a vertex
+  // whose last step equals the position of the key its source point's
+  // latest hashed vertex took shares that key, so that only the others are
+  // hashed.
   LastAtPosition scan;
-  scan.keys.reserve(open.size());
-  std::vector<int32_t> keyOfOpen(open.size());
-  for (size_t k = 0; k < open.size(); ++k)
-    keyOfOpen[k] = scan.keys.add(open[k]->stepPositions.at(open[k]->stepPositions.count() - 1));
+  scan.keys.reserve(openCount / 4 + 16);
+  std::vector<int32_t> keyOfOpen(openCount, PositionKeys::kNone);
+  {
+    const size_t tableLimit = 4 * openCount + 1024;
+    std::vector<int32_t> keyOfSource;
+    forEachOpen([&](size_t k, EdgeRecord &edge) {
+      const Vector3 &position = lastStepOf(edge.start);
+      const LWPntID source = edge.sourcePoint;
+      if (source == 0 || source >= tableLimit) {
+        keyOfOpen[k] = scan.keys.add(position);
+        return;
+      }
+      if (source >= keyOfSource.size())
+        keyOfSource.resize(std::max<size_t>(source + 1, 2 * keyOfSource.size()), PositionKeys::kNone);
+      int32_t &known = keyOfSource[source];
+      if (known != PositionKeys::kNone && samePosition(scan.keys.keyOf(known), position)) {
+        keyOfOpen[k] = known;
+        return;
+      }
+      keyOfOpen[k] = known = scan.keys.add(position);
+    });
+  }
   scan.last.assign(static_cast<size_t>(scan.keys.size()), 0);
   edit->pointScan(edit->state, noteLastAtPosition, &scan, OPLYR_PRIMARY);
-  for (size_t k = 0; k < open.size(); ++k) {
-    if (keyOfOpen[k] == PositionKeys::kNone) continue;
+  forEachOpen([&](size_t k, EdgeRecord &edge) {
+    if (keyOfOpen[k] == PositionKeys::kNone) return;
     const LWPntID last = scan.last[static_cast<size_t>(keyOfOpen[k])];
-    if (last != 0) open[k]->pointIds[open[k]->stepPositions.count() - 1] = last;
-  }
+    VertexRecord &vertex = edge.start;
+    if (last != 0) vertex.pointIds[vertex.stepPositions.count() - 1] = last;
+  });
 }
 
 const std::string &sideSurfaceOf(const PolygonRecord &polygon) {
@@ -257,7 +309,8 @@ bool addPolygonOn(const PolygonRecord &source, const std::string &surface,
   assert(edit != nullptr && "polygons are added in an open mesh edit");
   edit->addPoly(edit->state, source.polygonType, 0, surface.c_str(),
                 static_cast<int>(kept.size()), kept.data());
-  for (LWPntID id : kept) pointsOfAddedPolygons.insert(id);
+  if (notingAddedPoints)
+    for (LWPntID id : kept) pointsOfAddedPolygons.insert(id);
   return true;
 }
 
@@ -281,6 +334,10 @@ void removeAbandonedPoints() {
   for (const PolygonRecord &polygon : selectedPolygons)
     for (const EdgeRecord &edge : polygon.edges) consider(edge.sourcePoint);
   for (LWPntID id : firstEditPointsNow) consider(id);
+  // The noted points have done their part; the next run notes afresh from
+  // its own switch.
+  pointsOfAddedPolygons.clear();
+  notingAddedPoints = false;
   if (candidates.empty()) return;
   UseScan scan{&candidateSet, {}};
   edit->polyScan(edit->state, &noteUsedCandidates, &scan, OPLYR_PRIMARY);

@@ -250,6 +250,9 @@ void emitGroupBevel() {
   if (switchToSecondEdit()) {
     rescanLastStepPoints();
     emitSingleStepPoints();
+    // The faces and the removals search nothing across polygons: the index
+    // goes before the mesh grows by the faces.
+    clearSelectionIndex();
     addGroupFaces();
     removeAbandonedPoints();
   }

@@ -1,0 +1,111 @@
+// The chunks of the record pool, mapped from the system in large runs.
+#include "analysis/record_pool.h"
+
+#include <sys/mman.h>
+
+#include <cassert>
+#include <cstdint>
+#include <vector>
+
+namespace edgewright {
+
+namespace {
+
+// Set when the pool is destroyed at exit (or when the module is unloaded):
+// a holder released after it has nothing to give back.
+bool poolGone = false;
+
+class RecordPool {
+ public:
+  void *allocate(size_t bytes) {
+    bytes = (bytes + 7) & ~static_cast<size_t>(7);
+    // Room for the chunk's entry first, so that no chunk is ever held by
+    // nothing when the list of chunks cannot grow.
+    chunks_.reserve(chunks_.size() + 1);
+    if (bytes > kChunkBytes / 4) {
+      // A large request has a chunk of its own; the open chunk stays open.
+      chunks_.push_back(mapChunk(bytes));
+      return chunks_.back().base;
+    }
+    if (chunks_.empty() || open_ == nullptr || used_ + bytes > kChunkBytes) {
+      chunks_.push_back(mapChunk(kChunkBytes));
+      open_ = chunks_.back().base;
+      used_ = 0;
+    }
+    void *block = open_ + used_;
+    used_ += bytes;
+    return block;
+  }
+  // Records still held at exit (a list destroyed after the pool) keep
+  // their memory, so that their destructors read what they wrote.
+  ~RecordPool() {
+    if (holders_ == 0) unmapAll();
+    poolGone = true;
+  }
+  void retain() { ++holders_; }
+  void release() {
+    assert(holders_ > 0);
+    if (--holders_ != 0) return;
+    unmapAll();
+  }
+
+ private:
+  struct Chunk {
+    char *base;
+    size_t bytes;
+  };
+  // 8 MiB, a whole number of the large pages the system may back it with.
+  static constexpr size_t kChunkBytes = size_t{8} << 20;
+  static constexpr size_t kLargePage = size_t{2} << 20;
+
+  // A chunk on a large-page boundary, so that the system can back it with
+  // large pages and a run takes far fewer page faults.
+  static Chunk mapChunk(size_t bytes) {
+    const size_t size = (bytes + kLargePage - 1) & ~(kLargePage - 1);
+    void *mapped = mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    char *start = static_cast<char *>(mapped);
+    char *base = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(start) + kLargePage - 1) &
+                                          ~static_cast<uintptr_t>(kLargePage - 1));
+    // The unaligned head and the tail past the chunk go back at once.
+    if (base != start) munmap(start, static_cast<size_t>(base - start));
+    const size_t tail = kLargePage - static_cast<size_t>(base - start);
+    if (tail != 0) munmap(base + size, tail);
+#ifdef MADV_HUGEPAGE
+    madvise(base, size, MADV_HUGEPAGE);
+#endif
+    return Chunk{base, size};
+  }
+  void unmapAll() {
+    for (const Chunk &chunk : chunks_) munmap(chunk.base, chunk.bytes);
+    chunks_.clear();
+    chunks_.shrink_to_fit();
+    open_ = nullptr;
+    used_ = 0;
+  }
+
+  std::vector<Chunk> chunks_;
+  char *open_ = nullptr;  // the chunk small requests are cut from
+  size_t used_ = 0;
+  long holders_ = 0;
+};
+
+RecordPool &pool() {
+  static RecordPool instance;
+  return instance;
+}
+
+}  // namespace
+
+void *allocateFromRecordPool(size_t bytes) { return pool().allocate(bytes); }
+
+void retainRecordPool() {
+  if (!poolGone) pool().retain();
+}
+
+void releaseRecordPool() {
+  if (!poolGone) pool().release();
+}
+
+}  // namespace edgewright

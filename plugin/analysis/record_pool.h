@@ -1,0 +1,40 @@
+// The pool the run's records take their memory from, and its allocator.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+namespace edgewright {
+
+// Memory handed out in large chunks and taken back all at once when no
+// holder is left; a request never fails but by throwing std::bad_alloc.
+// Blocks are 8-byte aligned, as the records' doubles and pointers need.
+// Each holder retains the pool once and releases it once; after the pool is
+// gone at exit, a release does nothing.
+void *allocateFromRecordPool(size_t bytes);
+void retainRecordPool();
+void releaseRecordPool();
+
+// A std::allocator stand-in over the pool: every block it hands out holds a
+// share of the pool until it is given back.
+template <class T>
+struct RecordAllocator {
+  using value_type = T;
+  static_assert(alignof(T) <= 8, "the pool's blocks are 8-byte aligned");
+  RecordAllocator() = default;
+  template <class U>
+  RecordAllocator(const RecordAllocator<U> &) {}
+  T *allocate(size_t n) {
+    if (n > static_cast<size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+    void *block = allocateFromRecordPool(n * sizeof(T));
+    retainRecordPool();
+    return static_cast<T *>(block);
+  }
+  void deallocate(T *, size_t) { releaseRecordPool(); }
+  template <class U>
+  bool operator==(const RecordAllocator<U> &) const { return true; }
+  template <class U>
+  bool operator!=(const RecordAllocator<U> &) const { return false; }
+};
+
+}  // namespace edgewright
