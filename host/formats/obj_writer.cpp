@@ -54,6 +54,7 @@ bool writeObjStream(std::FILE *out, const ObjMesh &mesh, std::string *error) {
   (void)vertexCount;  // only the asserts use it
   int surfaceInForce = -1;
   int groupSetInForce = 0;
+  bool faceObjectInForce = false;  // a face's own object is in force
   std::string faceLine;
   for (const ObjFace &face : mesh.faces) {
     if (face.object >= 0) {
@@ -63,6 +64,14 @@ bool writeObjStream(std::FILE *out, const ObjMesh &mesh, std::string *error) {
         if (!writeNameLine(out, "o", name, error)) return false;
         objectInForce = &name;
       }
+      faceObjectInForce = true;
+    } else if (faceObjectInForce) {
+      // A face of no object after a face of one: an `o` line without a name
+      // ends the object (the space makes it an `o` line for the reader).
+      // Faces of no object under the leading line alone stay in it.
+      std::fputs("o \n", out);
+      objectInForce = nullptr;
+      faceObjectInForce = false;
     }
     if (face.groupSet != groupSetInForce) {
       assert(face.groupSet >= 0 && static_cast<size_t>(face.groupSet) < mesh.groupSets.size());

@@ -229,6 +229,11 @@ TEST(ObjRoundTripTest, ReadWriteReadGivesTheSameMesh) {
   ObjMesh named = parse(std::string("o lead\n") + kRichObj);
   EXPECT_EQ(named.objectName, "lead");
   expectSameMesh(writeAndReadBack(named), named);
+  // An `o` line without a name ends the object: the faces after it belong to
+  // none, and must not be written into the object before them.
+  const ObjMesh ended = parse(std::string(kRichObj) + "o \nf 1 2 3\n");
+  EXPECT_EQ(ended.faces.back().object, -1);
+  expectSameMesh(writeAndReadBack(ended), ended);
 }
 
 TEST(ObjWriterTest, WritesObjectVerticesAndSurfaceChanges) {
