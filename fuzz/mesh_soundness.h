@@ -93,7 +93,8 @@ inline int openSideCount(const MeshPicture &s) {
 }
 
 // The checks: no host call refused or repaired, only source polygons removed,
-// no polygon on a missing point, every coordinate finite, every new polygon
+// no polygon on a missing point, every coordinate finite (not near the input:
+// the corner factors reach 10000 at nearly folded corners), every new polygon
 // on at least three distinct points, no point left unused that was used or is
 // new; and, when the input was an oriented manifold, no side over-shared or
 // run one way twice, and no side opened or closed. A bevel of one step

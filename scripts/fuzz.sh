@@ -5,7 +5,9 @@
 # anything. New inputs go to a work corpus in the build tree, findings to
 # build-fuzz/fuzz-findings/.
 #   scripts/fuzz.sh [SECONDS-PER-TARGET [PARALLEL [TARGET...]]]
-# Defaults: 20 seconds, one target per core.
+# Defaults: 20 seconds, one target per core. With EW_FUZZ_KEEP_GOING=1 each
+# target runs in libFuzzer's fork mode and goes on after a finding (for long
+# runs, see scripts/fuzz-long.sh).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
@@ -41,9 +43,12 @@ run_target() {
   local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096
                  -print_final_stats=1 -artifact_prefix="$findings/$name-")
   [ -n "$dict" ] && options+=(-dict="$dict")
+  [ "${EW_FUZZ_KEEP_GOING:-0}" = 1 ] &&
+    options+=(-fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
+  rm -f "$findings/$name-"*
   # The work corpus first: new inputs are written there, never into fuzz/.
   if "$build/bin/fuzz_$name" "${options[@]}" "$work" "$root/fuzz/corpus/$name" \
-       >"$logs/$name.log" 2>&1; then
+       >"$logs/$name.log" 2>&1 && ! compgen -G "$findings/$name-*" >/dev/null; then
     echo "ok $name"
   else
     echo "FAILED $name (see $logs/$name.log)"
@@ -58,9 +63,12 @@ printf '%s\n' "${targets[@]}" | xargs -P "$parallel" -I{} bash -c 'run_target {}
 printf '%-16s %12s %9s %7s %7s %6s\n' target executions exec/s cov ft corpus
 for name in "${targets[@]}"; do
   log="$logs/$name.log"
+  # Status lines: "#N  NEW cov: ..." in one process, "#N: cov: ..." in fork mode.
+  last="$(grep -E '^#[0-9]+:? ' "$log" | grep ' cov: ' | tail -1 || true)"
   execs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+  [ -n "$execs" ] || execs="$(sed -n 's/^#\([0-9]*\).*/\1/p' <<<"$last")"
   speed="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)"
-  last="$(grep -E '^#[0-9]+' "$log" | grep ' cov: ' | tail -1 || true)"
+  [ -n "$speed" ] || speed="$(sed -n 's/.* exec\/s: \([0-9]*\).*/\1/p' <<<"$last")"
   cov="$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$last")"
   ft="$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$last")"
   corp="$(sed -n 's/.* corp: \([0-9]*\).*/\1/p' <<<"$last")"
