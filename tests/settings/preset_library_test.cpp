@@ -407,6 +407,17 @@ TEST_F(PresetLibraryTest, RewritesDropAnEndMarkerAndKeepRecordsOnTheirOwnLines) 
   ASSERT_EQ(appendPreset(library.c_str(), "B", &settings), 1);
   EXPECT_EQ(readFileText(library), unended + "\n" + defaultB);
 
+  // A last line cut between its CR and LF (or before an end marker) names
+  // the same record before and after an append ends it.
+  for (const std::string &cutAfterCr : {a + "NAME B\r", a + "NAME B\r\x1A"}) {
+    writeFileText(library, cutAfterCr);
+    listPresets(library.c_str(), &settings.presetNameCount, settings.presetNames);
+    EXPECT_EQ(tableNames(), (std::vector<std::string>{"A", "B", kLastUsedName}));
+    ASSERT_EQ(appendPreset(library.c_str(), "C", &settings), 1);
+    listPresets(library.c_str(), &settings.presetNameCount, settings.presetNames);
+    EXPECT_EQ(tableNames(), (std::vector<std::string>{"A", "B", "C", kLastUsedName}));
+  }
+
   writeFileText(library, a + "\x1A" + b);
   EXPECT_EQ(compactFile(library.c_str()), 1);
   EXPECT_EQ(readFileText(library), a);
