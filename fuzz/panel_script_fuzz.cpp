@@ -1,6 +1,7 @@
 // Fuzz target: a panel script played by the headless panels against the
 // command's main panel (and any dialog it opens) on two selected quads, with
 // the mesh soundness check after the run.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,14 +22,32 @@ using namespace edgewright;
 
 namespace {
 
+std::string folder;
+
 void setUp() {
-  const std::string folder = ewfuzz::makeProcessFolder();
-  // Relative file names of a script (preset files typed into a field) stay
-  // inside the process folder.
-  if (chdir(folder.c_str()) != 0) ewfuzz::fail("cannot enter the fuzz folder");
+  folder = ewfuzz::makeProcessFolder();
   startupModule();
   settingsGlobal = ewfuzz::quietGlobal;
 }
+
+// For its life the working folder is the process folder, so that relative
+// file names of a script (preset files typed into a field) stay inside it;
+// then libFuzzer's own relative paths hold again.
+class InProcessFolder {
+ public:
+  InProcessFolder() : previous_(open(".", O_RDONLY | O_DIRECTORY)) {
+    if (previous_ < 0 || chdir(folder.c_str()) != 0) ewfuzz::fail("cannot enter the fuzz folder");
+  }
+  ~InProcessFolder() {
+    if (fchdir(previous_) != 0) ewfuzz::fail("cannot return from the fuzz folder");
+    close(previous_);
+  }
+  InProcessFolder(const InProcessFolder &) = delete;
+  InProcessFolder &operator=(const InProcessFolder &) = delete;
+
+ private:
+  int previous_;
+};
 
 // Scripts that could reach outside the process folder are not played: a
 // path with a separator typed into a file field would be written by a save,
@@ -51,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const std::string script(reinterpret_cast<const char *>(data), size);
   if (!playable(script)) return -1;
 
+  const InProcessFolder inFolder;
   ewhost::Host host;
   auto &object = host.object();
   std::vector<LWPntID> p;

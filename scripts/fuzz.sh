@@ -64,7 +64,7 @@ printf '%-16s %12s %9s %7s %7s %6s\n' target executions exec/s cov ft corpus
 for name in "${targets[@]}"; do
   log="$logs/$name.log"
   # Status lines: "#N  NEW cov: ..." in one process, "#N: cov: ..." in fork mode.
-  last="$(grep -E '^#[0-9]+:? ' "$log" | grep ' cov: ' | tail -1 || true)"
+  last="$(grep -E '^#[0-9]+:?[[:space:]]' "$log" | grep ' cov: ' | tail -1 || true)"
   execs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
   [ -n "$execs" ] || execs="$(sed -n 's/^#\([0-9]*\).*/\1/p' <<<"$last")"
   speed="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)"
