@@ -147,6 +147,8 @@ TEST_F(PresetLibraryTest, HandWrittenRecordsReadAsTheFormatSays) {
        "e0 f1 b0 s0 esp0 " + kSource + " vars=0,0.5 (0,0)(0.1,0.1)"},
       {"lines ended by CR LF", "EDGES 1\r\nFACEPOLYSURF Red\r\nSTEPS 1\r\n0.5 0.5\r\nESP 1\r\n",
        "e1 f1 b0 s0 esp1 face=[Red] bevel=[<< SOURCE >>] vars=0,0 (0.5,0.5)"},
+      {"last line cut after its CR", "EDGES 1\r\nFACEPOLYSURF Red\r",
+       "e1 f1 b0 s0 esp0 face=[Red] bevel=[<< SOURCE >>] vars=0,0 (0,0)(0.1,0.1)"},
       {"surface with spaces", "FACEPOLYSURF  two  words \n",
        "e0 f1 b0 s0 esp0 face=[ two  words ] bevel=[<< SOURCE >>] vars=0,0 (0,0)(0.1,0.1)"},
       {"empty surface", "FACEPOLYSURF \n",
