@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, when missing,
+# Installs the Debian packages that building, testing and fuzzing (clang and
+# its libFuzzer and sanitizer runtimes) need, when missing,
 # and generates the decimal-comma locale (de_DE.UTF-8) that the tests of the
 # settings files use.
 set -euo pipefail
@@ -7,7 +8,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config binutils libgtest-dev libgmock-dev
           libbenchmark-dev locales
           libfltk1.3-dev libosmesa6-dev libgl-dev libx11-dev libpng-dev xvfb xdotool
-          imagemagick)
+          imagemagick clang libclang-rt-dev)
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"

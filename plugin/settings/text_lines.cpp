@@ -49,7 +49,13 @@ LineRead readLine(std::FILE *file, char *line, long *offset) {
       if (next == '\n') {
         c = '\n';
         ++consumed;
-      } else if (next != EOF) {
+      } else if (next == EOF || next == kEndMarker) {
+        // A carriage return that ends the file ends its last line and is
+        // dropped as well: the line then reads the same once a rewrite puts
+        // a newline after it.
+        if (next == kEndMarker) std::ungetc(next, file);
+        break;
+      } else {
         std::ungetc(next, file);
       }
     }

@@ -33,8 +33,9 @@ enum class LineRead {
 };
 
 // Reads the next line of file into line (kLineBufferSize bytes), keeping its
-// newline; a carriage return just before the newline is dropped so that files
-// written with either line end read the same. Stops before an end marker and
+// newline; a carriage return just before the newline, the end of the file or
+// an end marker is dropped so that files written with either line end read
+// the same, also when the last line lost its newline. Stops before an end marker and
 // leaves it unread. When offset is given, adds the bytes consumed to it.
 LineRead readLine(std::FILE *file, char *line, long *offset = nullptr);
 

@@ -147,6 +147,8 @@ TEST_F(PresetLibraryTest, HandWrittenRecordsReadAsTheFormatSays) {
        "e0 f1 b0 s0 esp0 " + kSource + " vars=0,0.5 (0,0)(0.1,0.1)"},
       {"lines ended by CR LF", "EDGES 1\r\nFACEPOLYSURF Red\r\nSTEPS 1\r\n0.5 0.5\r\nESP 1\r\n",
        "e1 f1 b0 s0 esp1 face=[Red] bevel=[<< SOURCE >>] vars=0,0 (0.5,0.5)"},
+      {"last line cut after its CR", "EDGES 1\r\nFACEPOLYSURF Red\r",
+       "e1 f1 b0 s0 esp0 face=[Red] bevel=[<< SOURCE >>] vars=0,0 (0,0)(0.1,0.1)"},
       {"surface with spaces", "FACEPOLYSURF  two  words \n",
        "e0 f1 b0 s0 esp0 face=[ two  words ] bevel=[<< SOURCE >>] vars=0,0 (0,0)(0.1,0.1)"},
       {"empty surface", "FACEPOLYSURF \n",
@@ -406,6 +408,17 @@ TEST_F(PresetLibraryTest, RewritesDropAnEndMarkerAndKeepRecordsOnTheirOwnLines) 
   writeFileText(library, unended);
   ASSERT_EQ(appendPreset(library.c_str(), "B", &settings), 1);
   EXPECT_EQ(readFileText(library), unended + "\n" + defaultB);
+
+  // A last line cut between its CR and LF (or before an end marker) names
+  // the same record before and after an append ends it.
+  for (const std::string &cutAfterCr : {a + "NAME B\r", a + "NAME B\r\x1A"}) {
+    writeFileText(library, cutAfterCr);
+    listPresets(library.c_str(), &settings.presetNameCount, settings.presetNames);
+    EXPECT_EQ(tableNames(), (std::vector<std::string>{"A", "B", kLastUsedName}));
+    ASSERT_EQ(appendPreset(library.c_str(), "C", &settings), 1);
+    listPresets(library.c_str(), &settings.presetNameCount, settings.presetNames);
+    EXPECT_EQ(tableNames(), (std::vector<std::string>{"A", "B", "C", kLastUsedName}));
+  }
 
   writeFileText(library, a + "\x1A" + b);
   EXPECT_EQ(compactFile(library.c_str()), 1);
