@@ -230,9 +230,12 @@ bool PartParser::parseLine(const Line &line) {
       surface_ = surfaceOf(line);
       surfaceIndex_ = -1;
       return true;
-    case LineKind::kLibrary:
-      libraries.push_back(trimmed(line.begin + 6, line.end));
+    case LineKind::kLibrary: {
+      // A line that names no library holds nothing to keep.
+      std::string library = trimmed(line.begin + 6, line.end);
+      if (!library.empty()) libraries.push_back(std::move(library));
       return true;
+    }
     case LineKind::kGroup:
       groups_ = groupsOf(line);
       groupsChanged_ = true;

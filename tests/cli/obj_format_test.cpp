@@ -307,6 +307,10 @@ TEST(ObjRoundTripTest, ReadWriteReadGivesTheSameMesh) {
   ASSERT_EQ(ended.faces.size(), 3u);
   EXPECT_EQ(ended.faces[1].object, -1);
   expectSameMesh(writeAndReadBack(ended), ended);
+  // An `mtllib` line that names no library keeps nothing.
+  const ObjMesh unnamed = parse("mtllib a.mtl\nmtllib \nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  EXPECT_EQ(unnamed.materialLibraries, std::vector<std::string>{"a.mtl"});
+  expectSameMesh(writeAndReadBack(unnamed), unnamed);
 }
 
 TEST(ObjRoundTripTest, MaterialLibrariesTextureCoordinatesAndNormalsAreWrittenBack) {
