@@ -161,10 +161,16 @@ void runBevel() {
     return;
   }
   if (selectedPolygons.empty()) {
+    // All left out for their shape, or none the scan could read at all (no
+    // points, or points the modeler does not describe).
     const std::string text =
-        "None of the selected polygons can be beveled: " + polygonCountText(leftOutPolygonCount) +
-        " " + (leftOutPolygonCount == 1 ? "has" : "each have") +
-        " fewer than three distinct points or no area.";
+        leftOutPolygonCount == 0
+            ? std::string("None of the selected polygons can be beveled: the modeler gives none "
+                          "of them points that can be read.")
+            : "None of the selected polygons can be beveled: " +
+                  polygonCountText(leftOutPolygonCount) + " " +
+                  (leftOutPolygonCount == 1 ? "has" : "each have") +
+                  " fewer than three distinct points or no area.";
     showError(kWarningTitle, text.c_str());
     return;
   }
