@@ -32,6 +32,7 @@
 #include "settings/preset_library.h"
 #include "shell/command_run.h"
 #include "shell/module_lifecycle.h"
+#include "host_grid.h"
 
 using namespace edgewright;
 
@@ -47,20 +48,6 @@ struct Row {
   long peakKilobytes = 0;
   bool ok = false;
 };
-
-void buildGrid(ewhost::MeshObject &object, int n) {
-  const size_t quads = static_cast<size_t>(n) * n;
-  object.reserveMore(static_cast<size_t>(n + 1) * (n + 1), quads, 4 * quads);
-  for (int y = 0; y <= n; ++y)
-    for (int x = 0; x <= n; ++x) object.addPoint({double(x), double(y), 0.0});
-  const auto id = [n](int x, int y) { return static_cast<LWPntID>(y * (n + 1) + x + 1); };
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const LWPolID quad =
-          object.addPolygon({id(x, y), id(x + 1, y), id(x + 1, y + 1), id(x, y + 1)}, "Default");
-      object.setPolygonSelected(quad, true);
-    }
-}
 
 // The profiles: 0,0 0.1,0.05; 0,0 0.05,0.025 0.1,0.05; a ten-point quarter
 // round of radius 0.1.
@@ -108,7 +95,7 @@ Row runRow(int n, bool solo, int points) {
   Row row{n, solo, points, 0.0, 0, false};
   if (!storePreset(solo, points)) return row;
   ewhost::Host host;
-  buildGrid(host.object(), n);
+  buildSelectedGrid(host.object(), n);
   const Clock::time_point start = Clock::now();
   host.runCommand(&activate, "p Table-ns");
   row.seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host.h"
+#include "host_grid.h"
 
 namespace {
 
@@ -25,19 +26,6 @@ long peakKilobytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
-}
-
-// An n x n grid of unit quads on (n + 1)^2 points, every quad selected.
-void buildGrid(ewhost::MeshObject &object, int n) {
-  for (int y = 0; y <= n; ++y)
-    for (int x = 0; x <= n; ++x) object.addPoint({double(x), double(y), 0.0});
-  const auto id = [n](int x, int y) { return static_cast<LWPntID>(y * (n + 1) + x + 1); };
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const LWPolID quad =
-          object.addPolygon({id(x, y), id(x + 1, y), id(x + 1, y + 1), id(x, y + 1)}, "Default");
-      object.setPolygonSelected(quad, true);
-    }
 }
 
 // What the scan keeps of a selected quad, as a command would.
@@ -69,7 +57,7 @@ int main(int argc, char **argv) {
   ewhost::MeshObject &object = host.object();
 
   Clock::time_point start = Clock::now();
-  buildGrid(object, n);
+  buildSelectedGrid(object, n);
   std::printf("build %d x %d grid: %.3f s\n", n, n, secondsSince(start));
 
   const Clock::time_point hostStart = Clock::now();

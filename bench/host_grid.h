@@ -1,0 +1,9 @@
+// N x N grids of unit quads built straight into the host's object, for the
+// benchmarks that skip file reading.
+#pragma once
+
+#include "mesh_object.h"
+
+// Adds an n x n grid of unit quads on (n + 1)^2 points to the object, row by
+// row from (0, 0, 0), every quad selected on the surface "Default".
+void buildSelectedGrid(ewhost::MeshObject &object, int n);
