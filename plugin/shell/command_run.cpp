@@ -113,7 +113,6 @@ int runCommand(GlobalFunc global, LWModCommand *command) {
     collectSceneSurfaces();
     scanSelectedPolygons();
     leaveOutShapelessPolygons();
-    analyseSelection();
   }
 
   bool bevel = false;
@@ -179,6 +178,9 @@ void runBevel() {
   if (runParameters.bevelSurface == kSourceSurface) runParameters.bevelSurface.clear();
   const bool group = runParameters.soloBevel == 0;
   if (group) {
+    // Only the group form looks across polygons: the solo form needs no
+    // share counts, outline corners or index over the sides.
+    analyseSelection();
     buildGroupBevel();
   } else {
     buildSoloBevel();
