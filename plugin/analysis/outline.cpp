@@ -59,12 +59,12 @@ CornerRecord cornerNeighbours(const Vector3 &corner) {
   // neighbours come from the last side in list order.
   auto isOutlineSide = [](int32_t g) {
     const EdgeRecord &e = sideAt(g);
-    return e.shareCount == 1 && !samePosition(e.start.position, e.end.position);
+    return e.shareCount == 1 && !samePosition(e.start.position, sideEndAt(g));
   };
   const SideSpan starting = sidesStartingAt(id), ending = sidesEndingAt(id);
   for (const int32_t *g = starting.last; g != starting.first;) {
     if (!isOutlineSide(*--g)) continue;
-    record.next = sideAt(*g).end.position;
+    record.next = sideEndAt(*g);
     break;
   }
   for (const int32_t *g = ending.last; g != ending.first;) {

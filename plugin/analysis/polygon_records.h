@@ -23,11 +23,11 @@ struct VertexRecord {
   PointIdList pointIds;
 };
 
-// The far end of a polygon side: the position of point j + 1. Its point ID
-// list is the single entry 0 and it has no step positions, so it holds no
-// storage beyond the position (the list is one shared, stateless value).
+// The far end of a polygon side, point j + 1: its position is the start of
+// the next side (sideEndPosition), its point ID list the single entry 0, and
+// it has no step positions, so it holds no storage at all (the list is one
+// shared, stateless value).
 struct EndVertexRecord {
-  Vector3 position;
   static inline EndPointIds pointIds{};
 };
 
@@ -42,7 +42,6 @@ enum class VertexClass : uint8_t {
 // One side of a selected polygon, from point j to point j + 1.
 struct EdgeRecord {
   VertexRecord start;
-  EndVertexRecord end;
   int32_t shareCount = 0;    // sides of the selection joining the same two positions
   int32_t vertexNumber = 0;  // fan number of a pinch point, set by the group path
   // The ID of the start vertex's point as the scan found it; the
@@ -53,6 +52,8 @@ struct EdgeRecord {
   // A pinch-point vertex in a fan of selected polygons that closes around it:
   // no outline side meets its column, so only its last step is needed.
   bool fanClosed = false;
+  // Last, where its byte fills what would be padding.
+  EndVertexRecord end;
 };
 
 // The sides of one polygon, in the record pool.
@@ -66,6 +67,12 @@ struct PolygonRecord {
   LWID polygonType = 0;
   LWPolID polygonId = 0;
 };
+
+// The far end of side j of a polygon: the start of side j + 1, of side 0
+// after the last.
+inline const Vector3 &sideEndPosition(const PolygonRecord &polygon, size_t j) {
+  return polygon.edges[j + 1 == polygon.edges.size() ? 0 : j + 1].start.position;
+}
 
 // Filled by the scans of one run and emptied at its end.
 extern std::vector<PolygonRecord> selectedPolygons;

@@ -36,14 +36,6 @@ bool hasShape(const PolygonRecord &polygon) {
   return false;
 }
 
-// Each side j runs from point j to point j + 1, point 0 after the last.
-void closeChainOfSides(PolygonRecord *polygon) {
-  EdgeList &edges = polygon->edges;
-  const size_t n = edges.size();
-  for (size_t i = 0; i + 1 < n; ++i) edges[i].end.position = edges[i + 1].start.position;
-  edges[n - 1].end.position = edges[0].start.position;
-}
-
 EDError recordPolygon(void *, const EDPolygonInfo *info) {
   if (!isSelected(info->flags)) return 0;
   // A polygon without points has no side to bevel.
@@ -60,8 +52,6 @@ EDError recordPolygon(void *, const EDPolygonInfo *info) {
     edge.start.position = Vector3(point->position);
     edge.start.pointIds.assign(1, point->pnt);
     edge.sourcePoint = point->pnt;
-    edge.end.position = Vector3(0.0, 0.0, 0.0);
-    edge.end.pointIds.assign(1, 0);
   }
 
   double normal[3] = {0.0, 0.0, 0.0};
@@ -73,7 +63,6 @@ EDError recordPolygon(void *, const EDPolygonInfo *info) {
 
   while (removeRepeatedSegment(&record) != 0) {
   }
-  closeChainOfSides(&record);
   selectedPolygons.push_back(std::move(record));
   return 0;
 }

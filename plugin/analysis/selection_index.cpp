@@ -74,15 +74,11 @@ void buildSelectionIndex() {
     }
   }
   index.firstEdge.push_back(static_cast<int32_t>(index.polygonOf.size()));
+  // A side ends where the next side of its polygon starts.
   for (size_t i = 0; i < selectedPolygons.size(); ++i) {
-    const EdgeList &edges = selectedPolygons[i].edges;
-    const int32_t first = index.firstEdge[i];
-    for (size_t j = 0; j < edges.size(); ++j) {
-      const size_t next = j + 1 == edges.size() ? 0 : j + 1;
-      const int32_t nextId = index.startId[static_cast<size_t>(first) + next];
-      const bool same = nextId >= 0 && samePosition(edges[j].end.position, edges[next].start.position);
-      index.endId.push_back(same ? nextId : index.positions.add(edges[j].end.position));
-    }
+    const int32_t first = index.firstEdge[i], count = index.firstEdge[i + 1] - first;
+    for (int32_t j = 0; j < count; ++j)
+      index.endId.push_back(index.startId[static_cast<size_t>(first + (j + 1 == count ? 0 : j + 1))]);
   }
   const int32_t ids = index.positions.size();
   fillLists(index.startId, ids, &index.startsBegin, &index.starts);

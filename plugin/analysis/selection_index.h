@@ -66,6 +66,12 @@ inline EdgeRecord &sideAt(int32_t g) {
   return selectedPolygons[i].edges[g - selectionIndex.firstEdge[i]];
 }
 
+// The position side g ends at: the start of the next side of its polygon.
+inline const Vector3 &sideEndAt(int32_t g) {
+  const int32_t i = selectionIndex.polygonOf[g];
+  return sideEndPosition(selectedPolygons[i], static_cast<size_t>(g - selectionIndex.firstEdge[i]));
+}
+
 // The sides that start (end) at position id, in list order; none for kNone.
 inline SideSpan sidesStartingAt(int32_t id) {
   if (id < 0) return SideSpan{nullptr, nullptr};

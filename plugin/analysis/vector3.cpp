@@ -3,16 +3,6 @@
 
 namespace edgewright {
 
-Vector3 add(const Vector3 &a, const Vector3 &b) {
-  Vector3 result(a.x + b.x, a.y + b.y, a.z + b.z);
-  return result;
-}
-
-Vector3 subtract(const Vector3 &a, const Vector3 &b) {
-  Vector3 result(a.x - b.x, a.y - b.y, a.z - b.z);
-  return result;
-}
-
 int Vector3::add(const Vector3 &b, Vector3 *out) const {
   *out = edgewright::add(*this, b);
   return 0;
@@ -22,7 +12,5 @@ int Vector3::subtract(const Vector3 &b, Vector3 *out) const {
   *out = edgewright::subtract(*this, b);
   return 0;
 }
-
-double Vector3::dot(const Vector3 &b) const { return x * b.x + (y * b.y + z * b.z); }
 
 }  // namespace edgewright

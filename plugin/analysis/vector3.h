@@ -20,11 +20,16 @@ struct Vector3 {
   // Writes this - b into out; returns 0. out may be this or b.
   int subtract(const Vector3 &b, Vector3 *out) const;
   // this . b, summed x + (y + z) so that results match bit for bit.
-  double dot(const Vector3 &b) const;
+  double dot(const Vector3 &b) const { return x * b.x + (y * b.y + z * b.z); }
 };
 
-Vector3 add(const Vector3 &a, const Vector3 &b);
-Vector3 subtract(const Vector3 &a, const Vector3 &b);
+// Inline, since every vertex of a bevel takes many of them.
+inline Vector3 add(const Vector3 &a, const Vector3 &b) {
+  return Vector3(a.x + b.x, a.y + b.y, a.z + b.z);
+}
+inline Vector3 subtract(const Vector3 &a, const Vector3 &b) {
+  return Vector3(a.x - b.x, a.y - b.y, a.z - b.z);
+}
 
 // Exact equality of all three coordinates; positions are never compared with
 // a tolerance.

@@ -17,22 +17,6 @@ double clampUnit(double value) { return std::clamp(value, -1.0, 1.0); }
 
 }  // namespace
 
-Vector3 scale(const Vector3 &v, double factor) {
-  return Vector3(v.x * factor, v.y * factor, v.z * factor);
-}
-
-Vector3 cross(const Vector3 &a, const Vector3 &b) {
-  return Vector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
-double vectorLength(const Vector3 &v) { return std::sqrt(v.z * v.z + v.y * v.y + v.x * v.x); }
-
-Vector3 normalize(const Vector3 &v) {
-  const double length = vectorLength(v);
-  if (!(length > 0.0)) return Vector3(0.0, 0.0, 0.0);
-  return Vector3(v.x / length, v.y / length, v.z / length);
-}
-
 double angleBetween(const Vector3 &a, const Vector3 &b) {
   const Vector3 unitA = normalize(a), unitB = normalize(b);
   const double lengthA = vectorLength(unitA), lengthB = vectorLength(unitB);

@@ -106,8 +106,9 @@ bool isOutlineCorner(const Vector3 &p) {
 }
 
 bool touchesPoint(int i, const Vector3 &p) {
+  // Every side's end is the next side's start: the starts are all the points.
   for (const EdgeRecord &e : selectedPolygons[i].edges)
-    if (samePosition(e.start.position, p) || samePosition(e.end.position, p)) return true;
+    if (samePosition(e.start.position, p)) return true;
   return false;
 }
 
@@ -138,11 +139,10 @@ Vector3 nextOutlinePoint(int i, int j, bool *reachedOutline) {
   for (;;) {
     at.edge = skipZeroForward(at.polygon, at.edge);
     if (!crossed.cross(at.polygon, at.edge)) break;
-    const EdgeRecord &e = edgeAt(at.polygon, at.edge);
     VertexRef twin;
     if (!findTwin(at.polygon, at.edge, at.polygon, &twin)) {
       setReached(reachedOutline, true);
-      return e.end.position;
+      return vertexAt(at.polygon, nextEdgeIndex(at.polygon, at.edge)).position;
     }
     // The twin ends at the vertex; the next edge of its polygon starts there.
     at = VertexRef{twin.polygon, nextEdgeIndex(twin.polygon, twin.edge)};

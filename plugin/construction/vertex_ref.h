@@ -32,8 +32,7 @@ inline int nextEdgeIndex(int i, int j) { return j + 1 == edgeCountOf(i) ? 0 : j 
 
 // Whether edge j of polygon i joins two points at one position.
 inline bool isZeroLengthEdge(int i, int j) {
-  const EdgeRecord &edge = edgeAt(i, j);
-  return samePosition(edge.start.position, edge.end.position);
+  return samePosition(vertexAt(i, j).position, vertexAt(i, nextEdgeIndex(i, j)).position);
 }
 
 // The nearest vertex before (after) vertex (i, j) in its polygon, wrapping,

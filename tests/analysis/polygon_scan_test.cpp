@@ -121,7 +121,7 @@ TEST_F(PolygonScanTest, CopiesTheSelectedPolygonsOfThePrimaryLayer) {
   for (int j = 0; j < 3; ++j) {
     const EdgeRecord &edge = t.edges[j];
     EXPECT_TRUE(samePosition(edge.start.position, corners[j]));
-    EXPECT_TRUE(samePosition(edge.end.position, corners[(j + 1) % 3]));
+    EXPECT_TRUE(samePosition(sideEndPosition(t, j), corners[(j + 1) % 3]));
     EXPECT_EQ(edge.start.pointIds, std::vector<LWPntID>{ids[j]});
     EXPECT_EQ(edge.end.pointIds, std::vector<LWPntID>{0});
     EXPECT_EQ(edge.start.stepPositions.count(), 0);
@@ -133,7 +133,7 @@ TEST_F(PolygonScanTest, CopiesTheSelectedPolygonsOfThePrimaryLayer) {
   EXPECT_EQ(s.polygonType, LWPOLTYPE_CURV);
   ASSERT_EQ(s.edges.size(), 1u);
   EXPECT_TRUE(samePosition(s.edges[0].start.position, Vector3(5, 5, 0)));
-  EXPECT_TRUE(samePosition(s.edges[0].end.position, Vector3(5, 5, 0)));
+  EXPECT_TRUE(samePosition(sideEndPosition(s, 0), Vector3(5, 5, 0)));
   EXPECT_TRUE(samePosition(s.normal, Vector3(0, 0, 0)));
 
   // A B C A B D loses its second A B; the last side closes back to A.
@@ -141,7 +141,7 @@ TEST_F(PolygonScanTest, CopiesTheSelectedPolygonsOfThePrimaryLayer) {
   ASSERT_EQ(r.edges.size(), 4u);
   const LWPntID keptIds[] = {a, b, c, d};
   for (int j = 0; j < 4; ++j) EXPECT_EQ(r.edges[j].start.pointIds[0], keptIds[j]);
-  EXPECT_TRUE(samePosition(r.edges[3].end.position, Vector3(0, 0, 0)));
+  EXPECT_TRUE(samePosition(sideEndPosition(r, 3), Vector3(0, 0, 0)));
 }
 
 TEST_F(PolygonScanTest, SelectedPointsAreRecordedOncePerPosition) {

@@ -48,9 +48,6 @@ inline PolygonRecord makeRecord(const std::vector<Vector3> &points, const Polygo
     edge.end.pointIds = {0};
     record.edges.push_back(edge);
   }
-  const size_t n = record.edges.size();
-  for (size_t k = 0; k < n; ++k)
-    record.edges[k].end.position = record.edges[(k + 1) % n].start.position;
   return record;
 }
 
