@@ -66,9 +66,7 @@ void emitSoloBevel() {
     for (int j = 0; j < edgeCountOf(i); ++j) addSoloSides(i, j, nextEdgeIndex(i, j));
   if (switchToSecondEdit()) {
     rescanLastStepPoints();
-    for (int i = 0; i < polygonCount(); ++i) {
-      addSoloFace(i);
-    }
+    for (int i = 0; i < polygonCount(); ++i) addSoloFace(i);
     removeAbandonedPoints();
   }
   firstEditPointIds.clear();
