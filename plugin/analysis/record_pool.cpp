@@ -1,8 +1,9 @@
-// The chunks of the record pool, mapped from the system in large runs.
+// The chunks of the record pool, mapped from the system in growing runs.
 #include "analysis/record_pool.h"
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <vector>
@@ -15,23 +16,26 @@ namespace {
 // a holder released after it has nothing to give back.
 bool poolGone = false;
 
+// Small runs take small chunks, so that a command on a few polygons does
+// not map and clear megabytes; each new chunk doubles the last, up to 8 MiB,
+// a whole number of the large pages the system may back it with.
+constexpr size_t kFirstChunkBytes = size_t{64} << 10;
+constexpr size_t kChunkBytes = size_t{8} << 20;
+constexpr size_t kLargePage = size_t{2} << 20;
+
 class RecordPool {
  public:
   void *allocate(size_t bytes) {
     bytes = (bytes + 7) & ~static_cast<size_t>(7);
     // Room for the chunk's entry first, so that no chunk is ever held by
     // nothing when the list of chunks cannot grow.
-    chunks_.reserve(chunks_.size() + 1);
+    chunks_.reserve(chunks_.size() + 2);
     if (bytes > kChunkBytes / 4) {
       // A large request has a chunk of its own; the open chunk stays open.
       chunks_.push_back(mapChunk(bytes));
       return chunks_.back().base;
     }
-    if (chunks_.empty() || open_ == nullptr || used_ + bytes > kChunkBytes) {
-      chunks_.push_back(mapChunk(kChunkBytes));
-      open_ = chunks_.back().base;
-      used_ = 0;
-    }
+    if (open_ == nullptr || used_ + bytes > openBytes_) openNextChunk(bytes);
     void *block = open_ + used_;
     used_ += bytes;
     return block;
@@ -54,13 +58,18 @@ class RecordPool {
     char *base;
     size_t bytes;
   };
-  // 8 MiB, a whole number of the large pages the system may back it with.
-  static constexpr size_t kChunkBytes = size_t{8} << 20;
-  static constexpr size_t kLargePage = size_t{2} << 20;
 
-  // A chunk on a large-page boundary, so that the system can back it with
-  // large pages and a run takes far fewer page faults.
+  // Chunks of at least a large page sit on a large-page boundary, so that
+  // the system can back them with large pages and a run takes far fewer
+  // page faults.
   static Chunk mapChunk(size_t bytes) {
+    if (bytes < kLargePage) {
+      const size_t size = (bytes + 4095) & ~size_t{4095};
+      void *mapped =
+          mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (mapped == MAP_FAILED) throw std::bad_alloc();
+      return Chunk{static_cast<char *>(mapped), size};
+    }
     const size_t size = (bytes + kLargePage - 1) & ~(kLargePage - 1);
     void *mapped = mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -77,16 +86,29 @@ class RecordPool {
 #endif
     return Chunk{base, size};
   }
+
+  // The chunk small requests are cut from next, twice the size of the last.
+  void openNextChunk(size_t bytes) {
+    size_t size = openBytes_ == 0 ? kFirstChunkBytes : std::min(2 * openBytes_, kChunkBytes);
+    while (size < bytes) size *= 2;
+    chunks_.push_back(mapChunk(size));
+    open_ = chunks_.back().base;
+    openBytes_ = chunks_.back().bytes;
+    used_ = 0;
+  }
+
   void unmapAll() {
     for (const Chunk &chunk : chunks_) munmap(chunk.base, chunk.bytes);
     chunks_.clear();
     chunks_.shrink_to_fit();
     open_ = nullptr;
+    openBytes_ = 0;
     used_ = 0;
   }
 
   std::vector<Chunk> chunks_;
   char *open_ = nullptr;  // the chunk small requests are cut from
+  size_t openBytes_ = 0;  // its size; 0 before the first
   size_t used_ = 0;
   long holders_ = 0;
 };
