@@ -30,6 +30,12 @@ void PositionList::reserve(int n) {
   if (firstSize_ == 0) reserved_ = static_cast<uint16_t>(n < 1 ? 1 : (n > 65535 ? 65535 : n));
 }
 
+void PositionList::prepare(int n) {
+  if (firstSize_ != 0) return;
+  reserve(n);
+  storageOf(0);
+}
+
 PositionList::PositionList(const PositionList &other) : PositionList() { *this = other; }
 
 PositionList::~PositionList() {

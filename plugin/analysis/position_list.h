@@ -49,6 +49,10 @@ class PositionList {
   // no storage yet; the construction reserves a vertex's step count, so
   // that its steps take one block. Without it the first block holds 2.
   void reserve(int n);
+  // reserve(n), and the first block taken now when the list has no storage
+  // yet: the first n entries then need nothing from the shared pool, so that
+  // lists prepared beforehand can be filled on several threads at once.
+  void prepare(int n);
 
  private:
   // Block k >= 1 holds the indices [F 2^(k-1), F 2^k) for a first block of F.

@@ -79,6 +79,10 @@ void seedStepVariation(uint64_t seed) {
 
 int nextVariationDraw() { return static_cast<int>(nextOutput() >> 17); }
 
+bool stepVariationDraws() {
+  return runParameters.insetVar != 0.0 || runParameters.shiftVar != 0.0;
+}
+
 void drawStepVariation() {
   const bool inset = runParameters.insetVar != 0.0, shift = runParameters.shiftVar != 0.0;
   const int steps = !inset && !shift ? 0 : std::clamp(runParameters.pointCount, 0, kMaxProfilePoints);

@@ -24,6 +24,9 @@ extern double shiftVariation[kMaxProfilePoints];
 // (draw mod 20) * 0.05 times the amplitude's magnitude, with its sign.
 void drawStepVariation();
 
+// Whether drawStepVariation draws anything: not when both amplitudes are 0.
+bool stepVariationDraws();
+
 // Seeds the generator of drawStepVariation; start-up seeds it with the time
 // in seconds, and a host that serves a seed has each run seeded with it.
 void seedStepVariation(uint64_t seed);

@@ -2,6 +2,7 @@
 // own polygon's neighbouring points and normal.
 #include "construction/solo_bevel.h"
 
+#include "analysis/parallel_ranges.h"
 #include "analysis/selection_index.h"
 #include "analysis/vector_math.h"
 #include "construction/emission_steps.h"
@@ -14,6 +15,40 @@ namespace {
 
 constexpr double kSlideAngleLimit = 0.000001;
 
+// The step positions of the vertices of polygon i from its own points and
+// normal alone; writes nothing but the polygon's own vertices.
+void buildSoloPolygon(int i) {
+  const Vector3 &faceNormal = selectedPolygons[i].normal;
+  // The polygon's own normal is the shift direction of all its vertices.
+  const Vector3 n = normalize(faceNormal);
+  for (int j = 0; j < edgeCountOf(i); ++j) {
+    VertexRecord &vertex = vertexAt(i, j);
+    const Vector3 &v = vertex.position;
+    // The sides are taken to the nearest points at another position: a
+    // zero-length side has no direction, and a repeated point then gets
+    // the very positions of the point it repeats.
+    const int previous = previousDistinctVertex(i, j), next = nextDistinctVertex(i, j);
+    const Vector3 &p = vertexAt(i, previous < 0 ? j : previous).position;
+    const Vector3 &q = vertexAt(i, next < 0 ? j : next).position;
+    Vector3 w;
+    if (isSelectedPoint(v)) {
+      w = selectedPointSlide(v, p, q, kSlideAngleLimit);
+    } else {
+      const Vector3 ePrev = normalize(subtract(p, v));
+      const Vector3 eNext = normalize(subtract(q, v));
+      const Vector3 d = cornerDirection(faceNormal, ePrev, eNext);
+      // Without a neighbour on one side the vertex takes its plain direction.
+      w = previous < 0 || next < 0 ? d : soloInPlane(d, ePrev, eNext);
+    }
+    vertex.pointIds.reserve(vertex.pointIds.size() + runParameters.pointCount);
+    vertex.stepPositions.reserve(runParameters.pointCount);
+    for (int k = 0; k < runParameters.pointCount; ++k) {
+      vertex.stepPositions.append(stepPosition(v, w, n, k));
+      vertex.pointIds.push_back(0);
+    }
+  }
+}
+
 }  // namespace
 
 void buildSoloBevel() {
@@ -25,38 +60,29 @@ void buildSoloBevel() {
   // goes before the mesh grows.
   clearSelectionIndex();
   indexSelectedPoints();
-  for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i) {
-    drawStepVariation();
-    const Vector3 &faceNormal = selectedPolygons[i].normal;
-    // The polygon's own normal is the shift direction of all its vertices.
-    const Vector3 n = normalize(faceNormal);
-    for (int j = 0; j < edgeCountOf(i); ++j) {
-      VertexRecord &vertex = vertexAt(i, j);
-      const Vector3 &v = vertex.position;
-      // The sides are taken to the nearest points at another position: a
-      // zero-length side has no direction, and a repeated point then gets
-      // the very positions of the point it repeats.
-      const int previous = previousDistinctVertex(i, j), next = nextDistinctVertex(i, j);
-      const Vector3 &p = vertexAt(i, previous < 0 ? j : previous).position;
-      const Vector3 &q = vertexAt(i, next < 0 ? j : next).position;
-      Vector3 w;
-      if (isSelectedPoint(v)) {
-        w = selectedPointSlide(v, p, q, kSlideAngleLimit);
-      } else {
-        const Vector3 ePrev = normalize(subtract(p, v));
-        const Vector3 eNext = normalize(subtract(q, v));
-        const Vector3 d = cornerDirection(faceNormal, ePrev, eNext);
-        // Without a neighbour on one side the vertex takes its plain direction.
-        w = previous < 0 || next < 0 ? d : soloInPlane(d, ePrev, eNext);
-      }
-      vertex.pointIds.reserve(vertex.pointIds.size() + runParameters.pointCount);
-      vertex.stepPositions.reserve(runParameters.pointCount);
-      for (int k = 0; k < runParameters.pointCount; ++k) {
-        vertex.stepPositions.append(stepPosition(v, w, n, k));
-        vertex.pointIds.push_back(0);
-      }
+  const int polygons = static_cast<int>(selectedPolygons.size());
+  if (stepVariationDraws()) {
+    // Each polygon draws its own variation, in list order.
+    for (int i = 0; i < polygons; ++i) {
+      drawStepVariation();
+      buildSoloPolygon(i);
+    }
+    return;
+  }
+  // Without variation every polygon sees the same (zero) tables, and the
+  // polygons are independent: their storage is taken here, one after the
+  // other, and their positions computed on several threads.
+  drawStepVariation();
+  const int steps = runParameters.pointCount;
+  for (PolygonRecord &polygon : selectedPolygons) {
+    for (EdgeRecord &edge : polygon.edges) {
+      edge.start.stepPositions.prepare(steps);
+      edge.start.pointIds.reserve(edge.start.pointIds.size() + steps);
     }
   }
+  forEachRange(static_cast<size_t>(polygons), [](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) buildSoloPolygon(static_cast<int>(i));
+  }, 2048);
 }
 
 }  // namespace edgewright

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/parallel_ranges.h"
 #include "mesh_cases.h"
 #include "support/bevel_run.h"
 #include "support/host_edit.h"
@@ -333,6 +334,24 @@ DiffCase randomCase(uint32_t seed) {
       if (chance(0.3)) c.selectedPoints.push_back(k);
   }
   return c;
+}
+
+// The loops that run on several threads split every mesh, however small, in
+// three ranges here: the result must not change.
+TEST_F(IndexedSearchesTest, SeveralThreadsGiveTheSameResult) {
+  edgewright::forcedRangeCount = 3;
+  for (const meshcases::MeshCase &m : meshcases::kMeshCases)
+    for (int solo = 0; solo < 2; ++solo) {
+      RunParameters run = testsel::parameters(m.change);
+      run.soloBevel = solo;
+      std::string why;
+      EXPECT_TRUE(agree(DiffCase{m.input, {}, run}, &why)) << m.name << ": " << why;
+    }
+  for (int k = 0; k < 100; ++k) {
+    std::string why;
+    EXPECT_TRUE(agree(randomCase(static_cast<uint32_t>(50000 + k)), &why)) << "mesh " << k << ": " << why;
+  }
+  edgewright::forcedRangeCount = 0;
 }
 
 TEST_F(IndexedSearchesTest, RandomMeshesGiveTheSameResult) {
