@@ -3,8 +3,10 @@
 #include "construction/group_bevel.h"
 
 #include <cassert>
+#include <vector>
 
 #include "analysis/outline.h"
+#include "analysis/parallel_ranges.h"
 #include "analysis/selection_index.h"
 #include "analysis/vector_math.h"
 #include "construction/emission_steps.h"
@@ -105,11 +107,12 @@ void buildOutlineCorner(int i, int j) {
   const int32_t id = selectionIndex.startId[sideNumber(i, j)];
   Vector3 sum = kZero;
   // The polygons touching v, in list order, each normal counted once.
-  forEachPolygonAt(id, [&sum](int other) {
+  std::vector<Vector3> seenNormals;
+  forEachPolygonAt(id, [&sum, &seenNormals](int other) {
     bool known = false;
-    for (const Vector3 &seen : normalScratch) known = known || samePosition(seen, normalOf(other));
+    for (const Vector3 &seen : seenNormals) known = known || samePosition(seen, normalOf(other));
     if (known) return;
-    normalScratch.push_back(normalOf(other));
+    seenNormals.push_back(normalOf(other));
     sum = add(sum, normalOf(other));
   });
   const Vector3 n = normalize(sum);
@@ -133,7 +136,6 @@ void buildOutlineCorner(int i, int j) {
   appendSteps(&vertex, w, s);
   edge.vertexNumber = 0;
   edge.vertexClass = VertexClass::kOutlineCorner;
-  normalScratch.clear();
 }
 
 // Whether an outline edge that has a length starts or ends at position id. A corner
@@ -146,6 +148,16 @@ bool touchesOutlineSide(int32_t id) {
   for (int32_t g : sidesEndingAt(id))
     if (hasLength(g) && isOutlineSide(g)) return true;
   return false;
+}
+
+// What the group path makes of vertex j of polygon i.
+VertexClass classOf(int i, int j) {
+  // The id of the vertex's position v.
+  const int32_t v = selectionIndex.startId[sideNumber(i, j)];
+  if (isPinchPointAt(v)) return VertexClass::kPinchPoint;
+  if (v >= 0 && selectionIndex.cornerOf[v] >= 0 && touchesOutlineSide(v))
+    return VertexClass::kOutlineCorner;
+  return VertexClass::kInterior;
 }
 
 void buildInteriorVertex(int i, int j) {
@@ -178,19 +190,38 @@ void buildGroupBevel() {
   ensureSelectionIndex();
   indexSelectedPoints();
   drawStepVariation();
-  for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i) {
-    for (int j = 0; j < edgeCountOf(i); ++j) {
-      // The id of the vertex's position v.
-      const int32_t v = selectionIndex.startId[sideNumber(i, j)];
-      if (isPinchPointAt(v)) {
-        buildPinchPoint(i, j);
-      } else if (v >= 0 && selectionIndex.cornerOf[v] >= 0 && touchesOutlineSide(v)) {
-        buildOutlineCorner(i, j);
-      } else {
-        buildInteriorVertex(i, j);
-      }
+  findPinchPoints();
+  const size_t polygons = selectedPolygons.size();
+  // Interior vertices and outline corners depend on nothing but the
+  // selection, so they are found and built on several threads, their
+  // storage taken beforehand on this one. Pinch points follow in list order,
+  // since their fan numbers count up from vertex to vertex.
+  forEachRange(polygons, [](size_t begin, size_t end) {
+    for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i)
+      for (int j = 0; j < edgeCountOf(i); ++j) edgeAt(i, j).vertexClass = classOf(i, j);
+  });
+  for (PolygonRecord &polygon : selectedPolygons) {
+    for (EdgeRecord &edge : polygon.edges) {
+      const int steps = edge.vertexClass == VertexClass::kInterior ? 1 : runParameters.pointCount;
+      edge.start.stepPositions.prepare(steps);
+      edge.start.pointIds.reserve(edge.start.pointIds.size() + steps);
     }
   }
+  forEachRange(polygons, [](size_t begin, size_t end) {
+    for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
+      for (int j = 0; j < edgeCountOf(i); ++j) {
+        const VertexClass kind = edgeAt(i, j).vertexClass;
+        if (kind == VertexClass::kOutlineCorner) {
+          buildOutlineCorner(i, j);
+        } else if (kind == VertexClass::kInterior) {
+          buildInteriorVertex(i, j);
+        }
+      }
+    }
+  });
+  for (int i = 0; i < static_cast<int>(polygons); ++i)
+    for (int j = 0; j < edgeCountOf(i); ++j)
+      if (edgeAt(i, j).vertexClass == VertexClass::kPinchPoint) buildPinchPoint(i, j);
 }
 
 }  // namespace edgewright

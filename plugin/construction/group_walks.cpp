@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "analysis/outline.h"
+#include "analysis/parallel_ranges.h"
 #include "analysis/selection_index.h"
 #include "construction/group_bevel.h"
 #include "settings/bevel_settings.h"
@@ -167,6 +168,14 @@ void fanNormals(int i, int j) {
     e = VertexRef{twin.polygon,
                   skipZeroBackward(twin.polygon, previousEdgeIndex(twin.polygon, twin.edge))};
   }
+}
+
+void findPinchPoints() {
+  // Each range asks for its own ids only: a range writes no answer that
+  // another reads or writes.
+  forEachRange(selectionIndex.pinchOf.size(), [](size_t begin, size_t end) {
+    for (size_t id = begin; id < end; ++id) isPinchPointAt(static_cast<int32_t>(id));
+  });
 }
 
 int32_t findSameFanVertex(int i, int j) {
