@@ -27,6 +27,15 @@ class PositionKeys {
   int32_t add(const Vector3 &p);
   // The id of p, or kNone when it has none.
   int32_t find(const Vector3 &p) const;
+  // Asks the processor to bring in the slot p would be looked up in, ahead
+  // of an add or find of p: the table is too large for the caches, and a
+  // loop that knows its next positions hides the wait this way.
+  void prefetch(const Vector3 &p) const {
+    if (tags_.empty()) return;
+    const size_t slot = static_cast<size_t>(hashOf(p)) & (tags_.size() - 1);
+    __builtin_prefetch(&tags_[slot]);
+    __builtin_prefetch(&slots_[slot]);
+  }
   // The first position given id (0 to size - 1).
   const Vector3 &keyOf(int32_t id) const { return keys_[static_cast<size_t>(id)]; }
   // The number of ids given.

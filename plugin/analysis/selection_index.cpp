@@ -66,7 +66,19 @@ void buildSelectionIndex() {
     }
     return id;
   };
+  // The positions a few polygons ahead that will be hashed (their point
+  // has no id yet) have their slots brought in while this one is done.
+  constexpr size_t kAhead = 6;
+  auto prefetchPolygon = [&](size_t k) {
+    if (k >= selectedPolygons.size()) return;
+    for (const EdgeRecord &edge : selectedPolygons[k].edges) {
+      const LWPntID point = edge.sourcePoint;
+      if (point != 0 && point < idOfPoint.size() && idOfPoint[point] >= 0) continue;
+      index.positions.prefetch(edge.start.position);
+    }
+  };
   for (size_t i = 0; i < selectedPolygons.size(); ++i) {
+    prefetchPolygon(i + kAhead);
     index.firstEdge.push_back(static_cast<int32_t>(index.polygonOf.size()));
     for (const EdgeRecord &edge : selectedPolygons[i].edges) {
       index.polygonOf.push_back(static_cast<int32_t>(i));
