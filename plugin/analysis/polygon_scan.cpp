@@ -95,8 +95,12 @@ int scanSelectedPolygons() {
   // grows.
   const int selected =
       edit->polyCount != nullptr ? edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_SELECT) : 0;
-  if (selected > 0)
-    selectedPolygons.reserve(selectedPolygons.size() + std::min<size_t>(selected, size_t{1} << 22));
+  if (selected > 0) {
+    const size_t trusted = std::min<size_t>(selected, size_t{1} << 22);
+    selectedPolygons.reserve(selectedPolygons.size() + trusted);
+    // The sides of as many quads.
+    expectRecordPoolUse(trusted * 4 * sizeof(EdgeRecord));
+  }
   edit->polyScan(edit->state, recordPolygon, currentEditCell, OPLYR_PRIMARY);
   return 0;
 }

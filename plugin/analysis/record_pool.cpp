@@ -1,11 +1,15 @@
-// The chunks of the record pool, mapped from the system in growing runs.
+// The chunks of the record pool, mapped from the system in growing runs, and
+// the helper thread that makes an expected chunk present ahead of use.
 #include "analysis/record_pool.h"
 
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace edgewright {
@@ -43,8 +47,35 @@ class RecordPool {
   // Records still held at exit (a list destroyed after the pool) keep
   // their memory, so that their destructors read what they wrote.
   ~RecordPool() {
+    stopFiller();
     if (holders_ == 0) unmapAll();
     poolGone = true;
+  }
+  void expect(size_t bytes) {
+    if (bytes < kExpectedMinimum) return;
+    chunks_.reserve(chunks_.size() + 1);
+    stopFiller();
+    const Chunk chunk = mapChunk(bytes);
+    chunks_.push_back(chunk);
+    open_ = chunk.base;
+    openBytes_ = chunk.bytes;
+    used_ = 0;
+#ifdef MADV_POPULATE_WRITE
+    // Making a page present never changes what it holds, so the helper and
+    // this thread may reach the same page in either order.
+    stopping_ = false;
+    try {
+      filler_ = std::thread([this, chunk] {
+        for (size_t at = 0; at < chunk.bytes && !stopping_; at += kLargePage)
+          madvise(chunk.base + at, std::min(kLargePage, chunk.bytes - at), MADV_POPULATE_WRITE);
+      });
+    } catch (const std::system_error &) {
+      // Without a helper the pages come in on use, as in any other chunk.
+    }
+#endif
+  }
+  void trim() {
+    if (holders_ == 0) unmapAll();
   }
   void retain() { ++holders_; }
   void release() {
@@ -97,7 +128,14 @@ class RecordPool {
     used_ = 0;
   }
 
+  void stopFiller() {
+    stopping_ = true;
+    if (filler_.joinable()) filler_.join();
+  }
+
   void unmapAll() {
+    // The helper is done before any of its chunk goes back to the system.
+    stopFiller();
     for (const Chunk &chunk : chunks_) munmap(chunk.base, chunk.bytes);
     chunks_.clear();
     chunks_.shrink_to_fit();
@@ -111,6 +149,10 @@ class RecordPool {
   size_t openBytes_ = 0;  // its size; 0 before the first
   size_t used_ = 0;
   long holders_ = 0;
+  std::thread filler_;  // making an expected chunk present
+  std::atomic<bool> stopping_{false};
+  // Below this an expected use takes the ordinary chunks.
+  static constexpr size_t kExpectedMinimum = size_t{32} << 20;
 };
 
 RecordPool &pool() {
@@ -121,6 +163,14 @@ RecordPool &pool() {
 }  // namespace
 
 void *allocateFromRecordPool(size_t bytes) { return pool().allocate(bytes); }
+
+void expectRecordPoolUse(size_t bytes) {
+  if (!poolGone) pool().expect(bytes);
+}
+
+void trimRecordPool() {
+  if (!poolGone) pool().trim();
+}
 
 void retainRecordPool() {
   if (!poolGone) pool().retain();

@@ -15,6 +15,17 @@ void *allocateFromRecordPool(size_t bytes);
 void retainRecordPool();
 void releaseRecordPool();
 
+// Says that about `bytes` of small requests are coming (a large selection's
+// records): they are then cut from one chunk mapped now, whose pages a helper
+// thread makes present ahead of use, so that the system clears them on
+// another core while this thread works. Small amounts are left to the
+// ordinary chunks. The chunk goes with the pool's other memory.
+void expectRecordPoolUse(size_t bytes);
+
+// Gives back the pool's memory when no holder is left; a run that expected
+// use and made none leaves nothing mapped this way.
+void trimRecordPool();
+
 // A std::allocator stand-in over the pool: every block it hands out holds a
 // share of the pool until it is given back.
 template <class T>

@@ -31,6 +31,7 @@ void emptyRunLists() {
   selectedPointPositions.clear();
   leftOutPolygonCount = 0;
   sceneSurfaceNames.clear();
+  trimRecordPool();
 }
 
 }  // namespace edgewright
