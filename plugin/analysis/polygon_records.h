@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host_link/large_pages.h"
 #include "analysis/point_id_list.h"
 #include "analysis/position_list.h"
 #include "analysis/record_pool.h"
@@ -75,7 +76,7 @@ inline const Vector3 &sideEndPosition(const PolygonRecord &polygon, size_t j) {
 }
 
 // Filled by the scans of one run and emptied at its end.
-extern std::vector<PolygonRecord> selectedPolygons;
+extern LargeVector<PolygonRecord> selectedPolygons;
 extern std::vector<Vector3> selectedPointPositions;
 
 // Fills selectedPolygons from the selected polygons of the primary layer of

@@ -11,7 +11,7 @@
 
 namespace edgewright {
 
-std::vector<PolygonRecord> selectedPolygons;
+LargeVector<PolygonRecord> selectedPolygons;
 std::vector<Vector3> selectedPointPositions;
 int leftOutPolygonCount = 0;
 

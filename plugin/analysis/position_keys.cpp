@@ -89,9 +89,9 @@ int32_t PositionKeys::find(const Vector3 &p) const {
 }
 
 void PositionKeys::clear() {
-  std::vector<int32_t>().swap(slots_);
-  std::vector<uint8_t>().swap(tags_);
-  std::vector<Vector3>().swap(keys_);
+  LargeVector<int32_t>().swap(slots_);
+  LargeVector<uint8_t>().swap(tags_);
+  LargeVector<Vector3>().swap(keys_);
 }
 
 }  // namespace edgewright

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host_link/large_pages.h"
 #include "analysis/vector3.h"
 
 namespace edgewright {
@@ -52,9 +53,9 @@ class PositionKeys {
   size_t slotOf(const Vector3 &p, uint64_t hash) const;
   void grow(size_t slotCount);
 
-  std::vector<int32_t> slots_;  // id per slot
-  std::vector<uint8_t> tags_;   // per slot: 0 when empty, else 8 bits of the key's hash
-  std::vector<Vector3> keys_;   // the first position of each id
+  LargeVector<int32_t> slots_;  // id per slot
+  LargeVector<uint8_t> tags_;   // per slot: 0 when empty, else 8 bits of the key's hash
+  LargeVector<Vector3> keys_;   // the first position of each id
 };
 
 }  // namespace edgewright

@@ -2,6 +2,8 @@
 // the helper thread that makes an expected chunk present ahead of use.
 #include "analysis/record_pool.h"
 
+#include "host_link/large_pages.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -90,33 +92,9 @@ class RecordPool {
     size_t bytes;
   };
 
-  // Chunks of at least a large page sit on a large-page boundary, so that
-  // the system can back them with large pages and a run takes far fewer
-  // page faults.
-  static Chunk mapChunk(size_t bytes) {
-    if (bytes < kLargePage) {
-      const size_t size = (bytes + 4095) & ~size_t{4095};
-      void *mapped =
-          mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (mapped == MAP_FAILED) throw std::bad_alloc();
-      return Chunk{static_cast<char *>(mapped), size};
-    }
-    const size_t size = (bytes + kLargePage - 1) & ~(kLargePage - 1);
-    void *mapped = mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
-    char *start = static_cast<char *>(mapped);
-    char *base = reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(start) + kLargePage - 1) &
-                                          ~static_cast<uintptr_t>(kLargePage - 1));
-    // The unaligned head and the tail past the chunk go back at once.
-    if (base != start) munmap(start, static_cast<size_t>(base - start));
-    const size_t tail = kLargePage - static_cast<size_t>(base - start);
-    if (tail != 0) munmap(base + size, tail);
-#ifdef MADV_HUGEPAGE
-    madvise(base, size, MADV_HUGEPAGE);
-#endif
-    return Chunk{base, size};
-  }
+  // Chunks of a megabyte or more lie on large pages, so that a run takes
+  // far fewer page faults.
+  static Chunk mapChunk(size_t bytes) { return Chunk{static_cast<char *>(allocateLarge(bytes)), bytes}; }
 
   // The chunk small requests are cut from next, twice the size of the last.
   void openNextChunk(size_t bytes) {
@@ -136,7 +114,7 @@ class RecordPool {
   void unmapAll() {
     // The helper is done before any of its chunk goes back to the system.
     stopFiller();
-    for (const Chunk &chunk : chunks_) munmap(chunk.base, chunk.bytes);
+    for (const Chunk &chunk : chunks_) freeLarge(chunk.base, chunk.bytes);
     chunks_.clear();
     chunks_.shrink_to_fit();
     open_ = nullptr;

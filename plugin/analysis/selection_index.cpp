@@ -17,14 +17,14 @@ namespace {
 constexpr LWPntID kDensePointIds = LWPntID{1} << 26;
 
 // Per-id lists by a counting sort, so each list keeps the sides' order.
-void fillLists(const std::vector<int32_t> &idOf, int32_t ids, std::vector<int32_t> *begin,
-               std::vector<int32_t> *list) {
+void fillLists(const LargeVector<int32_t> &idOf, int32_t ids, LargeVector<int32_t> *begin,
+               LargeVector<int32_t> *list) {
   begin->assign(static_cast<size_t>(ids) + 1, 0);
   for (int32_t id : idOf)
     if (id >= 0) ++(*begin)[static_cast<size_t>(id) + 1];
   for (size_t k = 1; k < begin->size(); ++k) (*begin)[k] += (*begin)[k - 1];
   list->assign(static_cast<size_t>(begin->back()), 0);
-  std::vector<int32_t> next(begin->begin(), begin->end() - 1);
+  LargeVector<int32_t> next(begin->begin(), begin->end() - 1);
   for (size_t side = 0; side < idOf.size(); ++side) {
     const int32_t id = idOf[side];
     if (id >= 0) (*list)[static_cast<size_t>(next[static_cast<size_t>(id)]++)] =
@@ -49,7 +49,7 @@ void buildSelectionIndex() {
   // Vertices of one host point share its position: the id found for a
   // point is taken again (after an exact comparison) without hashing, and a
   // side's end, which is the next side's start, takes that side's id.
-  std::vector<int32_t> idOfPoint;
+  LargeVector<int32_t> idOfPoint;
   // A table by ID while the IDs are about as many as the sides, as a host's
   // dense IDs are; larger IDs are hashed by position like the rest.
   const LWPntID tableLimit =
@@ -121,11 +121,11 @@ void indexOutlineCorners() {
 void clearSelectionIndex() {
   SelectionIndex &index = selectionIndex;
   index.positions.clear();
-  for (std::vector<int32_t> *list :
+  for (LargeVector<int32_t> *list :
        {&index.firstEdge, &index.polygonOf, &index.startId, &index.endId, &index.startsBegin,
         &index.starts, &index.endsBegin, &index.ends, &index.cornerOf})
-    std::vector<int32_t>().swap(*list);
-  std::vector<int8_t>().swap(index.pinchOf);
+    LargeVector<int32_t>().swap(*list);
+  LargeVector<int8_t>().swap(index.pinchOf);
 }
 
 }  // namespace edgewright

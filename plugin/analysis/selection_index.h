@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host_link/large_pages.h"
 #include "analysis/polygon_records.h"
 #include "analysis/position_keys.h"
 
@@ -25,16 +26,16 @@ namespace edgewright {
 // number of sides at one position.
 struct SelectionIndex {
   PositionKeys positions;
-  std::vector<int32_t> firstEdge;  // per polygon, and the side count at the end
-  std::vector<int32_t> polygonOf;  // per side
-  std::vector<int32_t> startId;    // per side: the id of its start position
-  std::vector<int32_t> endId;      // per side: the id of its end position
-  std::vector<int32_t> startsBegin, starts;  // per id: the sides starting there
-  std::vector<int32_t> endsBegin, ends;      // per id: the sides ending there
+  LargeVector<int32_t> firstEdge;  // per polygon, and the side count at the end
+  LargeVector<int32_t> polygonOf;  // per side
+  LargeVector<int32_t> startId;    // per side: the id of its start position
+  LargeVector<int32_t> endId;      // per side: the id of its end position
+  LargeVector<int32_t> startsBegin, starts;  // per id: the sides starting there
+  LargeVector<int32_t> endsBegin, ends;      // per id: the sides ending there
   // Per id: the index in outlineCorners of the record with that corner, or -1.
-  std::vector<int32_t> cornerOf;
+  LargeVector<int32_t> cornerOf;
   // Per id: whether it is a pinch point, -1 when not asked yet.
-  std::vector<int8_t> pinchOf;
+  LargeVector<int8_t> pinchOf;
 };
 
 extern SelectionIndex selectionIndex;
