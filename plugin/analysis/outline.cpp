@@ -1,6 +1,7 @@
 // Share counts of the selection's sides and the list of its outline corners.
 #include "analysis/outline.h"
 
+#include "analysis/parallel_ranges.h"
 #include "analysis/polygon_records.h"
 #include "analysis/selection_index.h"
 
@@ -28,9 +29,14 @@ int32_t shareCountOf(int32_t g) {
 
 void analyseSelection() {
   buildSelectionIndex();
-  int32_t g = 0;
-  for (PolygonRecord &polygon : selectedPolygons)
-    for (EdgeRecord &edge : polygon.edges) edge.shareCount = shareCountOf(g++);
+  // Each side's count reads the index alone: the polygons are counted on
+  // several threads.
+  forEachRange(selectedPolygons.size(), [](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      int32_t g = selectionIndex.firstEdge[i];
+      for (EdgeRecord &edge : selectedPolygons[i].edges) edge.shareCount = shareCountOf(g++);
+    }
+  });
   collectOutlineCorners();
 }
 
