@@ -12,14 +12,16 @@
 #include <new>
 #include <vector>
 
+#include "analysis/record_pool.h"
 #include "modeler_host.h"
 
 namespace edgewright {
 
 // A growable list of point IDs with the operations of the vector it
 // replaces: up to kInline IDs (a source point and three steps) live in the
-// list itself, more on the heap. 24 bytes, and no allocation for a vertex of
-// a profile of up to three points.
+// list itself, more in the record pool (a list holding pool memory holds a
+// share of the pool). 24 bytes, and no allocation for a vertex of a profile
+// of up to three points.
 class PointIdList {
  public:
   using value_type = LWPntID;
@@ -61,8 +63,8 @@ class PointIdList {
 
   void reserve(size_t n) {
     if (n <= capacity()) return;
-    auto *grown = static_cast<LWPntID *>(std::malloc(n * sizeof(LWPntID)));
-    if (grown == nullptr) throw std::bad_alloc();
+    auto *grown = static_cast<LWPntID *>(allocateFromRecordPool(n * sizeof(LWPntID)));
+    retainRecordPool();
     if (size_ != 0) std::memcpy(grown, data(), size_ * sizeof(LWPntID));
     release();
     heap_ = grown;
@@ -92,7 +94,8 @@ class PointIdList {
     size_ = static_cast<uint32_t>(n);
   }
   void release() {
-    if (capacity_ > kInline) std::free(heap_);
+    // The pool takes its memory back all at once, with its last holder.
+    if (capacity_ > kInline) releaseRecordPool();
     capacity_ = 0;
   }
   void take(PointIdList *other) {
