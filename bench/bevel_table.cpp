@@ -26,6 +26,7 @@
 #include <tuple>
 #include <vector>
 
+#include "analysis/parallel_ranges.h"
 #include "host.h"
 #include "settings/bevel_settings.h"
 #include "settings/preferences.h"
@@ -151,7 +152,8 @@ int main(int argc, char **argv) {
   startupModule();
 
   std::printf("bevel_table: all-selected N x N quad grids, Inner, whole command through the host\n");
-  std::printf("cores: %u\n\n", std::thread::hardware_concurrency());
+  // The cores this run may use, which taskset or a container may narrow.
+  std::printf("cores: %zu\n\n", usableCores());
   std::printf("| quads | form | points | time (s) | peak memory (MB) | bytes per quad | time / previous size | time / 2 points |\n");
   std::printf("|---:|---|---:|---:|---:|---:|---:|---:|\n");
   std::map<std::tuple<bool, int, int>, double> times;  // (solo, points, n)
