@@ -15,14 +15,7 @@ namespace {
 // g, in either direction, the side itself included: a side with a position
 // that equals nothing matches none.
 int32_t shareCountOf(int32_t g) {
-  const SelectionIndex &index = selectionIndex;
-  const int32_t a = index.startId[g], b = index.endId[g];
-  if (a < 0 || b < 0) return 0;
-  int32_t count = 0;
-  for (int32_t f : sidesStartingAt(a)) count += index.endId[f] == b;
-  if (a != b)
-    for (int32_t f : sidesEndingAt(a)) count += index.startId[f] == b;
-  return count;
+  return sidesBetween(selectionIndex.startId[g], selectionIndex.endId[g]);
 }
 
 }  // namespace

@@ -32,7 +32,72 @@ void fillLists(const LargeVector<int32_t> &idOf, int32_t ids, LargeVector<int32_
   }
 }
 
+// The sorted copies of the lists longer than kCrowded: per such id, its sides
+// by the id at their other end, then by side number (list order).
+void sortCrowdedLists(const LargeVector<int32_t> &begin, const LargeVector<int32_t> &list,
+                      const LargeVector<int32_t> &otherOf,
+                      std::unordered_map<int32_t, std::vector<SelectionIndex::OtherEnd>> *crowded) {
+  crowded->clear();
+  for (size_t id = 0; id + 1 < begin.size(); ++id) {
+    const int32_t first = begin[id], last = begin[id + 1];
+    if (last - first <= kCrowded) continue;
+    std::vector<SelectionIndex::OtherEnd> &sorted = (*crowded)[static_cast<int32_t>(id)];
+    sorted.reserve(static_cast<size_t>(last - first));
+    for (int32_t k = first; k < last; ++k) sorted.push_back({otherOf[list[k]], list[k]});
+    std::sort(sorted.begin(), sorted.end(), [](const SelectionIndex::OtherEnd &x,
+                                               const SelectionIndex::OtherEnd &y) {
+      return x.other != y.other ? x.other < y.other : x.side < y.side;
+    });
+  }
+}
+
+// The entries of a sorted crowded list whose other end is `other`.
+std::pair<const SelectionIndex::OtherEnd *, const SelectionIndex::OtherEnd *> entriesWith(
+    const std::vector<SelectionIndex::OtherEnd> &sorted, int32_t other) {
+  const auto below = [](const SelectionIndex::OtherEnd &x, int32_t value) { return x.other < value; };
+  const auto above = [](int32_t value, const SelectionIndex::OtherEnd &x) { return value < x.other; };
+  const SelectionIndex::OtherEnd *first =
+      sorted.data() + (std::lower_bound(sorted.begin(), sorted.end(), other, below) - sorted.begin());
+  const SelectionIndex::OtherEnd *last =
+      sorted.data() + (std::upper_bound(sorted.begin(), sorted.end(), other, above) - sorted.begin());
+  return {first, last};
+}
+
 }  // namespace
+
+int32_t firstSideFromTo(int32_t a, int32_t b, int32_t skipPolygon) {
+  const SelectionIndex &index = selectionIndex;
+  if (a < 0 || b < 0) return -1;
+  if (index.startsBegin[a + 1] - index.startsBegin[a] > kCrowded) {
+    const auto range = entriesWith(index.startsByEnd.at(a), b);
+    for (const SelectionIndex::OtherEnd *e = range.first; e != range.second; ++e)
+      if (index.polygonOf[e->side] != skipPolygon) return e->side;
+    return -1;
+  }
+  for (int32_t f : sidesStartingAt(a))
+    if (index.endId[f] == b && index.polygonOf[f] != skipPolygon) return f;
+  return -1;
+}
+
+int32_t sidesBetween(int32_t a, int32_t b) {
+  const SelectionIndex &index = selectionIndex;
+  if (a < 0 || b < 0) return 0;
+  int32_t count = 0;
+  if (index.startsBegin[a + 1] - index.startsBegin[a] > kCrowded) {
+    const auto range = entriesWith(index.startsByEnd.at(a), b);
+    count += static_cast<int32_t>(range.second - range.first);
+  } else {
+    for (int32_t f : sidesStartingAt(a)) count += index.endId[f] == b;
+  }
+  if (a == b) return count;
+  if (index.endsBegin[a + 1] - index.endsBegin[a] > kCrowded) {
+    const auto range = entriesWith(index.endsByStart.at(a), b);
+    count += static_cast<int32_t>(range.second - range.first);
+  } else {
+    for (int32_t f : sidesEndingAt(a)) count += index.startId[f] == b;
+  }
+  return count;
+}
 
 void buildSelectionIndex() {
   SelectionIndex &index = selectionIndex;
@@ -96,6 +161,8 @@ void buildSelectionIndex() {
   fillLists(index.startId, ids, &index.startsBegin, &index.starts);
   fillLists(index.endId, ids, &index.endsBegin, &index.ends);
   index.pinchOf.assign(static_cast<size_t>(ids), -1);
+  sortCrowdedLists(index.startsBegin, index.starts, index.endId, &index.startsByEnd);
+  sortCrowdedLists(index.endsBegin, index.ends, index.startId, &index.endsByStart);
   indexOutlineCorners();
 }
 
@@ -126,6 +193,8 @@ void clearSelectionIndex() {
         &index.starts, &index.endsBegin, &index.ends, &index.cornerOf})
     LargeVector<int32_t>().swap(*list);
   LargeVector<int8_t>().swap(index.pinchOf);
+  index.startsByEnd.clear();
+  index.endsByStart.clear();
 }
 
 }  // namespace edgewright

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "host_link/large_pages.h"
@@ -36,7 +37,19 @@ struct SelectionIndex {
   LargeVector<int32_t> cornerOf;
   // Per id: whether it is a pinch point, -1 when not asked yet.
   LargeVector<int8_t> pinchOf;
+  // Per id where more than kCrowded sides start (end): those sides as pairs
+  // of the id at their other end and the side, sorted, so that the sides
+  // between two positions are found by a binary search, not a walk through
+  // every side at a point that many polygons share.
+  struct OtherEnd {
+    int32_t other;
+    int32_t side;
+  };
+  std::unordered_map<int32_t, std::vector<OtherEnd>> startsByEnd, endsByStart;
 };
+
+// Lists longer than this have a sorted copy in startsByEnd or endsByStart.
+constexpr int32_t kCrowded = 32;
 
 extern SelectionIndex selectionIndex;
 
@@ -84,6 +97,13 @@ inline SideSpan sidesEndingAt(int32_t id) {
   const int32_t *base = selectionIndex.ends.data();
   return SideSpan{base + selectionIndex.endsBegin[id], base + selectionIndex.endsBegin[id + 1]};
 }
+
+// The first side in list order that runs from position id a to b and is not
+// in polygon skipPolygon (-1: none skipped); -1 when there is none.
+int32_t firstSideFromTo(int32_t a, int32_t b, int32_t skipPolygon);
+
+// The number of sides from a to b, and, when a and b differ, from b to a.
+int32_t sidesBetween(int32_t a, int32_t b);
 
 // Calls visit(i) for every polygon that has a side starting or ending at
 // position id, once each, in list order.

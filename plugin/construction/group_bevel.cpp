@@ -7,6 +7,7 @@
 
 #include "analysis/outline.h"
 #include "analysis/parallel_ranges.h"
+#include "analysis/position_keys.h"
 #include "analysis/selection_index.h"
 #include "analysis/vector_math.h"
 #include "construction/emission_steps.h"
@@ -34,9 +35,25 @@ void appendSteps(VertexRecord *vertex, const Vector3 &w, const Vector3 &s) {
   }
 }
 
-// The sum of normalScratch, each value counted once.
+// The sum of normalScratch in its order, each value counted once (a value
+// that is not a number equals nothing, so each such one counts). A long list
+// (a fan of many polygons) tells its repeats by a table.
 Vector3 sumOfDistinctScratch() {
+  constexpr size_t kShortList = 16;
   Vector3 sum = kZero;
+  if (normalScratch.size() > kShortList) {
+    PositionKeys seen;
+    seen.reserve(normalScratch.size());
+    for (size_t k = 0; k < normalScratch.size(); ++k) {
+      const Vector3 &normal = normalScratch[k];
+      // Round a flat fan most normals repeat the one before.
+      if (k > 0 && samePosition(normal, normalScratch[k - 1])) continue;
+      const int32_t before = seen.size();
+      const int32_t key = seen.add(normal);
+      if (key == PositionKeys::kNone || seen.size() != before) sum = add(sum, normal);
+    }
+    return sum;
+  }
   for (size_t a = 0; a < normalScratch.size(); ++a) {
     bool repeated = false;
     for (size_t b = 0; b < a && !repeated; ++b)
@@ -219,6 +236,11 @@ void buildGroupBevel() {
       }
     }
   });
+  // Forgotten on every way out, so that no later run reads this one's walks.
+  struct RememberedWalks {
+    RememberedWalks() { rememberWalks(true); }
+    ~RememberedWalks() { rememberWalks(false); }
+  } remembered;
   for (int i = 0; i < static_cast<int>(polygons); ++i)
     for (int j = 0; j < edgeCountOf(i); ++j)
       if (edgeAt(i, j).vertexClass == VertexClass::kPinchPoint) buildPinchPoint(i, j);

@@ -67,6 +67,12 @@ bool touchesPoint(int i, const Vector3 &p);
 Vector3 previousOutlinePoint(int i, int j, bool *reachedOutline = nullptr);
 Vector3 nextOutlinePoint(int i, int j, bool *reachedOutline = nullptr);
 
+// While on, the walks of previousOutlinePoint, nextOutlinePoint and
+// fanNormals remember where they went, so that many walks round one point
+// cost about as much as one; off forgets it. Only for a single thread, and
+// only while the selection index stays as it is.
+void rememberWalks(bool on);
+
 // Appends to normalScratch the normals of the selected polygons reached
 // around vertex (i, j), walking forward and then backward across shared
 // edges; each walk stops at an outline edge or at an edge it has crossed.

@@ -20,20 +20,43 @@ namespace {
 bool findTwin(int i, int j, int skipPolygon, VertexRef *twin) {
   const SelectionIndex &index = selectionIndex;
   const int32_t g = sideNumber(i, j);
-  const int32_t a = index.startId[g], b = index.endId[g];
-  if (a < 0) return false;
-  for (int32_t f : sidesStartingAt(b)) {
-    if (index.endId[f] != a || index.polygonOf[f] == skipPolygon) continue;
-    const int32_t polygon = index.polygonOf[f];
-    *twin = VertexRef{polygon, f - index.firstEdge[polygon]};
-    return true;
-  }
-  return false;
+  const int32_t f = firstSideFromTo(index.endId[g], index.startId[g], skipPolygon);
+  if (f < 0) return false;
+  const int32_t polygon = index.polygonOf[f];
+  *twin = VertexRef{polygon, f - index.firstEdge[polygon]};
+  return true;
 }
+
+// What the walks found while the pinch points are built, where many walks
+// turn round the same point: each step of a walk depends on the side it
+// crosses alone, so every side a walk crossed leads to where it ended (an
+// outline side, or round a closed fan), and later walks stop at the first
+// side already known. Without it a point that n polygons share would cost
+// n walks of n steps for every vertex there. Per side, kUnknown until found;
+// the tables are made at the first walk that needs them.
+constexpr int32_t kUnknown = -2;
+constexpr int32_t kClosed = -1;
+struct WalkMemory {
+  bool active = false;
+  LargeVector<int32_t> previousEnd, nextEnd;  // the outline side reached, or kClosed
+  LargeVector<int32_t> twinAnywhere;          // the twin side, or -1
+  LargeVector<uint32_t> crossedBy;            // the long walk that last crossed the side
+  uint32_t longWalks = 0;
+  void ensureTables() {
+    if (!previousEnd.empty()) return;
+    const size_t sides = static_cast<size_t>(selectionIndex.firstEdge.back());
+    previousEnd.assign(sides, kUnknown);
+    nextEnd.assign(sides, kUnknown);
+    twinAnywhere.assign(sides, kUnknown);
+    crossedBy.assign(sides, 0);
+  }
+};
+WalkMemory walkMemory;
 
 // The edges a walk has crossed, so that a walk round a closed fan ends: a
 // short walk keeps them in a list, a long one (round a point that many
-// polygons share) also in a table.
+// polygons share) also in a table, or while the walks are remembered in the
+// memory's marks.
 class CrossedEdges {
  public:
   // Records the edge; false when it was already recorded.
@@ -42,16 +65,38 @@ class CrossedEdges {
     if (seen_.size() < kShortWalk) {
       if (std::find(seen_.begin(), seen_.end(), side) != seen_.end()) return false;
       seen_.push_back(side);
-      if (seen_.size() == kShortWalk) table_.insert(seen_.begin(), seen_.end());
+      if (seen_.size() == kShortWalk) startLongWalk();
+      return true;
+    }
+    if (mark_ != 0) {
+      uint32_t &by = walkMemory.crossedBy[static_cast<size_t>(side)];
+      if (by == mark_) return false;
+      by = mark_;
       return true;
     }
     return table_.insert(side).second;
   }
 
  private:
+  void startLongWalk() {
+    if (!walkMemory.active) {
+      table_.insert(seen_.begin(), seen_.end());
+      return;
+    }
+    walkMemory.ensureTables();
+    if (++walkMemory.longWalks == 0) {
+      // The marks have come round: start them afresh.
+      std::fill(walkMemory.crossedBy.begin(), walkMemory.crossedBy.end(), 0u);
+      walkMemory.longWalks = 1;
+    }
+    mark_ = walkMemory.longWalks;
+    for (int32_t side : seen_) walkMemory.crossedBy[static_cast<size_t>(side)] = mark_;
+  }
+
   static constexpr size_t kShortWalk = 16;
   std::vector<int32_t> seen_;
   std::unordered_set<int32_t> table_;
+  uint32_t mark_ = 0;  // the walk's mark in the memory, 0 when not marking
 };
 
 // A zero-length side does not lead anywhere: a walk passes over it within
@@ -69,6 +114,29 @@ int skipZeroBackward(int i, int j) {
 
 void setReached(bool *reachedOutline, bool value) {
   if (reachedOutline != nullptr) *reachedOutline = value;
+}
+
+// The twin of side (i, j) in any polygon, as findTwin with no polygon skipped.
+bool findAnyTwin(int i, int j, VertexRef *twin) {
+  if (!walkMemory.active) return findTwin(i, j, -1, twin);
+  walkMemory.ensureTables();
+  int32_t &known = walkMemory.twinAnywhere[static_cast<size_t>(sideNumber(i, j))];
+  if (known == kUnknown) {
+    VertexRef found;
+    known = findTwin(i, j, -1, &found) ? sideNumber(found.polygon, found.edge) : -1;
+  }
+  if (known < 0) return false;
+  const int32_t polygon = selectionIndex.polygonOf[known];
+  *twin = VertexRef{polygon, known - selectionIndex.firstEdge[polygon]};
+  return true;
+}
+
+// Notes the end of a walk for every side it crossed.
+void rememberWalk(LargeVector<int32_t> *ends, const std::vector<int32_t> &crossed, int32_t end) {
+  for (int32_t side : crossed) {
+    int32_t &known = (*ends)[static_cast<size_t>(side)];
+    if (known == kUnknown) known = end;
+  }
 }
 
 }  // namespace
@@ -114,56 +182,91 @@ bool touchesPoint(int i, const Vector3 &p) {
 }
 
 Vector3 previousOutlinePoint(int i, int j, bool *reachedOutline) {
-  const Vector3 v = vertexAt(i, j).position;
   CrossedEdges crossed;
+  std::vector<int32_t> path;  // the sides crossed, while the walks are remembered
   VertexRef at{i, j};
+  int32_t end = kClosed;
   for (;;) {
     // The edge that ends at the vertex; its twin starts there.
     const int ending = skipZeroBackward(at.polygon, previousEdgeIndex(at.polygon, at.edge));
+    const int32_t side = sideNumber(at.polygon, ending);
+    if (walkMemory.active) {
+      walkMemory.ensureTables();
+      const int32_t known = walkMemory.previousEnd[static_cast<size_t>(side)];
+      if (known != kUnknown) {
+        end = known;
+        break;
+      }
+      path.push_back(side);
+    }
     if (!crossed.cross(at.polygon, ending)) break;
-    const EdgeRecord &e = edgeAt(at.polygon, ending);
     VertexRef twin;
     if (!findTwin(at.polygon, ending, at.polygon, &twin)) {
-      setReached(reachedOutline, true);
-      return e.start.position;
+      end = side;
+      break;
     }
     at = twin;
   }
-  setReached(reachedOutline, false);
-  return v;
+  if (walkMemory.active) rememberWalk(&walkMemory.previousEnd, path, end);
+  setReached(reachedOutline, end != kClosed);
+  // The outline side's start, or round a closed fan the vertex itself.
+  return end != kClosed ? sideAt(end).start.position : vertexAt(i, j).position;
 }
 
 Vector3 nextOutlinePoint(int i, int j, bool *reachedOutline) {
-  const Vector3 v = vertexAt(i, j).position;
   CrossedEdges crossed;
+  std::vector<int32_t> path;  // the sides crossed, while the walks are remembered
   VertexRef at{i, j};
+  int32_t end = kClosed;
   for (;;) {
     at.edge = skipZeroForward(at.polygon, at.edge);
+    const int32_t side = sideNumber(at.polygon, at.edge);
+    if (walkMemory.active) {
+      walkMemory.ensureTables();
+      const int32_t known = walkMemory.nextEnd[static_cast<size_t>(side)];
+      if (known != kUnknown) {
+        end = known;
+        break;
+      }
+      path.push_back(side);
+    }
     if (!crossed.cross(at.polygon, at.edge)) break;
     VertexRef twin;
     if (!findTwin(at.polygon, at.edge, at.polygon, &twin)) {
-      setReached(reachedOutline, true);
-      return vertexAt(at.polygon, nextEdgeIndex(at.polygon, at.edge)).position;
+      end = side;
+      break;
     }
     // The twin ends at the vertex; the next edge of its polygon starts there.
     at = VertexRef{twin.polygon, nextEdgeIndex(twin.polygon, twin.edge)};
   }
-  setReached(reachedOutline, false);
-  return v;
+  if (walkMemory.active) rememberWalk(&walkMemory.nextEnd, path, end);
+  setReached(reachedOutline, end != kClosed);
+  // The outline side's end, or round a closed fan the vertex itself.
+  return end != kClosed ? sideEndAt(end) : vertexAt(i, j).position;
+}
+
+void rememberWalks(bool on) {
+  walkMemory.active = on;
+  if (on) return;
+  LargeVector<int32_t>().swap(walkMemory.previousEnd);
+  LargeVector<int32_t>().swap(walkMemory.nextEnd);
+  LargeVector<int32_t>().swap(walkMemory.twinAnywhere);
+  LargeVector<uint32_t>().swap(walkMemory.crossedBy);
+  walkMemory.longWalks = 0;
 }
 
 void fanNormals(int i, int j) {
   CrossedEdges forward;
   VertexRef e{i, skipZeroForward(i, j)};
   VertexRef twin;
-  while (forward.cross(e.polygon, e.edge) && findTwin(e.polygon, e.edge, -1, &twin)) {
+  while (forward.cross(e.polygon, e.edge) && findAnyTwin(e.polygon, e.edge, &twin)) {
     normalScratch.push_back(selectedPolygons[twin.polygon].normal);
     e = VertexRef{twin.polygon,
                   skipZeroForward(twin.polygon, nextEdgeIndex(twin.polygon, twin.edge))};
   }
   CrossedEdges backward;
   e = VertexRef{i, skipZeroBackward(i, previousEdgeIndex(i, j))};
-  while (backward.cross(e.polygon, e.edge) && findTwin(e.polygon, e.edge, -1, &twin)) {
+  while (backward.cross(e.polygon, e.edge) && findAnyTwin(e.polygon, e.edge, &twin)) {
     normalScratch.push_back(selectedPolygons[twin.polygon].normal);
     e = VertexRef{twin.polygon,
                   skipZeroBackward(twin.polygon, previousEdgeIndex(twin.polygon, twin.edge))};

@@ -336,6 +336,46 @@ DiffCase randomCase(uint32_t seed) {
   return c;
 }
 
+// Points that many polygons share: two open fans of 40 triangles meeting in
+// one pinch point, and a bumpy closed fan of 50 with a quad touching its
+// centre. Their sides go past the short lists of the index and their walks
+// past the short lists of crossed sides.
+TEST_F(IndexedSearchesTest, CrowdedPointsGiveTheSameResult) {
+  std::vector<InputMesh> meshes(2);
+  InputMesh &fans = meshes[0];
+  fans.points.emplace_back(0.0, 0.0, 0.0);
+  for (int half = 0; half < 2; ++half) {
+    const int base = static_cast<int>(fans.points.size());
+    for (int k = 0; k <= 40; ++k) {
+      const double angle = half * M_PI + 0.05 + (M_PI - 0.1) * k / 40;
+      fans.points.emplace_back(std::cos(angle), std::sin(angle), 0.0);
+    }
+    for (int k = 0; k < 40; ++k) fans.polygons.push_back({{0, base + k, base + k + 1}, "Default", true});
+  }
+  InputMesh &closed = meshes[1];
+  closed.points.emplace_back(0.0, 0.0, 0.0);
+  for (int k = 0; k < 50; ++k)
+    closed.points.emplace_back(std::cos(2 * M_PI * k / 50), std::sin(2 * M_PI * k / 50), (k % 3) * 0.1);
+  for (int k = 0; k < 50; ++k) closed.polygons.push_back({{0, 1 + k, 1 + (k + 1) % 50}, "Default", true});
+  closed.points.emplace_back(0.0, 0.5, 1.0);
+  closed.points.emplace_back(0.0, 1.0, 2.0);
+  closed.points.emplace_back(0.0, -0.5, 1.0);
+  closed.polygons.push_back({{0, 51, 52, 53}, "Default", true});
+  for (const InputMesh &mesh : meshes)
+    for (int solo = 0; solo < 2; ++solo)
+      for (int edges = 0; edges < 2; ++edges)
+        for (int profile = 0; profile < kProfileKinds; ++profile) {
+          RunParameters run = testsel::parameters(nullptr);
+          run.soloBevel = solo;
+          run.edges = edges;
+          setProfile(&run, profile);
+          std::string why;
+          EXPECT_TRUE(agree(DiffCase{mesh, {}, run}, &why))
+              << mesh.polygons.size() << " polygons, solo " << solo << ", edges " << edges
+              << ", profile " << profile << ": " << why;
+        }
+}
+
 // The loops that run on several threads split every mesh, however small, in
 // three ranges here: the result must not change.
 TEST_F(IndexedSearchesTest, SeveralThreadsGiveTheSameResult) {
