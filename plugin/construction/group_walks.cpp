@@ -131,6 +131,20 @@ bool findAnyTwin(int i, int j, VertexRef *twin) {
   return true;
 }
 
+// While the walks are remembered: true, with *end set, when the walk from
+// side is known; else notes side on the path of the walk under way.
+bool recallWalk(LargeVector<int32_t> *ends, int32_t side, std::vector<int32_t> *path, int32_t *end) {
+  if (!walkMemory.active) return false;
+  walkMemory.ensureTables();
+  const int32_t known = (*ends)[static_cast<size_t>(side)];
+  if (known != kUnknown) {
+    *end = known;
+    return true;
+  }
+  path->push_back(side);
+  return false;
+}
+
 // Notes the end of a walk for every side it crossed.
 void rememberWalk(LargeVector<int32_t> *ends, const std::vector<int32_t> &crossed, int32_t end) {
   for (int32_t side : crossed) {
@@ -190,15 +204,7 @@ Vector3 previousOutlinePoint(int i, int j, bool *reachedOutline) {
     // The edge that ends at the vertex; its twin starts there.
     const int ending = skipZeroBackward(at.polygon, previousEdgeIndex(at.polygon, at.edge));
     const int32_t side = sideNumber(at.polygon, ending);
-    if (walkMemory.active) {
-      walkMemory.ensureTables();
-      const int32_t known = walkMemory.previousEnd[static_cast<size_t>(side)];
-      if (known != kUnknown) {
-        end = known;
-        break;
-      }
-      path.push_back(side);
-    }
+    if (recallWalk(&walkMemory.previousEnd, side, &path, &end)) break;
     if (!crossed.cross(at.polygon, ending)) break;
     VertexRef twin;
     if (!findTwin(at.polygon, ending, at.polygon, &twin)) {
@@ -221,15 +227,7 @@ Vector3 nextOutlinePoint(int i, int j, bool *reachedOutline) {
   for (;;) {
     at.edge = skipZeroForward(at.polygon, at.edge);
     const int32_t side = sideNumber(at.polygon, at.edge);
-    if (walkMemory.active) {
-      walkMemory.ensureTables();
-      const int32_t known = walkMemory.nextEnd[static_cast<size_t>(side)];
-      if (known != kUnknown) {
-        end = known;
-        break;
-      }
-      path.push_back(side);
-    }
+    if (recallWalk(&walkMemory.nextEnd, side, &path, &end)) break;
     if (!crossed.cross(at.polygon, at.edge)) break;
     VertexRef twin;
     if (!findTwin(at.polygon, at.edge, at.polygon, &twin)) {
