@@ -177,17 +177,29 @@ VertexClass classOf(int i, int j) {
   return VertexClass::kInterior;
 }
 
+// The unit sum of the normals of the polygons touching position id, in list
+// order, repeated normals included: the lift of an interior vertex there.
+Vector3 interiorNormalAt(int32_t id) {
+  Vector3 sum = kZero;
+  forEachPolygonAt(id, [&sum](int other) { sum = add(sum, normalOf(other)); });
+  return normalize(sum);
+}
+
+// interiorNormalAt for every position id while the interior vertices are
+// built: all vertices at one position share it, so it is found once.
+LargeVector<Vector3> interiorNormals;
+
 void buildInteriorVertex(int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
   Vector3 lift = kZero;
   if (runParameters.edges != 1 && !isSelectedPoint(v)) {
-    // The polygons touching v, in list order, repeated normals included.
-    Vector3 sum = kZero;
-    forEachPolygonAt(selectionIndex.startId[sideNumber(i, j)],
-                     [&sum](int other) { sum = add(sum, normalOf(other)); });
-    const Vector3 s = scaleToFaceNormal(normalize(sum), normalOf(i)).direction;
+    const int32_t id = selectionIndex.startId[sideNumber(i, j)];
+    const Vector3 n = id >= 0 && static_cast<size_t>(id) < interiorNormals.size()
+                          ? interiorNormals[static_cast<size_t>(id)]
+                          : interiorNormalAt(id);
+    const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
     lift = scale(s, stepShift(runParameters.pointCount - 1));
   }
   vertex.stepPositions.reserve(1);
@@ -223,6 +235,16 @@ void buildGroupBevel() {
       edge.start.stepPositions.prepare(steps);
       edge.start.pointIds.reserve(edge.start.pointIds.size() + steps);
     }
+  }
+  struct SharedNormals {
+    ~SharedNormals() { LargeVector<Vector3>().swap(interiorNormals); }
+  } sharedNormals;
+  if (runParameters.edges != 1) {
+    interiorNormals.resize(static_cast<size_t>(selectionIndex.positions.size()));
+    forEachRange(interiorNormals.size(), [](size_t begin, size_t end) {
+      for (size_t id = begin; id < end; ++id)
+        interiorNormals[id] = interiorNormalAt(static_cast<int32_t>(id));
+    });
   }
   forEachRange(polygons, [](size_t begin, size_t end) {
     for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
