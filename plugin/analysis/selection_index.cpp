@@ -193,6 +193,7 @@ void clearSelectionIndex() {
         &index.starts, &index.endsBegin, &index.ends, &index.cornerOf})
     LargeVector<int32_t>().swap(*list);
   LargeVector<int8_t>().swap(index.pinchOf);
+  LargeVector<int8_t>().swap(index.outlineOf);
   index.startsByEnd.clear();
   index.endsByStart.clear();
 }

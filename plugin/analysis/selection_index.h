@@ -37,6 +37,9 @@ struct SelectionIndex {
   LargeVector<int32_t> cornerOf;
   // Per id: whether it is a pinch point, -1 when not asked yet.
   LargeVector<int8_t> pinchOf;
+  // Per side: whether no side of the selection is its twin (it lies on the
+  // outline); empty until the group path finds them all at once.
+  LargeVector<int8_t> outlineOf;
   // Per id where more than kCrowded sides start (end): those sides as pairs
   // of the id at their other end and the side, sorted, so that the sides
   // between two positions are found by a binary search, not a walk through

@@ -219,6 +219,7 @@ void buildGroupBevel() {
   ensureSelectionIndex();
   indexSelectedPoints();
   drawStepVariation();
+  findOutlineSides();
   findPinchPoints();
   const size_t polygons = selectedPolygons.size();
   // Interior vertices and outline corners depend on nothing but the

@@ -49,6 +49,10 @@ bool isOutlineSide(int32_t g);
 bool isPinchPoint(const Vector3 &p);
 bool isPinchPointAt(int32_t id);
 
+// Answers isOutlineEdge for every side of the selection index at once, on
+// several threads, so that later questions only read the answers.
+void findOutlineSides();
+
 // Answers isPinchPointAt for every position id of the selection index at
 // once, on several threads, so that later questions only read the answers.
 void findPinchPoints();

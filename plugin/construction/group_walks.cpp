@@ -156,8 +156,22 @@ void rememberWalk(LargeVector<int32_t> *ends, const std::vector<int32_t> &crosse
 }  // namespace
 
 bool isOutlineEdge(int i, int j) {
+  const LargeVector<int8_t> &known = selectionIndex.outlineOf;
+  if (!known.empty()) return known[static_cast<size_t>(sideNumber(i, j))] != 0;
   VertexRef twin;
   return !findTwin(i, j, -1, &twin);
+}
+
+void findOutlineSides() {
+  SelectionIndex &index = selectionIndex;
+  LargeVector<int8_t> outline(static_cast<size_t>(index.firstEdge.back()));
+  // Each range answers for its own polygons' sides.
+  forEachRange(selectedPolygons.size(), [&outline](size_t begin, size_t end) {
+    for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i)
+      for (int j = 0; j < edgeCountOf(i); ++j)
+        outline[static_cast<size_t>(sideNumber(i, j))] = isOutlineEdge(i, j) ? 1 : 0;
+  });
+  index.outlineOf.swap(outline);
 }
 
 bool isOutlineSide(int32_t g) {
