@@ -10,6 +10,7 @@
 #include "analysis/point_id_list.h"
 #include "analysis/position_keys.h"
 #include "analysis/position_list.h"
+#include "analysis/record_pool.h"
 
 using namespace edgewright;
 
@@ -94,6 +95,33 @@ TEST(PointIdListTest, ShortListsInlineLongOnesOnTheHeapWithValueSemantics) {
   end = {0};
   EXPECT_EQ(end, std::vector<LWPntID>{0});
   EXPECT_EQ(end.size(), 1u);
+}
+
+// A large expected use: the blocks come from one chunk that a helper thread
+// makes present while they are written, which must leave every value as
+// written; the memory goes with the last holder, and an expectation that no
+// block followed is given back by a trim.
+TEST(RecordPoolTest, ExpectedUseKeepsWhatIsWrittenWhileTheHelperFills) {
+  expectRecordPoolUse(size_t{64} << 20);
+  {
+    std::vector<PositionList> lists(200000);
+    for (size_t k = 0; k < lists.size(); ++k) {
+      lists[k].reserve(3);
+      for (int step = 0; step < 3; ++step)
+        lists[k].append(Vector3(static_cast<double>(k), step, -static_cast<double>(k)));
+    }
+    for (size_t k = 0; k < lists.size(); ++k) {
+      ASSERT_EQ(lists[k].count(), 3);
+      for (int step = 0; step < 3; ++step)
+        ASSERT_TRUE(samePosition(lists[k].at(step),
+                                 Vector3(static_cast<double>(k), step, -static_cast<double>(k))));
+    }
+  }
+  expectRecordPoolUse(size_t{64} << 20);
+  trimRecordPool();
+  PositionList after;
+  after.append(Vector3(1, 2, 3));
+  EXPECT_TRUE(samePosition(after.at(0), Vector3(1, 2, 3)));
 }
 
 }  // namespace
