@@ -74,6 +74,11 @@ void buildSoloBevel() {
   // other, and their positions computed on several threads.
   drawStepVariation();
   const int steps = runParameters.pointCount;
+  size_t vertices = 0;
+  for (const PolygonRecord &polygon : selectedPolygons) vertices += polygon.edges.size();
+  // The step lists, and the point ID lists too long to be held inline.
+  const size_t idBytes = steps + 1 > 4 ? sizeof(LWPntID) * static_cast<size_t>(steps + 1) : 0;
+  expectRecordPoolUse(vertices * (sizeof(Vector3) * static_cast<size_t>(steps) + idBytes));
   for (PolygonRecord &polygon : selectedPolygons) {
     for (EdgeRecord &edge : polygon.edges) {
       edge.start.stepPositions.prepare(steps);
