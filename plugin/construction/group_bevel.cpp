@@ -209,6 +209,67 @@ void buildInteriorVertex(int i, int j) {
   edge.vertexClass = VertexClass::kInterior;
 }
 
+// The class of every vertex, on several threads (each range writes its own
+// polygons' vertices).
+void classifyVertices() {
+  forEachRange(selectedPolygons.size(), [](size_t begin, size_t end) {
+    for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i)
+      for (int j = 0; j < edgeCountOf(i); ++j) edgeAt(i, j).vertexClass = classOf(i, j);
+  });
+}
+
+// The storage of every vertex's steps, taken here, one vertex after the
+// other, so that the threads that fill it need nothing from the shared pool.
+void prepareStepStorage() {
+  for (PolygonRecord &polygon : selectedPolygons) {
+    for (EdgeRecord &edge : polygon.edges) {
+      const int steps = edge.vertexClass == VertexClass::kInterior ? 1 : runParameters.pointCount;
+      edge.start.stepPositions.prepare(steps);
+      edge.start.pointIds.reserve(edge.start.pointIds.size() + steps);
+    }
+  }
+}
+
+// Interior vertices and outline corners depend on nothing but the selection:
+// they are built on several threads.
+void buildInteriorVerticesAndCorners() {
+  struct SharedNormals {
+    ~SharedNormals() { LargeVector<Vector3>().swap(interiorNormals); }
+  } sharedNormals;
+  if (runParameters.edges != 1) {
+    interiorNormals.resize(static_cast<size_t>(selectionIndex.positions.size()));
+    forEachRange(interiorNormals.size(), [](size_t begin, size_t end) {
+      for (size_t id = begin; id < end; ++id)
+        interiorNormals[id] = interiorNormalAt(static_cast<int32_t>(id));
+    });
+  }
+  forEachRange(selectedPolygons.size(), [](size_t begin, size_t end) {
+    for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
+      for (int j = 0; j < edgeCountOf(i); ++j) {
+        const VertexClass kind = edgeAt(i, j).vertexClass;
+        if (kind == VertexClass::kOutlineCorner) {
+          buildOutlineCorner(i, j);
+        } else if (kind == VertexClass::kInterior) {
+          buildInteriorVertex(i, j);
+        }
+      }
+    }
+  });
+}
+
+// Pinch points in list order on this thread, since their fan numbers count
+// up from vertex to vertex.
+void buildPinchPoints() {
+  // Forgotten on every way out, so that no later run reads this one's walks.
+  struct RememberedWalks {
+    RememberedWalks() { rememberWalks(true); }
+    ~RememberedWalks() { rememberWalks(false); }
+  } remembered;
+  for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i)
+    for (int j = 0; j < edgeCountOf(i); ++j)
+      if (edgeAt(i, j).vertexClass == VertexClass::kPinchPoint) buildPinchPoint(i, j);
+}
+
 }  // namespace
 
 void buildGroupBevel() {
@@ -221,52 +282,10 @@ void buildGroupBevel() {
   drawStepVariation();
   findOutlineSides();
   findPinchPoints();
-  const size_t polygons = selectedPolygons.size();
-  // Interior vertices and outline corners depend on nothing but the
-  // selection, so they are found and built on several threads, their
-  // storage taken beforehand on this one. Pinch points follow in list order,
-  // since their fan numbers count up from vertex to vertex.
-  forEachRange(polygons, [](size_t begin, size_t end) {
-    for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i)
-      for (int j = 0; j < edgeCountOf(i); ++j) edgeAt(i, j).vertexClass = classOf(i, j);
-  });
-  for (PolygonRecord &polygon : selectedPolygons) {
-    for (EdgeRecord &edge : polygon.edges) {
-      const int steps = edge.vertexClass == VertexClass::kInterior ? 1 : runParameters.pointCount;
-      edge.start.stepPositions.prepare(steps);
-      edge.start.pointIds.reserve(edge.start.pointIds.size() + steps);
-    }
-  }
-  struct SharedNormals {
-    ~SharedNormals() { LargeVector<Vector3>().swap(interiorNormals); }
-  } sharedNormals;
-  if (runParameters.edges != 1) {
-    interiorNormals.resize(static_cast<size_t>(selectionIndex.positions.size()));
-    forEachRange(interiorNormals.size(), [](size_t begin, size_t end) {
-      for (size_t id = begin; id < end; ++id)
-        interiorNormals[id] = interiorNormalAt(static_cast<int32_t>(id));
-    });
-  }
-  forEachRange(polygons, [](size_t begin, size_t end) {
-    for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
-      for (int j = 0; j < edgeCountOf(i); ++j) {
-        const VertexClass kind = edgeAt(i, j).vertexClass;
-        if (kind == VertexClass::kOutlineCorner) {
-          buildOutlineCorner(i, j);
-        } else if (kind == VertexClass::kInterior) {
-          buildInteriorVertex(i, j);
-        }
-      }
-    }
-  });
-  // Forgotten on every way out, so that no later run reads this one's walks.
-  struct RememberedWalks {
-    RememberedWalks() { rememberWalks(true); }
-    ~RememberedWalks() { rememberWalks(false); }
-  } remembered;
-  for (int i = 0; i < static_cast<int>(polygons); ++i)
-    for (int j = 0; j < edgeCountOf(i); ++j)
-      if (edgeAt(i, j).vertexClass == VertexClass::kPinchPoint) buildPinchPoint(i, j);
+  classifyVertices();
+  prepareStepStorage();
+  buildInteriorVerticesAndCorners();
+  buildPinchPoints();
 }
 
 }  // namespace edgewright
