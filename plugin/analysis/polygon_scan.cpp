@@ -98,8 +98,9 @@ int scanSelectedPolygons() {
   if (selected > 0) {
     const size_t trusted = std::min<size_t>(selected, size_t{1} << 22);
     selectedPolygons.reserve(selectedPolygons.size() + trusted);
-    // The sides of as many quads.
-    expectRecordPoolUse(trusted * 4 * sizeof(EdgeRecord));
+    // Three sides a polygon, which every polygon with a shape has, so that
+    // a mesh of triangles makes no memory present that it will not use.
+    expectRecordPoolUse(trusted * 3 * sizeof(EdgeRecord));
   }
   edit->polyScan(edit->state, recordPolygon, currentEditCell, OPLYR_PRIMARY);
   return 0;
