@@ -35,33 +35,44 @@ void appendSteps(VertexRecord *vertex, const Vector3 &w, const Vector3 &s) {
   }
 }
 
-// The sum of normalScratch in its order, each value counted once (a value
+// The sum of the normals in their order, each value counted once (a value
 // that is not a number equals nothing, so each such one counts). A long list
 // (a fan of many polygons) tells its repeats by a table.
-Vector3 sumOfDistinctScratch() {
+Vector3 sumOfDistinct(const std::vector<Vector3> &normals) {
   constexpr size_t kShortList = 16;
   Vector3 sum = kZero;
-  if (normalScratch.size() > kShortList) {
+  if (normals.size() > kShortList) {
     PositionKeys seen;
-    seen.reserve(normalScratch.size());
-    for (size_t k = 0; k < normalScratch.size(); ++k) {
-      const Vector3 &normal = normalScratch[k];
+    seen.reserve(normals.size());
+    for (size_t k = 0; k < normals.size(); ++k) {
+      const Vector3 &normal = normals[k];
       // Round a flat fan most normals repeat the one before.
-      if (k > 0 && samePosition(normal, normalScratch[k - 1])) continue;
+      if (k > 0 && samePosition(normal, normals[k - 1])) continue;
       const int32_t before = seen.size();
       const int32_t key = seen.add(normal);
       if (key == PositionKeys::kNone || seen.size() != before) sum = add(sum, normal);
     }
     return sum;
   }
-  for (size_t a = 0; a < normalScratch.size(); ++a) {
+  for (size_t a = 0; a < normals.size(); ++a) {
     bool repeated = false;
-    for (size_t b = 0; b < a && !repeated; ++b)
-      repeated = samePosition(normalScratch[a], normalScratch[b]);
-    if (!repeated) sum = add(sum, normalScratch[a]);
+    for (size_t b = 0; b < a && !repeated; ++b) repeated = samePosition(normals[a], normals[b]);
+    if (!repeated) sum = add(sum, normals[a]);
   }
   return sum;
 }
+
+// The unit sum of the normals of the polygons touching outline corner
+// position id, in list order, each normal counted once: the same for every
+// vertex there.
+Vector3 cornerNormalAt(int32_t id) {
+  std::vector<Vector3> normals;
+  forEachPolygonAt(id, [&normals](int other) { normals.push_back(normalOf(other)); });
+  return normalize(sumOfDistinct(normals));
+}
+
+// cornerNormalAt per entry of outlineCorners while the corners are built.
+std::vector<Vector3> cornerNormals;
 
 void buildPinchPoint(int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
@@ -70,7 +81,7 @@ void buildPinchPoint(int i, int j) {
   normalScratch.clear();
   fanNormals(i, j);
   normalScratch.push_back(normalOf(i));
-  const Vector3 n = normalize(sumOfDistinctScratch());
+  const Vector3 n = normalize(sumOfDistinct(normalScratch));
   const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
 
   bool previousReached = false, nextReached = false;
@@ -122,21 +133,12 @@ void buildOutlineCorner(int i, int j) {
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
   const int32_t id = selectionIndex.startId[sideNumber(i, j)];
-  Vector3 sum = kZero;
-  // The polygons touching v, in list order, each normal counted once.
-  std::vector<Vector3> seenNormals;
-  forEachPolygonAt(id, [&sum, &seenNormals](int other) {
-    bool known = false;
-    for (const Vector3 &seen : seenNormals) known = known || samePosition(seen, normalOf(other));
-    if (known) return;
-    seenNormals.push_back(normalOf(other));
-    sum = add(sum, normalOf(other));
-  });
-  const Vector3 n = normalize(sum);
-
   assert(id >= 0 && selectionIndex.cornerOf[id] >= 0 &&
          "an outline corner is listed in outlineCorners");
-  const CornerRecord *corner = &outlineCorners[selectionIndex.cornerOf[id]];
+  const size_t cornerNumber = static_cast<size_t>(selectionIndex.cornerOf[id]);
+  const CornerRecord *corner = &outlineCorners[cornerNumber];
+  const Vector3 n =
+      cornerNumber < cornerNormals.size() ? cornerNormals[cornerNumber] : cornerNormalAt(id);
 
   Vector3 w = kZero;
   if (isSelectedPoint(v)) {
@@ -234,8 +236,19 @@ void prepareStepStorage() {
 // they are built on several threads.
 void buildInteriorVerticesAndCorners() {
   struct SharedNormals {
-    ~SharedNormals() { LargeVector<Vector3>().swap(interiorNormals); }
+    ~SharedNormals() {
+      LargeVector<Vector3>().swap(interiorNormals);
+      std::vector<Vector3>().swap(cornerNormals);
+    }
   } sharedNormals;
+  // Each range of ids writes the entries of its own corners.
+  cornerNormals.resize(outlineCorners.size());
+  forEachRange(selectionIndex.cornerOf.size(), [](size_t begin, size_t end) {
+    for (size_t id = begin; id < end; ++id) {
+      const int32_t corner = selectionIndex.cornerOf[id];
+      if (corner >= 0) cornerNormals[static_cast<size_t>(corner)] = cornerNormalAt(static_cast<int32_t>(id));
+    }
+  });
   if (runParameters.edges != 1) {
     interiorNormals.resize(static_cast<size_t>(selectionIndex.positions.size()));
     forEachRange(interiorNormals.size(), [](size_t begin, size_t end) {
