@@ -3,6 +3,7 @@
 #include "construction/group_bevel.h"
 
 #include <cassert>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/outline.h"
@@ -74,14 +75,40 @@ Vector3 cornerNormalAt(int32_t id) {
 // cornerNormalAt per entry of outlineCorners while the corners are built.
 std::vector<Vector3> cornerNormals;
 
+// Per pinch position id met so far, whether every polygon touching it has
+// one and the same normal (compared with ==; one that is not a number
+// differs from all); emptied after the pinch points.
+std::unordered_map<int32_t, bool> oneNormalAt;
+
+bool hasOneNormalAt(int32_t id) {
+  const auto known = oneNormalAt.find(id);
+  if (known != oneNormalAt.end()) return known->second;
+  bool same = true;
+  const Vector3 *first = nullptr;
+  forEachPolygonAt(id, [&same, &first](int other) {
+    if (first == nullptr) first = &normalOf(other);
+    same = same && samePosition(normalOf(other), *first);
+  });
+  oneNormalAt.emplace(id, same);
+  return same;
+}
+
 void buildPinchPoint(int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
-  normalScratch.clear();
-  fanNormals(i, j);
-  normalScratch.push_back(normalOf(i));
-  const Vector3 n = normalize(sumOfDistinct(normalScratch));
+  Vector3 n;
+  if (hasOneNormalAt(selectionIndex.startId[sideNumber(i, j)])) {
+    // The fan's walks would meet that normal alone, so the sum of its
+    // distinct normals is 0 + that normal: a flat fan of many polygons costs
+    // no walk round it for every vertex there.
+    n = normalize(add(kZero, normalOf(i)));
+  } else {
+    normalScratch.clear();
+    fanNormals(i, j);
+    normalScratch.push_back(normalOf(i));
+    n = normalize(sumOfDistinct(normalScratch));
+  }
   const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
 
   bool previousReached = false, nextReached = false;
@@ -276,7 +303,10 @@ void buildPinchPoints() {
   // Forgotten on every way out, so that no later run reads this one's walks.
   struct RememberedWalks {
     RememberedWalks() { rememberWalks(true); }
-    ~RememberedWalks() { rememberWalks(false); }
+    ~RememberedWalks() {
+      rememberWalks(false);
+      oneNormalAt.clear();
+    }
   } remembered;
   for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i)
     for (int j = 0; j < edgeCountOf(i); ++j)

@@ -337,22 +337,26 @@ DiffCase randomCase(uint32_t seed) {
 }
 
 // Points that many polygons share: two open fans of 40 triangles meeting in
-// one pinch point, and a bumpy closed fan of 50 with a quad touching its
-// centre. Their sides go past the short lists of the index and their walks
+// one pinch point (flat, and with a bumpy rim), and a bumpy closed fan of 50
+// with a quad touching its centre. Their sides go past the short lists of the index and their walks
 // past the short lists of crossed sides.
 TEST_F(IndexedSearchesTest, CrowdedPointsGiveTheSameResult) {
-  std::vector<InputMesh> meshes(2);
-  InputMesh &fans = meshes[0];
-  fans.points.emplace_back(0.0, 0.0, 0.0);
-  for (int half = 0; half < 2; ++half) {
-    const int base = static_cast<int>(fans.points.size());
-    for (int k = 0; k <= 40; ++k) {
-      const double angle = half * M_PI + 0.05 + (M_PI - 0.1) * k / 40;
-      fans.points.emplace_back(std::cos(angle), std::sin(angle), 0.0);
+  std::vector<InputMesh> meshes(3);
+  // Flat fans, and fans whose second half has a bumpy rim.
+  for (int bumpy = 0; bumpy < 2; ++bumpy) {
+    InputMesh &fans = meshes[static_cast<size_t>(bumpy)];
+    fans.points.emplace_back(0.0, 0.0, 0.0);
+    for (int half = 0; half < 2; ++half) {
+      const int base = static_cast<int>(fans.points.size());
+      for (int k = 0; k <= 40; ++k) {
+        const double angle = half * M_PI + 0.05 + (M_PI - 0.1) * k / 40;
+        fans.points.emplace_back(std::cos(angle), std::sin(angle), bumpy * half * (k % 3) * 0.1);
+      }
+      for (int k = 0; k < 40; ++k)
+        fans.polygons.push_back({{0, base + k, base + k + 1}, "Default", true});
     }
-    for (int k = 0; k < 40; ++k) fans.polygons.push_back({{0, base + k, base + k + 1}, "Default", true});
   }
-  InputMesh &closed = meshes[1];
+  InputMesh &closed = meshes[2];
   closed.points.emplace_back(0.0, 0.0, 0.0);
   for (int k = 0; k < 50; ++k)
     closed.points.emplace_back(std::cos(2 * M_PI * k / 50), std::sin(2 * M_PI * k / 50), (k % 3) * 0.1);
