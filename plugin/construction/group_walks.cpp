@@ -1,10 +1,12 @@
 // The searches of the group path: outline edges by their missing twin, pinch
 // points, and the walks that turn around a vertex across shared edges.
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "analysis/outline.h"
 #include "analysis/parallel_ranges.h"
+#include "analysis/position_keys.h"
 #include "analysis/selection_index.h"
 #include "construction/group_bevel.h"
 #include "settings/bevel_settings.h"
@@ -52,6 +54,17 @@ struct WalkMemory {
   }
 };
 WalkMemory walkMemory;
+
+// For a crowded position (more than kCrowded sides start there), while the
+// walks are remembered: per previous outline point of the vertices there,
+// the first of them in list order. The first earlier vertex with a point is
+// then that first one when its polygon comes before, else there is none.
+struct FirstByPrevious {
+  PositionKeys points;
+  std::vector<int32_t> firstSide;  // per key of points
+};
+std::unordered_map<int32_t, FirstByPrevious> firstByPrevious;
+
 
 // The edges a walk has crossed, so that a walk round a closed fan ends: a
 // short walk keeps them in a list, a long one (round a point that many
@@ -265,6 +278,7 @@ void rememberWalks(bool on) {
   LargeVector<int32_t>().swap(walkMemory.twinAnywhere);
   LargeVector<uint32_t>().swap(walkMemory.crossedBy);
   walkMemory.longWalks = 0;
+  firstByPrevious.clear();
 }
 
 void fanNormals(int i, int j) {
@@ -293,22 +307,55 @@ void findPinchPoints() {
   });
 }
 
+namespace {
+
+// The first side in list order starting at position id, in a polygon before
+// polygon i, whose vertex has `previous` as its previous outline point; -1
+// when there is none.
+int32_t firstEarlierWithPrevious(int32_t id, int i, const Vector3 &previous) {
+  const SelectionIndex &index = selectionIndex;
+  const SideSpan sides = sidesStartingAt(id);
+  if (walkMemory.active && sides.last - sides.first > kCrowded) {
+    auto found = firstByPrevious.find(id);
+    if (found == firstByPrevious.end()) {
+      FirstByPrevious table;
+      for (int32_t g : sides) {
+        const int32_t polygon = index.polygonOf[g];
+        const int32_t before = table.points.size();
+        const int32_t key =
+            table.points.add(previousOutlinePoint(polygon, g - index.firstEdge[polygon]));
+        if (key != PositionKeys::kNone && table.points.size() != before) table.firstSide.push_back(g);
+      }
+      found = firstByPrevious.emplace(id, std::move(table)).first;
+    }
+    const int32_t key = found->second.points.find(previous);
+    if (key == PositionKeys::kNone) return -1;
+    const int32_t g = found->second.firstSide[static_cast<size_t>(key)];
+    return index.polygonOf[g] < i ? g : -1;
+  }
+  for (int32_t g : sides) {
+    const int32_t earlier = index.polygonOf[g];
+    if (earlier >= i) break;
+    if (samePosition(previousOutlinePoint(earlier, g - index.firstEdge[earlier]), previous)) return g;
+  }
+  return -1;
+}
+
+}  // namespace
+
 int32_t findSameFanVertex(int i, int j) {
   VertexRecord &vertex = vertexAt(i, j);
   const Vector3 previous = previousOutlinePoint(i, j);
   const SelectionIndex &index = selectionIndex;
-  for (int32_t g : sidesStartingAt(index.startId[sideNumber(i, j)])) {
-    const int32_t earlier = index.polygonOf[g];
-    if (earlier >= i) break;
-    const int k = g - index.firstEdge[earlier];
-    const VertexRecord &candidate = vertexAt(earlier, k);
-    if (!samePosition(previousOutlinePoint(earlier, k), previous)) continue;
-    const int steps = std::min(runParameters.pointCount, stepCountOf(candidate));
-    for (int step = 0; step < steps; ++step)
-      vertex.stepPositions.at(step) = candidate.stepPositions.at(step);
-    return edgeAt(earlier, k).vertexNumber;
-  }
-  return 0;
+  const int32_t g = firstEarlierWithPrevious(index.startId[sideNumber(i, j)], i, previous);
+  if (g < 0) return 0;
+  const int32_t earlier = index.polygonOf[g];
+  const int k = g - index.firstEdge[earlier];
+  const VertexRecord &candidate = vertexAt(earlier, k);
+  const int steps = std::min(runParameters.pointCount, stepCountOf(candidate));
+  for (int step = 0; step < steps; ++step)
+    vertex.stepPositions.at(step) = candidate.stepPositions.at(step);
+  return edgeAt(earlier, k).vertexNumber;
 }
 
 }  // namespace edgewright
