@@ -2,6 +2,7 @@
 // first mesh edit; interior points and faces in the second.
 #include <algorithm>
 #include <cassert>
+#include <unordered_map>
 
 #include "analysis/selection_index.h"
 #include "construction/emission_steps.h"
@@ -110,23 +111,46 @@ void shareColumn(int i, int j) {
   }
 }
 
+// Per crowded position id (more than kCrowded sides start there), the first
+// side there of each fan number: the sides at one id share their position,
+// so a column is told by its fan number alone.
+using FirstOfColumns = std::unordered_map<int32_t, std::unordered_map<int32_t, int32_t>>;
+
+// The first side in list order at the position of side self with the fan
+// number of self's vertex.
+int32_t firstOfColumn(int32_t self, FirstOfColumns *crowded) {
+  const int32_t id = selectionIndex.startId[self];
+  const SideSpan sides = sidesStartingAt(id);
+  const int32_t number = sideAt(self).vertexNumber;
+  if (sides.last - sides.first > kCrowded) {
+    auto found = crowded->find(id);
+    if (found == crowded->end()) {
+      std::unordered_map<int32_t, int32_t> firsts;
+      for (int32_t g : sides) firsts.emplace(sideAt(g).vertexNumber, g);
+      found = crowded->emplace(id, std::move(firsts)).first;
+    }
+    return found->second.at(number);
+  }
+  for (int32_t g : sides)
+    if (sideAt(g).vertexNumber == number) return g;
+  return self;
+}
+
 // A vertex of a column that exists takes the IDs of the column's first vertex.
-void joinColumn(int i, int j) {
+void joinColumn(int i, int j, FirstOfColumns *crowded) {
   EdgeRecord &edge = edgeAt(i, j);
   const int32_t self = sideNumber(i, j);
-  for (int32_t g : sidesStartingAt(selectionIndex.startId[self])) {
-    if (g == self) return;
-    const EdgeRecord &first = sideAt(g);
-    if (!sameColumn(first, edge)) continue;
-    const int count =
-        std::min(runParameters.pointCount, static_cast<int>(first.start.pointIds.size()));
-    for (int step = 0; step < count; ++step)
-      edge.start.pointIds[step] = first.start.pointIds[step];
-    return;
-  }
+  if (selectionIndex.startId[self] < 0) return;
+  const int32_t g = firstOfColumn(self, crowded);
+  if (g >= self) return;
+  const EdgeRecord &first = sideAt(g);
+  const int count =
+      std::min(runParameters.pointCount, static_cast<int>(first.start.pointIds.size()));
+  for (int step = 0; step < count; ++step) edge.start.pointIds[step] = first.start.pointIds[step];
 }
 
 void emitOutlinePoints() {
+  FirstOfColumns crowded;
   for (int i = 0; i < polygonCount(); ++i) {
     for (int j = 0; j < edgeCountOf(i); ++j) {
       EdgeRecord &edge = edgeAt(i, j);
@@ -135,7 +159,7 @@ void emitOutlinePoints() {
         createColumn(edge, &edge.start);
         shareColumn(i, j);
       } else {
-        joinColumn(i, j);
+        joinColumn(i, j, &crowded);
       }
     }
   }
