@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ewhost {
 
@@ -33,24 +34,22 @@ void MeshObject::setPrimaryLayer(int layerNumber) {
 LWPntID MeshObject::addPoint(const Position &position) { return addPoint(position, primaryLayer_); }
 
 LWPntID MeshObject::addPoint(const Position &position, int layerNumber) {
-  assert(pointFlags_.size() + 1 < kFirstProvisionalId);
+  assert(pointWords_.size() + 1 < kFirstProvisionalId);
   ++layer(layerNumber).points;
-  pointFlags_.push_back(kLive);
-  pointLayers_.push_back(static_cast<uint16_t>(layerNumber));
+  pointWords_.push_back(pointWord(layerNumber, kLive));
   positions_.push_back(position);
   ++livePoints_;
-  return static_cast<LWPntID>(pointFlags_.size());
+  return static_cast<LWPntID>(pointWords_.size());
 }
 
 LWPntID MeshObject::addPoints(const Position *positions, size_t count, int layerNumber) {
   if (count == 0) return 0;
-  assert(pointFlags_.size() + count < kFirstProvisionalId);
+  assert(pointWords_.size() + count < kFirstProvisionalId);
   layer(layerNumber).points += count;
-  pointFlags_.append(count, kLive);
-  pointLayers_.append(count, static_cast<uint16_t>(layerNumber));
+  pointWords_.append(count, pointWord(layerNumber, kLive));
   positions_.append(positions, count);
   livePoints_ += count;
-  return static_cast<LWPntID>(pointFlags_.size() - count + 1);
+  return static_cast<LWPntID>(pointWords_.size() - count + 1);
 }
 
 LWPolID MeshObject::addPolygon(const std::vector<LWPntID> &points, const std::string &surface,
@@ -62,7 +61,7 @@ LWPolID MeshObject::addPolygon(const std::vector<LWPntID> &points, const std::st
                                LWID type, int layerNumber) {
   // Check before adding the surface, so that a refused polygon leaves no trace.
   for (LWPntID id : points)
-    if (!pointLive(id) || pointLayers_[id - 1] != layerNumber) return 0;
+    if (!pointLive(id) || pointLayer(id) != layerNumber) return 0;
   if (points.empty()) return 0;
   return addPolygon(points.data(), static_cast<int>(points.size()), addSurface(surface), type,
                     layerNumber);
@@ -74,23 +73,57 @@ LWPolID MeshObject::addPolygon(const LWPntID *points, int count, int surface, LW
   assert(polygons_.size() + 1 < kFirstProvisionalId);
   if (count < 1) return 0;
   for (int i = 0; i < count; ++i)
-    if (!pointLive(points[i]) || pointLayers_[points[i] - 1] != layerNumber) return 0;
+    if (!pointLive(points[i]) || pointLayer(points[i]) != layerNumber) return 0;
   ++layer(layerNumber).polygons;
-  LWPntID *stored = pointPool_.allocate(static_cast<size_t>(count));
-  std::copy(points, points + count, stored);
-  polygons_.push_back(PolygonSlot{stored, static_cast<uint32_t>(count), type, surface, 0,
-                                  static_cast<uint16_t>(layerNumber), true});
+  polygons_.push_back(newSlot(points, count, type, surface, layerNumber));
+  PolygonSlot &slot = polygons_.back();
+  slot.flags = kPolygonLive;
+  addUses(slot);
   ++livePolygons_;
   return static_cast<LWPolID>(polygons_.size());
 }
 
+MeshObject::PolygonSlot MeshObject::newSlot(const LWPntID *points, int count, LWID type,
+                                            int32_t surface, int layerNumber) {
+  assert(count >= 1);
+  PolygonSlot slot{{0, 0, 0, 0}, type, surface, 0, static_cast<uint16_t>(layerNumber), 0, 0};
+  if (count <= kInlinePoints) {
+    std::copy(points, points + count, slot.points);
+    slot.inlineCount = static_cast<uint8_t>(count);
+  } else {
+    LWPntID *stored = pointPool_.allocate(static_cast<size_t>(count));
+    std::copy(points, points + count, stored);
+    std::memcpy(slot.points, &stored, sizeof stored);
+    slot.points[2] = static_cast<LWPntID>(count);
+  }
+  return slot;
+}
+
+void MeshObject::addUses(const PolygonSlot &slot) {
+  const LWPntID *ids = slotPoints(slot);
+  const int count = slotPointCount(slot);
+  for (int k = 0; k < count; ++k) {
+    uint32_t &word = pointWords_[ids[k] - 1];
+    if (wordUses(word) != kUsesUnknown) word += kOneUse;
+  }
+}
+
+void MeshObject::dropUses(const PolygonSlot &slot) {
+  const LWPntID *ids = slotPoints(slot);
+  const int count = slotPointCount(slot);
+  for (int k = 0; k < count; ++k) {
+    uint32_t &word = pointWords_[ids[k] - 1];
+    assert(wordUses(word) != 0);
+    if (wordUses(word) != kUsesUnknown) word -= kOneUse;
+  }
+}
+
 LWPntID MeshObject::stagePoint(const Position &position, int layerNumber) {
-  assert(pointFlags_.size() + 1 < kFirstProvisionalId);
+  assert(pointWords_.size() + 1 < kFirstProvisionalId);
   layer(layerNumber);  // checks the number
-  pointFlags_.push_back(0);
-  pointLayers_.push_back(static_cast<uint16_t>(layerNumber));
+  pointWords_.push_back(pointWord(layerNumber, 0));
   positions_.push_back(position);
-  return static_cast<LWPntID>(pointFlags_.size());
+  return static_cast<LWPntID>(pointWords_.size());
 }
 
 LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID type, int layerNumber,
@@ -98,59 +131,84 @@ LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID type, in
   assert(count >= 1);
   assert(polygons_.size() + 1 < kFirstProvisionalId);
   layer(layerNumber);  // checks the number
-  LWPntID *stored = pointPool_.allocate(static_cast<size_t>(count));
-  std::copy(points, points + count, stored);
-  polygons_.push_back(PolygonSlot{stored, static_cast<uint32_t>(count), type, tag, 0,
-                                  static_cast<uint16_t>(layerNumber), false});
+  polygons_.push_back(newSlot(points, count, type, tag, layerNumber));
   return static_cast<LWPolID>(polygons_.size());
 }
 
-int32_t MeshObject::stagedPolygonTag(LWPolID id) const {
-  assert(id >= 1 && id <= polygons_.size() && !polygons_[id - 1].live);
-  return polygons_[id - 1].surface;  // a staged polygon keeps its tag there
-}
-
-LWPntID *MeshObject::stagedPolygonPoints(LWPolID id, int *count) {
-  assert(id >= 1 && id <= polygons_.size() && !polygons_[id - 1].live);
-  PolygonSlot &slot = polygons_[id - 1];
-  *count = static_cast<int>(slot.pointCount);
-  return slot.points;
-}
-
 void MeshObject::commitPoint(LWPntID id) {
-  assert(id >= 1 && id <= pointFlags_.size() && pointFlags_[id - 1] == 0);
-  pointFlags_[id - 1] = kLive;
-  ++layer(pointLayers_[id - 1]).points;
+  assert(id >= 1 && id <= pointWords_.size() && (pointWords_[id - 1] & kLive) == 0);
+  uint32_t &word = pointWords_[id - 1];
+  word |= kLive;
+  ++layer(wordLayer(word)).points;
   ++livePoints_;
 }
 
-bool MeshObject::commitPolygon(LWPolID id, int surface) {
-  assert(id >= 1 && id <= polygons_.size() && !polygons_[id - 1].live);
+bool MeshObject::commitPolygon(LWPolID id, int surface, bool selected) {
+  assert(id >= 1 && id <= polygons_.size() && polygons_[id - 1].flags == 0);
   assert(surface >= 0 && surface < surfaceCount());
   PolygonSlot &slot = polygons_[id - 1];
-  for (uint32_t k = 0; k < slot.pointCount; ++k)
-    if (!pointLive(slot.points[k]) || pointLayers_[slot.points[k] - 1] != slot.layer) return false;
+  const LWPntID *ids = slotPoints(slot);
+  const int count = slotPointCount(slot);
+  const uint32_t live = pointWord(slot.layer, kLive);
+  for (int k = 0; k < count; ++k) {
+    const LWPntID point = ids[k];
+    if (point == 0 || point > pointWords_.size() ||
+        (pointWords_[point - 1] & (kLive | (kLayerMask << kLayerShift))) != live)
+      return false;
+  }
   slot.surface = surface;
-  slot.live = true;
-  ++layer(slot.layer).polygons;
+  slot.flags = kPolygonLive;
+  addUses(slot);
+  LayerCounts &counts = layer(slot.layer);
+  ++counts.polygons;
+  if (selected) {
+    slot.selectStamp = stampCounter_ + 1;  // see setPolygonSelected
+    ++counts.selectedPolygons;
+  }
   ++livePolygons_;
   return true;
 }
 
+bool MeshObject::markPointRemoval(LWPntID id) {
+  assert(pointLive(id));
+  uint32_t &word = pointWords_[id - 1];
+  if (word & kRemovalMark) return false;
+  word |= kRemovalMark;
+  return true;
+}
+
+bool MeshObject::markPolygonRemoval(LWPolID id) {
+  PolygonSlot *slot = polygonSlot(id);
+  assert(slot != nullptr);
+  if (slot->flags & kPolygonRemovalMark) return false;
+  slot->flags |= kPolygonRemovalMark;
+  return true;
+}
+
+void MeshObject::clearRemovalMarks(const std::vector<LWPntID> &points,
+                                   const std::vector<LWPolID> &polygons) {
+  for (LWPntID id : points)
+    if (pointLive(id)) pointWords_[id - 1] &= ~kRemovalMark;
+  for (LWPolID id : polygons)
+    if (PolygonSlot *slot = polygonSlot(id)) slot->flags &= static_cast<uint8_t>(~kPolygonRemovalMark);
+}
+
 void MeshObject::reserveMore(size_t points, size_t polygons, size_t corners) {
-  pointFlags_.reserve(pointFlags_.size() + points);
-  pointLayers_.reserve(pointLayers_.size() + points);
+  pointWords_.reserve(pointWords_.size() + points);
   positions_.reserve(positions_.size() + points);
   polygons_.reserve(polygons_.size() + polygons);
-  pointPool_.reserveMore(corners);
+  // Corners of polygons small enough for their slots need no pool; a pool
+  // page is reserved only for what the slots cannot hold.
+  const size_t inSlots = polygons * static_cast<size_t>(kInlinePoints);
+  if (corners > inSlots) pointPool_.reserveMore(corners - inSlots);
 }
 
 bool MeshObject::setPointSelected(LWPntID id, bool selected) {
   if (!pointLive(id)) return false;
-  uint8_t &flags = pointFlags_[id - 1];
-  if (((flags & kSelected) != 0) != selected) {
-    flags = static_cast<uint8_t>(flags ^ kSelected);
-    size_t &count = layer(pointLayers_[id - 1]).selectedPoints;
+  uint32_t &word = pointWords_[id - 1];
+  if (((word & kSelected) != 0) != selected) {
+    word ^= kSelected;
+    size_t &count = layer(wordLayer(word)).selectedPoints;
     count = selected ? count + 1 : count - 1;
   }
   return true;
@@ -186,61 +244,44 @@ bool MeshObject::removePolygon(LWPolID id) {
   LayerCounts &counts = layer(slot->layer);
   if (slotSelected(*slot)) --counts.selectedPolygons;
   --counts.polygons;
-  slot->live = false;
+  slot->flags = 0;
+  dropUses(*slot);
   --livePolygons_;
   return true;
 }
 
 void MeshObject::removePoints(const std::vector<LWPntID> &points,
                               std::vector<LWPolID> *droppedPolygons) {
-  size_t removed = 0;
+  bool stillUsed = false;
   for (LWPntID id : points) {
     if (!pointLive(id)) continue;
-    uint8_t &flags = pointFlags_[id - 1];
-    LayerCounts &counts = layer(pointLayers_[id - 1]);
-    if (flags & kSelected) --counts.selectedPoints;
+    uint32_t &word = pointWords_[id - 1];
+    LayerCounts &counts = layer(wordLayer(word));
+    if (word & kSelected) --counts.selectedPoints;
     --counts.points;
-    flags = 0;
+    // The layer and the use count stay: the polygons still on the point
+    // give their uses back as they go.
+    word &= ~(kLive | kSelected | kRemovalMark);
     --livePoints_;
-    ++removed;
+    stillUsed = stillUsed || wordUses(word) != 0;
   }
-  if (removed == 0) return;
+  if (!stillUsed) return;
   // A polygon on a removed point must go too. The store keeps no list of a
   // point's polygons (it would cost more than the polygons themselves), so
   // this is one pass over the polygons.
   for (size_t i = 0; i < polygons_.size(); ++i) {
     const PolygonSlot &slot = polygons_[i];
-    if (!slot.live) continue;
-    const LWPntID *ids = slot.points;
-    for (uint32_t k = 0; k < slot.pointCount; ++k) {
-      if (pointFlags_[ids[k] - 1] & kLive) continue;
+    if ((slot.flags & kPolygonLive) == 0) continue;
+    const LWPntID *ids = slotPoints(slot);
+    const int count = slotPointCount(slot);
+    for (int k = 0; k < count; ++k) {
+      if (pointWords_[ids[k] - 1] & kLive) continue;
       const LWPolID polygonId = static_cast<LWPolID>(i + 1);
       removePolygon(polygonId);
       if (droppedPolygons != nullptr) droppedPolygons->push_back(polygonId);
       break;
     }
   }
-}
-
-std::optional<MeshPoint> MeshObject::point(LWPntID id) const {
-  if (!pointLive(id)) return std::nullopt;
-  return pointView(id);
-}
-
-std::optional<MeshPolygon> MeshObject::polygon(LWPolID id) const {
-  const PolygonSlot *slot = polygonSlot(id);
-  if (slot == nullptr) return std::nullopt;
-  return polygonView(id, *slot);
-}
-
-const Position &MeshObject::pointPosition(LWPntID id) const {
-  assert(pointLive(id));
-  return positions_[id - 1];
-}
-
-int MeshObject::pointLayer(LWPntID id) const {
-  assert(pointLive(id));
-  return pointLayers_[id - 1];
 }
 
 int MeshObject::polygonLayer(LWPolID id) const {
@@ -258,11 +299,7 @@ int MeshObject::polygonSurface(LWPolID id) const {
 PointIdSpan MeshObject::polygonPoints(LWPolID id) const {
   const PolygonSlot *slot = polygonSlot(id);
   assert(slot != nullptr);
-  return PointIdSpan{slot->points, static_cast<int>(slot->pointCount)};
-}
-
-bool MeshObject::pointSelected(LWPntID id) const {
-  return pointLive(id) && (pointFlags_[id - 1] & kSelected) != 0;
+  return PointIdSpan{slotPoints(*slot), slotPointCount(*slot)};
 }
 
 bool MeshObject::polygonSelected(LWPolID id) const {
@@ -296,39 +333,11 @@ std::vector<LWPolID> MeshObject::polygonIds() const {
   return ids;
 }
 
-const MeshObject::PolygonSlot *MeshObject::polygonSlot(LWPolID id) const {
-  if (id == 0 || id > polygons_.size()) return nullptr;
-  const PolygonSlot &slot = polygons_[id - 1];
-  return slot.live ? &slot : nullptr;
-}
-
-MeshObject::PolygonSlot *MeshObject::polygonSlot(LWPolID id) {
-  return const_cast<PolygonSlot *>(static_cast<const MeshObject *>(this)->polygonSlot(id));
-}
-
-bool MeshObject::slotSelected(const PolygonSlot &slot) const {
-  return slot.selectStamp > layers_[static_cast<size_t>(slot.layer)].clearStamp;
-}
-
 const MeshObject::LayerCounts &MeshObject::layerCounts(int layerNumber) const {
   static const LayerCounts kEmpty;
   assert(layerNumber >= 1 && layerNumber <= kMaxLayer);
   if (static_cast<size_t>(layerNumber) >= layers_.size()) return kEmpty;
   return layers_[static_cast<size_t>(layerNumber)];
-}
-
-MeshPoint MeshObject::pointView(LWPntID id) const {
-  return MeshPoint{id, positions_[id - 1], (pointFlags_[id - 1] & kSelected) != 0,
-                   pointLayers_[id - 1]};
-}
-
-MeshPolygon MeshObject::polygonView(LWPolID id, const PolygonSlot &slot) const {
-  return MeshPolygon{id,
-                     slot.type,
-                     slot.surface,
-                     PointIdSpan{slot.points, static_cast<int>(slot.pointCount)},
-                     slotSelected(slot),
-                     slot.layer};
 }
 
 bool newellNormal(const Position *positions, int count, double normal[3]) {

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <string>
@@ -121,17 +122,38 @@ class MeshObject {
   // gives the surface. Returns its ID.
   LWPolID stagePolygon(const LWPntID *points, int count, LWID type, int layer, int32_t tag);
   // A staged polygon's point IDs, to be rewritten before its commit, and its tag.
-  LWPntID *stagedPolygonPoints(LWPolID id, int *count);
-  int32_t stagedPolygonTag(LWPolID id) const;
+  LWPntID *stagedPolygonPoints(LWPolID id, int *count) {
+    assert(id >= 1 && id <= polygons_.size() && polygons_[id - 1].flags == 0);
+    PolygonSlot &slot = polygons_[id - 1];
+    *count = slotPointCount(slot);
+    return slotPoints(slot);
+  }
+  int32_t stagedPolygonTag(LWPolID id) const {
+    assert(id >= 1 && id <= polygons_.size() && polygons_[id - 1].flags == 0);
+    return polygons_[id - 1].surface;  // a staged polygon keeps its tag there
+  }
   // Makes a staged point live, unselected.
   void commitPoint(LWPntID id);
-  // Makes a staged polygon live, unselected, on the surface (0 <= surface <
-  // surfaceCount()); false, and it stays dead, when one of its points is not
-  // a live point of its layer.
-  bool commitPolygon(LWPolID id, int surface);
+  // Makes a staged polygon live on the surface (0 <= surface <
+  // surfaceCount()), selected or not; false, and it stays dead, when one of
+  // its points is not a live point of its layer.
+  bool commitPolygon(LWPolID id, int surface, bool selected = false);
+
+  // Marks of the one open mesh edit: the live elements it will remove.
+  // Marking is constant time; true when the element was not marked yet. The
+  // removal functions below clear an element's mark, clearRemovalMarks the
+  // marks of elements the edit did not remove after all.
+  bool markPointRemoval(LWPntID id);
+  bool markPolygonRemoval(LWPolID id);
+  bool pointRemovalMarked(LWPntID id) const {
+    return pointLive(id) && (pointWords_[id - 1] & kRemovalMark) != 0;
+  }
+  void clearRemovalMarks(const std::vector<LWPntID> &points, const std::vector<LWPolID> &polygons);
 
   // Makes room for that many more points, polygons and polygon corners at
-  // once, so that adding a large mesh allocates nothing more.
+  // once, so that adding a large mesh allocates little more: the corners of
+  // polygons of up to four points live in their polygon's slot, so room is
+  // made only for the corners beyond four a polygon.
   void reserveMore(size_t points, size_t polygons, size_t corners);
 
   // Set one element's selection; false when the ID is not a live element.
@@ -144,8 +166,9 @@ class MeshObject {
   bool removePolygon(LWPolID id);
   // Removes the given live points and every live polygon that uses one of
   // them; IDs that are not live are skipped. Appends the IDs of the polygons
-  // so removed to droppedPolygons when given. Scans the polygons once when
-  // there is at least one point to remove.
+  // so removed to droppedPolygons when given. Each point knows how many live
+  // polygons use it, so this costs one step a point when none does; only
+  // when a removed point is still in use are the polygons scanned once.
   void removePoints(const std::vector<LWPntID> &points,
                     std::vector<LWPolID> *droppedPolygons = nullptr);
 
@@ -154,16 +177,37 @@ class MeshObject {
   bool hasPoint(LWPntID id) const { return pointLive(id); }
   bool hasPolygon(LWPolID id) const { return polygonSlot(id) != nullptr; }
   // The live element of that ID, or none.
-  std::optional<MeshPoint> point(LWPntID id) const;
-  std::optional<MeshPolygon> polygon(LWPolID id) const;
+  std::optional<MeshPoint> point(LWPntID id) const {
+    if (!pointLive(id)) return std::nullopt;
+    return pointView(id);
+  }
+  std::optional<MeshPolygon> polygon(LWPolID id) const {
+    const PolygonSlot *slot = polygonSlot(id);
+    if (slot == nullptr) return std::nullopt;
+    return polygonView(id, *slot);
+  }
   // The position of a live point (asserts that it is live).
-  const Position &pointPosition(LWPntID id) const;
-  int pointLayer(LWPntID id) const;
+  const Position &pointPosition(LWPntID id) const {
+    assert(pointLive(id));
+    return positions_[id - 1];
+  }
+  int pointLayer(LWPntID id) const {
+    assert(pointLive(id));
+    return wordLayer(pointWords_[id - 1]);
+  }
+  // Whether a point is live, on the layer and not marked for removal.
+  bool pointKeptOnLayer(LWPntID id, int layerNumber) const {
+    return id != 0 && id <= pointWords_.size() &&
+           (pointWords_[id - 1] & (kLive | kRemovalMark | (kLayerMask << kLayerShift))) ==
+               pointWord(layerNumber, kLive);
+  }
   // The layer, surface and point IDs of a live polygon (assert that it is live).
   int polygonLayer(LWPolID id) const;
   int polygonSurface(LWPolID id) const;
   PointIdSpan polygonPoints(LWPolID id) const;
-  bool pointSelected(LWPntID id) const;
+  bool pointSelected(LWPntID id) const {
+    return pointLive(id) && (pointWords_[id - 1] & kSelected) != 0;
+  }
   bool polygonSelected(LWPolID id) const;
 
   // Live element counts, over all layers or of one layer.
@@ -178,7 +222,7 @@ class MeshObject {
 
   // The highest ID handed out so far, staged ones included (0 when none); IDs
   // run from 1 to it.
-  LWPntID lastPointId() const { return static_cast<LWPntID>(pointFlags_.size()); }
+  LWPntID lastPointId() const { return static_cast<LWPntID>(pointWords_.size()); }
   LWPolID lastPolygonId() const { return static_cast<LWPolID>(polygons_.size()); }
 
   // Scans: call visit(const MeshPoint&) / visit(const MeshPolygon&) for every
@@ -187,25 +231,69 @@ class MeshObject {
   void forEachPoint(Visit &&visit) const;
   template <class Visit>
   void forEachPolygon(Visit &&visit) const;
+  // The same, stopping after the first call that returns false; false then.
+  template <class Visit>
+  bool forEachPointWhile(Visit &&visit) const;
+  template <class Visit>
+  bool forEachPolygonWhile(Visit &&visit) const;
   // The live IDs in creation order (a scan).
   std::vector<LWPntID> pointIds() const;
   std::vector<LWPolID> polygonIds() const;
 
  private:
-  // Per point: the flag bits below, its layer and its position, in three
-  // parallel arrays indexed by ID - 1 (27 bytes a point).
-  static constexpr uint8_t kLive = 1;
-  static constexpr uint8_t kSelected = 2;
-  // Per polygon: where its point IDs start in pointPool_ and the rest.
+  // Per point one word and its position, in two parallel arrays indexed by
+  // ID - 1 (28 bytes a point). The word holds the flag bits below, the layer
+  // and how many live polygons use the point (kUsesUnknown once that count
+  // overflowed: from then on only a scan can tell).
+  static constexpr uint32_t kLive = 1;
+  static constexpr uint32_t kSelected = 2;
+  static constexpr uint32_t kRemovalMark = 4;
+  static constexpr int kLayerShift = 3;
+  static constexpr uint32_t kLayerMask = 0x3FF;  // holds kMaxLayer
+  static constexpr int kUsesShift = 13;
+  static constexpr uint32_t kOneUse = uint32_t{1} << kUsesShift;
+  static constexpr uint32_t kUsesUnknown = UINT32_MAX >> kUsesShift;
+  static_assert(kMaxLayer <= static_cast<int>(kLayerMask), "layer bits hold every layer");
+  static constexpr uint32_t pointWord(int layerNumber, uint32_t flags) {
+    return (static_cast<uint32_t>(layerNumber) << kLayerShift) | flags;
+  }
+  static int wordLayer(uint32_t word) { return static_cast<int>((word >> kLayerShift) & kLayerMask); }
+  static uint32_t wordUses(uint32_t word) { return word >> kUsesShift; }
+
+  // Per polygon one 32-byte slot. Up to kInlinePoints point IDs are held in
+  // the slot itself; a larger polygon keeps them in pointPool_, the slot
+  // holding where (and how many) in place of the IDs.
+  static constexpr int kInlinePoints = 4;
+  static constexpr uint8_t kPolygonLive = 1;
+  static constexpr uint8_t kPolygonRemovalMark = 2;
   struct PolygonSlot {
-    LWPntID *points;  // in pointPool_
-    uint32_t pointCount;
+    LWPntID points[kInlinePoints];
     LWID type;
     int32_t surface;
     uint32_t selectStamp;  // selected while above its layer's clearStamp
     uint16_t layer;
-    bool live;
+    uint8_t inlineCount;  // 1 to kInlinePoints, or 0 when the IDs are in the pool
+    uint8_t flags;
   };
+  static_assert(sizeof(PolygonSlot) == 32, "a polygon slot is half a cache line");
+  static int slotPointCount(const PolygonSlot &slot) {
+    return slot.inlineCount != 0 ? slot.inlineCount : static_cast<int>(slot.points[2]);
+  }
+  static const LWPntID *slotPoints(const PolygonSlot &slot) {
+    if (slot.inlineCount != 0) return slot.points;
+    const LWPntID *stored = nullptr;
+    std::memcpy(&stored, slot.points, sizeof stored);
+    return stored;
+  }
+  static LWPntID *slotPoints(PolygonSlot &slot) {
+    return const_cast<LWPntID *>(slotPoints(static_cast<const PolygonSlot &>(slot)));
+  }
+  // A new dead slot on a copy of the points.
+  PolygonSlot newSlot(const LWPntID *points, int count, LWID type, int32_t surface,
+                      int layerNumber);
+  // Counts the slot's points as used by one more or one less live polygon.
+  void addUses(const PolygonSlot &slot);
+  void dropUses(const PolygonSlot &slot);
   struct LayerCounts {
     size_t points = 0;
     size_t polygons = 0;
@@ -215,11 +303,19 @@ class MeshObject {
   };
 
   bool pointLive(LWPntID id) const {
-    return id != 0 && id <= pointFlags_.size() && (pointFlags_[id - 1] & kLive) != 0;
+    return id != 0 && id <= pointWords_.size() && (pointWords_[id - 1] & kLive) != 0;
   }
-  const PolygonSlot *polygonSlot(LWPolID id) const;
-  PolygonSlot *polygonSlot(LWPolID id);
-  bool slotSelected(const PolygonSlot &slot) const;
+  const PolygonSlot *polygonSlot(LWPolID id) const {
+    if (id == 0 || id > polygons_.size()) return nullptr;
+    const PolygonSlot &slot = polygons_[id - 1];
+    return (slot.flags & kPolygonLive) != 0 ? &slot : nullptr;
+  }
+  PolygonSlot *polygonSlot(LWPolID id) {
+    return const_cast<PolygonSlot *>(static_cast<const MeshObject *>(this)->polygonSlot(id));
+  }
+  bool slotSelected(const PolygonSlot &slot) const {
+    return slot.selectStamp > layers_[static_cast<size_t>(slot.layer)].clearStamp;
+  }
   LayerCounts &layer(int layerNumber) {
     assert(layerNumber >= 1 && layerNumber <= kMaxLayer);
     if (static_cast<size_t>(layerNumber) >= layers_.size())
@@ -227,19 +323,28 @@ class MeshObject {
     return layers_[static_cast<size_t>(layerNumber)];
   }
   const LayerCounts &layerCounts(int layer) const;
-  MeshPoint pointView(LWPntID id) const;
-  MeshPolygon polygonView(LWPolID id, const PolygonSlot &slot) const;
+  MeshPoint pointView(LWPntID id) const {
+    const uint32_t word = pointWords_[id - 1];
+    return MeshPoint{id, positions_[id - 1], (word & kSelected) != 0, wordLayer(word)};
+  }
+  MeshPolygon polygonView(LWPolID id, const PolygonSlot &slot) const {
+    return MeshPolygon{id,
+                       slot.type,
+                       slot.surface,
+                       PointIdSpan{slotPoints(slot), slotPointCount(slot)},
+                       slotSelected(slot),
+                       slot.layer};
+  }
 
   std::optional<std::string> name_;
   std::deque<std::string> surfaces_;  // never move, so the views below stay valid
   std::unordered_map<std::string_view, int> surfaceIndex_;
   int primaryLayer_ = 1;
   std::vector<LayerCounts> layers_ = std::vector<LayerCounts>(2);  // [0] unused
-  PagedArray<uint8_t> pointFlags_;                                 // [id - 1]
-  PagedArray<uint16_t> pointLayers_;                               // [id - 1]
+  PagedArray<uint32_t> pointWords_;                                // [id - 1]
   PagedArray<Position> positions_;                                 // [id - 1]
   PagedArray<PolygonSlot> polygons_;                               // [id - 1]
-  PagedPool<LWPntID> pointPool_;  // the point IDs of every polygon ever added
+  PagedPool<LWPntID> pointPool_;  // the point IDs of polygons too large for their slot
   size_t livePoints_ = 0;
   size_t livePolygons_ = 0;
   uint32_t stampCounter_ = 0;
@@ -247,14 +352,40 @@ class MeshObject {
 
 template <class Visit>
 void MeshObject::forEachPoint(Visit &&visit) const {
-  for (size_t i = 0; i < pointFlags_.size(); ++i)
-    if (pointFlags_[i] & kLive) visit(pointView(static_cast<LWPntID>(i + 1)));
+  forEachPointWhile([&](const MeshPoint &point) {
+    visit(point);
+    return true;
+  });
 }
 
 template <class Visit>
 void MeshObject::forEachPolygon(Visit &&visit) const {
-  for (size_t i = 0; i < polygons_.size(); ++i)
-    if (polygons_[i].live) visit(polygonView(static_cast<LWPolID>(i + 1), polygons_[i]));
+  forEachPolygonWhile([&](const MeshPolygon &polygon) {
+    visit(polygon);
+    return true;
+  });
+}
+
+template <class Visit>
+bool MeshObject::forEachPointWhile(Visit &&visit) const {
+  for (size_t i = 0; i < pointWords_.size(); ++i) {
+    const uint32_t word = pointWords_[i];
+    if ((word & kLive) == 0) continue;
+    const MeshPoint point{static_cast<LWPntID>(i + 1), positions_[i], (word & kSelected) != 0,
+                          wordLayer(word)};
+    if (!visit(point)) return false;
+  }
+  return true;
+}
+
+template <class Visit>
+bool MeshObject::forEachPolygonWhile(Visit &&visit) const {
+  for (size_t i = 0; i < polygons_.size(); ++i) {
+    const PolygonSlot &slot = polygons_[i];
+    if ((slot.flags & kPolygonLive) == 0) continue;
+    if (!visit(polygonView(static_cast<LWPolID>(i + 1), slot))) return false;
+  }
+  return true;
 }
 
 // The unit normal of a polygon on the given positions by Newell's method,

@@ -396,6 +396,26 @@ TEST_F(MeshEditTest, DoneWithAnErrorCodeDiscardsEverything) {
   EXPECT_EQ(object.pointPosition(host.journal().addedPoints[0]), (Position{7, 7, 7}));
 }
 
+// What a discarded edit was to remove is untouched and unmarked: a later
+// edit may build on it and remove it as if the first had never asked.
+TEST_F(MeshEditTest, RemovalsOfADiscardedEditLeaveNoTrace) {
+  MeshEditOp *edit = begin();
+  ASSERT_EQ(edit->remPoint(edit->state, 6), EDERR_NONE);
+  ASSERT_EQ(edit->remPoly(edit->state, b), EDERR_NONE);
+  edit->done(edit->state, EDERR_USERABORT, 0);
+
+  edit = begin();
+  EXPECT_EQ(edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_DELETE), 0);
+  const LWPntID onSix[] = {5, 6, 3};
+  EXPECT_NE(edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Wood", 3, onSix), 0u);
+  EXPECT_EQ(edit->remPoly(edit->state, b), EDERR_NONE);
+  edit->done(edit->state, EDERR_NONE, 0);
+  EXPECT_EQ(host.diagnosticCount(), 0u);
+  EXPECT_EQ(host.journal().removedPolygons, (std::vector<LWPolID>{b}));
+  EXPECT_EQ(host.journal().addedPolygons.size(), 1u);
+  EXPECT_TRUE(host.object().hasPoint(6));
+}
+
 TEST_F(MeshEditTest, CallsAfterDoneAreRefused) {
   MeshEditOp *edit = begin();
   edit->done(edit->state, EDERR_NONE, 0);

@@ -143,6 +143,38 @@ TEST(MeshObjectTest, PolygonSelectionSurvivesClearsOfLayers) {
   EXPECT_FALSE(object.setPointSelected(p2, true));
 }
 
+// Each point counts the live polygons on it, so that removing points whose
+// polygons are gone needs no pass over the polygons. The count must stay
+// right for a polygon that names a point twice, and once it overflows,
+// removing the point must still take the polygons left on it.
+TEST(MeshObjectTest, RemovingPointsTakesExactlyThePolygonsStillOnThem) {
+  MeshObject object;
+  const LWPntID p = object.addPoint({0, 0, 0});
+  const LWPntID q = object.addPoint({1, 0, 0});
+  const LWPntID r = object.addPoint({0, 1, 0});
+  const LWPolID twice = object.addPolygon({p, q, p, r}, "S");
+  const LWPolID other = object.addPolygon({q, r, q}, "S");
+  object.removePolygon(twice);
+  std::vector<LWPolID> dropped;
+  object.removePoints({p}, &dropped);
+  EXPECT_TRUE(dropped.empty());
+  EXPECT_TRUE(object.hasPolygon(other));
+  object.removePoints({r}, &dropped);
+  EXPECT_EQ(dropped, (std::vector<LWPolID>{other}));
+  EXPECT_EQ(object.polygonCount(), 0u);
+
+  // More polygons on one point than its count can hold.
+  const LWPntID hub = object.addPoint({5, 5, 5});
+  const LWPntID rim = object.addPoint({6, 5, 5});
+  std::vector<LWPolID> spokes;
+  for (int i = 0; i < 600000; ++i) spokes.push_back(object.addPolygon({hub, rim}, "S"));
+  for (size_t i = 1; i < spokes.size(); ++i) object.removePolygon(spokes[i]);
+  dropped.clear();
+  object.removePoints({hub}, &dropped);
+  EXPECT_EQ(dropped, (std::vector<LWPolID>{spokes[0]}));
+  EXPECT_EQ(object.polygonCount(), 0u);
+}
+
 struct NormalCase {
   const char *name;
   std::vector<Position> positions;
