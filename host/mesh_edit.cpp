@@ -305,6 +305,14 @@ EDError editRemPoly(EDStateRef state, LWPolID id) {
   return EDERR_NONE;
 }
 
+// Drops the buffered writes: the staged elements stay dead, the elements
+// marked for removal stay as they are.
+void discardEdit(st_EDState &edit) {
+  MeshObject &object = edit.host->object();
+  object.discardStaged();
+  object.clearRemovalMarks(edit.removedPoints, edit.removedPolygons);
+}
+
 // Applies the buffered writes in the modeler's order.
 void applyEdit(st_EDState &edit, int selm) {
   Host &host = *edit.host;
@@ -314,45 +322,46 @@ void applyEdit(st_EDState &edit, int selm) {
   for (LWPolID id : edit.removedPolygons)
     if (object.removePolygon(id)) journal.removedPolygons.push_back(id);
   for (LWPntID id : edit.removedPoints) journal.removedPoints.push_back(id);
-  std::vector<LWPolID> dropped;
-  object.removePoints(edit.removedPoints, &dropped);
-  for (LWPolID id : dropped) journal.removedPolygons.push_back(id);
+  std::vector<LWPolID> takenAlong;
+  object.removePoints(edit.removedPoints, &takenAlong);
+  for (LWPolID id : takenAlong) journal.removedPolygons.push_back(id);
 
   if (selm & EDSELM_CLEARCURRENT) object.clearPolygonSelection(edit.layer);
 
-  // The staged points become live under their staged IDs, then the staged
-  // polygons.
-  for (uint32_t i = 0; i < edit.addedPoints; ++i) object.commitPoint(edit.firstStagedPoint + i);
-  journal.addedPoints.appendRun(edit.firstStagedPoint, edit.addedPoints);
-
+  // A polygon added before a later remPoint may have lost a point to it:
+  // it is dropped. The others were checked by addPoly against every removal.
   const bool selectNew = (selm & EDSELM_SELECTNEW) != 0;
-  std::vector<int> resolved(edit.newSurfaces.size(), -1);  // object index of each new surface
-  for (uint32_t i = 0; i < edit.addedPolygons; ++i) {
-    const LWPolID id = edit.firstStagedPolygon + i;
-    if (i < edit.addedPolygonsAtLastPointRemoval) {
-      // addPoly checked the points; only a later remPoint can have taken one.
-      int count = 0;
-      const LWPntID *points = object.stagedPolygonPoints(id, &count);
-      LWPntID lostPoint = 0;
-      for (int k = 0; k < count; ++k)
-        if (!object.hasPoint(points[k])) lostPoint = points[k];
-      if (lostPoint != 0) {
-        diagnose(&edit, "done",
-                 "new polygon dropped: " + pointText(lostPoint) + " was removed in this edit");
-        continue;
-      }
-    }
-    int surface = object.stagedPolygonTag(id);
-    if (surface < 0) {
-      int &index = resolved[static_cast<size_t>(-surface - 1)];
-      if (index < 0) index = object.addSurface(edit.newSurfaces[static_cast<size_t>(-surface - 1)]);
-      surface = index;
-    }
-    const bool committed = object.commitPolygon(id, surface, selectNew);
-    assert(committed);
-    (void)committed;
-    journal.addedPolygons.push_back(id);
+  const LWPolID firstPolygon = edit.firstStagedPolygon;
+  std::vector<bool> dropped;
+  for (uint32_t i = 0; i < edit.addedPolygonsAtLastPointRemoval; ++i) {
+    LWPntID lostPoint = 0;
+    if (!object.stagedPolygonLostPoint(firstPolygon + i, &lostPoint)) continue;
+    diagnose(&edit, "done",
+             "new polygon dropped: " + pointText(lostPoint) + " was removed in this edit");
+    object.dropStagedPolygon(firstPolygon + i);
+    if (dropped.empty()) dropped.resize(edit.addedPolygonsAtLastPointRemoval);
+    dropped[i] = true;
   }
+  // Surfaces the object lacks are added for the polygons that stay, in the
+  // order of their first use.
+  if (!edit.newSurfaces.empty()) {
+    std::vector<int> resolved(edit.newSurfaces.size(), -1);  // object index of each
+    for (uint32_t i = 0; i < edit.addedPolygons; ++i) {
+      if (i < dropped.size() && dropped[i]) continue;
+      const int tag = object.stagedPolygonTag(firstPolygon + i);
+      if (tag >= 0) continue;
+      int &index = resolved[static_cast<size_t>(-tag - 1)];
+      if (index < 0) index = object.addSurface(edit.newSurfaces[static_cast<size_t>(-tag - 1)]);
+      object.setStagedPolygonSurface(firstPolygon + i, index);
+    }
+  }
+  // The staged points and polygons become live under their staged IDs.
+  object.commitStaged(selectNew);
+  journal.addedPoints.appendRun(edit.firstStagedPoint, edit.addedPoints);
+  for (uint32_t i = 0; i < dropped.size(); ++i)
+    if (!dropped[i]) journal.addedPolygons.push_back(firstPolygon + i);
+  const uint32_t checked = static_cast<uint32_t>(dropped.size());
+  journal.addedPolygons.appendRun(firstPolygon + checked, edit.addedPolygons - checked);
   if (selectNew) host.setPolygonSelectionMode(true);
 }
 
@@ -398,7 +407,7 @@ void endMeshEdit(st_EDState &edit, EDError error, int selm) {
   if (error == EDERR_NONE)
     applyEdit(edit, selm);
   else
-    edit.host->object().clearRemovalMarks(edit.removedPoints, edit.removedPolygons);
+    discardEdit(edit);
   EditRecord &record = edit.host->mutableJournal().edits[edit.journalIndex];
   record.end = error == EDERR_NONE ? EditRecord::End::kApplied : EditRecord::End::kDiscarded;
   record.doneError = error;

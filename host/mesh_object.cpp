@@ -35,9 +35,11 @@ LWPntID MeshObject::addPoint(const Position &position) { return addPoint(positio
 
 LWPntID MeshObject::addPoint(const Position &position, int layerNumber) {
   assert(pointWords_.size() + 1 < kFirstProvisionalId);
+  assert(pointLimit_ == pointWords_.size() && "no staged points");
   ++layer(layerNumber).points;
   pointWords_.push_back(pointWord(layerNumber, kLive));
   positions_.push_back(position);
+  ++pointLimit_;
   ++livePoints_;
   return static_cast<LWPntID>(pointWords_.size());
 }
@@ -45,9 +47,11 @@ LWPntID MeshObject::addPoint(const Position &position, int layerNumber) {
 LWPntID MeshObject::addPoints(const Position *positions, size_t count, int layerNumber) {
   if (count == 0) return 0;
   assert(pointWords_.size() + count < kFirstProvisionalId);
+  assert(pointLimit_ == pointWords_.size() && "no staged points");
   layer(layerNumber).points += count;
   pointWords_.append(count, pointWord(layerNumber, kLive));
   positions_.append(positions, count);
+  pointLimit_ = static_cast<uint32_t>(pointWords_.size());
   livePoints_ += count;
   return static_cast<LWPntID>(pointWords_.size() - count + 1);
 }
@@ -74,11 +78,11 @@ LWPolID MeshObject::addPolygon(const LWPntID *points, int count, int surface, LW
   if (count < 1) return 0;
   for (int i = 0; i < count; ++i)
     if (!pointLive(points[i]) || pointLayer(points[i]) != layerNumber) return 0;
+  assert(polygonLimit_ == polygons_.size() && "no staged polygons");
   ++layer(layerNumber).polygons;
   polygons_.push_back(newSlot(points, count, type, surface, layerNumber));
-  PolygonSlot &slot = polygons_.back();
-  slot.flags = kPolygonLive;
-  addUses(slot);
+  addUses(polygons_.back());
+  ++polygonLimit_;
   ++livePolygons_;
   return static_cast<LWPolID>(polygons_.size());
 }
@@ -86,7 +90,8 @@ LWPolID MeshObject::addPolygon(const LWPntID *points, int count, int surface, LW
 MeshObject::PolygonSlot MeshObject::newSlot(const LWPntID *points, int count, LWID type,
                                             int32_t surface, int layerNumber) {
   assert(count >= 1);
-  PolygonSlot slot{{0, 0, 0, 0}, type, surface, 0, static_cast<uint16_t>(layerNumber), 0, 0};
+  PolygonSlot slot{
+      {0, 0, 0, 0}, type, surface, 0, static_cast<uint16_t>(layerNumber), 0, kPolygonLive};
   if (count <= kInlinePoints) {
     std::copy(points, points + count, slot.points);
     slot.inlineCount = static_cast<uint8_t>(count);
@@ -100,6 +105,7 @@ MeshObject::PolygonSlot MeshObject::newSlot(const LWPntID *points, int count, LW
 }
 
 void MeshObject::addUses(const PolygonSlot &slot) {
+  if (!usesCounted_) return;
   const LWPntID *ids = slotPoints(slot);
   const int count = slotPointCount(slot);
   for (int k = 0; k < count; ++k) {
@@ -109,6 +115,7 @@ void MeshObject::addUses(const PolygonSlot &slot) {
 }
 
 void MeshObject::dropUses(const PolygonSlot &slot) {
+  if (!usesCounted_) return;
   const LWPntID *ids = slotPoints(slot);
   const int count = slotPointCount(slot);
   for (int k = 0; k < count; ++k) {
@@ -120,8 +127,8 @@ void MeshObject::dropUses(const PolygonSlot &slot) {
 
 LWPntID MeshObject::stagePoint(const Position &position, int layerNumber) {
   assert(pointWords_.size() + 1 < kFirstProvisionalId);
-  layer(layerNumber);  // checks the number
-  pointWords_.push_back(pointWord(layerNumber, 0));
+  ++layer(layerNumber).stagedPoints;
+  pointWords_.push_back(pointWord(layerNumber, kLive));
   positions_.push_back(position);
   return static_cast<LWPntID>(pointWords_.size());
 }
@@ -130,43 +137,65 @@ LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID type, in
                                  int32_t tag) {
   assert(count >= 1);
   assert(polygons_.size() + 1 < kFirstProvisionalId);
-  layer(layerNumber);  // checks the number
+  ++layer(layerNumber).stagedPolygons;
   polygons_.push_back(newSlot(points, count, type, tag, layerNumber));
+  // The uses count from staging on, so that committing needs no pass.
+  addUses(polygons_.back());
   return static_cast<LWPolID>(polygons_.size());
 }
 
-void MeshObject::commitPoint(LWPntID id) {
-  assert(id >= 1 && id <= pointWords_.size() && (pointWords_[id - 1] & kLive) == 0);
-  uint32_t &word = pointWords_[id - 1];
-  word |= kLive;
-  ++layer(wordLayer(word)).points;
-  ++livePoints_;
-}
-
-bool MeshObject::commitPolygon(LWPolID id, int surface, bool selected) {
-  assert(id >= 1 && id <= polygons_.size() && polygons_[id - 1].flags == 0);
-  assert(surface >= 0 && surface < surfaceCount());
-  PolygonSlot &slot = polygons_[id - 1];
+bool MeshObject::stagedPolygonLostPoint(LWPolID id, LWPntID *lost) const {
+  assert(polygonStaged(id));
+  const PolygonSlot &slot = polygons_[id - 1];
   const LWPntID *ids = slotPoints(slot);
   const int count = slotPointCount(slot);
-  const uint32_t live = pointWord(slot.layer, kLive);
-  for (int k = 0; k < count; ++k) {
-    const LWPntID point = ids[k];
-    if (point == 0 || point > pointWords_.size() ||
-        (pointWords_[point - 1] & (kLive | (kLayerMask << kLayerShift))) != live)
-      return false;
+  *lost = 0;
+  for (int k = 0; k < count; ++k)
+    if ((pointWords_[ids[k] - 1] & kLive) == 0) *lost = ids[k];
+  return *lost != 0;
+}
+
+void MeshObject::dropStagedPolygon(LWPolID id) {
+  assert(polygonStaged(id));
+  PolygonSlot &slot = polygons_[id - 1];
+  if ((slot.flags & kPolygonLive) == 0) return;
+  slot.flags = 0;
+  dropUses(slot);
+  --layer(slot.layer).stagedPolygons;
+}
+
+void MeshObject::commitStaged(bool selectPolygons) {
+  if (selectPolygons) {
+    // Any stamp above the layer's clear stamp means selected (see
+    // setPolygonSelected).
+    for (size_t i = polygonLimit_; i < polygons_.size(); ++i) {
+      PolygonSlot &slot = polygons_[i];
+      if (slot.flags & kPolygonLive) slot.selectStamp = stampCounter_ + 1;
+    }
   }
-  slot.surface = surface;
-  slot.flags = kPolygonLive;
-  addUses(slot);
-  LayerCounts &counts = layer(slot.layer);
-  ++counts.polygons;
-  if (selected) {
-    slot.selectStamp = stampCounter_ + 1;  // see setPolygonSelected
-    ++counts.selectedPolygons;
+  for (LayerCounts &counts : layers_) {
+    counts.points += counts.stagedPoints;
+    counts.polygons += counts.stagedPolygons;
+    if (selectPolygons) counts.selectedPolygons += counts.stagedPolygons;
+    livePoints_ += counts.stagedPoints;
+    livePolygons_ += counts.stagedPolygons;
+    counts.stagedPoints = counts.stagedPolygons = 0;
   }
-  ++livePolygons_;
-  return true;
+  pointLimit_ = static_cast<uint32_t>(pointWords_.size());
+  polygonLimit_ = static_cast<uint32_t>(polygons_.size());
+}
+
+void MeshObject::discardStaged() {
+  for (size_t i = polygonLimit_; i < polygons_.size(); ++i) {
+    PolygonSlot &slot = polygons_[i];
+    if ((slot.flags & kPolygonLive) == 0) continue;
+    slot.flags = 0;
+    dropUses(slot);
+  }
+  for (size_t i = pointLimit_; i < pointWords_.size(); ++i) pointWords_[i] &= ~kLive;
+  for (LayerCounts &counts : layers_) counts.stagedPoints = counts.stagedPolygons = 0;
+  pointLimit_ = static_cast<uint32_t>(pointWords_.size());
+  polygonLimit_ = static_cast<uint32_t>(polygons_.size());
 }
 
 bool MeshObject::markPointRemoval(LWPntID id) {
@@ -250,8 +279,18 @@ bool MeshObject::removePolygon(LWPolID id) {
   return true;
 }
 
+void MeshObject::countUses() {
+  usesCounted_ = true;
+  polygons_.forEach([this](const PolygonSlot &slot) {
+    if (slot.flags & kPolygonLive) addUses(slot);  // live or staged
+  });
+}
+
 void MeshObject::removePoints(const std::vector<LWPntID> &points,
                               std::vector<LWPolID> *droppedPolygons) {
+  if (!usesCounted_ && std::any_of(points.begin(), points.end(),
+                                   [this](LWPntID id) { return pointLive(id); }))
+    countUses();
   bool stillUsed = false;
   for (LWPntID id : points) {
     if (!pointLive(id)) continue;
@@ -269,7 +308,7 @@ void MeshObject::removePoints(const std::vector<LWPntID> &points,
   // A polygon on a removed point must go too. The store keeps no list of a
   // point's polygons (it would cost more than the polygons themselves), so
   // this is one pass over the polygons.
-  for (size_t i = 0; i < polygons_.size(); ++i) {
+  for (size_t i = 0; i < polygonLimit_; ++i) {
     const PolygonSlot &slot = polygons_[i];
     if ((slot.flags & kPolygonLive) == 0) continue;
     const LWPntID *ids = slotPoints(slot);

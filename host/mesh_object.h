@@ -110,34 +110,41 @@ class MeshObject {
   LWPolID addPolygon(const LWPntID *points, int count, int surface, LWID type, int layer);
 
   // ---- Staging, for the host's mesh edits ----
-  // A staged element is stored under the ID it will have but is not live: no
-  // read, count or scan sees it until it is committed, and one that is never
-  // committed stays dead (its ID is not used again). Staging copies nothing
-  // when the edit applies.
+  // A staged element is stored under the ID it will have, after every ID
+  // of a live element, but is not live: no read, count or scan sees it until
+  // it is committed. Committing makes all staged elements live at once by
+  // moving the limit below which IDs can be live, so that it touches none of
+  // them; one that is discarded or dropped stays dead (its ID is not used
+  // again). Building the object (addPoint, addPolygon) must wait until the
+  // staged elements are committed or discarded.
 
   // Stages a point on the layer; returns its ID.
   LWPntID stagePoint(const Position &position, int layer);
-  // Stages a polygon (count >= 1) on any point IDs, which commitPolygon
-  // checks. `tag` is kept for the stager (stagedPolygonTag) until the commit
-  // gives the surface. Returns its ID.
+  // Stages a polygon (count >= 1) on points that are live or staged.
+  // `tag` is kept for the stager (stagedPolygonTag) until it sets the
+  // surface. Returns its ID.
   LWPolID stagePolygon(const LWPntID *points, int count, LWID type, int layer, int32_t tag);
-  // A staged polygon's point IDs, to be rewritten before its commit, and its tag.
-  LWPntID *stagedPolygonPoints(LWPolID id, int *count) {
-    assert(id >= 1 && id <= polygons_.size() && polygons_[id - 1].flags == 0);
-    PolygonSlot &slot = polygons_[id - 1];
-    *count = slotPointCount(slot);
-    return slotPoints(slot);
-  }
+  bool polygonStaged(LWPolID id) const { return id > polygonLimit_ && id <= polygons_.size(); }
+  // A staged polygon's tag, or its surface once set.
   int32_t stagedPolygonTag(LWPolID id) const {
-    assert(id >= 1 && id <= polygons_.size() && polygons_[id - 1].flags == 0);
+    assert(polygonStaged(id));
     return polygons_[id - 1].surface;  // a staged polygon keeps its tag there
   }
-  // Makes a staged point live, unselected.
-  void commitPoint(LWPntID id);
-  // Makes a staged polygon live on the surface (0 <= surface <
-  // surfaceCount()), selected or not; false, and it stays dead, when one of
-  // its points is not a live point of its layer.
-  bool commitPolygon(LWPolID id, int surface, bool selected = false);
+  // Whether a live or staged polygon (of any layer) names a point that was
+  // removed since it was staged.
+  bool stagedPolygonLostPoint(LWPolID id, LWPntID *lost) const;
+  // Gives a staged polygon its surface (0 <= surface < surfaceCount()).
+  void setStagedPolygonSurface(LWPolID id, int surface) {
+    assert(polygonStaged(id) && surface >= 0 && surface < surfaceCount());
+    polygons_[id - 1].surface = surface;
+  }
+  // Keeps a staged polygon from ever becoming live.
+  void dropStagedPolygon(LWPolID id);
+  // Makes every staged point and every staged polygon not dropped live,
+  // unselected or (the polygons) selected. Constant time unless selected.
+  void commitStaged(bool selectPolygons);
+  // Drops every staged element; one step per element.
+  void discardStaged();
 
   // Marks of the one open mesh edit: the live elements it will remove.
   // Marking is constant time; true when the element was not marked yet. The
@@ -166,9 +173,11 @@ class MeshObject {
   bool removePolygon(LWPolID id);
   // Removes the given live points and every live polygon that uses one of
   // them; IDs that are not live are skipped. Appends the IDs of the polygons
-  // so removed to droppedPolygons when given. Each point knows how many live
-  // polygons use it, so this costs one step a point when none does; only
-  // when a removed point is still in use are the polygons scanned once.
+  // so removed to droppedPolygons when given. From the first removal of a
+  // point on, each point knows how many polygons use it (counting them is
+  // one pass over the polygons, once in the object's life), so this costs
+  // one step a point when none of them is in use; only when a removed point
+  // is still in use are the polygons scanned once.
   void removePoints(const std::vector<LWPntID> &points,
                     std::vector<LWPolID> *droppedPolygons = nullptr);
 
@@ -197,7 +206,7 @@ class MeshObject {
   }
   // Whether a point is live, on the layer and not marked for removal.
   bool pointKeptOnLayer(LWPntID id, int layerNumber) const {
-    return id != 0 && id <= pointWords_.size() &&
+    return id - 1 < pointLimit_ &&
            (pointWords_[id - 1] & (kLive | kRemovalMark | (kLayerMask << kLayerShift))) ==
                pointWord(layerNumber, kLive);
   }
@@ -243,8 +252,9 @@ class MeshObject {
  private:
   // Per point one word and its position, in two parallel arrays indexed by
   // ID - 1 (28 bytes a point). The word holds the flag bits below, the layer
-  // and how many live polygons use the point (kUsesUnknown once that count
-  // overflowed: from then on only a scan can tell).
+  // and, once counting began (usesCounted_), how many live or staged
+  // polygons use the point (kUsesUnknown once that count overflowed: from
+  // then on only a scan can tell).
   static constexpr uint32_t kLive = 1;
   static constexpr uint32_t kSelected = 2;
   static constexpr uint32_t kRemovalMark = 4;
@@ -291,22 +301,28 @@ class MeshObject {
   // A new dead slot on a copy of the points.
   PolygonSlot newSlot(const LWPntID *points, int count, LWID type, int32_t surface,
                       int layerNumber);
-  // Counts the slot's points as used by one more or one less live polygon.
+  // Counts the slot's points as used by one more or one less live or staged
+  // polygon, once the uses are counted at all.
   void addUses(const PolygonSlot &slot);
   void dropUses(const PolygonSlot &slot);
+  // Counts the uses of every live or staged polygon and keeps them counted.
+  void countUses();
   struct LayerCounts {
     size_t points = 0;
     size_t polygons = 0;
+    size_t stagedPoints = 0;
+    size_t stagedPolygons = 0;  // not dropped
     size_t selectedPoints = 0;
     size_t selectedPolygons = 0;
     uint32_t clearStamp = 0;
   };
 
+  // Live: below the limit (so not staged) and flagged live.
   bool pointLive(LWPntID id) const {
-    return id != 0 && id <= pointWords_.size() && (pointWords_[id - 1] & kLive) != 0;
+    return id - 1 < pointLimit_ && (pointWords_[id - 1] & kLive) != 0;
   }
   const PolygonSlot *polygonSlot(LWPolID id) const {
-    if (id == 0 || id > polygons_.size()) return nullptr;
+    if (id - 1 >= polygonLimit_) return nullptr;
     const PolygonSlot &slot = polygons_[id - 1];
     return (slot.flags & kPolygonLive) != 0 ? &slot : nullptr;
   }
@@ -345,6 +361,10 @@ class MeshObject {
   PagedArray<Position> positions_;                                 // [id - 1]
   PagedArray<PolygonSlot> polygons_;                               // [id - 1]
   PagedPool<LWPntID> pointPool_;  // the point IDs of polygons too large for their slot
+  // IDs up to these limits can be live; those above are staged.
+  bool usesCounted_ = false;  // the point words' use counts are kept
+  uint32_t pointLimit_ = 0;
+  uint32_t polygonLimit_ = 0;
   size_t livePoints_ = 0;
   size_t livePolygons_ = 0;
   uint32_t stampCounter_ = 0;
@@ -368,7 +388,7 @@ void MeshObject::forEachPolygon(Visit &&visit) const {
 
 template <class Visit>
 bool MeshObject::forEachPointWhile(Visit &&visit) const {
-  for (size_t i = 0; i < pointWords_.size(); ++i) {
+  for (size_t i = 0; i < pointLimit_; ++i) {
     const uint32_t word = pointWords_[i];
     if ((word & kLive) == 0) continue;
     const MeshPoint point{static_cast<LWPntID>(i + 1), positions_[i], (word & kSelected) != 0,
@@ -380,7 +400,7 @@ bool MeshObject::forEachPointWhile(Visit &&visit) const {
 
 template <class Visit>
 bool MeshObject::forEachPolygonWhile(Visit &&visit) const {
-  for (size_t i = 0; i < polygons_.size(); ++i) {
+  for (size_t i = 0; i < polygonLimit_; ++i) {
     const PolygonSlot &slot = polygons_[i];
     if ((slot.flags & kPolygonLive) == 0) continue;
     if (!visit(polygonView(static_cast<LWPolID>(i + 1), slot))) return false;

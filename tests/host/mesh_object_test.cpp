@@ -143,12 +143,18 @@ TEST(MeshObjectTest, PolygonSelectionSurvivesClearsOfLayers) {
   EXPECT_FALSE(object.setPointSelected(p2, true));
 }
 
-// Each point counts the live polygons on it, so that removing points whose
-// polygons are gone needs no pass over the polygons. The count must stay
-// right for a polygon that names a point twice, and once it overflows,
+// From the first point removal on, each point counts the polygons on it, so
+// that removing points whose polygons are gone needs no pass over the
+// polygons. The count must be right for polygons added before and after
+// it began, for a polygon that names a point twice, and once it overflows,
 // removing the point must still take the polygons left on it.
 TEST(MeshObjectTest, RemovingPointsTakesExactlyThePolygonsStillOnThem) {
   MeshObject object;
+  const LWPntID before = object.addPoint({9, 9, 9});
+  const LWPntID spare = object.addPoint({8, 8, 8});
+  const LWPolID early = object.addPolygon({before}, "S");
+  object.removePoints({spare});
+  EXPECT_TRUE(object.hasPolygon(early));
   const LWPntID p = object.addPoint({0, 0, 0});
   const LWPntID q = object.addPoint({1, 0, 0});
   const LWPntID r = object.addPoint({0, 1, 0});
@@ -159,8 +165,8 @@ TEST(MeshObjectTest, RemovingPointsTakesExactlyThePolygonsStillOnThem) {
   object.removePoints({p}, &dropped);
   EXPECT_TRUE(dropped.empty());
   EXPECT_TRUE(object.hasPolygon(other));
-  object.removePoints({r}, &dropped);
-  EXPECT_EQ(dropped, (std::vector<LWPolID>{other}));
+  object.removePoints({r, before}, &dropped);
+  EXPECT_EQ(dropped, (std::vector<LWPolID>{early, other}));
   EXPECT_EQ(object.polygonCount(), 0u);
 
   // More polygons on one point than its count can hold.
