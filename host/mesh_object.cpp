@@ -81,6 +81,7 @@ LWPolID MeshObject::addPolygon(const LWPntID *points, int count, int surface, LW
   assert(polygonLimit_ == polygons_.size() && "no staged polygons");
   ++layer(layerNumber).polygons;
   polygons_.push_back(newSlot(points, count, type, surface, layerNumber));
+  slotAdded();
   addUses(polygons_.back());
   ++polygonLimit_;
   ++livePolygons_;
@@ -139,6 +140,7 @@ LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID type, in
   assert(polygons_.size() + 1 < kFirstProvisionalId);
   ++layer(layerNumber).stagedPolygons;
   polygons_.push_back(newSlot(points, count, type, tag, layerNumber));
+  slotAdded();
   // The uses count from staging on, so that committing needs no pass.
   addUses(polygons_.back());
   return static_cast<LWPolID>(polygons_.size());
@@ -162,6 +164,7 @@ void MeshObject::dropStagedPolygon(LWPolID id) {
   slot.flags = 0;
   dropUses(slot);
   --layer(slot.layer).stagedPolygons;
+  slotDied(id - 1);
 }
 
 void MeshObject::commitStaged(bool selectPolygons) {
@@ -169,8 +172,8 @@ void MeshObject::commitStaged(bool selectPolygons) {
     // Any stamp above the layer's clear stamp means selected (see
     // setPolygonSelected).
     for (size_t i = polygonLimit_; i < polygons_.size(); ++i) {
-      PolygonSlot &slot = polygons_[i];
-      if (slot.flags & kPolygonLive) slot.selectStamp = stampCounter_ + 1;
+      PolygonSlot *slot = polygons_.find(i);  // none where all were dropped
+      if (slot != nullptr && (slot->flags & kPolygonLive)) slot->selectStamp = stampCounter_ + 1;
     }
   }
   for (LayerCounts &counts : layers_) {
@@ -187,10 +190,11 @@ void MeshObject::commitStaged(bool selectPolygons) {
 
 void MeshObject::discardStaged() {
   for (size_t i = polygonLimit_; i < polygons_.size(); ++i) {
-    PolygonSlot &slot = polygons_[i];
-    if ((slot.flags & kPolygonLive) == 0) continue;
-    slot.flags = 0;
-    dropUses(slot);
+    PolygonSlot *slot = polygons_.find(i);
+    if (slot == nullptr || (slot->flags & kPolygonLive) == 0) continue;
+    slot->flags = 0;
+    dropUses(*slot);
+    slotDied(i);
   }
   for (size_t i = pointLimit_; i < pointWords_.size(); ++i) pointWords_[i] &= ~kLive;
   for (LayerCounts &counts : layers_) counts.stagedPoints = counts.stagedPolygons = 0;
@@ -276,6 +280,7 @@ bool MeshObject::removePolygon(LWPolID id) {
   slot->flags = 0;
   dropUses(*slot);
   --livePolygons_;
+  slotDied(id - 1);
   return true;
 }
 
@@ -284,6 +289,18 @@ void MeshObject::countUses() {
   polygons_.forEach([this](const PolygonSlot &slot) {
     if (slot.flags & kPolygonLive) addUses(slot);  // live or staged
   });
+}
+
+void MeshObject::slotAdded() {
+  const size_t page = (polygons_.size() - 1) >> PagedArray<PolygonSlot>::kPageBits;
+  if (page >= slotsInUse_.size()) slotsInUse_.resize(page + 1, 0);
+  ++slotsInUse_[page];
+}
+
+void MeshObject::slotDied(size_t index) {
+  const size_t page = index >> PagedArray<PolygonSlot>::kPageBits;
+  assert(slotsInUse_[page] > 0);
+  if (--slotsInUse_[page] == 0 && polygons_.pageFullAt(index)) polygons_.releasePageOf(index);
 }
 
 void MeshObject::removePoints(const std::vector<LWPntID> &points,
@@ -309,8 +326,10 @@ void MeshObject::removePoints(const std::vector<LWPntID> &points,
   // point's polygons (it would cost more than the polygons themselves), so
   // this is one pass over the polygons.
   for (size_t i = 0; i < polygonLimit_; ++i) {
-    const PolygonSlot &slot = polygons_[i];
-    if ((slot.flags & kPolygonLive) == 0) continue;
+    // Found afresh each time: removing a polygon may give its page back.
+    const PolygonSlot *found = polygons_.find(i);
+    if (found == nullptr || (found->flags & kPolygonLive) == 0) continue;
+    const PolygonSlot &slot = *found;
     const LWPntID *ids = slotPoints(slot);
     const int count = slotPointCount(slot);
     for (int k = 0; k < count; ++k) {

@@ -25,7 +25,8 @@ using Position = std::array<double, 3>;
 constexpr uint32_t kFirstProvisionalId = 0x80000000u;
 
 // The point IDs of one polygon, in the polygon's order. The view points into
-// the object's storage, which never moves: it is valid for the object's life.
+// the object's storage, which never moves: it is valid while the polygon is
+// live (the storage of polygons that are all removed is given back).
 struct PointIdSpan {
   const LWPntID *data = nullptr;
   int size = 0;
@@ -307,6 +308,10 @@ class MeshObject {
   void dropUses(const PolygonSlot &slot);
   // Counts the uses of every live or staged polygon and keeps them counted.
   void countUses();
+  // Counts a new slot (the last) or one that died on the page it is on; a
+  // full page whose slots all died is given back to the system.
+  void slotAdded();
+  void slotDied(size_t index);
   struct LayerCounts {
     size_t points = 0;
     size_t polygons = 0;
@@ -323,8 +328,8 @@ class MeshObject {
   }
   const PolygonSlot *polygonSlot(LWPolID id) const {
     if (id - 1 >= polygonLimit_) return nullptr;
-    const PolygonSlot &slot = polygons_[id - 1];
-    return (slot.flags & kPolygonLive) != 0 ? &slot : nullptr;
+    const PolygonSlot *slot = polygons_.find(id - 1);
+    return slot != nullptr && (slot->flags & kPolygonLive) != 0 ? slot : nullptr;
   }
   PolygonSlot *polygonSlot(LWPolID id) {
     return const_cast<PolygonSlot *>(static_cast<const MeshObject *>(this)->polygonSlot(id));
@@ -360,6 +365,7 @@ class MeshObject {
   PagedArray<uint32_t> pointWords_;                                // [id - 1]
   PagedArray<Position> positions_;                                 // [id - 1]
   PagedArray<PolygonSlot> polygons_;                               // [id - 1]
+  std::vector<uint32_t> slotsInUse_;  // live or staged slots on each page of polygons_
   PagedPool<LWPntID> pointPool_;  // the point IDs of polygons too large for their slot
   // IDs up to these limits can be live; those above are staged.
   bool usesCounted_ = false;  // the point words' use counts are kept
@@ -401,9 +407,9 @@ bool MeshObject::forEachPointWhile(Visit &&visit) const {
 template <class Visit>
 bool MeshObject::forEachPolygonWhile(Visit &&visit) const {
   for (size_t i = 0; i < polygonLimit_; ++i) {
-    const PolygonSlot &slot = polygons_[i];
-    if ((slot.flags & kPolygonLive) == 0) continue;
-    if (!visit(polygonView(static_cast<LWPolID>(i + 1), slot))) return false;
+    const PolygonSlot *slot = polygons_.find(i);
+    if (slot == nullptr || (slot->flags & kPolygonLive) == 0) continue;
+    if (!visit(polygonView(static_cast<LWPolID>(i + 1), *slot))) return false;
   }
   return true;
 }

@@ -230,6 +230,27 @@ TEST_F(MeshEditTest, PointRemovedAfterItsAddPolyDropsThePolygon) {
   EXPECT_EQ(host.object().polygonIds(), (std::vector<LWPolID>{b, c}));
 }
 
+// Enough dropped polygons that whole pages of their storage are given back
+// before the others are selected.
+TEST_F(MeshEditTest, ManyDroppedPolygonsAndSelectedOnes) {
+  MeshEditOp *edit = begin();
+  const LWPntID onFour[] = {1, 2, 4};
+  constexpr int kDropped = 200000;
+  for (int i = 0; i < kDropped; ++i)
+    edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Wood", 3, onFour);
+  edit->remPoint(edit->state, 4);
+  const LWPntID onFive[] = {2, 3, 5};
+  ASSERT_NE(edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Wood", 3, onFive), 0u);
+  edit->done(edit->state, EDERR_NONE, EDSELM_SELECTNEW);
+  EXPECT_EQ(host.diagnosticCount(), static_cast<size_t>(kDropped));
+  ASSERT_EQ(host.journal().addedPolygons.size(), 1u);
+  const LWPolID added = host.journal().addedPolygons[0];
+  EXPECT_EQ(added, host.object().lastPolygonId());
+  EXPECT_TRUE(host.object().polygonSelected(added));
+  EXPECT_EQ(host.object().selectedPolygonCount(1), 1u);
+  EXPECT_EQ(host.object().polygonCount(1), 2u);  // A went with point 4
+}
+
 TEST_F(MeshEditTest, RemovalsOfUnknownOrForeignElementsAreRefused) {
   MeshEditOp *edit = begin();
   EXPECT_EQ(edit->remPoint(edit->state, 0), EDERR_BADARGS);

@@ -71,6 +71,34 @@ TEST(MeshObjectTest, LargeBatchesReadBackAcrossPages) {
   EXPECT_EQ(object.polygonCount(), quads.size() + 2);
 }
 
+// The storage of polygons that are all removed is given back a page at a
+// time; the IDs stay dead, and a page with one polygon left keeps it whole.
+TEST(MeshObjectTest, RemovedPolygonsStayGoneWhenTheirStorageIsGivenBack) {
+  MeshObject object;
+  const LWPntID p = object.addPoint({0, 0, 0});
+  const LWPntID q = object.addPoint({1, 0, 0});
+  constexpr LWPolID kPolygons = 300000;  // several pages of storage
+  for (LWPolID i = 1; i <= kPolygons; ++i) ASSERT_EQ(object.addPolygon({p, q}, "S"), i);
+  const LWPolID kept = 100000;
+  for (LWPolID i = 1; i <= kPolygons; ++i) {
+    if (i == kept) continue;
+    ASSERT_TRUE(object.removePolygon(i));
+  }
+  EXPECT_EQ(object.polygonIds(), (std::vector<LWPolID>{kept}));
+  for (LWPolID id : {LWPolID{1}, LWPolID{99999}, LWPolID{100001}, kPolygons}) {
+    EXPECT_FALSE(object.polygon(id).has_value()) << id;
+    EXPECT_FALSE(object.removePolygon(id)) << id;
+    EXPECT_FALSE(object.setPolygonSelected(id, true)) << id;
+  }
+  EXPECT_EQ(object.polygon(kept)->points.toVector(), (std::vector<LWPntID>{p, q}));
+  const LWPolID next = object.addPolygon({q, p}, "S");
+  EXPECT_EQ(next, kPolygons + 1);
+  std::vector<LWPolID> dropped;
+  object.removePoints({q}, &dropped);
+  EXPECT_EQ(dropped, (std::vector<LWPolID>{kept, next}));
+  EXPECT_EQ(object.polygonCount(), 0u);
+}
+
 TEST(MeshObjectTest, AddPolygonRefusesBadPoints) {
   MeshObject object;
   const LWPntID p = object.addPoint({0, 0, 0});
