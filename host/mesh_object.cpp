@@ -91,11 +91,25 @@ LWPolID MeshObject::addPolygon(const LWPntID *points, int count, int surface, LW
 MeshObject::PolygonSlot MeshObject::newSlot(const LWPntID *points, int count, LWID type,
                                             int32_t surface, int layerNumber) {
   assert(count >= 1);
-  PolygonSlot slot{
-      {0, 0, 0, 0}, type, surface, 0, static_cast<uint16_t>(layerNumber), 0, kPolygonLive};
-  if (count <= kInlinePoints) {
+  // Polygons come in few types, mostly one after another of the same.
+  uint32_t typeIndex = lastTypeIndex_;
+  if (typeIndex >= types_.size() || types_[typeIndex] != type) {
+    typeIndex = static_cast<uint32_t>(std::find(types_.begin(), types_.end(), type) - types_.begin());
+    if (typeIndex == types_.size() && types_.size() < kTypesInSlots) types_.push_back(type);
+    if (typeIndex >= kTypesInSlots) {
+      typeIndex = kTypesInSlots;
+      typeOverflow_[static_cast<uint32_t>(polygons_.size())] = type;  // the slot's index-to-be
+    } else {
+      lastTypeIndex_ = typeIndex;
+    }
+  }
+  const bool inSlot = count <= kInlinePoints;
+  const uint32_t bits = static_cast<uint32_t>(layerNumber) |
+                       (inSlot ? static_cast<uint32_t>(count) << kSlotCountShift : 0) |
+                       kPolygonLive | typeIndex << kSlotTypeShift;
+  PolygonSlot slot{{0, 0, 0, 0}, surface, 0, bits};
+  if (inSlot) {
     std::copy(points, points + count, slot.points);
-    slot.inlineCount = static_cast<uint8_t>(count);
   } else {
     LWPntID *stored = pointPool_.allocate(static_cast<size_t>(count));
     std::copy(points, points + count, stored);
@@ -160,10 +174,11 @@ bool MeshObject::stagedPolygonLostPoint(LWPolID id, LWPntID *lost) const {
 void MeshObject::dropStagedPolygon(LWPolID id) {
   assert(polygonStaged(id));
   PolygonSlot &slot = polygons_[id - 1];
-  if ((slot.flags & kPolygonLive) == 0) return;
-  slot.flags = 0;
+  if ((slot.bits & kPolygonLive) == 0) return;
+  slot.bits &= ~(kPolygonLive | kPolygonRemovalMark);
   dropUses(slot);
-  --layer(slot.layer).stagedPolygons;
+  --layer(slotLayer(slot)).stagedPolygons;
+  forgetType(id - 1, slot);
   slotDied(id - 1);
 }
 
@@ -173,7 +188,7 @@ void MeshObject::commitStaged(bool selectPolygons) {
     // setPolygonSelected).
     for (size_t i = polygonLimit_; i < polygons_.size(); ++i) {
       PolygonSlot *slot = polygons_.find(i);  // none where all were dropped
-      if (slot != nullptr && (slot->flags & kPolygonLive)) slot->selectStamp = stampCounter_ + 1;
+      if (slot != nullptr && (slot->bits & kPolygonLive)) slot->selectStamp = stampCounter_ + 1;
     }
   }
   for (LayerCounts &counts : layers_) {
@@ -191,9 +206,10 @@ void MeshObject::commitStaged(bool selectPolygons) {
 void MeshObject::discardStaged() {
   for (size_t i = polygonLimit_; i < polygons_.size(); ++i) {
     PolygonSlot *slot = polygons_.find(i);
-    if (slot == nullptr || (slot->flags & kPolygonLive) == 0) continue;
-    slot->flags = 0;
+    if (slot == nullptr || (slot->bits & kPolygonLive) == 0) continue;
+    slot->bits &= ~(kPolygonLive | kPolygonRemovalMark);
     dropUses(*slot);
+    forgetType(i, *slot);
     slotDied(i);
   }
   for (size_t i = pointLimit_; i < pointWords_.size(); ++i) pointWords_[i] &= ~kLive;
@@ -213,8 +229,8 @@ bool MeshObject::markPointRemoval(LWPntID id) {
 bool MeshObject::markPolygonRemoval(LWPolID id) {
   PolygonSlot *slot = polygonSlot(id);
   assert(slot != nullptr);
-  if (slot->flags & kPolygonRemovalMark) return false;
-  slot->flags |= kPolygonRemovalMark;
+  if (slot->bits & kPolygonRemovalMark) return false;
+  slot->bits |= kPolygonRemovalMark;
   return true;
 }
 
@@ -223,7 +239,7 @@ void MeshObject::clearRemovalMarks(const std::vector<LWPntID> &points,
   for (LWPntID id : points)
     if (pointLive(id)) pointWords_[id - 1] &= ~kRemovalMark;
   for (LWPolID id : polygons)
-    if (PolygonSlot *slot = polygonSlot(id)) slot->flags &= static_cast<uint8_t>(~kPolygonRemovalMark);
+    if (PolygonSlot *slot = polygonSlot(id)) slot->bits &= ~kPolygonRemovalMark;
 }
 
 void MeshObject::reserveMore(size_t points, size_t polygons, size_t corners) {
@@ -251,7 +267,7 @@ bool MeshObject::setPolygonSelected(LWPolID id, bool selected) {
   PolygonSlot *slot = polygonSlot(id);
   if (slot == nullptr) return false;
   if (slotSelected(*slot) == selected) return true;
-  LayerCounts &counts = layer(slot->layer);
+  LayerCounts &counts = layer(slotLayer(*slot));
   if (selected) {
     // Any stamp above the layer's clear stamp means selected; the next clear
     // of any layer takes a stamp at least this high, which deselects it.
@@ -274,12 +290,13 @@ void MeshObject::clearPolygonSelection(int layerNumber) {
 bool MeshObject::removePolygon(LWPolID id) {
   PolygonSlot *slot = polygonSlot(id);
   if (slot == nullptr) return false;
-  LayerCounts &counts = layer(slot->layer);
+  LayerCounts &counts = layer(slotLayer(*slot));
   if (slotSelected(*slot)) --counts.selectedPolygons;
   --counts.polygons;
-  slot->flags = 0;
+  slot->bits &= ~(kPolygonLive | kPolygonRemovalMark);
   dropUses(*slot);
   --livePolygons_;
+  forgetType(id - 1, *slot);
   slotDied(id - 1);
   return true;
 }
@@ -287,7 +304,7 @@ bool MeshObject::removePolygon(LWPolID id) {
 void MeshObject::countUses() {
   usesCounted_ = true;
   polygons_.forEach([this](const PolygonSlot &slot) {
-    if (slot.flags & kPolygonLive) addUses(slot);  // live or staged
+    if (slot.bits & kPolygonLive) addUses(slot);  // live or staged
   });
 }
 
@@ -328,7 +345,7 @@ void MeshObject::removePoints(const std::vector<LWPntID> &points,
   for (size_t i = 0; i < polygonLimit_; ++i) {
     // Found afresh each time: removing a polygon may give its page back.
     const PolygonSlot *found = polygons_.find(i);
-    if (found == nullptr || (found->flags & kPolygonLive) == 0) continue;
+    if (found == nullptr || (found->bits & kPolygonLive) == 0) continue;
     const PolygonSlot &slot = *found;
     const LWPntID *ids = slotPoints(slot);
     const int count = slotPointCount(slot);
@@ -345,7 +362,7 @@ void MeshObject::removePoints(const std::vector<LWPntID> &points,
 int MeshObject::polygonLayer(LWPolID id) const {
   const PolygonSlot *slot = polygonSlot(id);
   assert(slot != nullptr);
-  return slot->layer;
+  return slotLayer(*slot);
 }
 
 int MeshObject::polygonSurface(LWPolID id) const {

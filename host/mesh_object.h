@@ -271,27 +271,47 @@ class MeshObject {
   static int wordLayer(uint32_t word) { return static_cast<int>((word >> kLayerShift) & kLayerMask); }
   static uint32_t wordUses(uint32_t word) { return word >> kUsesShift; }
 
-  // Per polygon one 32-byte slot. Up to kInlinePoints point IDs are held in
+  // Per polygon one 28-byte slot. Up to kInlinePoints point IDs are held in
   // the slot itself; a larger polygon keeps them in pointPool_, the slot
-  // holding where (and how many) in place of the IDs.
+  // holding where (and how many) in place of the IDs. The type is an index
+  // into types_, the object's list of the types its polygons have; past
+  // kTypesInSlots types a polygon's type is kept in typeOverflow_ instead.
   static constexpr int kInlinePoints = 4;
-  static constexpr uint8_t kPolygonLive = 1;
-  static constexpr uint8_t kPolygonRemovalMark = 2;
+  static constexpr uint32_t kTypesInSlots = 255;  // index kTypesInSlots: in typeOverflow_
+  // The bits of a slot: the layer, the number of point IDs in the slot (1
+  // to kInlinePoints, or 0 when they are in the pool), two flags and the
+  // type index. One plain word, written whole.
+  static constexpr uint32_t kSlotLayerMask = 0x3FF;
+  static constexpr int kSlotCountShift = 10;
+  static constexpr uint32_t kPolygonLive = uint32_t{1} << 13;
+  static constexpr uint32_t kPolygonRemovalMark = uint32_t{1} << 14;
+  static constexpr int kSlotTypeShift = 16;
   struct PolygonSlot {
     LWPntID points[kInlinePoints];
-    LWID type;
     int32_t surface;
     uint32_t selectStamp;  // selected while above its layer's clearStamp
-    uint16_t layer;
-    uint8_t inlineCount;  // 1 to kInlinePoints, or 0 when the IDs are in the pool
-    uint8_t flags;
+    uint32_t bits;
   };
-  static_assert(sizeof(PolygonSlot) == 32, "a polygon slot is half a cache line");
+  static_assert(sizeof(PolygonSlot) == 28, "a polygon slot takes 28 bytes");
+  static_assert(kMaxLayer <= static_cast<int>(kSlotLayerMask), "the layer bits hold every layer");
+  static int slotLayer(const PolygonSlot &slot) {
+    return static_cast<int>(slot.bits & kSlotLayerMask);
+  }
+  static int slotInlineCount(const PolygonSlot &slot) {
+    return static_cast<int>((slot.bits >> kSlotCountShift) & 7);
+  }
+  static uint32_t slotTypeIndex(const PolygonSlot &slot) { return slot.bits >> kSlotTypeShift; }
+  // The type of the slot of that index.
+  LWID slotType(size_t index, const PolygonSlot &slot) const {
+    if (slotTypeIndex(slot) != kTypesInSlots) return types_[slotTypeIndex(slot)];
+    return typeOverflow_.at(static_cast<uint32_t>(index));
+  }
   static int slotPointCount(const PolygonSlot &slot) {
-    return slot.inlineCount != 0 ? slot.inlineCount : static_cast<int>(slot.points[2]);
+    const int inSlot = slotInlineCount(slot);
+    return inSlot != 0 ? inSlot : static_cast<int>(slot.points[2]);
   }
   static const LWPntID *slotPoints(const PolygonSlot &slot) {
-    if (slot.inlineCount != 0) return slot.points;
+    if (slotInlineCount(slot) != 0) return slot.points;
     const LWPntID *stored = nullptr;
     std::memcpy(&stored, slot.points, sizeof stored);
     return stored;
@@ -302,6 +322,10 @@ class MeshObject {
   // A new dead slot on a copy of the points.
   PolygonSlot newSlot(const LWPntID *points, int count, LWID type, int32_t surface,
                       int layerNumber);
+  // Lets the slot of that index, which is dying, forget its type.
+  void forgetType(size_t index, const PolygonSlot &slot) {
+    if (slotTypeIndex(slot) == kTypesInSlots) typeOverflow_.erase(static_cast<uint32_t>(index));
+  }
   // Counts the slot's points as used by one more or one less live or staged
   // polygon, once the uses are counted at all.
   void addUses(const PolygonSlot &slot);
@@ -329,13 +353,13 @@ class MeshObject {
   const PolygonSlot *polygonSlot(LWPolID id) const {
     if (id - 1 >= polygonLimit_) return nullptr;
     const PolygonSlot *slot = polygons_.find(id - 1);
-    return slot != nullptr && (slot->flags & kPolygonLive) != 0 ? slot : nullptr;
+    return slot != nullptr && (slot->bits & kPolygonLive) != 0 ? slot : nullptr;
   }
   PolygonSlot *polygonSlot(LWPolID id) {
     return const_cast<PolygonSlot *>(static_cast<const MeshObject *>(this)->polygonSlot(id));
   }
   bool slotSelected(const PolygonSlot &slot) const {
-    return slot.selectStamp > layers_[static_cast<size_t>(slot.layer)].clearStamp;
+    return slot.selectStamp > layers_[static_cast<size_t>(slotLayer(slot))].clearStamp;
   }
   LayerCounts &layer(int layerNumber) {
     assert(layerNumber >= 1 && layerNumber <= kMaxLayer);
@@ -350,11 +374,11 @@ class MeshObject {
   }
   MeshPolygon polygonView(LWPolID id, const PolygonSlot &slot) const {
     return MeshPolygon{id,
-                       slot.type,
+                       slotType(id - 1, slot),
                        slot.surface,
                        PointIdSpan{slotPoints(slot), slotPointCount(slot)},
                        slotSelected(slot),
-                       slot.layer};
+                       slotLayer(slot)};
   }
 
   std::optional<std::string> name_;
@@ -366,6 +390,9 @@ class MeshObject {
   PagedArray<Position> positions_;                                 // [id - 1]
   PagedArray<PolygonSlot> polygons_;                               // [id - 1]
   std::vector<uint32_t> slotsInUse_;  // live or staged slots on each page of polygons_
+  std::vector<LWID> types_;           // the polygon types of typeIndex, in order of first use
+  uint32_t lastTypeIndex_ = 0;        // of the last polygon added with a type in types_
+  std::unordered_map<uint32_t, LWID> typeOverflow_;  // by slot index
   PagedPool<LWPntID> pointPool_;  // the point IDs of polygons too large for their slot
   // IDs up to these limits can be live; those above are staged.
   bool usesCounted_ = false;  // the point words' use counts are kept
@@ -408,7 +435,7 @@ template <class Visit>
 bool MeshObject::forEachPolygonWhile(Visit &&visit) const {
   for (size_t i = 0; i < polygonLimit_; ++i) {
     const PolygonSlot *slot = polygons_.find(i);
-    if (slot == nullptr || (slot->flags & kPolygonLive) == 0) continue;
+    if (slot == nullptr || (slot->bits & kPolygonLive) == 0) continue;
     if (!visit(polygonView(static_cast<LWPolID>(i + 1), *slot))) return false;
   }
   return true;

@@ -99,6 +99,30 @@ TEST(MeshObjectTest, RemovedPolygonsStayGoneWhenTheirStorageIsGivenBack) {
   EXPECT_EQ(object.polygonCount(), 0u);
 }
 
+// A polygon keeps its type whatever the number of types in the object: the
+// few usual ones and hundreds of others, before and after removals.
+TEST(MeshObjectTest, PolygonsKeepTheirTypes) {
+  MeshObject object;
+  const LWPntID p = object.addPoint({0, 0, 0});
+  std::vector<std::pair<LWPolID, LWID>> added;
+  for (LWID type = 1; type <= 600; ++type) {
+    added.emplace_back(object.addPolygon({p}, "S", type), type);
+    added.emplace_back(object.addPolygon({p}, "S", LWPOLTYPE_FACE), LWPOLTYPE_FACE);
+    added.emplace_back(object.addPolygon({p}, "S", LWPOLTYPE_CURV), LWPOLTYPE_CURV);
+  }
+  for (size_t k = 0; k < added.size(); k += 7) object.removePolygon(added[k].first);
+  added.emplace_back(object.addPolygon({p}, "S", 599), 599);
+  for (size_t k = 0; k < added.size(); ++k) {
+    const std::optional<MeshPolygon> polygon = object.polygon(added[k].first);
+    if (k % 7 == 0 && k + 1 != added.size()) {
+      EXPECT_FALSE(polygon.has_value()) << k;
+    } else {
+      ASSERT_TRUE(polygon.has_value()) << k;
+      EXPECT_EQ(polygon->type, added[k].second) << k;
+    }
+  }
+}
+
 TEST(MeshObjectTest, AddPolygonRefusesBadPoints) {
   MeshObject object;
   const LWPntID p = object.addPoint({0, 0, 0});
