@@ -157,10 +157,17 @@ int editPolyNormal(EDStateRef state, LWPolID id, double normal[3]) {
   const MeshObject &object = hostOf(state).object();
   const std::optional<MeshPolygon> polygon = object.polygon(id);
   if (!polygon) return 0;
-  std::vector<Position> &positions = state->corners;
-  positions.clear();
-  for (LWPntID point : polygon->points) positions.push_back(object.pointPosition(point));
-  return newellNormal(positions.data(), polygon->points.size, normal) ? 1 : 0;
+  // Most polygons are small enough for positions on the stack.
+  constexpr int kOnStack = 8;
+  Position onStack[kOnStack];
+  Position *positions = onStack;
+  const int count = polygon->points.size;
+  if (count > kOnStack) {
+    state->corners.resize(static_cast<size_t>(count));
+    positions = state->corners.data();
+  }
+  for (int k = 0; k < count; ++k) positions[k] = object.pointPosition(polygon->points[k]);
+  return newellNormal(positions, count, normal) ? 1 : 0;
 }
 
 LWPntID editAddPoint(EDStateRef state, const double position[3]) {

@@ -422,7 +422,7 @@ bool newellNormal(const Position *positions, int count, double normal[3]) {
   double perimeter = 0.0;
   for (int i = 0; i < count; ++i) {
     const Position &a = positions[i];
-    const Position &b = positions[(i + 1) % count];
+    const Position &b = positions[i + 1 < count ? i + 1 : 0];
     n[0] += (a[1] - b[1]) * (a[2] + b[2]);
     n[1] += (a[2] - b[2]) * (a[0] + b[0]);
     n[2] += (a[0] - b[0]) * (a[1] + b[1]);
