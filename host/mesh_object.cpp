@@ -106,8 +106,9 @@ MeshObject::PolygonSlot MeshObject::newSlot(const LWPntID *points, int count, LW
   const bool inSlot = count <= kInlinePoints;
   const uint32_t bits = static_cast<uint32_t>(layerNumber) |
                        (inSlot ? static_cast<uint32_t>(count) << kSlotCountShift : 0) |
-                       kPolygonLive | typeIndex << kSlotTypeShift;
-  PolygonSlot slot{{0, 0, 0, 0}, surface, 0, bits};
+                       kPolygonLive | surfaceField(polygons_.size(), surface) |
+                       typeIndex << kSlotTypeShift;
+  PolygonSlot slot{{0, 0, 0, 0}, 0, bits};
   if (inSlot) {
     std::copy(points, points + count, slot.points);
   } else {
@@ -178,7 +179,7 @@ void MeshObject::dropStagedPolygon(LWPolID id) {
   slot.bits &= ~(kPolygonLive | kPolygonRemovalMark);
   dropUses(slot);
   --layer(slotLayer(slot)).stagedPolygons;
-  forgetType(id - 1, slot);
+  forgetOverflow(id - 1, slot);
   slotDied(id - 1);
 }
 
@@ -209,7 +210,7 @@ void MeshObject::discardStaged() {
     if (slot == nullptr || (slot->bits & kPolygonLive) == 0) continue;
     slot->bits &= ~(kPolygonLive | kPolygonRemovalMark);
     dropUses(*slot);
-    forgetType(i, *slot);
+    forgetOverflow(i, *slot);
     slotDied(i);
   }
   for (size_t i = pointLimit_; i < pointWords_.size(); ++i) pointWords_[i] &= ~kLive;
@@ -296,7 +297,7 @@ bool MeshObject::removePolygon(LWPolID id) {
   slot->bits &= ~(kPolygonLive | kPolygonRemovalMark);
   dropUses(*slot);
   --livePolygons_;
-  forgetType(id - 1, *slot);
+  forgetOverflow(id - 1, *slot);
   slotDied(id - 1);
   return true;
 }
@@ -368,7 +369,7 @@ int MeshObject::polygonLayer(LWPolID id) const {
 int MeshObject::polygonSurface(LWPolID id) const {
   const PolygonSlot *slot = polygonSlot(id);
   assert(slot != nullptr);
-  return slot->surface;
+  return slotSurface(id - 1, *slot);
 }
 
 PointIdSpan MeshObject::polygonPoints(LWPolID id) const {

@@ -129,7 +129,7 @@ class MeshObject {
   // A staged polygon's tag, or its surface once set.
   int32_t stagedPolygonTag(LWPolID id) const {
     assert(polygonStaged(id));
-    return polygons_[id - 1].surface;  // a staged polygon keeps its tag there
+    return slotSurface(id - 1, polygons_[id - 1]);  // a staged polygon keeps its tag there
   }
   // Whether a live or staged polygon (of any layer) names a point that was
   // removed since it was staged.
@@ -137,7 +137,7 @@ class MeshObject {
   // Gives a staged polygon its surface (0 <= surface < surfaceCount()).
   void setStagedPolygonSurface(LWPolID id, int surface) {
     assert(polygonStaged(id) && surface >= 0 && surface < surfaceCount());
-    polygons_[id - 1].surface = surface;
+    setSlotSurface(id - 1, polygons_[id - 1], surface);
   }
   // Keeps a staged polygon from ever becoming live.
   void dropStagedPolygon(LWPolID id);
@@ -271,28 +271,53 @@ class MeshObject {
   static int wordLayer(uint32_t word) { return static_cast<int>((word >> kLayerShift) & kLayerMask); }
   static uint32_t wordUses(uint32_t word) { return word >> kUsesShift; }
 
-  // Per polygon one 28-byte slot. Up to kInlinePoints point IDs are held in
+  // Per polygon one 24-byte slot. Up to kInlinePoints point IDs are held in
   // the slot itself; a larger polygon keeps them in pointPool_, the slot
   // holding where (and how many) in place of the IDs. The type is an index
   // into types_, the object's list of the types its polygons have; past
   // kTypesInSlots types a polygon's type is kept in typeOverflow_ instead.
+  // The surface (or a staged polygon's tag, which may be negative) is held
+  // in the slot, biased by kSurfaceBias, when it is from -kSurfaceBias to
+  // kSurfacesInSlots - kSurfaceBias - 1, in surfaceOverflow_ otherwise.
   static constexpr int kInlinePoints = 4;
-  static constexpr uint32_t kTypesInSlots = 255;  // index kTypesInSlots: in typeOverflow_
+  static constexpr uint32_t kTypesInSlots = 255;     // index kTypesInSlots: in typeOverflow_
+  static constexpr uint32_t kSurfacesInSlots = 511;  // kSurfacesInSlots: in surfaceOverflow_
+  static constexpr int32_t kSurfaceBias = 128;
   // The bits of a slot: the layer, the number of point IDs in the slot (1
-  // to kInlinePoints, or 0 when they are in the pool), two flags and the
-  // type index. One plain word, written whole.
+  // to kInlinePoints, or 0 when they are in the pool), two flags, the
+  // surface and the type index. One plain word, written whole.
   static constexpr uint32_t kSlotLayerMask = 0x3FF;
   static constexpr int kSlotCountShift = 10;
   static constexpr uint32_t kPolygonLive = uint32_t{1} << 13;
   static constexpr uint32_t kPolygonRemovalMark = uint32_t{1} << 14;
-  static constexpr int kSlotTypeShift = 16;
+  static constexpr int kSlotSurfaceShift = 15;
+  static constexpr uint32_t kSlotSurfaceMask = uint32_t{0x1FF} << kSlotSurfaceShift;
+  static constexpr int kSlotTypeShift = 24;
   struct PolygonSlot {
     LWPntID points[kInlinePoints];
-    int32_t surface;
     uint32_t selectStamp;  // selected while above its layer's clearStamp
     uint32_t bits;
   };
-  static_assert(sizeof(PolygonSlot) == 28, "a polygon slot takes 28 bytes");
+  static_assert(sizeof(PolygonSlot) == 24, "a polygon slot takes 24 bytes");
+  int32_t slotSurface(size_t index, const PolygonSlot &slot) const {
+    const uint32_t field = (slot.bits & kSlotSurfaceMask) >> kSlotSurfaceShift;
+    return field != kSurfacesInSlots ? static_cast<int32_t>(field) - kSurfaceBias
+                                     : surfaceOverflow_.at(static_cast<uint32_t>(index));
+  }
+  // The slot's surface field for a surface or tag, noting it in
+  // surfaceOverflow_ when the field cannot hold it.
+  uint32_t surfaceField(size_t index, int32_t surface) {
+    if (surface >= -kSurfaceBias &&
+        surface < static_cast<int32_t>(kSurfacesInSlots) - kSurfaceBias)
+      return static_cast<uint32_t>(surface + kSurfaceBias) << kSlotSurfaceShift;
+    surfaceOverflow_[static_cast<uint32_t>(index)] = surface;
+    return kSurfacesInSlots << kSlotSurfaceShift;
+  }
+  void setSlotSurface(size_t index, PolygonSlot &slot, int32_t surface) {
+    if ((slot.bits & kSlotSurfaceMask) == kSlotSurfaceMask)
+      surfaceOverflow_.erase(static_cast<uint32_t>(index));
+    slot.bits = (slot.bits & ~kSlotSurfaceMask) | surfaceField(index, surface);
+  }
   static_assert(kMaxLayer <= static_cast<int>(kSlotLayerMask), "the layer bits hold every layer");
   static int slotLayer(const PolygonSlot &slot) {
     return static_cast<int>(slot.bits & kSlotLayerMask);
@@ -322,9 +347,12 @@ class MeshObject {
   // A new dead slot on a copy of the points.
   PolygonSlot newSlot(const LWPntID *points, int count, LWID type, int32_t surface,
                       int layerNumber);
-  // Lets the slot of that index, which is dying, forget its type.
-  void forgetType(size_t index, const PolygonSlot &slot) {
+  // Lets the slot of that index, which is dying, forget what it keeps
+  // outside itself.
+  void forgetOverflow(size_t index, const PolygonSlot &slot) {
     if (slotTypeIndex(slot) == kTypesInSlots) typeOverflow_.erase(static_cast<uint32_t>(index));
+    if ((slot.bits & kSlotSurfaceMask) == kSlotSurfaceMask)
+      surfaceOverflow_.erase(static_cast<uint32_t>(index));
   }
   // Counts the slot's points as used by one more or one less live or staged
   // polygon, once the uses are counted at all.
@@ -375,7 +403,7 @@ class MeshObject {
   MeshPolygon polygonView(LWPolID id, const PolygonSlot &slot) const {
     return MeshPolygon{id,
                        slotType(id - 1, slot),
-                       slot.surface,
+                       slotSurface(id - 1, slot),
                        PointIdSpan{slotPoints(slot), slotPointCount(slot)},
                        slotSelected(slot),
                        slotLayer(slot)};
@@ -392,7 +420,8 @@ class MeshObject {
   std::vector<uint32_t> slotsInUse_;  // live or staged slots on each page of polygons_
   std::vector<LWID> types_;           // the polygon types of typeIndex, in order of first use
   uint32_t lastTypeIndex_ = 0;        // of the last polygon added with a type in types_
-  std::unordered_map<uint32_t, LWID> typeOverflow_;  // by slot index
+  std::unordered_map<uint32_t, LWID> typeOverflow_;        // by slot index
+  std::unordered_map<uint32_t, int32_t> surfaceOverflow_;  // by slot index
   PagedPool<LWPntID> pointPool_;  // the point IDs of polygons too large for their slot
   // IDs up to these limits can be live; those above are staged.
   bool usesCounted_ = false;  // the point words' use counts are kept

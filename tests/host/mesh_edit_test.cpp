@@ -218,6 +218,30 @@ TEST_F(MeshEditTest, AddPolyRefusalsGiveNoPolygonAndADiagnostic) {
   EXPECT_TRUE(host.journal().addedPolygons.empty());
 }
 
+// Surfaces the object lacks are added when the edit applies, in the order
+// of their first use, however many one edit brings.
+TEST_F(MeshEditTest, ManyNewSurfacesAreAddedInOrderOfFirstUse) {
+  MeshEditOp *edit = begin();
+  const LWPntID triangle[] = {1, 2, 5};
+  std::vector<std::string> surfaces;
+  for (int k = 0; k < 300; ++k) {
+    surfaces.push_back("New" + std::to_string(299 - k));
+    edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, surfaces.back().c_str(), 3, triangle);
+    edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Wood", 3, triangle);
+  }
+  edit->done(edit->state, EDERR_NONE, 0);
+  const MeshObject &object = host.object();
+  ASSERT_EQ(object.surfaceCount(), 302);  // Wood, Metal and the new ones
+  ASSERT_EQ(host.journal().addedPolygons.size(), 600u);
+  for (int k = 0; k < 300; ++k) {
+    EXPECT_EQ(object.surfaceName(2 + k), surfaces[static_cast<size_t>(k)]) << k;
+    const LWPolID onNew = host.journal().addedPolygons[2 * static_cast<size_t>(k)];
+    const LWPolID onWood = host.journal().addedPolygons[2 * static_cast<size_t>(k) + 1];
+    EXPECT_EQ(object.surfaceName(object.polygonSurface(onNew)), surfaces[static_cast<size_t>(k)]);
+    EXPECT_EQ(object.surfaceName(object.polygonSurface(onWood)), "Wood");
+  }
+}
+
 TEST_F(MeshEditTest, PointRemovedAfterItsAddPolyDropsThePolygon) {
   MeshEditOp *edit = begin();
   const LWPntID triangle[] = {1, 2, 4};

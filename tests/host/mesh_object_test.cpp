@@ -99,27 +99,38 @@ TEST(MeshObjectTest, RemovedPolygonsStayGoneWhenTheirStorageIsGivenBack) {
   EXPECT_EQ(object.polygonCount(), 0u);
 }
 
-// A polygon keeps its type whatever the number of types in the object: the
-// few usual ones and hundreds of others, before and after removals.
-TEST(MeshObjectTest, PolygonsKeepTheirTypes) {
+// A polygon keeps its type and surface whatever the number of types and
+// surfaces in the object: the few usual ones and hundreds of others, before
+// and after removals.
+TEST(MeshObjectTest, PolygonsKeepTheirTypesAndSurfaces) {
   MeshObject object;
   const LWPntID p = object.addPoint({0, 0, 0});
-  std::vector<std::pair<LWPolID, LWID>> added;
+  struct Added {
+    LWPolID id;
+    LWID type;
+    std::string surface;
+  };
+  std::vector<Added> added;
+  const auto add = [&](LWID type, const std::string &surface) {
+    added.push_back({object.addPolygon({p}, surface, type), type, surface});
+  };
   for (LWID type = 1; type <= 600; ++type) {
-    added.emplace_back(object.addPolygon({p}, "S", type), type);
-    added.emplace_back(object.addPolygon({p}, "S", LWPOLTYPE_FACE), LWPOLTYPE_FACE);
-    added.emplace_back(object.addPolygon({p}, "S", LWPOLTYPE_CURV), LWPOLTYPE_CURV);
+    add(type, "S" + std::to_string(type));
+    add(LWPOLTYPE_FACE, "Default");
+    add(LWPOLTYPE_CURV, "S" + std::to_string(601 - type));
   }
-  for (size_t k = 0; k < added.size(); k += 7) object.removePolygon(added[k].first);
-  added.emplace_back(object.addPolygon({p}, "S", 599), 599);
+  for (size_t k = 0; k < added.size(); k += 7) object.removePolygon(added[k].id);
+  add(599, "S599");
   for (size_t k = 0; k < added.size(); ++k) {
-    const std::optional<MeshPolygon> polygon = object.polygon(added[k].first);
+    const std::optional<MeshPolygon> polygon = object.polygon(added[k].id);
     if (k % 7 == 0 && k + 1 != added.size()) {
       EXPECT_FALSE(polygon.has_value()) << k;
-    } else {
-      ASSERT_TRUE(polygon.has_value()) << k;
-      EXPECT_EQ(polygon->type, added[k].second) << k;
+      continue;
     }
+    ASSERT_TRUE(polygon.has_value()) << k;
+    EXPECT_EQ(polygon->type, added[k].type) << k;
+    EXPECT_EQ(object.surfaceName(polygon->surface), added[k].surface) << k;
+    EXPECT_EQ(object.polygonSurface(added[k].id), polygon->surface) << k;
   }
 }
 
