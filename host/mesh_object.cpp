@@ -39,6 +39,7 @@ LWPntID MeshObject::addPoint(const Position &position, int layerNumber) {
   ++layer(layerNumber).points;
   pointWords_.push_back(pointWord(layerNumber, kLive));
   positions_.push_back(position);
+  if (usesCounted_) pointUses_.push_back(0);
   ++pointLimit_;
   ++livePoints_;
   return static_cast<LWPntID>(pointWords_.size());
@@ -51,6 +52,7 @@ LWPntID MeshObject::addPoints(const Position *positions, size_t count, int layer
   layer(layerNumber).points += count;
   pointWords_.append(count, pointWord(layerNumber, kLive));
   positions_.append(positions, count);
+  if (usesCounted_) pointUses_.append(count, 0);
   pointLimit_ = static_cast<uint32_t>(pointWords_.size());
   livePoints_ += count;
   return static_cast<LWPntID>(pointWords_.size() - count + 1);
@@ -125,8 +127,8 @@ void MeshObject::addUses(const PolygonSlot &slot) {
   const LWPntID *ids = slotPoints(slot);
   const int count = slotPointCount(slot);
   for (int k = 0; k < count; ++k) {
-    uint32_t &word = pointWords_[ids[k] - 1];
-    if (wordUses(word) != kUsesUnknown) word += kOneUse;
+    uint32_t &uses = pointUses_[ids[k] - 1];
+    if (uses != kUsesUnknown) ++uses;
   }
 }
 
@@ -135,9 +137,9 @@ void MeshObject::dropUses(const PolygonSlot &slot) {
   const LWPntID *ids = slotPoints(slot);
   const int count = slotPointCount(slot);
   for (int k = 0; k < count; ++k) {
-    uint32_t &word = pointWords_[ids[k] - 1];
-    assert(wordUses(word) != 0);
-    if (wordUses(word) != kUsesUnknown) word -= kOneUse;
+    uint32_t &uses = pointUses_[ids[k] - 1];
+    assert(uses != 0);
+    if (uses != kUsesUnknown) --uses;
   }
 }
 
@@ -146,6 +148,7 @@ LWPntID MeshObject::stagePoint(const Position &position, int layerNumber) {
   ++layer(layerNumber).stagedPoints;
   pointWords_.push_back(pointWord(layerNumber, kLive));
   positions_.push_back(position);
+  if (usesCounted_) pointUses_.push_back(0);
   return static_cast<LWPntID>(pointWords_.size());
 }
 
@@ -221,7 +224,7 @@ void MeshObject::discardStaged() {
 
 bool MeshObject::markPointRemoval(LWPntID id) {
   assert(pointLive(id));
-  uint32_t &word = pointWords_[id - 1];
+  uint16_t &word = pointWords_[id - 1];
   if (word & kRemovalMark) return false;
   word |= kRemovalMark;
   return true;
@@ -245,6 +248,7 @@ void MeshObject::clearRemovalMarks(const std::vector<LWPntID> &points,
 
 void MeshObject::reserveMore(size_t points, size_t polygons, size_t corners) {
   pointWords_.reserve(pointWords_.size() + points);
+  if (usesCounted_) pointUses_.reserve(pointUses_.size() + points);
   positions_.reserve(positions_.size() + points);
   polygons_.reserve(polygons_.size() + polygons);
   // Corners of polygons small enough for their slots need no pool; a pool
@@ -255,7 +259,7 @@ void MeshObject::reserveMore(size_t points, size_t polygons, size_t corners) {
 
 bool MeshObject::setPointSelected(LWPntID id, bool selected) {
   if (!pointLive(id)) return false;
-  uint32_t &word = pointWords_[id - 1];
+  uint16_t &word = pointWords_[id - 1];
   if (((word & kSelected) != 0) != selected) {
     word ^= kSelected;
     size_t &count = layer(wordLayer(word)).selectedPoints;
@@ -304,6 +308,7 @@ bool MeshObject::removePolygon(LWPolID id) {
 
 void MeshObject::countUses() {
   usesCounted_ = true;
+  pointUses_.append(pointWords_.size(), 0);
   polygons_.forEach([this](const PolygonSlot &slot) {
     if (slot.bits & kPolygonLive) addUses(slot);  // live or staged
   });
@@ -329,7 +334,7 @@ void MeshObject::removePoints(const std::vector<LWPntID> &points,
   bool stillUsed = false;
   for (LWPntID id : points) {
     if (!pointLive(id)) continue;
-    uint32_t &word = pointWords_[id - 1];
+    uint16_t &word = pointWords_[id - 1];
     LayerCounts &counts = layer(wordLayer(word));
     if (word & kSelected) --counts.selectedPoints;
     --counts.points;
@@ -337,7 +342,7 @@ void MeshObject::removePoints(const std::vector<LWPntID> &points,
     // give their uses back as they go.
     word &= ~(kLive | kSelected | kRemovalMark);
     --livePoints_;
-    stillUsed = stillUsed || wordUses(word) != 0;
+    stillUsed = stillUsed || pointUses_[id - 1] != 0;
   }
   if (!stillUsed) return;
   // A polygon on a removed point must go too. The store keeps no list of a

@@ -131,8 +131,8 @@ class MeshObject {
     assert(polygonStaged(id));
     return slotSurface(id - 1, polygons_[id - 1]);  // a staged polygon keeps its tag there
   }
-  // Whether a live or staged polygon (of any layer) names a point that was
-  // removed since it was staged.
+  // Whether a staged polygon names a point that was removed since it was
+  // staged; *lost is then the last such point of the polygon.
   bool stagedPolygonLostPoint(LWPolID id, LWPntID *lost) const;
   // Gives a staged polygon its surface (0 <= surface < surfaceCount()).
   void setStagedPolygonSurface(LWPolID id, int surface) {
@@ -251,25 +251,22 @@ class MeshObject {
   std::vector<LWPolID> polygonIds() const;
 
  private:
-  // Per point one word and its position, in two parallel arrays indexed by
-  // ID - 1 (28 bytes a point). The word holds the flag bits below, the layer
-  // and, once counting began (usesCounted_), how many live or staged
-  // polygons use the point (kUsesUnknown once that count overflowed: from
-  // then on only a scan can tell).
-  static constexpr uint32_t kLive = 1;
-  static constexpr uint32_t kSelected = 2;
-  static constexpr uint32_t kRemovalMark = 4;
+  // Per point a 16-bit word and its position, in two parallel arrays indexed
+  // by ID - 1 (26 bytes a point). The word holds the flag bits below and the
+  // layer. Once counting began (usesCounted_), a third array holds how many
+  // live or staged polygons use each point (kUsesUnknown once that count
+  // overflowed: from then on only a scan can tell).
+  static constexpr uint16_t kLive = 1;
+  static constexpr uint16_t kSelected = 2;
+  static constexpr uint16_t kRemovalMark = 4;
   static constexpr int kLayerShift = 3;
-  static constexpr uint32_t kLayerMask = 0x3FF;  // holds kMaxLayer
-  static constexpr int kUsesShift = 13;
-  static constexpr uint32_t kOneUse = uint32_t{1} << kUsesShift;
-  static constexpr uint32_t kUsesUnknown = UINT32_MAX >> kUsesShift;
+  static constexpr uint16_t kLayerMask = 0x3FF;  // holds kMaxLayer
+  static constexpr uint32_t kUsesUnknown = UINT32_MAX;
   static_assert(kMaxLayer <= static_cast<int>(kLayerMask), "layer bits hold every layer");
-  static constexpr uint32_t pointWord(int layerNumber, uint32_t flags) {
-    return (static_cast<uint32_t>(layerNumber) << kLayerShift) | flags;
+  static constexpr uint16_t pointWord(int layerNumber, uint16_t flags) {
+    return static_cast<uint16_t>((layerNumber << kLayerShift) | flags);
   }
-  static int wordLayer(uint32_t word) { return static_cast<int>((word >> kLayerShift) & kLayerMask); }
-  static uint32_t wordUses(uint32_t word) { return word >> kUsesShift; }
+  static int wordLayer(uint16_t word) { return (word >> kLayerShift) & kLayerMask; }
 
   // Per polygon one 24-byte slot. Up to kInlinePoints point IDs are held in
   // the slot itself; a larger polygon keeps them in pointPool_, the slot
@@ -397,7 +394,7 @@ class MeshObject {
   }
   const LayerCounts &layerCounts(int layer) const;
   MeshPoint pointView(LWPntID id) const {
-    const uint32_t word = pointWords_[id - 1];
+    const uint16_t word = pointWords_[id - 1];
     return MeshPoint{id, positions_[id - 1], (word & kSelected) != 0, wordLayer(word)};
   }
   MeshPolygon polygonView(LWPolID id, const PolygonSlot &slot) const {
@@ -414,7 +411,8 @@ class MeshObject {
   std::unordered_map<std::string_view, int> surfaceIndex_;
   int primaryLayer_ = 1;
   std::vector<LayerCounts> layers_ = std::vector<LayerCounts>(2);  // [0] unused
-  PagedArray<uint32_t> pointWords_;                                // [id - 1]
+  PagedArray<uint16_t> pointWords_;                                // [id - 1]
+  PagedArray<uint32_t> pointUses_;  // [id - 1], once usesCounted_
   PagedArray<Position> positions_;                                 // [id - 1]
   PagedArray<PolygonSlot> polygons_;                               // [id - 1]
   std::vector<uint32_t> slotsInUse_;  // live or staged slots on each page of polygons_
@@ -451,7 +449,7 @@ void MeshObject::forEachPolygon(Visit &&visit) const {
 template <class Visit>
 bool MeshObject::forEachPointWhile(Visit &&visit) const {
   for (size_t i = 0; i < pointLimit_; ++i) {
-    const uint32_t word = pointWords_[i];
+    const uint16_t word = pointWords_[i];
     if ((word & kLive) == 0) continue;
     const MeshPoint point{static_cast<LWPntID>(i + 1), positions_[i], (word & kSelected) != 0,
                           wordLayer(word)};
