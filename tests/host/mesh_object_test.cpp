@@ -266,6 +266,10 @@ TEST(NewellNormalTest, UnitNormalRightHandedOrZeroWhenDegenerate) {
        {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}},
        true,
        {0, 0, 1}},
+      // Slivers either side of the rounding-noise test (twice the area
+      // against 1e-12 times the squared perimeter, here about 4e-12).
+      {"sliver above the noise", {{0, 0, 0}, {1, 0, 0}, {0.5, 8e-12, 0}}, true, {0, 0, 1}},
+      {"sliver in the noise", {{0, 0, 0}, {1, 0, 0}, {0.5, 2e-12, 0}}, false, {0, 0, 0}},
       {"collinear", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, false, {0, 0, 0}},
       {"collinear with rounding",
        {{0.1, 0.2, 0.3}, {0.4, 0.5, 0.6}, {0.7, 0.8, 0.9}},
