@@ -411,18 +411,18 @@ class MeshObject {
   std::unordered_map<std::string_view, int> surfaceIndex_;
   int primaryLayer_ = 1;
   std::vector<LayerCounts> layers_ = std::vector<LayerCounts>(2);  // [0] unused
-  PagedArray<uint16_t> pointWords_;                                // [id - 1]
-  PagedArray<uint32_t> pointUses_;  // [id - 1], once usesCounted_
-  PagedArray<Position> positions_;                                 // [id - 1]
-  PagedArray<PolygonSlot> polygons_;                               // [id - 1]
+  PagedArray<uint16_t> pointWords_;   // [id - 1]
+  PagedArray<uint32_t> pointUses_;    // [id - 1], once usesCounted_
+  PagedArray<Position> positions_;    // [id - 1]
+  PagedArray<PolygonSlot> polygons_;  // [id - 1]
   std::vector<uint32_t> slotsInUse_;  // live or staged slots on each page of polygons_
   std::vector<LWID> types_;           // the polygon types of typeIndex, in order of first use
   uint32_t lastTypeIndex_ = 0;        // of the last polygon added with a type in types_
   std::unordered_map<uint32_t, LWID> typeOverflow_;        // by slot index
   std::unordered_map<uint32_t, int32_t> surfaceOverflow_;  // by slot index
   PagedPool<LWPntID> pointPool_;  // the point IDs of polygons too large for their slot
+  bool usesCounted_ = false;  // pointUses_ is kept
   // IDs up to these limits can be live; those above are staged.
-  bool usesCounted_ = false;  // the point words' use counts are kept
   uint32_t pointLimit_ = 0;
   uint32_t polygonLimit_ = 0;
   size_t livePoints_ = 0;
