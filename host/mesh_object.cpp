@@ -306,14 +306,6 @@ bool MeshObject::removePolygon(LWPolID id) {
   return true;
 }
 
-void MeshObject::countUses() {
-  usesCounted_ = true;
-  pointUses_.append(pointWords_.size(), 0);
-  polygons_.forEach([this](const PolygonSlot &slot) {
-    if (slot.bits & kPolygonLive) addUses(slot);  // live or staged
-  });
-}
-
 void MeshObject::slotAdded() {
   const size_t page = (polygons_.size() - 1) >> PagedArray<PolygonSlot>::kPageBits;
   if (page >= slotsInUse_.size()) slotsInUse_.resize(page + 1, 0);
@@ -328,9 +320,6 @@ void MeshObject::slotDied(size_t index) {
 
 void MeshObject::removePoints(const std::vector<LWPntID> &points,
                               std::vector<LWPolID> *droppedPolygons) {
-  if (!usesCounted_ && std::any_of(points.begin(), points.end(),
-                                   [this](LWPntID id) { return pointLive(id); }))
-    countUses();
   bool stillUsed = false;
   for (LWPntID id : points) {
     if (!pointLive(id)) continue;
@@ -342,17 +331,27 @@ void MeshObject::removePoints(const std::vector<LWPntID> &points,
     // give their uses back as they go.
     word &= ~(kLive | kSelected | kRemovalMark);
     --livePoints_;
-    stillUsed = stillUsed || pointUses_[id - 1] != 0;
+    stillUsed = stillUsed || !usesCounted_ || pointUses_[id - 1] != 0;
   }
   if (!stillUsed) return;
   // A polygon on a removed point must go too. The store keeps no list of a
   // point's polygons (it would cost more than the polygons themselves), so
-  // this is one pass over the polygons.
-  for (size_t i = 0; i < polygonLimit_; ++i) {
+  // this is one pass over the polygons. The first removal in the object's
+  // life counts the uses of every live or staged polygon in the same pass,
+  // so that later removals of points no polygon uses need none.
+  const bool counting = !usesCounted_;
+  if (counting) {
+    usesCounted_ = true;
+    pointUses_.append(pointWords_.size(), 0);
+  }
+  const size_t end = counting ? polygons_.size() : polygonLimit_;
+  for (size_t i = 0; i < end; ++i) {
     // Found afresh each time: removing a polygon may give its page back.
     const PolygonSlot *found = polygons_.find(i);
     if (found == nullptr || (found->bits & kPolygonLive) == 0) continue;
     const PolygonSlot &slot = *found;
+    if (counting) addUses(slot);
+    if (i >= polygonLimit_) continue;  // staged: the edit checks its own
     const LWPntID *ids = slotPoints(slot);
     const int count = slotPointCount(slot);
     for (int k = 0; k < count; ++k) {

@@ -174,11 +174,11 @@ class MeshObject {
   bool removePolygon(LWPolID id);
   // Removes the given live points and every live polygon that uses one of
   // them; IDs that are not live are skipped. Appends the IDs of the polygons
-  // so removed to droppedPolygons when given. From the first removal of a
-  // point on, each point knows how many polygons use it (counting them is
-  // one pass over the polygons, once in the object's life), so this costs
-  // one step a point when none of them is in use; only when a removed point
-  // is still in use are the polygons scanned once.
+  // so removed to droppedPolygons when given. The first removal of a point
+  // in the object's life scans the polygons once and counts for every point
+  // the polygons on it; from then on this costs one step a point when none
+  // of them is in use, and only when a removed point is still in use are
+  // the polygons scanned once.
   void removePoints(const std::vector<LWPntID> &points,
                     std::vector<LWPolID> *droppedPolygons = nullptr);
 
@@ -355,8 +355,6 @@ class MeshObject {
   // polygon, once the uses are counted at all.
   void addUses(const PolygonSlot &slot);
   void dropUses(const PolygonSlot &slot);
-  // Counts the uses of every live or staged polygon and keeps them counted.
-  void countUses();
   // Counts a new slot (the last) or one that died on the page it is on; a
   // full page whose slots all died is given back to the system.
   void slotAdded();
