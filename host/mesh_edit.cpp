@@ -10,11 +10,14 @@ namespace {
 Host &hostOf(st_EDState *edit) { return *edit->host; }
 
 // Calls on an edit after its done are refused with a diagnostic.
-bool usable(st_EDState *edit, const char *call) {
-  if (edit == nullptr) return false;
-  if (edit->open) return true;
-  edit->host->addDiagnostic(std::string(call) + ": the edit has ended");
+[[gnu::noinline]] bool refuseEnded(st_EDState *edit, const char *call) {
+  if (edit != nullptr) edit->host->addDiagnostic(std::string(call) + ": the edit has ended");
   return false;
+}
+
+// Checked on every call, so kept small enough to be inlined.
+inline bool usable(st_EDState *edit, const char *call) {
+  return (edit != nullptr && edit->open) || refuseEnded(edit, call);
 }
 
 void diagnose(st_EDState *edit, const char *call, const std::string &why) {
