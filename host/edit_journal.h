@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "id_runs.h"
 #include "modeler_host.h"
 
 namespace ewhost {
@@ -19,15 +20,16 @@ struct EditRecord {
 // The mesh edits since the journal was last cleared (a command run clears it
 // at its start). Element IDs are permanent IDs, in the order the edits
 // applied them; an element added by one edit and removed by a later one is
-// in both lists.
+// in both lists. The lists hold runs of consecutive IDs, which is what an
+// edit's additions are.
 struct EditJournal {
   std::vector<EditRecord> edits;  // every edit that was opened, in order
   int refusedBegins = 0;          // editBegin calls that gave none
-  std::vector<LWPntID> addedPoints;
-  std::vector<LWPolID> addedPolygons;
-  std::vector<LWPntID> removedPoints;
+  IdRuns addedPoints;
+  IdRuns addedPolygons;
+  IdRuns removedPoints;
   // Removed by remPoly, or because they used a removed point.
-  std::vector<LWPolID> removedPolygons;
+  IdRuns removedPolygons;
 };
 
 }  // namespace ewhost

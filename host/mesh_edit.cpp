@@ -10,11 +10,14 @@ namespace {
 Host &hostOf(st_EDState *edit) { return *edit->host; }
 
 // Calls on an edit after its done are refused with a diagnostic.
-bool usable(st_EDState *edit, const char *call) {
-  if (edit == nullptr) return false;
-  if (edit->open) return true;
-  edit->host->addDiagnostic(std::string(call) + ": the edit has ended");
+[[gnu::noinline]] bool refuseEnded(st_EDState *edit, const char *call) {
+  if (edit != nullptr) edit->host->addDiagnostic(std::string(call) + ": the edit has ended");
   return false;
+}
+
+// Checked on every call, so kept small enough to be inlined.
+inline bool usable(st_EDState *edit, const char *call) {
+  return (edit != nullptr && edit->open) || refuseEnded(edit, call);
 }
 
 void diagnose(st_EDState *edit, const char *call, const std::string &why) {
@@ -51,26 +54,8 @@ bool layerFilter(st_EDState *edit, const char *call, int layerMode, LayerFilter 
   return true;
 }
 
-// Marks an ID in a flag vector that is sized to the object's IDs on first use.
-bool markOnce(std::vector<bool> &flags, uint32_t id, uint32_t lastId) {
-  if (flags.empty()) flags.resize(static_cast<size_t>(lastId) + 1);
-  if (flags[id]) return false;
-  flags[id] = true;
-  return true;
-}
-
-bool marked(const std::vector<bool> &flags, uint32_t id) { return id < flags.size() && flags[id]; }
-
 bool isProvisionalPoint(const st_EDState *edit, LWPntID id) {
   return id >= edit->firstPointId && id - edit->firstPointId < edit->addedPoints;
-}
-
-// Grows a vector's capacity geometrically, so that many small edits stay
-// amortised constant time per element.
-template <class T>
-void reserveMoreOf(std::vector<T> &items, size_t more) {
-  const size_t needed = items.size() + more;
-  if (needed > items.capacity()) items.reserve(std::max(needed, 2 * items.capacity()));
 }
 
 int clampToInt(size_t count) {
@@ -116,22 +101,18 @@ EDError editPointScan(EDStateRef state, EDPointScanFunc *callback, void *userDat
     diagnose(state, "pointScan", "no callback");
     return EDERR_BADARGS;
   }
-  const MeshObject &object = hostOf(state).object();
-  const LWPntID last = object.lastPointId();
-  for (LWPntID id = 1; id <= last; ++id) {
-    if (!object.hasPoint(id)) continue;
-    const int layer = object.pointLayer(id);
-    if (!filter.covers(layer)) continue;
+  EDError result = EDERR_NONE;
+  hostOf(state).object().forEachPointWhile([&](const MeshPoint &point) {
+    if (!filter.covers(point.layer)) return true;
     EDPointInfo info{};
-    info.pnt = id;
-    info.layer = layer;
-    info.flags = object.pointSelected(id) ? EDDF_SELECT : 0;
-    const Position &position = object.pointPosition(id);
-    for (int k = 0; k < 3; ++k) info.position[k] = position[static_cast<size_t>(k)];
-    const EDError result = callback(userData, &info);
-    if (result != EDERR_NONE) return result;
-  }
-  return EDERR_NONE;
+    info.pnt = point.id;
+    info.layer = point.layer;
+    info.flags = point.selected ? EDDF_SELECT : 0;
+    for (int k = 0; k < 3; ++k) info.position[k] = point.position[static_cast<size_t>(k)];
+    result = callback(userData, &info);
+    return result == EDERR_NONE;
+  });
+  return result;
 }
 
 EDError editPolyScan(EDStateRef state, EDPolyScanFunc *callback, void *userData, int layerMode) {
@@ -143,34 +124,32 @@ EDError editPolyScan(EDStateRef state, EDPolyScanFunc *callback, void *userData,
     return EDERR_BADARGS;
   }
   const MeshObject &object = hostOf(state).object();
-  const LWPolID last = object.lastPolygonId();
-  for (LWPolID id = 1; id <= last; ++id) {
-    const std::optional<MeshPolygon> polygon = object.polygon(id);
-    if (!polygon || !filter.covers(polygon->layer)) continue;
+  EDError result = EDERR_NONE;
+  object.forEachPolygonWhile([&](const MeshPolygon &polygon) {
+    if (!filter.covers(polygon.layer)) return true;
     EDPolygonInfo info{};
-    info.pol = id;
-    info.layer = polygon->layer;
-    info.flags = polygon->selected ? EDDF_SELECT : 0;
-    info.numPnts = polygon->points.size;
-    info.points = polygon->points.data;
-    info.surface = object.surfaceName(polygon->surface).c_str();
-    info.type = polygon->type;
-    const EDError result = callback(userData, &info);
-    if (result != EDERR_NONE) return result;
-  }
-  return EDERR_NONE;
+    info.pol = polygon.id;
+    info.layer = polygon.layer;
+    info.flags = polygon.selected ? EDDF_SELECT : 0;
+    info.numPnts = polygon.points.size;
+    info.points = polygon.points.data;
+    info.surface = object.surfaceName(polygon.surface).c_str();
+    info.type = polygon.type;
+    result = callback(userData, &info);
+    return result == EDERR_NONE;
+  });
+  return result;
 }
 
 const EDPointInfo *editPointInfo(EDStateRef state, LWPntID id) {
   if (!usable(state, "pointInfo")) return nullptr;
-  const MeshObject &object = hostOf(state).object();
-  if (!object.hasPoint(id)) return nullptr;
+  const std::optional<MeshPoint> point = hostOf(state).object().point(id);
+  if (!point) return nullptr;
   EDPointInfo &info = state->pointInfoRecord;
   info.pnt = id;
-  info.layer = object.pointLayer(id);
-  info.flags = object.pointSelected(id) ? EDDF_SELECT : 0;
-  const Position &position = object.pointPosition(id);
-  for (int k = 0; k < 3; ++k) info.position[k] = position[static_cast<size_t>(k)];
+  info.layer = point->layer;
+  info.flags = point->selected ? EDDF_SELECT : 0;
+  for (int k = 0; k < 3; ++k) info.position[k] = point->position[static_cast<size_t>(k)];
   return &info;
 }
 
@@ -181,10 +160,17 @@ int editPolyNormal(EDStateRef state, LWPolID id, double normal[3]) {
   const MeshObject &object = hostOf(state).object();
   const std::optional<MeshPolygon> polygon = object.polygon(id);
   if (!polygon) return 0;
-  std::vector<Position> &positions = state->corners;
-  positions.clear();
-  for (LWPntID point : polygon->points) positions.push_back(object.pointPosition(point));
-  return newellNormal(positions.data(), polygon->points.size, normal) ? 1 : 0;
+  // Most polygons are small enough for positions on the stack.
+  constexpr int kOnStack = 8;
+  Position onStack[kOnStack];
+  Position *positions = onStack;
+  const int count = polygon->points.size;
+  if (count > kOnStack) {
+    state->corners.resize(static_cast<size_t>(count));
+    positions = state->corners.data();
+  }
+  for (int k = 0; k < count; ++k) positions[k] = object.pointPosition(polygon->points[k]);
+  return newellNormal(positions, count, normal) ? 1 : 0;
 }
 
 LWPntID editAddPoint(EDStateRef state, const double position[3]) {
@@ -212,7 +198,7 @@ PointRefusal pointRefusal(st_EDState *edit, LWPntID id) {
   const MeshObject &object = hostOf(edit).object();
   if (id >= kFirstProvisionalId || !object.hasPoint(id)) return PointRefusal::kUnknown;
   if (object.pointLayer(id) != edit->layer) return PointRefusal::kOtherLayer;
-  if (marked(edit->pointRemoved, id)) return PointRefusal::kRemoved;
+  if (object.pointRemovalMarked(id)) return PointRefusal::kRemoved;
   return PointRefusal::kNone;
 }
 
@@ -269,16 +255,27 @@ LWPolID editAddPoly(EDStateRef state, LWID type, LWPolID, const char *surface, i
     diagnose(state, "addPoly", "polygon type 0");
     return 0;
   }
+  // The points as the polygon will hold them: the new points of this edit
+  // are staged already, so it names their staged IDs now and nothing is
+  // renumbered at done.
+  MeshObject &object = hostOf(state).object();
+  std::vector<LWPntID> &stored = state->polygonPoints;
+  stored.resize(static_cast<size_t>(numPnts));
   for (int i = 0; i < numPnts; ++i) {
-    const PointRefusal why = pointRefusal(state, points[i]);
-    if (why != PointRefusal::kNone) {
-      diagnose(state, "addPoly", refusalText(why, points[i]));
+    const LWPntID id = points[i];
+    if (isProvisionalPoint(state, id)) {
+      stored[static_cast<size_t>(i)] = state->firstStagedPoint + (id - state->firstPointId);
+      continue;
+    }
+    if (!object.pointKeptOnLayer(id, state->layer)) {
+      diagnose(state, "addPoly", refusalText(pointRefusal(state, id), id));
       return 0;
     }
+    stored[static_cast<size_t>(i)] = id;
   }
   const int surfaceIndex = pendingSurface(state, surface);
   const LWPolID staged =
-      hostOf(state).object().stagePolygon(points, numPnts, type, state->layer, surfaceIndex);
+      object.stagePolygon(stored.data(), numPnts, type, state->layer, surfaceIndex);
   assert(staged == state->firstStagedPolygon + state->addedPolygons);
   (void)staged;
   assert(state->firstPolygonId + state->addedPolygons < UINT32_MAX);
@@ -287,7 +284,7 @@ LWPolID editAddPoly(EDStateRef state, LWID type, LWPolID, const char *surface, i
 
 EDError editRemPoint(EDStateRef state, LWPntID id) {
   if (!usable(state, "remPoint")) return EDERR_BADARGS;
-  const MeshObject &object = hostOf(state).object();
+  MeshObject &object = hostOf(state).object();
   if (id == 0 || id >= kFirstProvisionalId || !object.hasPoint(id)) {
     diagnose(state, "remPoint", pointText(id) + " is unknown in this edit");
     return EDERR_BADARGS;
@@ -296,13 +293,16 @@ EDError editRemPoint(EDStateRef state, LWPntID id) {
     diagnose(state, "remPoint", pointText(id) + " is on another layer");
     return EDERR_BADLAYER;
   }
-  if (markOnce(state->pointRemoved, id, object.lastPointId())) state->removedPoints.push_back(id);
+  if (object.markPointRemoval(id)) {
+    state->removedPoints.push_back(id);
+    state->addedPolygonsAtLastPointRemoval = state->addedPolygons;
+  }
   return EDERR_NONE;
 }
 
 EDError editRemPoly(EDStateRef state, LWPolID id) {
   if (!usable(state, "remPoly")) return EDERR_BADARGS;
-  const MeshObject &object = hostOf(state).object();
+  MeshObject &object = hostOf(state).object();
   if (id >= kFirstProvisionalId || !object.hasPolygon(id)) {
     diagnose(state, "remPoly", polygonText(id) + " is unknown in this edit");
     return EDERR_BADARGS;
@@ -311,9 +311,16 @@ EDError editRemPoly(EDStateRef state, LWPolID id) {
     diagnose(state, "remPoly", polygonText(id) + " is on another layer");
     return EDERR_BADLAYER;
   }
-  if (markOnce(state->polygonRemoved, id, object.lastPolygonId()))
-    state->removedPolygons.push_back(id);
+  if (object.markPolygonRemoval(id)) state->removedPolygons.push_back(id);
   return EDERR_NONE;
+}
+
+// Drops the buffered writes: the staged elements stay dead, the elements
+// marked for removal stay as they are.
+void discardEdit(st_EDState &edit) {
+  MeshObject &object = edit.host->object();
+  object.discardStaged();
+  object.clearRemovalMarks(edit.removedPoints, edit.removedPolygons);
 }
 
 // Applies the buffered writes in the modeler's order.
@@ -322,56 +329,49 @@ void applyEdit(st_EDState &edit, int selm) {
   MeshObject &object = host.object();
   EditJournal &journal = host.mutableJournal();
 
-  reserveMoreOf(journal.removedPolygons, edit.removedPolygons.size());
   for (LWPolID id : edit.removedPolygons)
     if (object.removePolygon(id)) journal.removedPolygons.push_back(id);
-  journal.removedPoints.insert(journal.removedPoints.end(), edit.removedPoints.begin(),
-                               edit.removedPoints.end());
-  object.removePoints(edit.removedPoints, &journal.removedPolygons);
+  for (LWPntID id : edit.removedPoints) journal.removedPoints.push_back(id);
+  std::vector<LWPolID> takenAlong;
+  object.removePoints(edit.removedPoints, &takenAlong);
+  for (LWPolID id : takenAlong) journal.removedPolygons.push_back(id);
 
   if (selm & EDSELM_CLEARCURRENT) object.clearPolygonSelection(edit.layer);
 
-  // The staged points become live under their staged IDs, then the staged
-  // polygons, on those IDs instead of the provisional ones.
-  reserveMoreOf(journal.addedPoints, edit.addedPoints);
-  for (uint32_t i = 0; i < edit.addedPoints; ++i) {
-    object.commitPoint(edit.firstStagedPoint + i);
-    journal.addedPoints.push_back(edit.firstStagedPoint + i);
-  }
-
+  // A polygon added before a later remPoint may have lost a point to it:
+  // it is dropped. The others were checked by addPoly against every removal.
   const bool selectNew = (selm & EDSELM_SELECTNEW) != 0;
-  reserveMoreOf(journal.addedPolygons, edit.addedPolygons);
-  std::vector<int> resolved(edit.newSurfaces.size(), -1);  // object index of each new surface
-  for (uint32_t i = 0; i < edit.addedPolygons; ++i) {
-    const LWPolID id = edit.firstStagedPolygon + i;
-    int count = 0;
-    LWPntID *points = object.stagedPolygonPoints(id, &count);
+  const LWPolID firstPolygon = edit.firstStagedPolygon;
+  std::vector<bool> dropped;
+  for (uint32_t i = 0; i < edit.addedPolygonsAtLastPointRemoval; ++i) {
     LWPntID lostPoint = 0;
-    for (int k = 0; k < count; ++k) {
-      if (isProvisionalPoint(&edit, points[k])) {
-        points[k] = edit.firstStagedPoint + (points[k] - edit.firstPointId);
-      } else if (!object.hasPoint(points[k])) {
-        // addPoly checked the point; only a later remPoint can have taken it.
-        lostPoint = points[k];
-      }
-    }
-    if (lostPoint != 0) {
-      diagnose(&edit, "done",
-               "new polygon dropped: " + pointText(lostPoint) + " was removed in this edit");
-      continue;
-    }
-    int surface = object.stagedPolygonTag(id);
-    if (surface < 0) {
-      int &index = resolved[static_cast<size_t>(-surface - 1)];
-      if (index < 0) index = object.addSurface(edit.newSurfaces[static_cast<size_t>(-surface - 1)]);
-      surface = index;
-    }
-    const bool committed = object.commitPolygon(id, surface);
-    assert(committed);
-    (void)committed;
-    if (selectNew) object.setPolygonSelected(id, true);
-    journal.addedPolygons.push_back(id);
+    if (!object.stagedPolygonLostPoint(firstPolygon + i, &lostPoint)) continue;
+    diagnose(&edit, "done",
+             "new polygon dropped: " + pointText(lostPoint) + " was removed in this edit");
+    object.dropStagedPolygon(firstPolygon + i);
+    if (dropped.empty()) dropped.resize(edit.addedPolygonsAtLastPointRemoval);
+    dropped[i] = true;
   }
+  // Surfaces the object lacks are added for the polygons that stay, in the
+  // order of their first use.
+  if (!edit.newSurfaces.empty()) {
+    std::vector<int> resolved(edit.newSurfaces.size(), -1);  // object index of each
+    for (uint32_t i = 0; i < edit.addedPolygons; ++i) {
+      if (i < dropped.size() && dropped[i]) continue;
+      const int tag = object.stagedPolygonTag(firstPolygon + i);
+      if (tag >= 0) continue;
+      int &index = resolved[static_cast<size_t>(-tag - 1)];
+      if (index < 0) index = object.addSurface(edit.newSurfaces[static_cast<size_t>(-tag - 1)]);
+      object.setStagedPolygonSurface(firstPolygon + i, index);
+    }
+  }
+  // The staged points and polygons become live under their staged IDs.
+  object.commitStaged(selectNew);
+  journal.addedPoints.appendRun(edit.firstStagedPoint, edit.addedPoints);
+  for (uint32_t i = 0; i < dropped.size(); ++i)
+    if (!dropped[i]) journal.addedPolygons.push_back(firstPolygon + i);
+  const uint32_t checked = static_cast<uint32_t>(dropped.size());
+  journal.addedPolygons.appendRun(firstPolygon + checked, edit.addedPolygons - checked);
   if (selectNew) host.setPolygonSelectionMode(true);
 }
 
@@ -414,7 +414,10 @@ LWPolID nextProvisionalPolygonId(const st_EDState &edit) {
 
 void endMeshEdit(st_EDState &edit, EDError error, int selm) {
   assert(edit.open);
-  if (error == EDERR_NONE) applyEdit(edit, selm);
+  if (error == EDERR_NONE)
+    applyEdit(edit, selm);
+  else
+    discardEdit(edit);
   EditRecord &record = edit.host->mutableJournal().edits[edit.journalIndex];
   record.end = error == EDERR_NONE ? EditRecord::End::kApplied : EditRecord::End::kDiscarded;
   record.doneError = error;
@@ -425,11 +428,10 @@ void endMeshEdit(st_EDState &edit, EDError error, int selm) {
   // The record lives on so that a late call is safe; its buffers need not.
   edit.removedPolygons = {};
   edit.removedPoints = {};
-  edit.polygonRemoved = {};
-  edit.pointRemoved = {};
   edit.newSurfaces = {};
   edit.newSurfaceIndex = {};
   edit.corners = {};
+  edit.polygonPoints = {};
   edit.host->editEnded(&edit);
 }
 

@@ -17,18 +17,19 @@ struct st_EDState {
   size_t journalIndex = 0;  // this edit's EditRecord
   int layer = 1;            // the primary layer at edit begin
 
-  // Removals, each ID once; the flags are indexed by ID and sized on the
-  // first removal.
+  // Removals, each ID once (the object marks the elements, see
+  // MeshObject::markPointRemoval).
   std::vector<LWPolID> removedPolygons;
   std::vector<LWPntID> removedPoints;
-  std::vector<bool> polygonRemoved;
-  std::vector<bool> pointRemoved;
+  // How many polygons the edit had added at its last point removal: only
+  // those can lose a point before the edit applies.
+  uint32_t addedPolygonsAtLastPointRemoval = 0;
 
   // Additions, staged in the object (see MeshObject::stagePoint): the
   // element of provisional ID firstPointId + i is staged as
-  // firstStagedPoint + i, and the same for polygons. A staged polygon's tag
-  // is its surface: an object surface index, or -(k + 1) for entry k of
-  // newSurfaces.
+  // firstStagedPoint + i, and the same for polygons. A staged polygon holds
+  // the staged IDs of its new points already. Its tag is its surface: an
+  // object surface index, or -(k + 1) for entry k of newSurfaces.
   LWPntID firstPointId = 0;
   LWPolID firstPolygonId = 0;
   LWPntID firstStagedPoint = 0;
@@ -48,6 +49,7 @@ struct st_EDState {
 
   EDPointInfo pointInfoRecord{};          // what pointInfo returns
   std::vector<ewhost::Position> corners;  // polyNormal's positions, kept for reuse
+  std::vector<LWPntID> polygonPoints;     // addPoly's points, kept for reuse
 };
 
 namespace ewhost {

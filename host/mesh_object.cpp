@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ewhost {
 
@@ -33,24 +34,28 @@ void MeshObject::setPrimaryLayer(int layerNumber) {
 LWPntID MeshObject::addPoint(const Position &position) { return addPoint(position, primaryLayer_); }
 
 LWPntID MeshObject::addPoint(const Position &position, int layerNumber) {
-  assert(pointFlags_.size() + 1 < kFirstProvisionalId);
+  assert(pointWords_.size() + 1 < kFirstProvisionalId);
+  assert(pointLimit_ == pointWords_.size() && "no staged points");
   ++layer(layerNumber).points;
-  pointFlags_.push_back(kLive);
-  pointLayers_.push_back(static_cast<uint16_t>(layerNumber));
+  pointWords_.push_back(pointWord(layerNumber, kLive));
   positions_.push_back(position);
+  if (usesCounted_) pointUses_.push_back(0);
+  ++pointLimit_;
   ++livePoints_;
-  return static_cast<LWPntID>(pointFlags_.size());
+  return static_cast<LWPntID>(pointWords_.size());
 }
 
 LWPntID MeshObject::addPoints(const Position *positions, size_t count, int layerNumber) {
   if (count == 0) return 0;
-  assert(pointFlags_.size() + count < kFirstProvisionalId);
+  assert(pointWords_.size() + count < kFirstProvisionalId);
+  assert(pointLimit_ == pointWords_.size() && "no staged points");
   layer(layerNumber).points += count;
-  pointFlags_.append(count, kLive);
-  pointLayers_.append(count, static_cast<uint16_t>(layerNumber));
+  pointWords_.append(count, pointWord(layerNumber, kLive));
   positions_.append(positions, count);
+  if (usesCounted_) pointUses_.append(count, 0);
+  pointLimit_ = static_cast<uint32_t>(pointWords_.size());
   livePoints_ += count;
-  return static_cast<LWPntID>(pointFlags_.size() - count + 1);
+  return static_cast<LWPntID>(pointWords_.size() - count + 1);
 }
 
 LWPolID MeshObject::addPolygon(const std::vector<LWPntID> &points, const std::string &surface,
@@ -62,7 +67,7 @@ LWPolID MeshObject::addPolygon(const std::vector<LWPntID> &points, const std::st
                                LWID type, int layerNumber) {
   // Check before adding the surface, so that a refused polygon leaves no trace.
   for (LWPntID id : points)
-    if (!pointLive(id) || pointLayers_[id - 1] != layerNumber) return 0;
+    if (!pointLive(id) || pointLayer(id) != layerNumber) return 0;
   if (points.empty()) return 0;
   return addPolygon(points.data(), static_cast<int>(points.size()), addSurface(surface), type,
                     layerNumber);
@@ -74,83 +79,190 @@ LWPolID MeshObject::addPolygon(const LWPntID *points, int count, int surface, LW
   assert(polygons_.size() + 1 < kFirstProvisionalId);
   if (count < 1) return 0;
   for (int i = 0; i < count; ++i)
-    if (!pointLive(points[i]) || pointLayers_[points[i] - 1] != layerNumber) return 0;
+    if (!pointLive(points[i]) || pointLayer(points[i]) != layerNumber) return 0;
+  assert(polygonLimit_ == polygons_.size() && "no staged polygons");
   ++layer(layerNumber).polygons;
-  LWPntID *stored = pointPool_.allocate(static_cast<size_t>(count));
-  std::copy(points, points + count, stored);
-  polygons_.push_back(PolygonSlot{stored, static_cast<uint32_t>(count), type, surface, 0,
-                                  static_cast<uint16_t>(layerNumber), true});
+  polygons_.push_back(newSlot(points, count, type, surface, layerNumber));
+  slotAdded();
+  addUses(polygons_.back());
+  ++polygonLimit_;
   ++livePolygons_;
   return static_cast<LWPolID>(polygons_.size());
 }
 
+MeshObject::PolygonSlot MeshObject::newSlot(const LWPntID *points, int count, LWID type,
+                                            int32_t surface, int layerNumber) {
+  assert(count >= 1);
+  // Polygons come in few types, mostly one after another of the same.
+  uint32_t typeIndex = lastTypeIndex_;
+  if (typeIndex >= types_.size() || types_[typeIndex] != type) {
+    typeIndex = static_cast<uint32_t>(std::find(types_.begin(), types_.end(), type) - types_.begin());
+    if (typeIndex == types_.size() && types_.size() < kTypesInSlots) types_.push_back(type);
+    if (typeIndex >= kTypesInSlots) {
+      typeIndex = kTypesInSlots;
+      typeOverflow_[static_cast<uint32_t>(polygons_.size())] = type;  // the slot's index-to-be
+    } else {
+      lastTypeIndex_ = typeIndex;
+    }
+  }
+  const bool inSlot = count <= kInlinePoints;
+  const uint32_t bits = static_cast<uint32_t>(layerNumber) |
+                       (inSlot ? static_cast<uint32_t>(count) << kSlotCountShift : 0) |
+                       kPolygonLive | surfaceField(polygons_.size(), surface) |
+                       typeIndex << kSlotTypeShift;
+  PolygonSlot slot{{0, 0, 0, 0}, 0, bits};
+  if (inSlot) {
+    std::copy(points, points + count, slot.points);
+  } else {
+    LWPntID *stored = pointPool_.allocate(static_cast<size_t>(count));
+    std::copy(points, points + count, stored);
+    std::memcpy(slot.points, &stored, sizeof stored);
+    slot.points[2] = static_cast<LWPntID>(count);
+  }
+  return slot;
+}
+
+void MeshObject::addUses(const PolygonSlot &slot) {
+  if (!usesCounted_) return;
+  const LWPntID *ids = slotPoints(slot);
+  const int count = slotPointCount(slot);
+  for (int k = 0; k < count; ++k) {
+    uint32_t &uses = pointUses_[ids[k] - 1];
+    if (uses != kUsesUnknown) ++uses;
+  }
+}
+
+void MeshObject::dropUses(const PolygonSlot &slot) {
+  if (!usesCounted_) return;
+  const LWPntID *ids = slotPoints(slot);
+  const int count = slotPointCount(slot);
+  for (int k = 0; k < count; ++k) {
+    uint32_t &uses = pointUses_[ids[k] - 1];
+    assert(uses != 0);
+    if (uses != kUsesUnknown) --uses;
+  }
+}
+
 LWPntID MeshObject::stagePoint(const Position &position, int layerNumber) {
-  assert(pointFlags_.size() + 1 < kFirstProvisionalId);
-  layer(layerNumber);  // checks the number
-  pointFlags_.push_back(0);
-  pointLayers_.push_back(static_cast<uint16_t>(layerNumber));
+  assert(pointWords_.size() + 1 < kFirstProvisionalId);
+  ++layer(layerNumber).stagedPoints;
+  pointWords_.push_back(pointWord(layerNumber, kLive));
   positions_.push_back(position);
-  return static_cast<LWPntID>(pointFlags_.size());
+  if (usesCounted_) pointUses_.push_back(0);
+  return static_cast<LWPntID>(pointWords_.size());
 }
 
 LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID type, int layerNumber,
                                  int32_t tag) {
   assert(count >= 1);
   assert(polygons_.size() + 1 < kFirstProvisionalId);
-  layer(layerNumber);  // checks the number
-  LWPntID *stored = pointPool_.allocate(static_cast<size_t>(count));
-  std::copy(points, points + count, stored);
-  polygons_.push_back(PolygonSlot{stored, static_cast<uint32_t>(count), type, tag, 0,
-                                  static_cast<uint16_t>(layerNumber), false});
+  ++layer(layerNumber).stagedPolygons;
+  polygons_.push_back(newSlot(points, count, type, tag, layerNumber));
+  slotAdded();
+  // The uses count from staging on, so that committing needs no pass.
+  addUses(polygons_.back());
   return static_cast<LWPolID>(polygons_.size());
 }
 
-int32_t MeshObject::stagedPolygonTag(LWPolID id) const {
-  assert(id >= 1 && id <= polygons_.size() && !polygons_[id - 1].live);
-  return polygons_[id - 1].surface;  // a staged polygon keeps its tag there
+bool MeshObject::stagedPolygonLostPoint(LWPolID id, LWPntID *lost) const {
+  assert(polygonStaged(id));
+  const PolygonSlot &slot = polygons_[id - 1];
+  const LWPntID *ids = slotPoints(slot);
+  const int count = slotPointCount(slot);
+  *lost = 0;
+  for (int k = 0; k < count; ++k)
+    if ((pointWords_[ids[k] - 1] & kLive) == 0) *lost = ids[k];
+  return *lost != 0;
 }
 
-LWPntID *MeshObject::stagedPolygonPoints(LWPolID id, int *count) {
-  assert(id >= 1 && id <= polygons_.size() && !polygons_[id - 1].live);
+void MeshObject::dropStagedPolygon(LWPolID id) {
+  assert(polygonStaged(id));
   PolygonSlot &slot = polygons_[id - 1];
-  *count = static_cast<int>(slot.pointCount);
-  return slot.points;
+  if ((slot.bits & kPolygonLive) == 0) return;
+  slot.bits &= ~(kPolygonLive | kPolygonRemovalMark);
+  dropUses(slot);
+  --layer(slotLayer(slot)).stagedPolygons;
+  forgetOverflow(id - 1, slot);
+  slotDied(id - 1);
 }
 
-void MeshObject::commitPoint(LWPntID id) {
-  assert(id >= 1 && id <= pointFlags_.size() && pointFlags_[id - 1] == 0);
-  pointFlags_[id - 1] = kLive;
-  ++layer(pointLayers_[id - 1]).points;
-  ++livePoints_;
+void MeshObject::commitStaged(bool selectPolygons) {
+  if (selectPolygons) {
+    // Any stamp above the layer's clear stamp means selected (see
+    // setPolygonSelected).
+    for (size_t i = polygonLimit_; i < polygons_.size(); ++i) {
+      PolygonSlot *slot = polygons_.find(i);  // none where all were dropped
+      if (slot != nullptr && (slot->bits & kPolygonLive)) slot->selectStamp = stampCounter_ + 1;
+    }
+  }
+  for (LayerCounts &counts : layers_) {
+    counts.points += counts.stagedPoints;
+    counts.polygons += counts.stagedPolygons;
+    if (selectPolygons) counts.selectedPolygons += counts.stagedPolygons;
+    livePoints_ += counts.stagedPoints;
+    livePolygons_ += counts.stagedPolygons;
+    counts.stagedPoints = counts.stagedPolygons = 0;
+  }
+  pointLimit_ = static_cast<uint32_t>(pointWords_.size());
+  polygonLimit_ = static_cast<uint32_t>(polygons_.size());
 }
 
-bool MeshObject::commitPolygon(LWPolID id, int surface) {
-  assert(id >= 1 && id <= polygons_.size() && !polygons_[id - 1].live);
-  assert(surface >= 0 && surface < surfaceCount());
-  PolygonSlot &slot = polygons_[id - 1];
-  for (uint32_t k = 0; k < slot.pointCount; ++k)
-    if (!pointLive(slot.points[k]) || pointLayers_[slot.points[k] - 1] != slot.layer) return false;
-  slot.surface = surface;
-  slot.live = true;
-  ++layer(slot.layer).polygons;
-  ++livePolygons_;
+void MeshObject::discardStaged() {
+  for (size_t i = polygonLimit_; i < polygons_.size(); ++i) {
+    PolygonSlot *slot = polygons_.find(i);
+    if (slot == nullptr || (slot->bits & kPolygonLive) == 0) continue;
+    slot->bits &= ~(kPolygonLive | kPolygonRemovalMark);
+    dropUses(*slot);
+    forgetOverflow(i, *slot);
+    slotDied(i);
+  }
+  for (size_t i = pointLimit_; i < pointWords_.size(); ++i) pointWords_[i] &= ~kLive;
+  for (LayerCounts &counts : layers_) counts.stagedPoints = counts.stagedPolygons = 0;
+  pointLimit_ = static_cast<uint32_t>(pointWords_.size());
+  polygonLimit_ = static_cast<uint32_t>(polygons_.size());
+}
+
+bool MeshObject::markPointRemoval(LWPntID id) {
+  assert(pointLive(id));
+  uint16_t &word = pointWords_[id - 1];
+  if (word & kRemovalMark) return false;
+  word |= kRemovalMark;
   return true;
 }
 
+bool MeshObject::markPolygonRemoval(LWPolID id) {
+  PolygonSlot *slot = polygonSlot(id);
+  assert(slot != nullptr);
+  if (slot->bits & kPolygonRemovalMark) return false;
+  slot->bits |= kPolygonRemovalMark;
+  return true;
+}
+
+void MeshObject::clearRemovalMarks(const std::vector<LWPntID> &points,
+                                   const std::vector<LWPolID> &polygons) {
+  for (LWPntID id : points)
+    if (pointLive(id)) pointWords_[id - 1] &= ~kRemovalMark;
+  for (LWPolID id : polygons)
+    if (PolygonSlot *slot = polygonSlot(id)) slot->bits &= ~kPolygonRemovalMark;
+}
+
 void MeshObject::reserveMore(size_t points, size_t polygons, size_t corners) {
-  pointFlags_.reserve(pointFlags_.size() + points);
-  pointLayers_.reserve(pointLayers_.size() + points);
+  pointWords_.reserve(pointWords_.size() + points);
+  if (usesCounted_) pointUses_.reserve(pointUses_.size() + points);
   positions_.reserve(positions_.size() + points);
   polygons_.reserve(polygons_.size() + polygons);
-  pointPool_.reserveMore(corners);
+  // Corners of polygons small enough for their slots need no pool; a pool
+  // page is reserved only for what the slots cannot hold.
+  const size_t inSlots = polygons * static_cast<size_t>(kInlinePoints);
+  if (corners > inSlots) pointPool_.reserveMore(corners - inSlots);
 }
 
 bool MeshObject::setPointSelected(LWPntID id, bool selected) {
   if (!pointLive(id)) return false;
-  uint8_t &flags = pointFlags_[id - 1];
-  if (((flags & kSelected) != 0) != selected) {
-    flags = static_cast<uint8_t>(flags ^ kSelected);
-    size_t &count = layer(pointLayers_[id - 1]).selectedPoints;
+  uint16_t &word = pointWords_[id - 1];
+  if (((word & kSelected) != 0) != selected) {
+    word ^= kSelected;
+    size_t &count = layer(wordLayer(word)).selectedPoints;
     count = selected ? count + 1 : count - 1;
   }
   return true;
@@ -160,7 +272,7 @@ bool MeshObject::setPolygonSelected(LWPolID id, bool selected) {
   PolygonSlot *slot = polygonSlot(id);
   if (slot == nullptr) return false;
   if (slotSelected(*slot) == selected) return true;
-  LayerCounts &counts = layer(slot->layer);
+  LayerCounts &counts = layer(slotLayer(*slot));
   if (selected) {
     // Any stamp above the layer's clear stamp means selected; the next clear
     // of any layer takes a stamp at least this high, which deselects it.
@@ -183,37 +295,67 @@ void MeshObject::clearPolygonSelection(int layerNumber) {
 bool MeshObject::removePolygon(LWPolID id) {
   PolygonSlot *slot = polygonSlot(id);
   if (slot == nullptr) return false;
-  LayerCounts &counts = layer(slot->layer);
+  LayerCounts &counts = layer(slotLayer(*slot));
   if (slotSelected(*slot)) --counts.selectedPolygons;
   --counts.polygons;
-  slot->live = false;
+  slot->bits &= ~(kPolygonLive | kPolygonRemovalMark);
+  dropUses(*slot);
   --livePolygons_;
+  forgetOverflow(id - 1, *slot);
+  slotDied(id - 1);
   return true;
+}
+
+void MeshObject::slotAdded() {
+  const size_t page = (polygons_.size() - 1) >> PagedArray<PolygonSlot>::kPageBits;
+  if (page >= slotsInUse_.size()) slotsInUse_.resize(page + 1, 0);
+  ++slotsInUse_[page];
+}
+
+void MeshObject::slotDied(size_t index) {
+  const size_t page = index >> PagedArray<PolygonSlot>::kPageBits;
+  assert(slotsInUse_[page] > 0);
+  if (--slotsInUse_[page] == 0 && polygons_.pageFullAt(index)) polygons_.releasePageOf(index);
 }
 
 void MeshObject::removePoints(const std::vector<LWPntID> &points,
                               std::vector<LWPolID> *droppedPolygons) {
-  size_t removed = 0;
+  bool stillUsed = false;
   for (LWPntID id : points) {
     if (!pointLive(id)) continue;
-    uint8_t &flags = pointFlags_[id - 1];
-    LayerCounts &counts = layer(pointLayers_[id - 1]);
-    if (flags & kSelected) --counts.selectedPoints;
+    uint16_t &word = pointWords_[id - 1];
+    LayerCounts &counts = layer(wordLayer(word));
+    if (word & kSelected) --counts.selectedPoints;
     --counts.points;
-    flags = 0;
+    // The layer and the use count stay: the polygons still on the point
+    // give their uses back as they go.
+    word &= ~(kLive | kSelected | kRemovalMark);
     --livePoints_;
-    ++removed;
+    stillUsed = stillUsed || !usesCounted_ || pointUses_[id - 1] != 0;
   }
-  if (removed == 0) return;
+  if (!stillUsed) return;
   // A polygon on a removed point must go too. The store keeps no list of a
   // point's polygons (it would cost more than the polygons themselves), so
-  // this is one pass over the polygons.
-  for (size_t i = 0; i < polygons_.size(); ++i) {
-    const PolygonSlot &slot = polygons_[i];
-    if (!slot.live) continue;
-    const LWPntID *ids = slot.points;
-    for (uint32_t k = 0; k < slot.pointCount; ++k) {
-      if (pointFlags_[ids[k] - 1] & kLive) continue;
+  // this is one pass over the polygons. The first removal in the object's
+  // life counts the uses of every live or staged polygon in the same pass,
+  // so that later removals of points no polygon uses need none.
+  const bool counting = !usesCounted_;
+  if (counting) {
+    usesCounted_ = true;
+    pointUses_.append(pointWords_.size(), 0);
+  }
+  const size_t end = counting ? polygons_.size() : polygonLimit_;
+  for (size_t i = 0; i < end; ++i) {
+    // Found afresh each time: removing a polygon may give its page back.
+    const PolygonSlot *found = polygons_.find(i);
+    if (found == nullptr || (found->bits & kPolygonLive) == 0) continue;
+    const PolygonSlot &slot = *found;
+    if (counting) addUses(slot);
+    if (i >= polygonLimit_) continue;  // staged: the edit checks its own
+    const LWPntID *ids = slotPoints(slot);
+    const int count = slotPointCount(slot);
+    for (int k = 0; k < count; ++k) {
+      if (pointWords_[ids[k] - 1] & kLive) continue;
       const LWPolID polygonId = static_cast<LWPolID>(i + 1);
       removePolygon(polygonId);
       if (droppedPolygons != nullptr) droppedPolygons->push_back(polygonId);
@@ -222,47 +364,22 @@ void MeshObject::removePoints(const std::vector<LWPntID> &points,
   }
 }
 
-std::optional<MeshPoint> MeshObject::point(LWPntID id) const {
-  if (!pointLive(id)) return std::nullopt;
-  return pointView(id);
-}
-
-std::optional<MeshPolygon> MeshObject::polygon(LWPolID id) const {
-  const PolygonSlot *slot = polygonSlot(id);
-  if (slot == nullptr) return std::nullopt;
-  return polygonView(id, *slot);
-}
-
-const Position &MeshObject::pointPosition(LWPntID id) const {
-  assert(pointLive(id));
-  return positions_[id - 1];
-}
-
-int MeshObject::pointLayer(LWPntID id) const {
-  assert(pointLive(id));
-  return pointLayers_[id - 1];
-}
-
 int MeshObject::polygonLayer(LWPolID id) const {
   const PolygonSlot *slot = polygonSlot(id);
   assert(slot != nullptr);
-  return slot->layer;
+  return slotLayer(*slot);
 }
 
 int MeshObject::polygonSurface(LWPolID id) const {
   const PolygonSlot *slot = polygonSlot(id);
   assert(slot != nullptr);
-  return slot->surface;
+  return slotSurface(id - 1, *slot);
 }
 
 PointIdSpan MeshObject::polygonPoints(LWPolID id) const {
   const PolygonSlot *slot = polygonSlot(id);
   assert(slot != nullptr);
-  return PointIdSpan{slot->points, static_cast<int>(slot->pointCount)};
-}
-
-bool MeshObject::pointSelected(LWPntID id) const {
-  return pointLive(id) && (pointFlags_[id - 1] & kSelected) != 0;
+  return PointIdSpan{slotPoints(*slot), slotPointCount(*slot)};
 }
 
 bool MeshObject::polygonSelected(LWPolID id) const {
@@ -296,20 +413,6 @@ std::vector<LWPolID> MeshObject::polygonIds() const {
   return ids;
 }
 
-const MeshObject::PolygonSlot *MeshObject::polygonSlot(LWPolID id) const {
-  if (id == 0 || id > polygons_.size()) return nullptr;
-  const PolygonSlot &slot = polygons_[id - 1];
-  return slot.live ? &slot : nullptr;
-}
-
-MeshObject::PolygonSlot *MeshObject::polygonSlot(LWPolID id) {
-  return const_cast<PolygonSlot *>(static_cast<const MeshObject *>(this)->polygonSlot(id));
-}
-
-bool MeshObject::slotSelected(const PolygonSlot &slot) const {
-  return slot.selectStamp > layers_[static_cast<size_t>(slot.layer)].clearStamp;
-}
-
 const MeshObject::LayerCounts &MeshObject::layerCounts(int layerNumber) const {
   static const LayerCounts kEmpty;
   assert(layerNumber >= 1 && layerNumber <= kMaxLayer);
@@ -317,40 +420,42 @@ const MeshObject::LayerCounts &MeshObject::layerCounts(int layerNumber) const {
   return layers_[static_cast<size_t>(layerNumber)];
 }
 
-MeshPoint MeshObject::pointView(LWPntID id) const {
-  return MeshPoint{id, positions_[id - 1], (pointFlags_[id - 1] & kSelected) != 0,
-                   pointLayers_[id - 1]};
+namespace {
+
+double squaredSide(const Position &a, const Position &b) {
+  return (b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
+         (b[2] - a[2]) * (b[2] - a[2]);
 }
 
-MeshPolygon MeshObject::polygonView(LWPolID id, const PolygonSlot &slot) const {
-  return MeshPolygon{id,
-                     slot.type,
-                     slot.surface,
-                     PointIdSpan{slot.points, static_cast<int>(slot.pointCount)},
-                     slotSelected(slot),
-                     slot.layer};
-}
+}  // namespace
 
 bool newellNormal(const Position *positions, int count, double normal[3]) {
   normal[0] = normal[1] = normal[2] = 0.0;
   if (count < 3) return false;
   double n[3] = {0.0, 0.0, 0.0};
-  double perimeter = 0.0;
+  double squares = 0.0;  // the sum of the squared side lengths
   for (int i = 0; i < count; ++i) {
     const Position &a = positions[i];
-    const Position &b = positions[(i + 1) % count];
+    const Position &b = positions[i + 1 < count ? i + 1 : 0];
     n[0] += (a[1] - b[1]) * (a[2] + b[2]);
     n[1] += (a[2] - b[2]) * (a[0] + b[0]);
     n[2] += (a[0] - b[0]) * (a[1] + b[1]);
-    perimeter += std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
-                           (b[2] - a[2]) * (b[2] - a[2]));
+    squares += squaredSide(a, b);
   }
   const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  if (!std::isfinite(length) || length == 0.0) return false;
   // The Newell vector is twice the area vector. Compared with the squared
   // perimeter, so that the test does not depend on the model's scale: below
   // this the direction is rounding noise of collinear or repeated points.
-  if (!std::isfinite(length) || length <= 1e-12 * perimeter * perimeter || length == 0.0)
-    return false;
+  // The squared perimeter is at most count times the sum of the squared
+  // sides, so a vector that clears twice that bound clears the test without
+  // the sides' lengths being summed.
+  if (!(length > 2e-12 * count * squares)) {
+    double perimeter = 0.0;
+    for (int i = 0; i < count; ++i)
+      perimeter += std::sqrt(squaredSide(positions[i], positions[i + 1 < count ? i + 1 : 0]));
+    if (length <= 1e-12 * perimeter * perimeter) return false;
+  }
   for (int k = 0; k < 3; ++k) normal[k] = n[k] / length;
   return true;
 }

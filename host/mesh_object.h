@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <string>
@@ -24,7 +25,8 @@ using Position = std::array<double, 3>;
 constexpr uint32_t kFirstProvisionalId = 0x80000000u;
 
 // The point IDs of one polygon, in the polygon's order. The view points into
-// the object's storage, which never moves: it is valid for the object's life.
+// the object's storage, which never moves: it is valid while the polygon is
+// live (the storage of polygons that are all removed is given back).
 struct PointIdSpan {
   const LWPntID *data = nullptr;
   int size = 0;
@@ -109,29 +111,57 @@ class MeshObject {
   LWPolID addPolygon(const LWPntID *points, int count, int surface, LWID type, int layer);
 
   // ---- Staging, for the host's mesh edits ----
-  // A staged element is stored under the ID it will have but is not live: no
-  // read, count or scan sees it until it is committed, and one that is never
-  // committed stays dead (its ID is not used again). Staging copies nothing
-  // when the edit applies.
+  // A staged element is stored under the ID it will have, after every ID
+  // of a live element, but is not live: no read, count or scan sees it until
+  // it is committed. Committing makes all staged elements live at once by
+  // moving the limit below which IDs can be live, so that it touches none of
+  // them; one that is discarded or dropped stays dead (its ID is not used
+  // again). Building the object (addPoint, addPolygon) must wait until the
+  // staged elements are committed or discarded.
 
   // Stages a point on the layer; returns its ID.
   LWPntID stagePoint(const Position &position, int layer);
-  // Stages a polygon (count >= 1) on any point IDs, which commitPolygon
-  // checks. `tag` is kept for the stager (stagedPolygonTag) until the commit
-  // gives the surface. Returns its ID.
+  // Stages a polygon (count >= 1) on points that are live or staged.
+  // `tag` is kept for the stager (stagedPolygonTag) until it sets the
+  // surface. Returns its ID.
   LWPolID stagePolygon(const LWPntID *points, int count, LWID type, int layer, int32_t tag);
-  // A staged polygon's point IDs, to be rewritten before its commit, and its tag.
-  LWPntID *stagedPolygonPoints(LWPolID id, int *count);
-  int32_t stagedPolygonTag(LWPolID id) const;
-  // Makes a staged point live, unselected.
-  void commitPoint(LWPntID id);
-  // Makes a staged polygon live, unselected, on the surface (0 <= surface <
-  // surfaceCount()); false, and it stays dead, when one of its points is not
-  // a live point of its layer.
-  bool commitPolygon(LWPolID id, int surface);
+  bool polygonStaged(LWPolID id) const { return id > polygonLimit_ && id <= polygons_.size(); }
+  // A staged polygon's tag, or its surface once set.
+  int32_t stagedPolygonTag(LWPolID id) const {
+    assert(polygonStaged(id));
+    return slotSurface(id - 1, polygons_[id - 1]);  // a staged polygon keeps its tag there
+  }
+  // Whether a staged polygon names a point that was removed since it was
+  // staged; *lost is then the last such point of the polygon.
+  bool stagedPolygonLostPoint(LWPolID id, LWPntID *lost) const;
+  // Gives a staged polygon its surface (0 <= surface < surfaceCount()).
+  void setStagedPolygonSurface(LWPolID id, int surface) {
+    assert(polygonStaged(id) && surface >= 0 && surface < surfaceCount());
+    setSlotSurface(id - 1, polygons_[id - 1], surface);
+  }
+  // Keeps a staged polygon from ever becoming live.
+  void dropStagedPolygon(LWPolID id);
+  // Makes every staged point and every staged polygon not dropped live,
+  // unselected or (the polygons) selected. Constant time unless selected.
+  void commitStaged(bool selectPolygons);
+  // Drops every staged element; one step per element.
+  void discardStaged();
+
+  // Marks of the one open mesh edit: the live elements it will remove.
+  // Marking is constant time; true when the element was not marked yet. The
+  // removal functions below clear an element's mark, clearRemovalMarks the
+  // marks of elements the edit did not remove after all.
+  bool markPointRemoval(LWPntID id);
+  bool markPolygonRemoval(LWPolID id);
+  bool pointRemovalMarked(LWPntID id) const {
+    return pointLive(id) && (pointWords_[id - 1] & kRemovalMark) != 0;
+  }
+  void clearRemovalMarks(const std::vector<LWPntID> &points, const std::vector<LWPolID> &polygons);
 
   // Makes room for that many more points, polygons and polygon corners at
-  // once, so that adding a large mesh allocates nothing more.
+  // once, so that adding a large mesh allocates little more: the corners of
+  // polygons of up to four points live in their polygon's slot, so room is
+  // made only for the corners beyond four a polygon.
   void reserveMore(size_t points, size_t polygons, size_t corners);
 
   // Set one element's selection; false when the ID is not a live element.
@@ -144,8 +174,11 @@ class MeshObject {
   bool removePolygon(LWPolID id);
   // Removes the given live points and every live polygon that uses one of
   // them; IDs that are not live are skipped. Appends the IDs of the polygons
-  // so removed to droppedPolygons when given. Scans the polygons once when
-  // there is at least one point to remove.
+  // so removed to droppedPolygons when given. The first removal of a point
+  // in the object's life scans the polygons once and counts for every point
+  // the polygons on it; from then on this costs one step a point when none
+  // of them is in use, and only when a removed point is still in use are
+  // the polygons scanned once.
   void removePoints(const std::vector<LWPntID> &points,
                     std::vector<LWPolID> *droppedPolygons = nullptr);
 
@@ -154,16 +187,37 @@ class MeshObject {
   bool hasPoint(LWPntID id) const { return pointLive(id); }
   bool hasPolygon(LWPolID id) const { return polygonSlot(id) != nullptr; }
   // The live element of that ID, or none.
-  std::optional<MeshPoint> point(LWPntID id) const;
-  std::optional<MeshPolygon> polygon(LWPolID id) const;
+  std::optional<MeshPoint> point(LWPntID id) const {
+    if (!pointLive(id)) return std::nullopt;
+    return pointView(id);
+  }
+  std::optional<MeshPolygon> polygon(LWPolID id) const {
+    const PolygonSlot *slot = polygonSlot(id);
+    if (slot == nullptr) return std::nullopt;
+    return polygonView(id, *slot);
+  }
   // The position of a live point (asserts that it is live).
-  const Position &pointPosition(LWPntID id) const;
-  int pointLayer(LWPntID id) const;
+  const Position &pointPosition(LWPntID id) const {
+    assert(pointLive(id));
+    return positions_[id - 1];
+  }
+  int pointLayer(LWPntID id) const {
+    assert(pointLive(id));
+    return wordLayer(pointWords_[id - 1]);
+  }
+  // Whether a point is live, on the layer and not marked for removal.
+  bool pointKeptOnLayer(LWPntID id, int layerNumber) const {
+    return id - 1 < pointLimit_ &&
+           (pointWords_[id - 1] & (kLive | kRemovalMark | (kLayerMask << kLayerShift))) ==
+               pointWord(layerNumber, kLive);
+  }
   // The layer, surface and point IDs of a live polygon (assert that it is live).
   int polygonLayer(LWPolID id) const;
   int polygonSurface(LWPolID id) const;
   PointIdSpan polygonPoints(LWPolID id) const;
-  bool pointSelected(LWPntID id) const;
+  bool pointSelected(LWPntID id) const {
+    return pointLive(id) && (pointWords_[id - 1] & kSelected) != 0;
+  }
   bool polygonSelected(LWPolID id) const;
 
   // Live element counts, over all layers or of one layer.
@@ -178,7 +232,7 @@ class MeshObject {
 
   // The highest ID handed out so far, staged ones included (0 when none); IDs
   // run from 1 to it.
-  LWPntID lastPointId() const { return static_cast<LWPntID>(pointFlags_.size()); }
+  LWPntID lastPointId() const { return static_cast<LWPntID>(pointWords_.size()); }
   LWPolID lastPolygonId() const { return static_cast<LWPolID>(polygons_.size()); }
 
   // Scans: call visit(const MeshPoint&) / visit(const MeshPolygon&) for every
@@ -187,39 +241,149 @@ class MeshObject {
   void forEachPoint(Visit &&visit) const;
   template <class Visit>
   void forEachPolygon(Visit &&visit) const;
+  // The same, stopping after the first call that returns false; false then.
+  template <class Visit>
+  bool forEachPointWhile(Visit &&visit) const;
+  template <class Visit>
+  bool forEachPolygonWhile(Visit &&visit) const;
   // The live IDs in creation order (a scan).
   std::vector<LWPntID> pointIds() const;
   std::vector<LWPolID> polygonIds() const;
 
  private:
-  // Per point: the flag bits below, its layer and its position, in three
-  // parallel arrays indexed by ID - 1 (27 bytes a point).
-  static constexpr uint8_t kLive = 1;
-  static constexpr uint8_t kSelected = 2;
-  // Per polygon: where its point IDs start in pointPool_ and the rest.
+  // Per point a 16-bit word and its position, in two parallel arrays indexed
+  // by ID - 1 (26 bytes a point). The word holds the flag bits below and the
+  // layer. Once counting began (usesCounted_), a third array holds how many
+  // live or staged polygons use each point (kUsesUnknown once that count
+  // overflowed: from then on only a scan can tell).
+  static constexpr uint16_t kLive = 1;
+  static constexpr uint16_t kSelected = 2;
+  static constexpr uint16_t kRemovalMark = 4;
+  static constexpr int kLayerShift = 3;
+  static constexpr uint16_t kLayerMask = 0x3FF;  // holds kMaxLayer
+  static constexpr uint32_t kUsesUnknown = UINT32_MAX;
+  static_assert(kMaxLayer <= static_cast<int>(kLayerMask), "layer bits hold every layer");
+  static constexpr uint16_t pointWord(int layerNumber, uint16_t flags) {
+    return static_cast<uint16_t>((layerNumber << kLayerShift) | flags);
+  }
+  static int wordLayer(uint16_t word) { return (word >> kLayerShift) & kLayerMask; }
+
+  // Per polygon one 24-byte slot. Up to kInlinePoints point IDs are held in
+  // the slot itself; a larger polygon keeps them in pointPool_, the slot
+  // holding where (and how many) in place of the IDs. The type is an index
+  // into types_, the object's list of the types its polygons have; past
+  // kTypesInSlots types a polygon's type is kept in typeOverflow_ instead.
+  // The surface (or a staged polygon's tag, which may be negative) is held
+  // in the slot, biased by kSurfaceBias, when it is from -kSurfaceBias to
+  // kSurfacesInSlots - kSurfaceBias - 1, in surfaceOverflow_ otherwise.
+  static constexpr int kInlinePoints = 4;
+  static constexpr uint32_t kTypesInSlots = 255;     // index kTypesInSlots: in typeOverflow_
+  static constexpr uint32_t kSurfacesInSlots = 511;  // kSurfacesInSlots: in surfaceOverflow_
+  static constexpr int32_t kSurfaceBias = 128;
+  // The bits of a slot: the layer, the number of point IDs in the slot (1
+  // to kInlinePoints, or 0 when they are in the pool), two flags, the
+  // surface and the type index. One plain word, written whole.
+  static constexpr uint32_t kSlotLayerMask = 0x3FF;
+  static constexpr int kSlotCountShift = 10;
+  static constexpr uint32_t kPolygonLive = uint32_t{1} << 13;
+  static constexpr uint32_t kPolygonRemovalMark = uint32_t{1} << 14;
+  static constexpr int kSlotSurfaceShift = 15;
+  static constexpr uint32_t kSlotSurfaceMask = uint32_t{0x1FF} << kSlotSurfaceShift;
+  static constexpr int kSlotTypeShift = 24;
   struct PolygonSlot {
-    LWPntID *points;  // in pointPool_
-    uint32_t pointCount;
-    LWID type;
-    int32_t surface;
+    LWPntID points[kInlinePoints];
     uint32_t selectStamp;  // selected while above its layer's clearStamp
-    uint16_t layer;
-    bool live;
+    uint32_t bits;
   };
+  static_assert(sizeof(PolygonSlot) == 24, "a polygon slot takes 24 bytes");
+  int32_t slotSurface(size_t index, const PolygonSlot &slot) const {
+    const uint32_t field = (slot.bits & kSlotSurfaceMask) >> kSlotSurfaceShift;
+    return field != kSurfacesInSlots ? static_cast<int32_t>(field) - kSurfaceBias
+                                     : surfaceOverflow_.at(static_cast<uint32_t>(index));
+  }
+  // The slot's surface field for a surface or tag, noting it in
+  // surfaceOverflow_ when the field cannot hold it.
+  uint32_t surfaceField(size_t index, int32_t surface) {
+    if (surface >= -kSurfaceBias &&
+        surface < static_cast<int32_t>(kSurfacesInSlots) - kSurfaceBias)
+      return static_cast<uint32_t>(surface + kSurfaceBias) << kSlotSurfaceShift;
+    surfaceOverflow_[static_cast<uint32_t>(index)] = surface;
+    return kSurfacesInSlots << kSlotSurfaceShift;
+  }
+  void setSlotSurface(size_t index, PolygonSlot &slot, int32_t surface) {
+    if ((slot.bits & kSlotSurfaceMask) == kSlotSurfaceMask)
+      surfaceOverflow_.erase(static_cast<uint32_t>(index));
+    slot.bits = (slot.bits & ~kSlotSurfaceMask) | surfaceField(index, surface);
+  }
+  static_assert(kMaxLayer <= static_cast<int>(kSlotLayerMask), "the layer bits hold every layer");
+  static int slotLayer(const PolygonSlot &slot) {
+    return static_cast<int>(slot.bits & kSlotLayerMask);
+  }
+  static int slotInlineCount(const PolygonSlot &slot) {
+    return static_cast<int>((slot.bits >> kSlotCountShift) & 7);
+  }
+  static uint32_t slotTypeIndex(const PolygonSlot &slot) { return slot.bits >> kSlotTypeShift; }
+  // The type of the slot of that index.
+  LWID slotType(size_t index, const PolygonSlot &slot) const {
+    if (slotTypeIndex(slot) != kTypesInSlots) return types_[slotTypeIndex(slot)];
+    return typeOverflow_.at(static_cast<uint32_t>(index));
+  }
+  static int slotPointCount(const PolygonSlot &slot) {
+    const int inSlot = slotInlineCount(slot);
+    return inSlot != 0 ? inSlot : static_cast<int>(slot.points[2]);
+  }
+  static const LWPntID *slotPoints(const PolygonSlot &slot) {
+    if (slotInlineCount(slot) != 0) return slot.points;
+    const LWPntID *stored = nullptr;
+    std::memcpy(&stored, slot.points, sizeof stored);
+    return stored;
+  }
+  static LWPntID *slotPoints(PolygonSlot &slot) {
+    return const_cast<LWPntID *>(slotPoints(static_cast<const PolygonSlot &>(slot)));
+  }
+  // A new dead slot on a copy of the points.
+  PolygonSlot newSlot(const LWPntID *points, int count, LWID type, int32_t surface,
+                      int layerNumber);
+  // Lets the slot of that index, which is dying, forget what it keeps
+  // outside itself.
+  void forgetOverflow(size_t index, const PolygonSlot &slot) {
+    if (slotTypeIndex(slot) == kTypesInSlots) typeOverflow_.erase(static_cast<uint32_t>(index));
+    if ((slot.bits & kSlotSurfaceMask) == kSlotSurfaceMask)
+      surfaceOverflow_.erase(static_cast<uint32_t>(index));
+  }
+  // Counts the slot's points as used by one more or one less live or staged
+  // polygon, once the uses are counted at all.
+  void addUses(const PolygonSlot &slot);
+  void dropUses(const PolygonSlot &slot);
+  // Counts a new slot (the last) or one that died on the page it is on; a
+  // full page whose slots all died is given back to the system.
+  void slotAdded();
+  void slotDied(size_t index);
   struct LayerCounts {
     size_t points = 0;
     size_t polygons = 0;
+    size_t stagedPoints = 0;
+    size_t stagedPolygons = 0;  // not dropped
     size_t selectedPoints = 0;
     size_t selectedPolygons = 0;
     uint32_t clearStamp = 0;
   };
 
+  // Live: below the limit (so not staged) and flagged live.
   bool pointLive(LWPntID id) const {
-    return id != 0 && id <= pointFlags_.size() && (pointFlags_[id - 1] & kLive) != 0;
+    return id - 1 < pointLimit_ && (pointWords_[id - 1] & kLive) != 0;
   }
-  const PolygonSlot *polygonSlot(LWPolID id) const;
-  PolygonSlot *polygonSlot(LWPolID id);
-  bool slotSelected(const PolygonSlot &slot) const;
+  const PolygonSlot *polygonSlot(LWPolID id) const {
+    if (id - 1 >= polygonLimit_) return nullptr;
+    const PolygonSlot *slot = polygons_.find(id - 1);
+    return slot != nullptr && (slot->bits & kPolygonLive) != 0 ? slot : nullptr;
+  }
+  PolygonSlot *polygonSlot(LWPolID id) {
+    return const_cast<PolygonSlot *>(static_cast<const MeshObject *>(this)->polygonSlot(id));
+  }
+  bool slotSelected(const PolygonSlot &slot) const {
+    return slot.selectStamp > layers_[static_cast<size_t>(slotLayer(slot))].clearStamp;
+  }
   LayerCounts &layer(int layerNumber) {
     assert(layerNumber >= 1 && layerNumber <= kMaxLayer);
     if (static_cast<size_t>(layerNumber) >= layers_.size())
@@ -227,19 +391,38 @@ class MeshObject {
     return layers_[static_cast<size_t>(layerNumber)];
   }
   const LayerCounts &layerCounts(int layer) const;
-  MeshPoint pointView(LWPntID id) const;
-  MeshPolygon polygonView(LWPolID id, const PolygonSlot &slot) const;
+  MeshPoint pointView(LWPntID id) const {
+    const uint16_t word = pointWords_[id - 1];
+    return MeshPoint{id, positions_[id - 1], (word & kSelected) != 0, wordLayer(word)};
+  }
+  MeshPolygon polygonView(LWPolID id, const PolygonSlot &slot) const {
+    return MeshPolygon{id,
+                       slotType(id - 1, slot),
+                       slotSurface(id - 1, slot),
+                       PointIdSpan{slotPoints(slot), slotPointCount(slot)},
+                       slotSelected(slot),
+                       slotLayer(slot)};
+  }
 
   std::optional<std::string> name_;
   std::deque<std::string> surfaces_;  // never move, so the views below stay valid
   std::unordered_map<std::string_view, int> surfaceIndex_;
   int primaryLayer_ = 1;
   std::vector<LayerCounts> layers_ = std::vector<LayerCounts>(2);  // [0] unused
-  PagedArray<uint8_t> pointFlags_;                                 // [id - 1]
-  PagedArray<uint16_t> pointLayers_;                               // [id - 1]
-  PagedArray<Position> positions_;                                 // [id - 1]
-  PagedArray<PolygonSlot> polygons_;                               // [id - 1]
-  PagedPool<LWPntID> pointPool_;  // the point IDs of every polygon ever added
+  PagedArray<uint16_t> pointWords_;   // [id - 1]
+  PagedArray<uint32_t> pointUses_;    // [id - 1], once usesCounted_
+  PagedArray<Position> positions_;    // [id - 1]
+  PagedArray<PolygonSlot> polygons_;  // [id - 1]
+  std::vector<uint32_t> slotsInUse_;  // live or staged slots on each page of polygons_
+  std::vector<LWID> types_;           // the polygon types of typeIndex, in order of first use
+  uint32_t lastTypeIndex_ = 0;        // of the last polygon added with a type in types_
+  std::unordered_map<uint32_t, LWID> typeOverflow_;        // by slot index
+  std::unordered_map<uint32_t, int32_t> surfaceOverflow_;  // by slot index
+  PagedPool<LWPntID> pointPool_;  // the point IDs of polygons too large for their slot
+  bool usesCounted_ = false;  // pointUses_ is kept
+  // IDs up to these limits can be live; those above are staged.
+  uint32_t pointLimit_ = 0;
+  uint32_t polygonLimit_ = 0;
   size_t livePoints_ = 0;
   size_t livePolygons_ = 0;
   uint32_t stampCounter_ = 0;
@@ -247,14 +430,40 @@ class MeshObject {
 
 template <class Visit>
 void MeshObject::forEachPoint(Visit &&visit) const {
-  for (size_t i = 0; i < pointFlags_.size(); ++i)
-    if (pointFlags_[i] & kLive) visit(pointView(static_cast<LWPntID>(i + 1)));
+  forEachPointWhile([&](const MeshPoint &point) {
+    visit(point);
+    return true;
+  });
 }
 
 template <class Visit>
 void MeshObject::forEachPolygon(Visit &&visit) const {
-  for (size_t i = 0; i < polygons_.size(); ++i)
-    if (polygons_[i].live) visit(polygonView(static_cast<LWPolID>(i + 1), polygons_[i]));
+  forEachPolygonWhile([&](const MeshPolygon &polygon) {
+    visit(polygon);
+    return true;
+  });
+}
+
+template <class Visit>
+bool MeshObject::forEachPointWhile(Visit &&visit) const {
+  for (size_t i = 0; i < pointLimit_; ++i) {
+    const uint16_t word = pointWords_[i];
+    if ((word & kLive) == 0) continue;
+    const MeshPoint point{static_cast<LWPntID>(i + 1), positions_[i], (word & kSelected) != 0,
+                          wordLayer(word)};
+    if (!visit(point)) return false;
+  }
+  return true;
+}
+
+template <class Visit>
+bool MeshObject::forEachPolygonWhile(Visit &&visit) const {
+  for (size_t i = 0; i < polygonLimit_; ++i) {
+    const PolygonSlot *slot = polygons_.find(i);
+    if (slot == nullptr || (slot->bits & kPolygonLive) == 0) continue;
+    if (!visit(polygonView(static_cast<LWPolID>(i + 1), *slot))) return false;
+  }
+  return true;
 }
 
 // The unit normal of a polygon on the given positions by Newell's method,

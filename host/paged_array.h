@@ -135,12 +135,32 @@ class PagedArray {
                    [&](size_t k) { pages_[first + k] = allocatePage<T>(kPageSize, false); });
   }
 
-  // Calls visit(element) for every element in order.
+  // Element i, or nullptr when its page was released.
+  const T *find(size_t i) const {
+    assert(i < size_);
+    const T *page = pages_[i >> kPageBits].get();
+    return page != nullptr ? page + (i & (kPageSize - 1)) : nullptr;
+  }
+  T *find(size_t i) {
+    return const_cast<T *>(static_cast<const PagedArray *>(this)->find(i));
+  }
+
+  // Gives back the memory of element i's page, all of whose elements the
+  // owner will never read again (find gives nullptr for them from now on).
+  void releasePageOf(size_t i) {
+    assert(i < size_);
+    pages_[i >> kPageBits].reset();
+  }
+  // Whether element i's page is full, so that nothing more is written to it.
+  bool pageFullAt(size_t i) const { return ((i >> kPageBits) + 1) * kPageSize <= size_; }
+
+  // Calls visit(element) for every element in order, skipping released pages.
   template <class Visit>
   void forEach(Visit &&visit) const {
     for (size_t page = 0; page * kPageSize < size_; ++page) {
       const size_t count = std::min(kPageSize, size_ - page * kPageSize);
       const T *items = pages_[page].get();
+      if (items == nullptr) continue;
       for (size_t i = 0; i < count; ++i) visit(items[i]);
     }
   }

@@ -218,6 +218,30 @@ TEST_F(MeshEditTest, AddPolyRefusalsGiveNoPolygonAndADiagnostic) {
   EXPECT_TRUE(host.journal().addedPolygons.empty());
 }
 
+// Surfaces the object lacks are added when the edit applies, in the order
+// of their first use, however many one edit brings.
+TEST_F(MeshEditTest, ManyNewSurfacesAreAddedInOrderOfFirstUse) {
+  MeshEditOp *edit = begin();
+  const LWPntID triangle[] = {1, 2, 5};
+  std::vector<std::string> surfaces;
+  for (int k = 0; k < 300; ++k) {
+    surfaces.push_back("New" + std::to_string(299 - k));
+    edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, surfaces.back().c_str(), 3, triangle);
+    edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Wood", 3, triangle);
+  }
+  edit->done(edit->state, EDERR_NONE, 0);
+  const MeshObject &object = host.object();
+  ASSERT_EQ(object.surfaceCount(), 302);  // Wood, Metal and the new ones
+  ASSERT_EQ(host.journal().addedPolygons.size(), 600u);
+  for (int k = 0; k < 300; ++k) {
+    EXPECT_EQ(object.surfaceName(2 + k), surfaces[static_cast<size_t>(k)]) << k;
+    const LWPolID onNew = host.journal().addedPolygons[2 * static_cast<size_t>(k)];
+    const LWPolID onWood = host.journal().addedPolygons[2 * static_cast<size_t>(k) + 1];
+    EXPECT_EQ(object.surfaceName(object.polygonSurface(onNew)), surfaces[static_cast<size_t>(k)]);
+    EXPECT_EQ(object.surfaceName(object.polygonSurface(onWood)), "Wood");
+  }
+}
+
 TEST_F(MeshEditTest, PointRemovedAfterItsAddPolyDropsThePolygon) {
   MeshEditOp *edit = begin();
   const LWPntID triangle[] = {1, 2, 4};
@@ -228,6 +252,27 @@ TEST_F(MeshEditTest, PointRemovedAfterItsAddPolyDropsThePolygon) {
   EXPECT_TRUE(lastDiagnosticHas("new polygon dropped: point 4 was removed"));
   EXPECT_EQ(host.object().findSurface("New"), -1);
   EXPECT_EQ(host.object().polygonIds(), (std::vector<LWPolID>{b, c}));
+}
+
+// Enough dropped polygons that whole pages of their storage are given back
+// before the others are selected.
+TEST_F(MeshEditTest, ManyDroppedPolygonsAndSelectedOnes) {
+  MeshEditOp *edit = begin();
+  const LWPntID onFour[] = {1, 2, 4};
+  constexpr int kDropped = 200000;
+  for (int i = 0; i < kDropped; ++i)
+    edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Wood", 3, onFour);
+  edit->remPoint(edit->state, 4);
+  const LWPntID onFive[] = {2, 3, 5};
+  ASSERT_NE(edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Wood", 3, onFive), 0u);
+  edit->done(edit->state, EDERR_NONE, EDSELM_SELECTNEW);
+  EXPECT_EQ(host.diagnosticCount(), static_cast<size_t>(kDropped));
+  ASSERT_EQ(host.journal().addedPolygons.size(), 1u);
+  const LWPolID added = host.journal().addedPolygons[0];
+  EXPECT_EQ(added, host.object().lastPolygonId());
+  EXPECT_TRUE(host.object().polygonSelected(added));
+  EXPECT_EQ(host.object().selectedPolygonCount(1), 1u);
+  EXPECT_EQ(host.object().polygonCount(1), 2u);  // A went with point 4
 }
 
 TEST_F(MeshEditTest, RemovalsOfUnknownOrForeignElementsAreRefused) {
@@ -394,6 +439,26 @@ TEST_F(MeshEditTest, DoneWithAnErrorCodeDiscardsEverything) {
   EXPECT_EQ(kept->points.toVector(),
             (std::vector<LWPntID>{1, 2, host.journal().addedPoints.at(0)}));
   EXPECT_EQ(object.pointPosition(host.journal().addedPoints[0]), (Position{7, 7, 7}));
+}
+
+// What a discarded edit was to remove is untouched and unmarked: a later
+// edit may build on it and remove it as if the first had never asked.
+TEST_F(MeshEditTest, RemovalsOfADiscardedEditLeaveNoTrace) {
+  MeshEditOp *edit = begin();
+  ASSERT_EQ(edit->remPoint(edit->state, 6), EDERR_NONE);
+  ASSERT_EQ(edit->remPoly(edit->state, b), EDERR_NONE);
+  edit->done(edit->state, EDERR_USERABORT, 0);
+
+  edit = begin();
+  EXPECT_EQ(edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_DELETE), 0);
+  const LWPntID onSix[] = {5, 6, 3};
+  EXPECT_NE(edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Wood", 3, onSix), 0u);
+  EXPECT_EQ(edit->remPoly(edit->state, b), EDERR_NONE);
+  edit->done(edit->state, EDERR_NONE, 0);
+  EXPECT_EQ(host.diagnosticCount(), 0u);
+  EXPECT_EQ(host.journal().removedPolygons, (std::vector<LWPolID>{b}));
+  EXPECT_EQ(host.journal().addedPolygons.size(), 1u);
+  EXPECT_TRUE(host.object().hasPoint(6));
 }
 
 TEST_F(MeshEditTest, CallsAfterDoneAreRefused) {

@@ -71,6 +71,69 @@ TEST(MeshObjectTest, LargeBatchesReadBackAcrossPages) {
   EXPECT_EQ(object.polygonCount(), quads.size() + 2);
 }
 
+// The storage of polygons that are all removed is given back a page at a
+// time; the IDs stay dead, and a page with one polygon left keeps it whole.
+TEST(MeshObjectTest, RemovedPolygonsStayGoneWhenTheirStorageIsGivenBack) {
+  MeshObject object;
+  const LWPntID p = object.addPoint({0, 0, 0});
+  const LWPntID q = object.addPoint({1, 0, 0});
+  constexpr LWPolID kPolygons = 300000;  // several pages of storage
+  for (LWPolID i = 1; i <= kPolygons; ++i) ASSERT_EQ(object.addPolygon({p, q}, "S"), i);
+  const LWPolID kept = 100000;
+  for (LWPolID i = 1; i <= kPolygons; ++i) {
+    if (i == kept) continue;
+    ASSERT_TRUE(object.removePolygon(i));
+  }
+  EXPECT_EQ(object.polygonIds(), (std::vector<LWPolID>{kept}));
+  for (LWPolID id : {LWPolID{1}, LWPolID{99999}, LWPolID{100001}, kPolygons}) {
+    EXPECT_FALSE(object.polygon(id).has_value()) << id;
+    EXPECT_FALSE(object.removePolygon(id)) << id;
+    EXPECT_FALSE(object.setPolygonSelected(id, true)) << id;
+  }
+  EXPECT_EQ(object.polygon(kept)->points.toVector(), (std::vector<LWPntID>{p, q}));
+  const LWPolID next = object.addPolygon({q, p}, "S");
+  EXPECT_EQ(next, kPolygons + 1);
+  std::vector<LWPolID> dropped;
+  object.removePoints({q}, &dropped);
+  EXPECT_EQ(dropped, (std::vector<LWPolID>{kept, next}));
+  EXPECT_EQ(object.polygonCount(), 0u);
+}
+
+// A polygon keeps its type and surface whatever the number of types and
+// surfaces in the object: the few usual ones and hundreds of others, before
+// and after removals.
+TEST(MeshObjectTest, PolygonsKeepTheirTypesAndSurfaces) {
+  MeshObject object;
+  const LWPntID p = object.addPoint({0, 0, 0});
+  struct Added {
+    LWPolID id;
+    LWID type;
+    std::string surface;
+  };
+  std::vector<Added> added;
+  const auto add = [&](LWID type, const std::string &surface) {
+    added.push_back({object.addPolygon({p}, surface, type), type, surface});
+  };
+  for (LWID type = 1; type <= 600; ++type) {
+    add(type, "S" + std::to_string(type));
+    add(LWPOLTYPE_FACE, "Default");
+    add(LWPOLTYPE_CURV, "S" + std::to_string(601 - type));
+  }
+  for (size_t k = 0; k < added.size(); k += 7) object.removePolygon(added[k].id);
+  add(599, "S599");
+  for (size_t k = 0; k < added.size(); ++k) {
+    const std::optional<MeshPolygon> polygon = object.polygon(added[k].id);
+    if (k % 7 == 0 && k + 1 != added.size()) {
+      EXPECT_FALSE(polygon.has_value()) << k;
+      continue;
+    }
+    ASSERT_TRUE(polygon.has_value()) << k;
+    EXPECT_EQ(polygon->type, added[k].type) << k;
+    EXPECT_EQ(object.surfaceName(polygon->surface), added[k].surface) << k;
+    EXPECT_EQ(object.polygonSurface(added[k].id), polygon->surface) << k;
+  }
+}
+
 TEST(MeshObjectTest, AddPolygonRefusesBadPoints) {
   MeshObject object;
   const LWPntID p = object.addPoint({0, 0, 0});
@@ -143,6 +206,44 @@ TEST(MeshObjectTest, PolygonSelectionSurvivesClearsOfLayers) {
   EXPECT_FALSE(object.setPointSelected(p2, true));
 }
 
+// From the first point removal on, each point counts the polygons on it, so
+// that removing points whose polygons are gone needs no pass over the
+// polygons. The count must be right for polygons added before and after
+// it began, for a polygon that names a point twice, and once it overflows,
+// removing the point must still take the polygons left on it.
+TEST(MeshObjectTest, RemovingPointsTakesExactlyThePolygonsStillOnThem) {
+  MeshObject object;
+  const LWPntID before = object.addPoint({9, 9, 9});
+  const LWPntID spare = object.addPoint({8, 8, 8});
+  const LWPolID early = object.addPolygon({before}, "S");
+  object.removePoints({spare});
+  EXPECT_TRUE(object.hasPolygon(early));
+  const LWPntID p = object.addPoint({0, 0, 0});
+  const LWPntID q = object.addPoint({1, 0, 0});
+  const LWPntID r = object.addPoint({0, 1, 0});
+  const LWPolID twice = object.addPolygon({p, q, p, r}, "S");
+  const LWPolID other = object.addPolygon({q, r, q}, "S");
+  object.removePolygon(twice);
+  std::vector<LWPolID> dropped;
+  object.removePoints({p}, &dropped);
+  EXPECT_TRUE(dropped.empty());
+  EXPECT_TRUE(object.hasPolygon(other));
+  object.removePoints({r, before}, &dropped);
+  EXPECT_EQ(dropped, (std::vector<LWPolID>{early, other}));
+  EXPECT_EQ(object.polygonCount(), 0u);
+
+  // More polygons on one point than its count can hold.
+  const LWPntID hub = object.addPoint({5, 5, 5});
+  const LWPntID rim = object.addPoint({6, 5, 5});
+  std::vector<LWPolID> spokes;
+  for (int i = 0; i < 600000; ++i) spokes.push_back(object.addPolygon({hub, rim}, "S"));
+  for (size_t i = 1; i < spokes.size(); ++i) object.removePolygon(spokes[i]);
+  dropped.clear();
+  object.removePoints({hub}, &dropped);
+  EXPECT_EQ(dropped, (std::vector<LWPolID>{spokes[0]}));
+  EXPECT_EQ(object.polygonCount(), 0u);
+}
+
 struct NormalCase {
   const char *name;
   std::vector<Position> positions;
@@ -165,6 +266,10 @@ TEST(NewellNormalTest, UnitNormalRightHandedOrZeroWhenDegenerate) {
        {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}},
        true,
        {0, 0, 1}},
+      // Slivers either side of the rounding-noise test (twice the area
+      // against 1e-12 times the squared perimeter, here about 4e-12).
+      {"sliver above the noise", {{0, 0, 0}, {1, 0, 0}, {0.5, 8e-12, 0}}, true, {0, 0, 1}},
+      {"sliver in the noise", {{0, 0, 0}, {1, 0, 0}, {0.5, 2e-12, 0}}, false, {0, 0, 0}},
       {"collinear", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, false, {0, 0, 0}},
       {"collinear with rounding",
        {{0.1, 0.2, 0.3}, {0.4, 0.5, 0.6}, {0.7, 0.8, 0.9}},
