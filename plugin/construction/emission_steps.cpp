@@ -15,22 +15,42 @@ namespace edgewright {
 
 namespace {
 
-// The points of the layer in the order the scan reports them.
-std::vector<LWPntID> reportedIds;
-
-// The points of the polygon addPolygonOn adds, kept to reuse its capacity.
+// The points of the polygon addPolygonOn adds when it has to drop repeats.
 std::vector<LWPntID> polygonPoints;
 
 // The points the polygons added in the current edit stand on, noted from
 // the switch to the second edit on: removeAbandonedPoints, the one reader,
-// runs in that edit, and the first edit's polygons would only be noted to be
-// forgotten at the switch.
+// runs in that edit. In the first edit addPolygonOn notes instead, in
+// firstEditPointIds, the points that were there before the edit and carry
+// a polygon the host took.
 IdSet pointsOfAddedPolygons;
 bool notingAddedPoints = false;
 
 // The second edit's IDs of the points the first edit added, in the order they
 // were added; empty when the rescan could not tell them.
-std::vector<LWPntID> firstEditPointsNow;
+PointIdRuns firstEditPointsNow;
+
+// Per vertex number, whether the rescan left the vertex open.
+std::vector<uint64_t> openBits;
+size_t openCount = 0;
+
+void markOpen(uint32_t v) {
+  const size_t word = v >> 6;
+  if (word >= openBits.size())
+    openBits.resize(std::max(word + 1, 2 * openBits.size()), 0);
+  openBits[word] |= uint64_t{1} << (v & 63);
+  ++openCount;
+}
+
+bool isOpen(uint32_t v) {
+  const size_t word = v >> 6;
+  return word < openBits.size() && (openBits[word] >> (v & 63) & 1) != 0;
+}
+
+void forgetOpenVertices() {
+  std::vector<uint64_t>().swap(openBits);
+  openCount = 0;
+}
 
 // Candidates of removeAbandonedPoints that a polygon of the layer stands on.
 struct UseScan {
@@ -45,8 +65,22 @@ EDError noteUsedCandidates(void *data, const EDPolygonInfo *info) {
   return EDERR_NONE;
 }
 
-EDError collectPoint(void *, const EDPointInfo *info) {
-  reportedIds.push_back(info->pnt);
+// The first scan of the rescan: every point of the layer, and the last
+// points reported, as many as the first edit added.
+struct ReportScan {
+  IdSet reported;
+  PointIdRuns tail;
+  size_t tailSize = 0;
+  size_t count = 0;
+};
+
+EDError notePoint(void *data, const EDPointInfo *info) {
+  auto *scan = static_cast<ReportScan *>(data);
+  scan->reported.insert(info->pnt);
+  ++scan->count;
+  if (scan->tailSize == 0) return 0;
+  scan->tail.push(info->pnt);
+  if (scan->tail.size() > scan->tailSize) scan->tail.keepLast(scan->tailSize);
   return 0;
 }
 
@@ -64,41 +98,8 @@ bool liesAt(LWPntID id, const Vector3 &position) {
   return positionOf(id, &at) && samePosition(at, position);
 }
 
-// Where an ID stands in a list of IDs, first occurrence first: by subtraction
-// when the list counts up by one, as a host's new points do, else by a table.
-class IdPlaces {
- public:
-  explicit IdPlaces(const std::vector<LWPntID> &ids) {
-    consecutive_ = true;
-    for (size_t k = 0; k < ids.size() && consecutive_; ++k)
-      consecutive_ = ids[k] == ids[0] + static_cast<LWPntID>(k) && ids[k] >= ids[0];
-    first_ = ids.empty() ? 0 : ids[0];
-    count_ = ids.size();
-    if (consecutive_) return;
-    for (size_t k = 0; k < ids.size(); ++k) table_.emplace(ids[k], k);
-  }
-  // The place of id, or false when it is not in the list.
-  bool find(LWPntID id, size_t *place) const {
-    if (consecutive_) {
-      if (count_ == 0 || id < first_ || id - first_ >= count_) return false;
-      *place = id - first_;
-      return true;
-    }
-    const auto at = table_.find(id);
-    if (at == table_.end()) return false;
-    *place = at->second;
-    return true;
-  }
-
- private:
-  bool consecutive_ = true;
-  LWPntID first_ = 0;
-  size_t count_ = 0;
-  std::unordered_map<LWPntID, size_t> table_;
-};
-
-// The last step positions that no ID of their own answers, and per distinct
-// one the last point reported there.
+// The last step positions of the open vertices, and per distinct one the
+// last point reported there.
 struct LastAtPosition {
   PositionKeys keys;
   std::vector<LWPntID> last;
@@ -112,6 +113,90 @@ EDError noteLastAtPosition(void *data, const EDPointInfo *info) {
 }
 
 }  // namespace
+
+void PointIdRuns::clear() {
+  std::vector<Run>().swap(runs_);
+  head_ = 0;
+  size_ = 0;
+  dropped_ = 0;
+  std::unordered_map<LWPntID, size_t>().swap(places_);
+  placesBuilt_ = false;
+}
+
+void PointIdRuns::push(LWPntID id) {
+  placesBuilt_ = false;
+  if (head_ < runs_.size()) {
+    Run &last = runs_.back();
+    const uint64_t next = uint64_t{last.first} + last.count;
+    if (next == id && last.count < UINT32_MAX) {
+      ++last.count;
+      ++size_;
+      return;
+    }
+  }
+  runs_.push_back(Run{id, 1, dropped_ + size_});
+  ++size_;
+}
+
+void PointIdRuns::keepLast(size_t n) {
+  if (size_ <= n) return;
+  placesBuilt_ = false;
+  size_t drop = size_ - n;
+  while (drop > 0) {
+    Run &run = runs_[head_];
+    const size_t here = std::min<size_t>(drop, run.count);
+    run.first += static_cast<LWPntID>(here);
+    run.count -= static_cast<uint32_t>(here);
+    run.start += here;
+    drop -= here;
+    size_ -= here;
+    dropped_ += here;
+    if (run.count == 0) ++head_;
+  }
+  // Dropped runs go once they are half the list, so that the memory stays
+  // in proportion to the runs kept.
+  if (head_ > 64 && head_ * 2 > runs_.size()) {
+    runs_.erase(runs_.begin(), runs_.begin() + static_cast<long>(head_));
+    head_ = 0;
+  }
+}
+
+LWPntID PointIdRuns::at(size_t k) const {
+  assert(k < size_);
+  const size_t place = dropped_ + k;
+  if (runs_.size() - head_ == 1) return runs_[head_].first + static_cast<LWPntID>(k);
+  // The last run starting at or before the place.
+  const auto after = std::upper_bound(runs_.begin() + static_cast<long>(head_), runs_.end(), place,
+                                      [](size_t p, const Run &run) { return p < run.start; });
+  const Run &run = *(after - 1);
+  return run.first + static_cast<LWPntID>(place - run.start);
+}
+
+bool PointIdRuns::find(LWPntID id, size_t *place) const {
+  if (size_ == 0) return false;
+  if (runs_.size() - head_ == 1) {
+    const Run &run = runs_[head_];
+    if (id < run.first || id - run.first >= run.count) return false;
+    *place = id - run.first;
+    return true;
+  }
+  if (!placesBuilt_) {
+    places_.clear();
+    size_t k = 0;
+    forEach([&](LWPntID each) { places_.emplace(each, k++); });
+    placesBuilt_ = true;
+  }
+  const auto at = places_.find(id);
+  if (at == places_.end()) return false;
+  *place = at->second;
+  return true;
+}
+
+void FirstEditPoints::clear() {
+  added.clear();
+  removed.clear();
+  carryAddedPolygon.clear();
+}
 
 bool hasProfile() { return runParameters.pointCount >= 1; }
 
@@ -158,7 +243,7 @@ bool switchToSecondEdit() {
   return false;
 }
 
-std::vector<LWPntID> firstEditPointIds;
+FirstEditPoints firstEditPointIds;
 
 LWPntID addPointAt(const Vector3 &position) {
   MeshEditOp *edit = currentEdit();
@@ -169,83 +254,88 @@ LWPntID addPointAt(const Vector3 &position) {
 
 LWPntID addStepPoint(const Vector3 &position) {
   const LWPntID id = addPointAt(position);
-  if (id != 0) firstEditPointIds.push_back(id);
+  if (id != 0) firstEditPointIds.added.push(id);
   return id;
 }
 
+bool removeFirstEditPoint(LWPntID id) {
+  if (!firstEditPointIds.removed.insert(id)) return false;
+  MeshEditOp *edit = currentEdit();
+  edit->remPoint(edit->state, id);
+  return true;
+}
+
 void rescanLastStepPoints() {
+  forgetOpenVertices();
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the rescan needs an open mesh edit");
   if (edit == nullptr) return;
-  reportedIds.clear();
-  edit->pointScan(edit->state, collectPoint, currentEditCell, OPLYR_PRIMARY);
-  const size_t added = firstEditPointIds.size();
-  IdSet reportedSet;
-  for (LWPntID id : reportedIds) reportedSet.insert(id);
+  const PointIdRuns &added = firstEditPointIds.added;
+  ReportScan scan;
+  scan.tailSize = added.size();
+  edit->pointScan(edit->state, notePoint, &scan, OPLYR_PRIMARY);
   // The last points reported stand for the first edit's points when there
-  // are enough of them; the rest of the report is not needed any more.
+  // are enough of them.
   firstEditPointsNow.clear();
-  const bool tailKnown = reportedIds.size() >= added;
-  if (tailKnown) {
-    reportedIds.erase(reportedIds.begin(), reportedIds.end() - static_cast<long>(added));
-    firstEditPointsNow.swap(reportedIds);
-  }
-  std::vector<LWPntID>().swap(reportedIds);
+  const bool tailKnown = scan.count >= added.size();
+  if (tailKnown) std::swap(firstEditPointsNow, scan.tail);
+  scan.tail.clear();
 
   // An entry holding the k-th point the first edit added takes the k-th of
   // the last points reported, where that one lies at the last step; an entry
-  // holding a point that is reported there keeps it. The rest take the last
-  // point reported at their position, found by a second scan.
-  const IdPlaces places(firstEditPointIds);
-  // The numbers of the vertices left open, counting every vertex in list
-  // order.
-  std::vector<uint32_t> openVertices;
-  {
-    uint32_t v = 0;
-    for (PolygonRecord &polygon : selectedPolygons) {
-      for (EdgeRecord &edge : polygon.edges) {
-        const uint32_t here = v++;
-        VertexRecord &vertex = edge.start;
-        const PositionList &steps = vertex.stepPositions;  // read without touching its pages
-        const int c = steps.count();
-        if (c == 0) continue;
-        if (static_cast<int>(vertex.pointIds.size()) < c) vertex.pointIds.resize(c, 0);
-        LWPntID &entry = vertex.pointIds[c - 1];
-        const Vector3 &position = steps.at(c - 1);
-        size_t k = 0;
-        if (entry != 0 && places.find(entry, &k)) {
-          if (tailKnown) {
-            const LWPntID now = firstEditPointsNow[k];
-            if (liesAt(now, position)) {
-              entry = now;
-              continue;
-            }
+  // holding a point that is reported there keeps it. The rest are left open.
+  uint32_t v = 0;
+  for (PolygonRecord &polygon : selectedPolygons) {
+    for (EdgeRecord &edge : polygon.edges) {
+      const uint32_t here = v++;
+      VertexRecord &vertex = edge.start;
+      const PositionList &steps = vertex.stepPositions;
+      const int c = steps.count();
+      if (c == 0) continue;
+      if (static_cast<int>(vertex.pointIds.size()) < c) vertex.pointIds.resize(c, 0);
+      LWPntID &entry = vertex.pointIds[c - 1];
+      size_t k = 0;
+      if (entry != 0 && added.find(entry, &k)) {
+        if (tailKnown) {
+          const LWPntID now = firstEditPointsNow.at(k);
+          if (liesAt(now, steps.at(c - 1))) {
+            entry = now;
+            continue;
           }
-        } else if (entry != 0 && reportedSet.contains(entry) && liesAt(entry, position)) {
-          continue;
         }
-        openVertices.push_back(here);
+      } else if (entry != 0 && scan.reported.contains(entry) && liesAt(entry, steps.at(c - 1))) {
+        continue;
       }
+      markOpen(here);
     }
   }
-  reportedSet.clear();
-  if (openVertices.empty()) return;
-  const size_t openCount = openVertices.size();
+}
+
+void settleLastStepOf(uint32_t v) {
+  if (!isOpen(v)) return;
+  openBits[v >> 6] &= ~(uint64_t{1} << (v & 63));
+  --openCount;
+}
+
+void settleOpenLastSteps() {
+  MeshEditOp *edit = currentEdit();
+  if (openCount == 0 || edit == nullptr) {
+    forgetOpenVertices();
+    return;
+  }
+  const size_t count = openCount;
   auto lastStepOf = [](const VertexRecord &vertex) -> const Vector3 & {
     return vertex.stepPositions.at(vertex.stepPositions.count() - 1);
   };
-  // Calls visit(k, vertex) for the k-th open vertex, in list order.
-  auto forEachOpen = [&openVertices](auto visit) {
+  // Calls visit(k, edge) for the k-th open vertex, in list order.
+  auto forEachOpen = [](auto visit) {
     uint32_t v = 0;
     size_t k = 0;
     for (PolygonRecord &polygon : selectedPolygons) {
-      for (EdgeRecord &edge : polygon.edges) {
-        if (k < openVertices.size() && openVertices[k] == v) {
-          visit(k, edge);
-          ++k;
-        }
-        ++v;
-      }
+      const uint32_t first = v;
+      v += static_cast<uint32_t>(polygon.edges.size());
+      for (uint32_t here = first; here < v; ++here)
+        if (isOpen(here)) visit(k++, polygon.edges[here - first]);
     }
   };
   // The vertices of one source point mostly share their last step: a vertex
@@ -253,10 +343,10 @@ void rescanLastStepPoints() {
   // latest hashed vertex took shares that key, so that only the others are
   // hashed.
   LastAtPosition scan;
-  scan.keys.reserve(openCount / 4 + 16);
-  std::vector<int32_t> keyOfOpen(openCount, PositionKeys::kNone);
+  scan.keys.reserve(count / 4 + 16);
+  std::vector<int32_t> keyOfOpen(count, PositionKeys::kNone);
   {
-    const size_t tableLimit = 4 * openCount + 1024;
+    const size_t tableLimit = 4 * count + 1024;
     std::vector<int32_t> keyOfSource;
     forEachOpen([&](size_t k, EdgeRecord &edge) {
       const Vector3 &position = lastStepOf(edge.start);
@@ -283,6 +373,7 @@ void rescanLastStepPoints() {
     VertexRecord &vertex = edge.start;
     if (last != 0) vertex.pointIds[vertex.stepPositions.count() - 1] = last;
   });
+  forgetOpenVertices();
 }
 
 const std::string &sideSurfaceOf(const PolygonRecord &polygon) {
@@ -293,24 +384,47 @@ const std::string &faceSurfaceOf(const PolygonRecord &polygon) {
   return runParameters.faceSurface.empty() ? polygon.surfaceName : runParameters.faceSurface;
 }
 
-bool addPolygonOn(const PolygonRecord &source, const std::string &surface,
-                  const std::vector<LWPntID> &points) {
-  if (points.empty() || std::find(points.begin(), points.end(), 0u) != points.end()) return false;
+bool addPolygonOn(const PolygonRecord &source, const std::string &surface, const LWPntID *points,
+                  size_t count) {
+  if (count == 0) return false;
   // Where a zero-length side made two vertices share a column, the polygon
   // names one point twice in a row: it is added on each point once, and not
   // at all when fewer than three points are left.
-  std::vector<LWPntID> &kept = polygonPoints;
-  kept.clear();
-  for (LWPntID id : points)
-    if (kept.empty() || kept.back() != id) kept.push_back(id);
-  while (kept.size() > 1 && kept.back() == kept.front()) kept.pop_back();
-  if (kept.size() < 3) return false;
+  bool repeats = count > 1 && points[count - 1] == points[0];
+  for (size_t k = 0; k < count; ++k) {
+    if (points[k] == 0) return false;
+    if (k > 0 && points[k] == points[k - 1]) repeats = true;
+  }
+  const LWPntID *kept = points;
+  size_t keptCount = count;
+  if (repeats) {
+    std::vector<LWPntID> &unique = polygonPoints;
+    unique.clear();
+    for (size_t k = 0; k < count; ++k)
+      if (unique.empty() || unique.back() != points[k]) unique.push_back(points[k]);
+    while (unique.size() > 1 && unique.back() == unique.front()) unique.pop_back();
+    kept = unique.data();
+    keptCount = unique.size();
+  }
+  if (keptCount < 3) return false;
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "polygons are added in an open mesh edit");
-  edit->addPoly(edit->state, source.polygonType, 0, surface.c_str(),
-                static_cast<int>(kept.size()), kept.data());
-  if (notingAddedPoints)
-    for (LWPntID id : kept) pointsOfAddedPolygons.insert(id);
+  const LWPolID added = edit->addPoly(edit->state, source.polygonType, 0, surface.c_str(),
+                                      static_cast<int>(keptCount), kept);
+  if (notingAddedPoints) {
+    for (size_t k = 0; k < keptCount; ++k) pointsOfAddedPolygons.insert(kept[k]);
+  } else if (added != 0) {
+    // A polygon the host took in the first edit still stands in the second
+    // on its points that were there before, unless the edit removed one.
+    FirstEditPoints &first = firstEditPointIds;
+    bool onRemoved = false;
+    if (!first.removed.empty())
+      for (size_t k = 0; k < keptCount && !onRemoved; ++k) onRemoved = first.removed.contains(kept[k]);
+    size_t place = 0;
+    if (!onRemoved)
+      for (size_t k = 0; k < keptCount; ++k)
+        if (!first.added.find(kept[k], &place)) first.carryAddedPolygon.insert(kept[k]);
+  }
   return true;
 }
 
@@ -325,15 +439,24 @@ void removeAbandonedPoints() {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "points are removed in an open mesh edit");
   if (edit == nullptr) return;
+  const FirstEditPoints &first = firstEditPointIds;
   std::vector<LWPntID> candidates;
   IdSet candidateSet;
   auto consider = [&](LWPntID id) {
     if (id != 0 && !pointsOfAddedPolygons.contains(id) && candidateSet.insert(id))
       candidates.push_back(id);
   };
-  for (const PolygonRecord &polygon : selectedPolygons)
-    for (const EdgeRecord &edge : polygon.edges) consider(edge.sourcePoint);
-  for (LWPntID id : firstEditPointsNow) consider(id);
+  // A source point the first edit removed is gone; one that carries a
+  // polygon the first edit added stays. Neither needs looking at.
+  for (const PolygonRecord &polygon : selectedPolygons) {
+    for (const EdgeRecord &edge : polygon.edges) {
+      const LWPntID source = edge.sourcePoint;
+      if (first.removed.contains(source) || first.carryAddedPolygon.contains(source)) continue;
+      consider(source);
+    }
+  }
+  firstEditPointsNow.forEach(consider);
+  firstEditPointsNow.clear();
   // The noted points have done their part; the next run notes afresh from
   // its own switch.
   pointsOfAddedPolygons.clear();

@@ -4,10 +4,14 @@
 // run's surfaces and the removal of the points no polygon uses any more.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/polygon_records.h"
+#include "host_link/id_set.h"
 #include "settings/bevel_settings.h"
 
 namespace edgewright {
@@ -35,16 +39,65 @@ int firstSelectionMode(const RunParameters &run);
 // "Edgewright Error" and returns false, with no edit left open.
 bool switchToSecondEdit();
 
-// Points added in the first mesh edit, in the order they were added; the
-// emission empties the list when it starts and when it ends.
-extern std::vector<LWPntID> firstEditPointIds;
+// The IDs of a list of host points in the order they were noted, held as
+// runs of consecutive IDs: a host hands out the IDs of new points counting
+// up, so a whole list mostly takes one run.
+class PointIdRuns {
+ public:
+  void clear();
+  void push(LWPntID id);
+  // Keeps only the last n IDs.
+  void keepLast(size_t n);
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  // The k-th ID (k below size).
+  LWPntID at(size_t k) const;
+  // The place of the first occurrence of id; false when it is not there.
+  bool find(LWPntID id, size_t *place) const;
+  // Calls visit(id) for every ID in order.
+  template <class Visit>
+  void forEach(Visit visit) const {
+    for (size_t r = head_; r < runs_.size(); ++r)
+      for (uint32_t k = 0; k < runs_[r].count; ++k) visit(runs_[r].first + k);
+  }
+
+ private:
+  struct Run {
+    LWPntID first;
+    uint32_t count;
+    size_t start;  // the place of first in the whole list
+  };
+  std::vector<Run> runs_;
+  size_t head_ = 0;  // runs before it were dropped by keepLast
+  size_t size_ = 0;
+  size_t dropped_ = 0;  // IDs dropped from the front
+  // Places by ID when the list has more than one run, built on first need.
+  mutable std::unordered_map<LWPntID, size_t> places_;
+  mutable bool placesBuilt_ = false;
+};
+
+// What the first mesh edit did to points: the points it added, in the
+// order they were added; the points it removed; and the points that were
+// there before it and carry a polygon it added that the host took. The
+// emission empties the record when it starts and when it ends.
+struct FirstEditPoints {
+  PointIdRuns added;
+  IdSet removed;
+  IdSet carryAddedPolygon;
+  void clear();
+  size_t size() const { return added.size(); }
+};
+extern FirstEditPoints firstEditPointIds;
 
 // Adds a point at the position in the current edit; returns its ID.
 LWPntID addPointAt(const Vector3 &position);
 
-// The same in the first edit: also appends the ID (when not 0) to
-// firstEditPointIds.
+// The same in the first edit: also notes the ID (when not 0) as added.
 LWPntID addStepPoint(const Vector3 &position);
+
+// Removes the point in the first edit unless it removed it already, and
+// notes it as removed; returns whether it called the host.
+bool removeFirstEditPoint(LWPntID id);
 
 // Refreshes entry c - 1 of every vertex with c step positions from the points
 // of the primary layer of the current (second) edit. The IDs the first edit
@@ -52,10 +105,21 @@ LWPntID addStepPoint(const Vector3 &position);
 // reports, in the order they were added, so an entry holding the k-th of them
 // takes the k-th of those, where that point lies at the last step's position.
 // An entry holding a point that still exists there keeps it. Any other entry
-// takes the last point reported at the last step's position, if there is one.
-// Points at the same place thus stay apart: each face finds the very points
-// its side polygons use.
+// is left open: settleOpenLastSteps gives it the last point reported at the
+// last step's position, if there is one, unless the caller gave the vertex
+// its last point itself in between (settleLastStepOf). Points at the same
+// place thus stay apart: each face finds the very points its side polygons
+// use.
 void rescanLastStepPoints();
+
+// Vertex number v (counting every vertex of selectedPolygons in list order)
+// has got its last point from the caller; the rescan leaves it as it is.
+void settleLastStepOf(uint32_t v);
+
+// Gives every vertex the rescan left open the last point of the layer (as it
+// was when the second edit began) at its last step's position, if there is
+// one; one scan of the layer's points when any vertex is open.
+void settleOpenLastSteps();
 
 // The surface of the side polygons (faces) made from a source polygon: the
 // run's choice, or the polygon's own when the choice is empty.
@@ -66,8 +130,12 @@ const std::string &faceSurfaceOf(const PolygonRecord &polygon);
 // edit, when none of the IDs is 0: a point named twice in a row is named
 // once, and a polygon left with fewer than three points is not added.
 // Returns whether it was asked for.
-bool addPolygonOn(const PolygonRecord &source, const std::string &surface,
-                  const std::vector<LWPntID> &points);
+bool addPolygonOn(const PolygonRecord &source, const std::string &surface, const LWPntID *points,
+                  size_t count);
+inline bool addPolygonOn(const PolygonRecord &source, const std::string &surface,
+                         const std::vector<LWPntID> &points) {
+  return addPolygonOn(source, surface, points.data(), points.size());
+}
 
 // Whether the point exists in the current edit at exactly that position.
 bool pointSitsAt(LWPntID id, const Vector3 &position);

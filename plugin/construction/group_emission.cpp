@@ -48,32 +48,33 @@ EDError noteSharedPoints(void *data, const EDPolygonInfo *info) {
 // Only vertices the computation found inside a group lose their source
 // point; an outline or pinch-point source point is still used by the bevel.
 // A point that a polygon the run does not bevel also stands on stays, since
-// removing it would take that polygon with it.
+// removing it would take that polygon with it. When the layer holds no
+// polygon besides the beveled ones there is none such to look for.
 void removeInteriorSourcePoints() {
   MeshEditOp *edit = currentEdit();
+  const bool othersInLayer =
+      edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_ALL) !=
+      static_cast<int>(selectedPolygons.size());
+  if (!othersInLayer) {
+    for (const PolygonRecord &polygon : selectedPolygons)
+      for (const EdgeRecord &edge : polygon.edges)
+        if (edge.vertexClass == VertexClass::kInterior) removeFirstEditPoint(edge.start.pointIds[0]);
+    return;
+  }
+  // The interior source points in the order of their first vertex.
+  std::vector<LWPntID> order;
   IdSet interior;
   for (const PolygonRecord &polygon : selectedPolygons)
     for (const EdgeRecord &edge : polygon.edges)
-      if (edge.vertexClass == VertexClass::kInterior) interior.insert(edge.start.pointIds[0]);
-  if (interior.empty()) return;
+      if (edge.vertexClass == VertexClass::kInterior && interior.insert(edge.start.pointIds[0]))
+        order.push_back(edge.start.pointIds[0]);
+  if (order.empty()) return;
   IdSet beveled;
   for (const PolygonRecord &polygon : selectedPolygons) beveled.insert(polygon.polygonId);
   SharedPointScan scan{&interior, &beveled, {}};
   edit->polyScan(edit->state, &noteSharedPoints, &scan, OPLYR_PRIMARY);
-  // The points of removedPointIds, for the test of whether one is there.
-  IdSet removed;
-
-  for (const PolygonRecord &polygon : selectedPolygons) {
-    for (const EdgeRecord &edge : polygon.edges) {
-      if (edge.vertexClass != VertexClass::kInterior) continue;
-      const LWPntID source = edge.start.pointIds[0];
-      if (scan.usedElsewhere.contains(source)) continue;
-      if (!removed.insert(source)) continue;
-      edit->remPoint(edit->state, source);
-      removedPointIds.push_back(source);
-    }
-  }
-  removedPointIds.clear();
+  for (LWPntID source : order)
+    if (!scan.usedElsewhere.contains(source)) removeFirstEditPoint(source);
 }
 
 // Creates the points of one outline column. The source point is step 0 with
@@ -142,17 +143,23 @@ void emitOutlinePoints() {
 }
 
 // Interior points (and, with a one-point profile, every point) of the second
-// edit: one new point per place, shared by the vertices there.
+// edit: one new point per place, shared by the vertices there. Every vertex
+// given its last point here is settled for the rescan, which then gives the
+// vertices it left open, and nothing here gave a point, theirs.
 void emitSingleStepPoints() {
+  const FirstEditPoints &first = firstEditPointIds;
   for (int i = 0; i < polygonCount(); ++i) {
     for (int j = 0; j < edgeCountOf(i); ++j) {
       EdgeRecord &edge = edgeAt(i, j);
       if (stepCountOf(edge.start) != 1 || isAlreadyEmitted(i, j)) continue;
       // A source point that is still there, at the very place, is the point:
-      // a polygon that keeps it stays joined to the faces.
+      // a polygon that keeps it stays joined to the faces. One the first
+      // edit removed is not.
       const Vector3 &place = edge.start.stepPositions.at(0);
-      edge.start.pointIds[0] =
-          pointSitsAt(edge.sourcePoint, place) ? edge.sourcePoint : addPointAt(place);
+      const LWPntID source = edge.sourcePoint;
+      const bool sourceStays = !first.removed.contains(source) && pointSitsAt(source, place);
+      edge.start.pointIds[0] = sourceStays ? source : addPointAt(place);
+      settleLastStepOf(static_cast<uint32_t>(sideNumber(i, j)));
       for (int32_t g : sidesStartingAt(selectionIndex.startId[sideNumber(i, j)])) {
         if (selectionIndex.polygonOf[g] < i) continue;
         EdgeRecord &taker = sideAt(g);
@@ -160,9 +167,11 @@ void emitSingleStepPoints() {
         const int last = stepCountOf(taker.start) - 1;
         taker.start.stepPositions.at(last) = edge.start.stepPositions.at(0);
         taker.start.pointIds[last] = edge.start.pointIds[0];
+        settleLastStepOf(static_cast<uint32_t>(g));
       }
     }
   }
+  settleOpenLastSteps();
 }
 
 }  // namespace
@@ -208,18 +217,24 @@ VertexRef endVertex(int i, int j) {
 
 void addGroupSides() {
   MeshEditOp *edit = currentEdit();
-  std::vector<LWPntID> quad(4);
+  LWPntID quad[4];
   for (int i = 0; i < polygonCount(); ++i) {
     const PolygonRecord &polygon = selectedPolygons[i];
+    const std::string &surface = sideSurfaceOf(polygon);
     for (int j = 0; j < edgeCountOf(i); ++j) {
-      if (!isOutlineEdge(i, j)) continue;
       const VertexRecord &s = vertexAt(i, j);
+      // A vertex of one step has no side quads: its outline test is not
+      // needed.
+      if (stepCountOf(s) < 2 || !isOutlineEdge(i, j)) continue;
       const VertexRef endRef = endVertex(i, j);
       const VertexRecord &e = vertexAt(endRef.polygon, endRef.edge);
       // IDs past a vertex's own column read as 0 and keep the quad out.
       for (int k = 1; k < stepCountOf(s); ++k) {
-        quad = {pointIdAt(e, k - 1), pointIdAt(e, k), pointIdAt(s, k), pointIdAt(s, k - 1)};
-        addPolygonOn(polygon, sideSurfaceOf(polygon), quad);
+        quad[0] = pointIdAt(e, k - 1);
+        quad[1] = pointIdAt(e, k);
+        quad[2] = pointIdAt(s, k);
+        quad[3] = pointIdAt(s, k - 1);
+        addPolygonOn(polygon, surface, quad, 4);
       }
     }
     edit->remPoly(edit->state, polygon.polygonId);

@@ -1,6 +1,8 @@
 // The solo path's emission: new points, side quads and removals in the first
 // mesh edit, faces in the second.
+#include <algorithm>
 #include <cassert>
+#include <string>
 #include <vector>
 
 #include "construction/emission_steps.h"
@@ -23,22 +25,57 @@ void createPoints(VertexRecord *vertex) {
     vertex->pointIds[k] = addStepPoint(vertex->stepPositions.at(k));
 }
 
+// Whether side j of the polygon has no length: its start is where the next
+// side starts.
+bool zeroLengthSide(const EdgeList &edges, size_t j) {
+  const size_t next = j + 1 == edges.size() ? 0 : j + 1;
+  return samePosition(edges[j].start.position, edges[next].start.position);
+}
+
+// The first vertex, in edge order, of the run of vertices joined to vertex
+// j by zero-length sides, wrapping round the polygon; j when it has none.
+size_t runLead(const EdgeList &edges, size_t j) {
+  const size_t n = edges.size();
+  auto previous = [n](size_t k) { return k == 0 ? n - 1 : k - 1; };
+  auto next = [n](size_t k) { return k + 1 == n ? 0 : k + 1; };
+  size_t lead = j;
+  for (size_t k = j; zeroLengthSide(edges, previous(k));) {
+    k = previous(k);
+    if (k == j) break;
+    lead = std::min(lead, k);
+  }
+  for (size_t k = j; zeroLengthSide(edges, k);) {
+    k = next(k);
+    if (k == j) break;
+    lead = std::min(lead, k);
+  }
+  return lead;
+}
+
+// The points of the face addSoloFace adds, kept to reuse their room.
+std::vector<LWPntID> facePoints;
+
 }  // namespace
 
 void addSoloSides(int i, int j, int jNext) {
   const PolygonRecord &polygon = selectedPolygons[i];
   const VertexRecord &c = vertexAt(i, j);
   const VertexRecord &x = vertexAt(i, jNext);
-  std::vector<LWPntID> quad(4);
+  const std::string &surface = sideSurfaceOf(polygon);
+  LWPntID quad[4];
   for (int k = 0; k + 1 < stepCountOf(c); ++k) {
-    quad = {pointIdAt(x, k), pointIdAt(x, k + 1), pointIdAt(c, k + 1), pointIdAt(c, k)};
-    addPolygonOn(polygon, sideSurfaceOf(polygon), quad);
+    quad[0] = pointIdAt(x, k);
+    quad[1] = pointIdAt(x, k + 1);
+    quad[2] = pointIdAt(c, k + 1);
+    quad[3] = pointIdAt(c, k);
+    addPolygonOn(polygon, surface, quad, 4);
   }
 }
 
 void addSoloFace(int i) {
   const PolygonRecord &polygon = selectedPolygons[i];
-  std::vector<LWPntID> face;
+  std::vector<LWPntID> &face = facePoints;
+  face.clear();
   for (const EdgeRecord &edge : polygon.edges)
     face.push_back(pointIdAt(edge.start, runParameters.pointCount - 1));
   addPolygonOn(polygon, faceSurfaceOf(polygon), face);
@@ -49,26 +86,31 @@ void emitSoloBevel() {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the emission writes into the open mesh edit");
   firstEditPointIds.clear();
-  for (int i = 0; i < polygonCount(); ++i) {
-    for (int j = 0; j < edgeCountOf(i); ++j) {
+  for (PolygonRecord &polygon : selectedPolygons) {
+    EdgeList &edges = polygon.edges;
+    bool zeroSides = false;
+    for (size_t j = 0; j < edges.size() && !zeroSides; ++j) zeroSides = zeroLengthSide(edges, j);
+    for (size_t j = 0; j < edges.size(); ++j) {
       // A vertex after a zero-length side takes the whole column, source
       // point included, of the vertex it repeats.
-      const int lead = runLeadOf(i, j);
+      const size_t lead = zeroSides ? runLead(edges, j) : j;
       if (lead == j) {
-        createPoints(&vertexAt(i, j));
+        createPoints(&edges[j].start);
       } else {
-        vertexAt(i, j).pointIds = vertexAt(i, lead).pointIds;
+        edges[j].start.pointIds = edges[lead].start.pointIds;
       }
     }
-    edit->remPoly(edit->state, selectedPolygons[i].polygonId);
+    edit->remPoly(edit->state, polygon.polygonId);
   }
   for (int i = 0; i < polygonCount(); ++i)
     for (int j = 0; j < edgeCountOf(i); ++j) addSoloSides(i, j, nextEdgeIndex(i, j));
   if (switchToSecondEdit()) {
     rescanLastStepPoints();
+    settleOpenLastSteps();
     for (int i = 0; i < polygonCount(); ++i) addSoloFace(i);
     removeAbandonedPoints();
   }
+  std::vector<LWPntID>().swap(facePoints);
   firstEditPointIds.clear();
 }
 
