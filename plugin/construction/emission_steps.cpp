@@ -123,17 +123,7 @@ void PointIdRuns::clear() {
   placesBuilt_ = false;
 }
 
-void PointIdRuns::push(LWPntID id) {
-  placesBuilt_ = false;
-  if (head_ < runs_.size()) {
-    Run &last = runs_.back();
-    const uint64_t next = uint64_t{last.first} + last.count;
-    if (next == id && last.count < UINT32_MAX) {
-      ++last.count;
-      ++size_;
-      return;
-    }
-  }
+void PointIdRuns::startRun(LWPntID id) {
   runs_.push_back(Run{id, 1, dropped_ + size_});
   ++size_;
 }
@@ -161,10 +151,9 @@ void PointIdRuns::keepLast(size_t n) {
   }
 }
 
-LWPntID PointIdRuns::at(size_t k) const {
+LWPntID PointIdRuns::atInRuns(size_t k) const {
   assert(k < size_);
   const size_t place = dropped_ + k;
-  if (runs_.size() - head_ == 1) return runs_[head_].first + static_cast<LWPntID>(k);
   // The last run starting at or before the place.
   const auto after = std::upper_bound(runs_.begin() + static_cast<long>(head_), runs_.end(), place,
                                       [](size_t p, const Run &run) { return p < run.start; });
@@ -172,14 +161,8 @@ LWPntID PointIdRuns::at(size_t k) const {
   return run.first + static_cast<LWPntID>(place - run.start);
 }
 
-bool PointIdRuns::find(LWPntID id, size_t *place) const {
+bool PointIdRuns::findInRuns(LWPntID id, size_t *place) const {
   if (size_ == 0) return false;
-  if (runs_.size() - head_ == 1) {
-    const Run &run = runs_[head_];
-    if (id < run.first || id - run.first >= run.count) return false;
-    *place = id - run.first;
-    return true;
-  }
   if (!placesBuilt_) {
     places_.clear();
     size_t k = 0;

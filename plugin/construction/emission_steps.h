@@ -45,15 +45,37 @@ bool switchToSecondEdit();
 class PointIdRuns {
  public:
   void clear();
-  void push(LWPntID id);
+  void push(LWPntID id) {
+    placesBuilt_ = false;
+    if (head_ < runs_.size()) {
+      Run &last = runs_.back();
+      if (uint64_t{last.first} + last.count == id && last.count < UINT32_MAX) {
+        ++last.count;
+        ++size_;
+        return;
+      }
+    }
+    startRun(id);
+  }
   // Keeps only the last n IDs.
   void keepLast(size_t n);
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   // The k-th ID (k below size).
-  LWPntID at(size_t k) const;
+  LWPntID at(size_t k) const {
+    if (runs_.size() - head_ == 1) return runs_[head_].first + static_cast<LWPntID>(k);
+    return atInRuns(k);
+  }
   // The place of the first occurrence of id; false when it is not there.
-  bool find(LWPntID id, size_t *place) const;
+  bool find(LWPntID id, size_t *place) const {
+    if (runs_.size() - head_ == 1) {
+      const Run &run = runs_[head_];
+      if (id < run.first || id - run.first >= run.count) return false;
+      *place = id - run.first;
+      return true;
+    }
+    return findInRuns(id, place);
+  }
   // Calls visit(id) for every ID in order.
   template <class Visit>
   void forEach(Visit visit) const {
@@ -67,6 +89,9 @@ class PointIdRuns {
     uint32_t count;
     size_t start;  // the place of first in the whole list
   };
+  void startRun(LWPntID id);
+  LWPntID atInRuns(size_t k) const;
+  bool findInRuns(LWPntID id, size_t *place) const;
   std::vector<Run> runs_;
   size_t head_ = 0;  // runs before it were dropped by keepLast
   size_t size_ = 0;
