@@ -30,27 +30,59 @@ bool notingAddedPoints = false;
 // were added; empty when the rescan could not tell them.
 PointIdRuns firstEditPointsNow;
 
-// Per vertex number, whether the rescan left the vertex open.
-std::vector<uint64_t> openBits;
-size_t openCount = 0;
+// A bit per vertex number, grown as needed.
+class VertexBits {
+ public:
+  bool set(uint32_t v) {
+    const size_t word = v >> 6;
+    if (word >= bits_.size()) bits_.resize(std::max(word + 1, 2 * bits_.size()), 0);
+    const uint64_t bit = uint64_t{1} << (v & 63);
+    if ((bits_[word] & bit) != 0) return false;
+    bits_[word] |= bit;
+    ++count_;
+    return true;
+  }
+  bool reset(uint32_t v) {
+    if (!has(v)) return false;
+    bits_[v >> 6] &= ~(uint64_t{1} << (v & 63));
+    --count_;
+    return true;
+  }
+  bool has(uint32_t v) const {
+    const size_t word = v >> 6;
+    return word < bits_.size() && (bits_[word] >> (v & 63) & 1) != 0;
+  }
+  size_t count() const { return count_; }
+  void clear() {
+    std::vector<uint64_t>().swap(bits_);
+    count_ = 0;
+  }
 
-void markOpen(uint32_t v) {
-  const size_t word = v >> 6;
-  if (word >= openBits.size())
-    openBits.resize(std::max(word + 1, 2 * openBits.size()), 0);
-  openBits[word] |= uint64_t{1} << (v & 63);
-  ++openCount;
-}
+ private:
+  std::vector<uint64_t> bits_;
+  size_t count_ = 0;
+};
 
-bool isOpen(uint32_t v) {
-  const size_t word = v >> 6;
-  return word < openBits.size() && (openBits[word] >> (v & 63) & 1) != 0;
-}
+// The state of one rescan: what its scan reported, the vertices its checks
+// left open and the vertices the caller gave their last point.
+struct RescanState {
+  IdSet reported;
+  bool tailKnown = false;
+  VertexBits open;
+  VertexBits settled;
+  void clear() {
+    reported.clear();
+    tailKnown = false;
+    open.clear();
+    settled.clear();
+  }
+};
+RescanState rescan;
 
-void forgetOpenVertices() {
-  std::vector<uint64_t>().swap(openBits);
-  openCount = 0;
-}
+// The source points noteFaceSource was given that may have lost their
+// polygons, each once, in the order first named.
+std::vector<LWPntID> faceSources;
+IdSet faceSourceSet;
 
 // Candidates of removeAbandonedPoints that a polygon of the layer stands on.
 struct UseScan {
@@ -68,7 +100,7 @@ EDError noteUsedCandidates(void *data, const EDPolygonInfo *info) {
 // The first scan of the rescan: every point of the layer, and the last
 // points reported, as many as the first edit added.
 struct ReportScan {
-  IdSet reported;
+  IdSet *reported;
   PointIdRuns tail;
   size_t tailSize = 0;
   size_t count = 0;
@@ -76,7 +108,7 @@ struct ReportScan {
 
 EDError notePoint(void *data, const EDPointInfo *info) {
   auto *scan = static_cast<ReportScan *>(data);
-  scan->reported.insert(info->pnt);
+  scan->reported->insert(info->pnt);
   ++scan->count;
   if (scan->tailSize == 0) return 0;
   scan->tail.push(info->pnt);
@@ -179,6 +211,8 @@ void FirstEditPoints::clear() {
   added.clear();
   removed.clear();
   carryAddedPolygon.clear();
+  std::vector<uint32_t>().swap(multiStepVertices);
+  multiStepListed = false;
 }
 
 bool hasProfile() { return runParameters.pointCount >= 1; }
@@ -217,6 +251,9 @@ bool switchToSecondEdit() {
   closeCurrentEdit(firstSelectionMode(runParameters));
   pointsOfAddedPolygons.clear();
   firstEditPointsNow.clear();
+  rescan.clear();
+  std::vector<LWPntID>().swap(faceSources);
+  faceSourceSet.clear();
   if (openNextEdit(OPSEL_USER)) {
     notingAddedPoints = true;
     return true;
@@ -248,65 +285,83 @@ bool removeFirstEditPoint(LWPntID id) {
   return true;
 }
 
-void rescanLastStepPoints() {
-  forgetOpenVertices();
+void scanSecondEditPoints() {
+  rescan.clear();
+  firstEditPointsNow.clear();
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the rescan needs an open mesh edit");
   if (edit == nullptr) return;
   const PointIdRuns &added = firstEditPointIds.added;
   ReportScan scan;
+  scan.reported = &rescan.reported;
   scan.tailSize = added.size();
   edit->pointScan(edit->state, notePoint, &scan, OPLYR_PRIMARY);
   // The last points reported stand for the first edit's points when there
   // are enough of them.
-  firstEditPointsNow.clear();
-  const bool tailKnown = scan.count >= added.size();
-  if (tailKnown) std::swap(firstEditPointsNow, scan.tail);
-  scan.tail.clear();
+  rescan.tailKnown = scan.count >= added.size();
+  if (rescan.tailKnown) std::swap(firstEditPointsNow, scan.tail);
+}
 
+void checkLastStepOf(uint32_t v, VertexRecord *vertex) {
+  const PositionList &steps = vertex->stepPositions;
+  const int c = steps.count();
+  if (c == 0) return;
+  if (static_cast<int>(vertex->pointIds.size()) < c) vertex->pointIds.resize(c, 0);
+  LWPntID &entry = vertex->pointIds[c - 1];
   // An entry holding the k-th point the first edit added takes the k-th of
   // the last points reported, where that one lies at the last step; an entry
   // holding a point that is reported there keeps it. The rest are left open.
-  uint32_t v = 0;
-  for (PolygonRecord &polygon : selectedPolygons) {
-    for (EdgeRecord &edge : polygon.edges) {
-      const uint32_t here = v++;
-      VertexRecord &vertex = edge.start;
-      const PositionList &steps = vertex.stepPositions;
-      const int c = steps.count();
-      if (c == 0) continue;
-      if (static_cast<int>(vertex.pointIds.size()) < c) vertex.pointIds.resize(c, 0);
-      LWPntID &entry = vertex.pointIds[c - 1];
-      size_t k = 0;
-      if (entry != 0 && added.find(entry, &k)) {
-        if (tailKnown) {
-          const LWPntID now = firstEditPointsNow.at(k);
-          if (liesAt(now, steps.at(c - 1))) {
-            entry = now;
-            continue;
-          }
-        }
-      } else if (entry != 0 && scan.reported.contains(entry) && liesAt(entry, steps.at(c - 1))) {
-        continue;
+  size_t k = 0;
+  if (entry != 0 && firstEditPointIds.added.find(entry, &k)) {
+    if (rescan.tailKnown) {
+      const LWPntID now = firstEditPointsNow.at(k);
+      if (liesAt(now, steps.at(c - 1))) {
+        entry = now;
+        return;
       }
-      markOpen(here);
     }
+  } else if (entry != 0 && rescan.reported.contains(entry) && liesAt(entry, steps.at(c - 1))) {
+    return;
   }
+  rescan.open.set(v);
+}
+
+void rescanLastStepPoints() {
+  scanSecondEditPoints();
+  if (currentEdit() == nullptr) return;
+  FirstEditPoints &first = firstEditPointIds;
+  if (first.multiStepListed) {
+    // The listed vertices, found by walking the polygons alongside.
+    uint32_t polygonStart = 0;
+    size_t i = 0;
+    for (uint32_t v : first.multiStepVertices) {
+      while (v - polygonStart >= selectedPolygons[i].edges.size())
+        polygonStart += static_cast<uint32_t>(selectedPolygons[i++].edges.size());
+      checkLastStepOf(v, &selectedPolygons[i].edges[v - polygonStart].start);
+    }
+    return;
+  }
+  uint32_t v = 0;
+  for (PolygonRecord &polygon : selectedPolygons)
+    for (EdgeRecord &edge : polygon.edges) checkLastStepOf(v++, &edge.start);
 }
 
 void settleLastStepOf(uint32_t v) {
-  if (!isOpen(v)) return;
-  openBits[v >> 6] &= ~(uint64_t{1} << (v & 63));
-  --openCount;
+  rescan.settled.set(v);
+  rescan.open.reset(v);
 }
+
+bool lastStepSettled(uint32_t v) { return rescan.settled.has(v); }
+
+bool anyLastStepOpen() { return rescan.open.count() != 0; }
 
 void settleOpenLastSteps() {
   MeshEditOp *edit = currentEdit();
-  if (openCount == 0 || edit == nullptr) {
-    forgetOpenVertices();
+  const size_t count = rescan.open.count();
+  if (count == 0 || edit == nullptr) {
+    rescan.clear();
     return;
   }
-  const size_t count = openCount;
   auto lastStepOf = [](const VertexRecord &vertex) -> const Vector3 & {
     return vertex.stepPositions.at(vertex.stepPositions.count() - 1);
   };
@@ -318,7 +373,7 @@ void settleOpenLastSteps() {
       const uint32_t first = v;
       v += static_cast<uint32_t>(polygon.edges.size());
       for (uint32_t here = first; here < v; ++here)
-        if (isOpen(here)) visit(k++, polygon.edges[here - first]);
+        if (rescan.open.has(here)) visit(k++, polygon.edges[here - first]);
     }
   };
   // The vertices of one source point mostly share their last step: a vertex
@@ -356,7 +411,16 @@ void settleOpenLastSteps() {
     VertexRecord &vertex = edge.start;
     if (last != 0) vertex.pointIds[vertex.stepPositions.count() - 1] = last;
   });
-  forgetOpenVertices();
+  rescan.clear();
+}
+
+void noteFaceSource(LWPntID source) {
+  // A source point the first edit removed is gone; one that carries a
+  // polygon the first edit added stays. Neither needs looking at.
+  const FirstEditPoints &first = firstEditPointIds;
+  if (source == 0 || first.removed.contains(source) || first.carryAddedPolygon.contains(source))
+    return;
+  if (faceSourceSet.insert(source)) faceSources.push_back(source);
 }
 
 const std::string &sideSurfaceOf(const PolygonRecord &polygon) {
@@ -421,30 +485,22 @@ bool pointSitsAt(LWPntID id, const Vector3 &position) {
 void removeAbandonedPoints() {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "points are removed in an open mesh edit");
-  if (edit == nullptr) return;
-  const FirstEditPoints &first = firstEditPointIds;
   std::vector<LWPntID> candidates;
   IdSet candidateSet;
   auto consider = [&](LWPntID id) {
     if (id != 0 && !pointsOfAddedPolygons.contains(id) && candidateSet.insert(id))
       candidates.push_back(id);
   };
-  // A source point the first edit removed is gone; one that carries a
-  // polygon the first edit added stays. Neither needs looking at.
-  for (const PolygonRecord &polygon : selectedPolygons) {
-    for (const EdgeRecord &edge : polygon.edges) {
-      const LWPntID source = edge.sourcePoint;
-      if (first.removed.contains(source) || first.carryAddedPolygon.contains(source)) continue;
-      consider(source);
-    }
-  }
+  for (LWPntID id : faceSources) consider(id);
+  std::vector<LWPntID>().swap(faceSources);
+  faceSourceSet.clear();
   firstEditPointsNow.forEach(consider);
   firstEditPointsNow.clear();
   // The noted points have done their part; the next run notes afresh from
   // its own switch.
   pointsOfAddedPolygons.clear();
   notingAddedPoints = false;
-  if (candidates.empty()) return;
+  if (candidates.empty() || edit == nullptr) return;
   UseScan scan{&candidateSet, {}};
   edit->polyScan(edit->state, &noteUsedCandidates, &scan, OPLYR_PRIMARY);
   for (LWPntID id : candidates) {

@@ -104,11 +104,16 @@ class PointIdRuns {
 // What the first mesh edit did to points: the points it added, in the
 // order they were added; the points it removed; and the points that were
 // there before it and carry a polygon it added that the host took. The
+// group path also lists there the vertices of more than one step. The
 // emission empties the record when it starts and when it ends.
 struct FirstEditPoints {
   PointIdRuns added;
   IdSet removed;
   IdSet carryAddedPolygon;
+  // Vertex numbers (every vertex of selectedPolygons counted in list order)
+  // in ascending order, when listed.
+  std::vector<uint32_t> multiStepVertices;
+  bool multiStepListed = false;
   void clear();
   size_t size() const { return added.size(); }
 };
@@ -134,17 +139,33 @@ bool removeFirstEditPoint(LWPntID id);
 // last step's position, if there is one, unless the caller gave the vertex
 // its last point itself in between (settleLastStepOf). Points at the same
 // place thus stay apart: each face finds the very points its side polygons
-// use.
+// use. When firstEditPointIds lists the vertices of more than one step, only
+// those are checked here: the caller checks each other vertex with
+// checkLastStepOf unless it gives it its point.
 void rescanLastStepPoints();
 
-// Vertex number v (counting every vertex of selectedPolygons in list order)
-// has got its last point from the caller; the rescan leaves it as it is.
+// The parts of the rescan: the scan of the layer's points, which every check
+// reads until settleOpenLastSteps, and the check of the vertex with number v
+// (counting every vertex of selectedPolygons in list order).
+void scanSecondEditPoints();
+void checkLastStepOf(uint32_t v, VertexRecord *vertex);
+
+// Vertex v has got its last point from the caller: it is not checked, and
+// it is not left open.
 void settleLastStepOf(uint32_t v);
+bool lastStepSettled(uint32_t v);
+// Whether a check left a vertex open.
+bool anyLastStepOpen();
 
 // Gives every vertex the rescan left open the last point of the layer (as it
 // was when the second edit began) at its last step's position, if there is
-// one; one scan of the layer's points when any vertex is open.
+// one; one scan of the layer's points when any vertex is open. Ends the
+// rescan.
 void settleOpenLastSteps();
+
+// The face passes name the source point of every vertex, in list order:
+// removeAbandonedPoints looks at those that may have lost their polygons.
+void noteFaceSource(LWPntID source);
 
 // The surface of the side polygons (faces) made from a source polygon: the
 // run's choice, or the polygon's own when the choice is empty.
@@ -166,9 +187,10 @@ inline bool addPolygonOn(const PolygonRecord &source, const std::string &surface
 bool pointSitsAt(LWPntID id, const Vector3 &position);
 
 // The last step of the second edit: removes every point that the scan found
-// under a beveled polygon, or that the first edit added, and that no polygon
-// stands on any more, neither one of the layer nor one added in this edit.
-// Points that were unused before the run are not looked at.
+// under a beveled polygon (as noteFaceSource named them), or that the first
+// edit added, and that no polygon stands on any more, neither one of the
+// layer nor one added in this edit. Points that were unused before the run
+// are not looked at.
 void removeAbandonedPoints();
 
 }  // namespace edgewright

@@ -49,25 +49,39 @@ EDError noteSharedPoints(void *data, const EDPolygonInfo *info) {
 // point; an outline or pinch-point source point is still used by the bevel.
 // A point that a polygon the run does not bevel also stands on stays, since
 // removing it would take that polygon with it. When the layer holds no
-// polygon besides the beveled ones there is none such to look for.
+// polygon besides the beveled ones there is none such to look for. The same
+// pass lists the vertices of more than one step, the only ones with side
+// quads and the only ones the rescan checks.
 void removeInteriorSourcePoints() {
   MeshEditOp *edit = currentEdit();
+  FirstEditPoints &first = firstEditPointIds;
+  first.multiStepVertices.clear();
+  first.multiStepListed = true;
   const bool othersInLayer =
       edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_ALL) !=
       static_cast<int>(selectedPolygons.size());
+  uint32_t v = 0;
   if (!othersInLayer) {
-    for (const PolygonRecord &polygon : selectedPolygons)
-      for (const EdgeRecord &edge : polygon.edges)
+    for (const PolygonRecord &polygon : selectedPolygons) {
+      for (const EdgeRecord &edge : polygon.edges) {
+        if (stepCountOf(edge.start) > 1) first.multiStepVertices.push_back(v);
+        ++v;
         if (edge.vertexClass == VertexClass::kInterior) removeFirstEditPoint(edge.start.pointIds[0]);
+      }
+    }
     return;
   }
   // The interior source points in the order of their first vertex.
   std::vector<LWPntID> order;
   IdSet interior;
-  for (const PolygonRecord &polygon : selectedPolygons)
-    for (const EdgeRecord &edge : polygon.edges)
+  for (const PolygonRecord &polygon : selectedPolygons) {
+    for (const EdgeRecord &edge : polygon.edges) {
+      if (stepCountOf(edge.start) > 1) first.multiStepVertices.push_back(v);
+      ++v;
       if (edge.vertexClass == VertexClass::kInterior && interior.insert(edge.start.pointIds[0]))
         order.push_back(edge.start.pointIds[0]);
+    }
+  }
   if (order.empty()) return;
   IdSet beveled;
   for (const PolygonRecord &polygon : selectedPolygons) beveled.insert(polygon.polygonId);
@@ -144,14 +158,21 @@ void emitOutlinePoints() {
 
 // Interior points (and, with a one-point profile, every point) of the second
 // edit: one new point per place, shared by the vertices there. Every vertex
-// given its last point here is settled for the rescan, which then gives the
-// vertices it left open, and nothing here gave a point, theirs.
+// given its last point here is settled for the rescan. A vertex of one step
+// that gets none is checked by the rescan when its turn comes: no later
+// vertex gives it one, since the first vertex of its column in list order
+// would be the one to. Then the vertices left open get theirs.
 void emitSingleStepPoints() {
   const FirstEditPoints &first = firstEditPointIds;
   for (int i = 0; i < polygonCount(); ++i) {
     for (int j = 0; j < edgeCountOf(i); ++j) {
       EdgeRecord &edge = edgeAt(i, j);
-      if (stepCountOf(edge.start) != 1 || isAlreadyEmitted(i, j)) continue;
+      if (stepCountOf(edge.start) != 1) continue;
+      const uint32_t v = static_cast<uint32_t>(sideNumber(i, j));
+      if (isAlreadyEmitted(i, j)) {
+        if (first.multiStepListed && !lastStepSettled(v)) checkLastStepOf(v, &edge.start);
+        continue;
+      }
       // A source point that is still there, at the very place, is the point:
       // a polygon that keeps it stays joined to the faces. One the first
       // edit removed is not.
@@ -159,7 +180,7 @@ void emitSingleStepPoints() {
       const LWPntID source = edge.sourcePoint;
       const bool sourceStays = !first.removed.contains(source) && pointSitsAt(source, place);
       edge.start.pointIds[0] = sourceStays ? source : addPointAt(place);
-      settleLastStepOf(static_cast<uint32_t>(sideNumber(i, j)));
+      settleLastStepOf(v);
       for (int32_t g : sidesStartingAt(selectionIndex.startId[sideNumber(i, j)])) {
         if (selectionIndex.polygonOf[g] < i) continue;
         EdgeRecord &taker = sideAt(g);
@@ -218,25 +239,36 @@ VertexRef endVertex(int i, int j) {
 void addGroupSides() {
   MeshEditOp *edit = currentEdit();
   LWPntID quad[4];
+  auto addSideQuads = [&quad](int i, int j, const std::string &surface) {
+    const VertexRecord &s = vertexAt(i, j);
+    // A vertex of one step has no side quads: its outline test is not needed.
+    if (stepCountOf(s) < 2 || !isOutlineEdge(i, j)) return;
+    const VertexRef endRef = endVertex(i, j);
+    const VertexRecord &e = vertexAt(endRef.polygon, endRef.edge);
+    // IDs past a vertex's own column read as 0 and keep the quad out.
+    for (int k = 1; k < stepCountOf(s); ++k) {
+      quad[0] = pointIdAt(e, k - 1);
+      quad[1] = pointIdAt(e, k);
+      quad[2] = pointIdAt(s, k);
+      quad[3] = pointIdAt(s, k - 1);
+      addPolygonOn(selectedPolygons[i], surface, quad, 4);
+    }
+  };
+  const FirstEditPoints &first = firstEditPointIds;
+  const std::vector<uint32_t> &listed = first.multiStepVertices;
+  size_t next = 0;
+  uint32_t polygonStart = 0;
   for (int i = 0; i < polygonCount(); ++i) {
     const PolygonRecord &polygon = selectedPolygons[i];
     const std::string &surface = sideSurfaceOf(polygon);
-    for (int j = 0; j < edgeCountOf(i); ++j) {
-      const VertexRecord &s = vertexAt(i, j);
-      // A vertex of one step has no side quads: its outline test is not
-      // needed.
-      if (stepCountOf(s) < 2 || !isOutlineEdge(i, j)) continue;
-      const VertexRef endRef = endVertex(i, j);
-      const VertexRecord &e = vertexAt(endRef.polygon, endRef.edge);
-      // IDs past a vertex's own column read as 0 and keep the quad out.
-      for (int k = 1; k < stepCountOf(s); ++k) {
-        quad[0] = pointIdAt(e, k - 1);
-        quad[1] = pointIdAt(e, k);
-        quad[2] = pointIdAt(s, k);
-        quad[3] = pointIdAt(s, k - 1);
-        addPolygonOn(polygon, surface, quad, 4);
-      }
+    const uint32_t n = static_cast<uint32_t>(polygon.edges.size());
+    if (first.multiStepListed) {
+      for (; next < listed.size() && listed[next] - polygonStart < n; ++next)
+        addSideQuads(i, static_cast<int>(listed[next] - polygonStart), surface);
+    } else {
+      for (uint32_t j = 0; j < n; ++j) addSideQuads(i, static_cast<int>(j), surface);
     }
+    polygonStart += n;
     edit->remPoly(edit->state, polygon.polygonId);
   }
 }
@@ -245,8 +277,10 @@ void addGroupFaces() {
   std::vector<LWPntID> face;
   for (const PolygonRecord &polygon : selectedPolygons) {
     face.clear();
-    for (const EdgeRecord &edge : polygon.edges)
+    for (const EdgeRecord &edge : polygon.edges) {
       face.push_back(pointIdAt(edge.start, stepCountOf(edge.start) - 1));
+      noteFaceSource(edge.sourcePoint);
+    }
     addPolygonOn(polygon, faceSurfaceOf(polygon), face);
   }
 }

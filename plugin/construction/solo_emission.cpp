@@ -105,9 +105,23 @@ void emitSoloBevel() {
   for (int i = 0; i < polygonCount(); ++i)
     for (int j = 0; j < edgeCountOf(i); ++j) addSoloSides(i, j, nextEdgeIndex(i, j));
   if (switchToSecondEdit()) {
-    rescanLastStepPoints();
+    // The rescan and the faces in one walk: a polygon's face goes in as soon
+    // as its vertices have their last points, as long as no vertex before
+    // is left open; the faces from the first polygon with an open vertex on
+    // wait until the open ones are settled.
+    scanSecondEditPoints();
+    int waitingFrom = polygonCount();
+    uint32_t v = 0;
+    for (int i = 0; i < polygonCount(); ++i) {
+      for (EdgeRecord &edge : selectedPolygons[i].edges) {
+        checkLastStepOf(v++, &edge.start);
+        noteFaceSource(edge.sourcePoint);
+      }
+      if (waitingFrom == polygonCount() && anyLastStepOpen()) waitingFrom = i;
+      if (waitingFrom == polygonCount()) addSoloFace(i);
+    }
     settleOpenLastSteps();
-    for (int i = 0; i < polygonCount(); ++i) addSoloFace(i);
+    for (int i = waitingFrom; i < polygonCount(); ++i) addSoloFace(i);
     removeAbandonedPoints();
   }
   std::vector<LWPntID>().swap(facePoints);
