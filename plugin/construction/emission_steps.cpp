@@ -66,12 +66,16 @@ class VertexBits {
 // The state of one rescan: what its scan reported, the vertices its checks
 // left open and the vertices the caller gave their last point.
 struct RescanState {
-  IdSet reported;
+  // The layer of the points the scan reported, when it reported any: a
+  // point the scan reported is one that the edit knows on that layer.
+  bool reportedAny = false;
+  int layer = 0;
   bool tailKnown = false;
   VertexBits open;
   VertexBits settled;
   void clear() {
-    reported.clear();
+    reportedAny = false;
+    layer = 0;
     tailKnown = false;
     open.clear();
     settled.clear();
@@ -100,7 +104,7 @@ EDError noteUsedCandidates(void *data, const EDPolygonInfo *info) {
 // The first scan of the rescan: every point of the layer, and the last
 // points reported, as many as the first edit added.
 struct ReportScan {
-  IdSet *reported;
+  int layer = 0;
   PointIdRuns tail;
   size_t tailSize = 0;
   size_t count = 0;
@@ -108,8 +112,7 @@ struct ReportScan {
 
 EDError notePoint(void *data, const EDPointInfo *info) {
   auto *scan = static_cast<ReportScan *>(data);
-  scan->reported->insert(info->pnt);
-  ++scan->count;
+  if (scan->count++ == 0) scan->layer = info->layer;
   if (scan->tailSize == 0) return 0;
   scan->tail.push(info->pnt);
   if (scan->tail.size() > scan->tailSize) scan->tail.keepLast(scan->tailSize);
@@ -293,11 +296,12 @@ void scanSecondEditPoints() {
   if (edit == nullptr) return;
   const PointIdRuns &added = firstEditPointIds.added;
   ReportScan scan;
-  scan.reported = &rescan.reported;
   scan.tailSize = added.size();
   edit->pointScan(edit->state, notePoint, &scan, OPLYR_PRIMARY);
   // The last points reported stand for the first edit's points when there
   // are enough of them.
+  rescan.reportedAny = scan.count != 0;
+  rescan.layer = scan.layer;
   rescan.tailKnown = scan.count >= added.size();
   if (rescan.tailKnown) std::swap(firstEditPointsNow, scan.tail);
 }
@@ -320,8 +324,12 @@ void checkLastStepOf(uint32_t v, VertexRecord *vertex) {
         return;
       }
     }
-  } else if (entry != 0 && rescan.reported.contains(entry) && liesAt(entry, steps.at(c - 1))) {
-    return;
+  } else if (entry != 0 && rescan.reportedAny) {
+    MeshEditOp *edit = currentEdit();
+    const EDPointInfo *info = edit->pointInfo(edit->state, entry);
+    if (info != nullptr && info->layer == rescan.layer &&
+        samePosition(Vector3(info->position), steps.at(c - 1)))
+      return;
   }
   rescan.open.set(v);
 }
