@@ -26,6 +26,9 @@ std::vector<LWPntID> polygonPoints;
 IdSet pointsOfAddedPolygons;
 bool notingAddedPoints = false;
 
+// The two points addPolygonOn noted last in carryAddedPolygon, 0 for none.
+LWPntID recentCarry[2] = {0, 0};
+
 // The second edit's IDs of the points the first edit added, in the order they
 // were added; empty when the rescan could not tell them.
 PointIdRuns firstEditPointsNow;
@@ -214,6 +217,7 @@ void FirstEditPoints::clear() {
   added.clear();
   removed.clear();
   carryAddedPolygon.clear();
+  recentCarry[0] = recentCarry[1] = 0;
   std::vector<uint32_t>().swap(multiStepVertices);
   multiStepListed = false;
 }
@@ -476,9 +480,17 @@ bool addPolygonOn(const PolygonRecord &source, const std::string &surface, const
     if (!first.removed.empty())
       for (size_t k = 0; k < keptCount && !onRemoved; ++k) onRemoved = first.removed.contains(kept[k]);
     size_t place = 0;
-    if (!onRemoved)
-      for (size_t k = 0; k < keptCount; ++k)
-        if (!first.added.find(kept[k], &place)) first.carryAddedPolygon.insert(kept[k]);
+    if (!onRemoved) {
+      for (size_t k = 0; k < keptCount; ++k) {
+        const LWPntID id = kept[k];
+        // Neighbouring side quads share their points: the two noted last
+        // are not noted again.
+        if (id == recentCarry[0] || id == recentCarry[1] || first.added.find(id, &place)) continue;
+        first.carryAddedPolygon.insert(id);
+        recentCarry[1] = recentCarry[0];
+        recentCarry[0] = id;
+      }
+    }
   }
   return true;
 }

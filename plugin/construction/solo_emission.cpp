@@ -21,8 +21,9 @@ void createPoints(VertexRecord *vertex) {
   const int last = runParameters.pointCount - 1;
   const bool outer = runParameters.edges == 1;
   if (outer) vertex->pointIds[last] = vertex->pointIds[0];
+  const PositionList &steps = vertex->stepPositions;
   for (int k = outer ? 0 : 1; k < (outer ? last : last + 1); ++k)
-    vertex->pointIds[k] = addStepPoint(vertex->stepPositions.at(k));
+    vertex->pointIds[k] = addStepPoint(steps.at(k));
 }
 
 // Whether side j of the polygon has no length: its start is where the next
@@ -89,7 +90,9 @@ void emitSoloBevel() {
   for (PolygonRecord &polygon : selectedPolygons) {
     EdgeList &edges = polygon.edges;
     bool zeroSides = false;
-    for (size_t j = 0; j < edges.size() && !zeroSides; ++j) zeroSides = zeroLengthSide(edges, j);
+    for (size_t j = 1; j < edges.size() && !zeroSides; ++j)
+      zeroSides = samePosition(edges[j - 1].start.position, edges[j].start.position);
+    zeroSides = zeroSides || (!edges.empty() && samePosition(edges.back().start.position, edges[0].start.position));
     for (size_t j = 0; j < edges.size(); ++j) {
       // A vertex after a zero-length side takes the whole column, source
       // point included, of the vertex it repeats.

@@ -15,15 +15,17 @@ namespace edgewright {
 class IdSet {
  public:
   bool insert(uint32_t id) {
-    if (id < kDenseLimit) return insertBit(&bits_, id);
-    if (!hasHighBase_) {
-      highBase_ = id & ~(kHighAlign - 1);
-      hasHighBase_ = true;
+    // The common case first, kept small so that it is inlined: a dense ID
+    // whose word is there.
+    if (id < kDenseLimit && (id >> 6) < bits_.size()) {
+      uint64_t &word = bits_[id >> 6];
+      const uint64_t bit = uint64_t{1} << (id & 63);
+      if ((word & bit) != 0) return false;
+      word |= bit;
+      ++size_;
+      return true;
     }
-    if (id >= highBase_ && id - highBase_ < kDenseLimit) return insertBit(&highBits_, id - highBase_);
-    if (!sparse_.insert(id).second) return false;
-    ++size_;
-    return true;
+    return insertOther(id);
   }
   bool contains(uint32_t id) const {
     if (id < kDenseLimit) return hasBit(bits_, id);
@@ -44,6 +46,17 @@ class IdSet {
  private:
   static constexpr uint32_t kDenseLimit = uint32_t{1} << 28;
   static constexpr uint32_t kHighAlign = uint32_t{1} << 20;
+  bool insertOther(uint32_t id) {
+    if (id < kDenseLimit) return insertBit(&bits_, id);
+    if (!hasHighBase_) {
+      highBase_ = id & ~(kHighAlign - 1);
+      hasHighBase_ = true;
+    }
+    if (id >= highBase_ && id - highBase_ < kDenseLimit) return insertBit(&highBits_, id - highBase_);
+    if (!sparse_.insert(id).second) return false;
+    ++size_;
+    return true;
+  }
   bool insertBit(std::vector<uint64_t> *bits, uint32_t offset) {
     const size_t word = offset >> 6;
     if (word >= bits->size())
