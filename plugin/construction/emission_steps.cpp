@@ -406,7 +406,8 @@ void settleOpenLastSteps() {
         return;
       }
       if (source >= keyOfSource.size())
-        keyOfSource.resize(std::max<size_t>(source + 1, 2 * keyOfSource.size()), PositionKeys::kNone);
+        keyOfSource.resize(std::max<size_t>(source + 1, 2 * keyOfSource.size()),
+                           PositionKeys::kNone);
       int32_t &known = keyOfSource[source];
       if (known != PositionKeys::kNone && samePosition(scan.keys.keyOf(known), position)) {
         keyOfOpen[k] = known;
@@ -478,7 +479,8 @@ bool addPolygonOn(const PolygonRecord &source, const std::string &surface, const
     FirstEditPoints &first = firstEditPointIds;
     bool onRemoved = false;
     if (!first.removed.empty())
-      for (size_t k = 0; k < keptCount && !onRemoved; ++k) onRemoved = first.removed.contains(kept[k]);
+      for (size_t k = 0; k < keptCount && !onRemoved; ++k)
+        onRemoved = first.removed.contains(kept[k]);
     size_t place = 0;
     if (!onRemoved) {
       for (size_t k = 0; k < keptCount; ++k) {

@@ -57,16 +57,16 @@ void removeInteriorSourcePoints() {
   FirstEditPoints &first = firstEditPointIds;
   first.multiStepVertices.clear();
   first.multiStepListed = true;
-  const bool othersInLayer =
-      edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_ALL) !=
-      static_cast<int>(selectedPolygons.size());
+  const bool othersInLayer = edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_ALL) !=
+                             static_cast<int>(selectedPolygons.size());
   uint32_t v = 0;
   if (!othersInLayer) {
     for (const PolygonRecord &polygon : selectedPolygons) {
       for (const EdgeRecord &edge : polygon.edges) {
         if (stepCountOf(edge.start) > 1) first.multiStepVertices.push_back(v);
         ++v;
-        if (edge.vertexClass == VertexClass::kInterior) removeFirstEditPoint(edge.start.pointIds[0]);
+        if (edge.vertexClass == VertexClass::kInterior)
+          removeFirstEditPoint(edge.start.pointIds[0]);
       }
     }
     return;
@@ -181,8 +181,10 @@ void emitSingleStepPoints() {
       const bool sourceStays = !first.removed.contains(source) && pointSitsAt(source, place);
       edge.start.pointIds[0] = sourceStays ? source : addPointAt(place);
       settleLastStepOf(v);
-      for (int32_t g : sidesStartingAt(selectionIndex.startId[sideNumber(i, j)])) {
-        if (selectionIndex.polygonOf[g] < i) continue;
+      // The vertex itself is in its column: it has its point already.
+      const int32_t self = sideNumber(i, j);
+      for (int32_t g : sidesStartingAt(selectionIndex.startId[self])) {
+        if (g == self || selectionIndex.polygonOf[g] < i) continue;
         EdgeRecord &taker = sideAt(g);
         if (!sameColumn(taker, edge) || stepCountOf(taker.start) == 0) continue;
         const int last = stepCountOf(taker.start) - 1;

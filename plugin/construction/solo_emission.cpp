@@ -92,7 +92,8 @@ void emitSoloBevel() {
     bool zeroSides = false;
     for (size_t j = 1; j < edges.size() && !zeroSides; ++j)
       zeroSides = samePosition(edges[j - 1].start.position, edges[j].start.position);
-    zeroSides = zeroSides || (!edges.empty() && samePosition(edges.back().start.position, edges[0].start.position));
+    zeroSides = zeroSides || (!edges.empty() &&
+                              samePosition(edges.back().start.position, edges[0].start.position));
     for (size_t j = 0; j < edges.size(); ++j) {
       // A vertex after a zero-length side takes the whole column, source
       // point included, of the vertex it repeats.
