@@ -26,7 +26,7 @@ std::vector<LWPntID> polygonPoints;
 IdSet pointsOfAddedPolygons;
 bool notingAddedPoints = false;
 
-// The two points addPolygonOn noted last in carryAddedPolygon, 0 for none.
+// The two points addPolygonOn noted last as carrying a polygon, 0 for none.
 LWPntID recentCarry[2] = {0, 0};
 
 // The second edit's IDs of the points the first edit added, in the order they
@@ -217,6 +217,7 @@ void FirstEditPoints::clear() {
   added.clear();
   removed.clear();
   carryAddedPolygon.clear();
+  addedCarryingPolygon.clear();
   recentCarry[0] = recentCarry[1] = 0;
   std::vector<uint32_t>().swap(multiStepVertices);
   multiStepListed = false;
@@ -487,10 +488,14 @@ bool addPolygonOn(const PolygonRecord &source, const std::string &surface, const
         const LWPntID id = kept[k];
         // Neighbouring side quads share their points: the two noted last
         // are not noted again.
-        if (id == recentCarry[0] || id == recentCarry[1] || first.added.find(id, &place)) continue;
-        first.carryAddedPolygon.insert(id);
+        if (id == recentCarry[0] || id == recentCarry[1]) continue;
         recentCarry[1] = recentCarry[0];
         recentCarry[0] = id;
+        if (first.added.find(id, &place)) {
+          first.addedCarryingPolygon.insert(static_cast<uint32_t>(place));
+        } else {
+          first.carryAddedPolygon.insert(id);
+        }
       }
     }
   }
@@ -516,7 +521,12 @@ void removeAbandonedPoints() {
   for (LWPntID id : faceSources) consider(id);
   std::vector<LWPntID>().swap(faceSources);
   faceSourceSet.clear();
-  firstEditPointsNow.forEach(consider);
+  // The k-th of the last points reported is the k-th point the first edit
+  // added: one that carries a polygon the first edit added stays.
+  uint32_t k = 0;
+  firstEditPointsNow.forEach([&](LWPntID id) {
+    if (!firstEditPointIds.addedCarryingPolygon.contains(k++)) consider(id);
+  });
   firstEditPointsNow.clear();
   // The noted points have done their part; the next run notes afresh from
   // its own switch.

@@ -102,14 +102,16 @@ class PointIdRuns {
 };
 
 // What the first mesh edit did to points: the points it added, in the
-// order they were added; the points it removed; and the points that were
-// there before it and carry a polygon it added that the host took. The
-// group path also lists there the vertices of more than one step. The
-// emission empties the record when it starts and when it ends.
+// order they were added; the points it removed; and the points that carry a
+// polygon it added that the host took, those that were there before it by
+// their IDs and those it added by their places in added. The group path
+// also lists there the vertices of more than one step. The emission empties
+// the record when it starts and when it ends.
 struct FirstEditPoints {
   PointIdRuns added;
   IdSet removed;
   IdSet carryAddedPolygon;
+  IdSet addedCarryingPolygon;
   // Vertex numbers (every vertex of selectedPolygons counted in list order)
   // in ascending order, when listed.
   std::vector<uint32_t> multiStepVertices;
