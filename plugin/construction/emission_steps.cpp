@@ -18,11 +18,13 @@ namespace {
 // The points of the polygon addPolygonOn adds when it has to drop repeats.
 std::vector<LWPntID> polygonPoints;
 
+// Whether the current edit is the second of the emission.
+bool inSecondEdit = false;
+
 // The points the polygons added in the current edit stand on, noted from
-// the switch to the second edit on: removeAbandonedPoints, the one reader,
-// runs in that edit. In the first edit addPolygonOn notes instead, in
-// firstEditPointIds, the points that were there before the edit and carry
-// a polygon the host took.
+// the switch to the second edit on while removeAbandonedPoints, the one
+// reader, may need them. In the first edit addPolygonOn notes instead, in
+// firstEditPointIds, the points that carry a polygon the host took.
 IdSet pointsOfAddedPolygons;
 bool notingAddedPoints = false;
 
@@ -33,39 +35,6 @@ LWPntID recentCarry[2] = {0, 0};
 // were added; empty when the rescan could not tell them.
 PointIdRuns firstEditPointsNow;
 
-// A bit per vertex number, grown as needed.
-class VertexBits {
- public:
-  bool set(uint32_t v) {
-    const size_t word = v >> 6;
-    if (word >= bits_.size()) bits_.resize(std::max(word + 1, 2 * bits_.size()), 0);
-    const uint64_t bit = uint64_t{1} << (v & 63);
-    if ((bits_[word] & bit) != 0) return false;
-    bits_[word] |= bit;
-    ++count_;
-    return true;
-  }
-  bool reset(uint32_t v) {
-    if (!has(v)) return false;
-    bits_[v >> 6] &= ~(uint64_t{1} << (v & 63));
-    --count_;
-    return true;
-  }
-  bool has(uint32_t v) const {
-    const size_t word = v >> 6;
-    return word < bits_.size() && (bits_[word] >> (v & 63) & 1) != 0;
-  }
-  size_t count() const { return count_; }
-  void clear() {
-    std::vector<uint64_t>().swap(bits_);
-    count_ = 0;
-  }
-
- private:
-  std::vector<uint64_t> bits_;
-  size_t count_ = 0;
-};
-
 // The state of one rescan: what its scan reported, the vertices its checks
 // left open and the vertices the caller gave their last point.
 struct RescanState {
@@ -74,8 +43,8 @@ struct RescanState {
   bool reportedAny = false;
   int layer = 0;
   bool tailKnown = false;
-  VertexBits open;
-  VertexBits settled;
+  DenseBits open;
+  DenseBits settled;
   void clear() {
     reportedAny = false;
     layer = 0;
@@ -86,7 +55,7 @@ struct RescanState {
 };
 RescanState rescan;
 
-// The source points noteFaceSource was given that may have lost their
+// The source points noteSourcePoint was given that may have lost their
 // polygons, each once, in the order first named.
 std::vector<LWPntID> faceSources;
 IdSet faceSourceSet;
@@ -213,12 +182,32 @@ bool PointIdRuns::findInRuns(LWPntID id, size_t *place) const {
   return true;
 }
 
+void DenseBits::grow(size_t words) { bits_.resize(std::max(words, 2 * bits_.size()), 0); }
+
+void DenseBits::setRange(uint32_t first, uint32_t last) {
+  for (uint32_t v = first; v < last;) {
+    if ((v & 63) == 0 && last - v >= 64) {
+      const size_t word = v >> 6;
+      if (word >= bits_.size()) grow(word + 1);
+      count_ += 64 - static_cast<size_t>(__builtin_popcountll(bits_[word]));
+      bits_[word] = ~uint64_t{0};
+      v += 64;
+    } else {
+      set(v++);
+    }
+  }
+}
+
 void FirstEditPoints::clear() {
   added.clear();
   removed.clear();
   carryAddedPolygon.clear();
   addedCarryingPolygon.clear();
+  addPolygonNotesCarriers = true;
+  inSecondEdit = false;
   recentCarry[0] = recentCarry[1] = 0;
+  std::vector<LWPntID>().swap(faceSources);
+  faceSourceSet.clear();
   std::vector<uint32_t>().swap(multiStepVertices);
   multiStepListed = false;
 }
@@ -260,9 +249,8 @@ bool switchToSecondEdit() {
   pointsOfAddedPolygons.clear();
   firstEditPointsNow.clear();
   rescan.clear();
-  std::vector<LWPntID>().swap(faceSources);
-  faceSourceSet.clear();
   if (openNextEdit(OPSEL_USER)) {
+    inSecondEdit = true;
     notingAddedPoints = true;
     return true;
   }
@@ -428,7 +416,7 @@ void settleOpenLastSteps() {
   rescan.clear();
 }
 
-void noteFaceSource(LWPntID source) {
+void noteSourcePoint(LWPntID source) {
   // A source point the first edit removed is gone; one that carries a
   // polygon the first edit added stays. Neither needs looking at.
   const FirstEditPoints &first = firstEditPointIds;
@@ -445,15 +433,15 @@ const std::string &faceSurfaceOf(const PolygonRecord &polygon) {
   return runParameters.faceSurface.empty() ? polygon.surfaceName : runParameters.faceSurface;
 }
 
-bool addPolygonOn(const PolygonRecord &source, const std::string &surface, const LWPntID *points,
-                  size_t count) {
-  if (count == 0) return false;
+LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface,
+                     const LWPntID *points, size_t count) {
+  if (count == 0) return 0;
   // Where a zero-length side made two vertices share a column, the polygon
   // names one point twice in a row: it is added on each point once, and not
   // at all when fewer than three points are left.
   bool repeats = count > 1 && points[count - 1] == points[0];
   for (size_t k = 0; k < count; ++k) {
-    if (points[k] == 0) return false;
+    if (points[k] == 0) return 0;
     if (k > 0 && points[k] == points[k - 1]) repeats = true;
   }
   const LWPntID *kept = points;
@@ -467,14 +455,15 @@ bool addPolygonOn(const PolygonRecord &source, const std::string &surface, const
     kept = unique.data();
     keptCount = unique.size();
   }
-  if (keptCount < 3) return false;
+  if (keptCount < 3) return 0;
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "polygons are added in an open mesh edit");
   const LWPolID added = edit->addPoly(edit->state, source.polygonType, 0, surface.c_str(),
                                       static_cast<int>(keptCount), kept);
-  if (notingAddedPoints) {
-    for (size_t k = 0; k < keptCount; ++k) pointsOfAddedPolygons.insert(kept[k]);
-  } else if (added != 0) {
+  if (inSecondEdit) {
+    if (notingAddedPoints)
+      for (size_t k = 0; k < keptCount; ++k) pointsOfAddedPolygons.insert(kept[k]);
+  } else if (added != 0 && firstEditPointIds.addPolygonNotesCarriers) {
     // A polygon the host took in the first edit still stands in the second
     // on its points that were there before, unless the edit removed one.
     FirstEditPoints &first = firstEditPointIds;
@@ -492,14 +481,14 @@ bool addPolygonOn(const PolygonRecord &source, const std::string &surface, const
         recentCarry[1] = recentCarry[0];
         recentCarry[0] = id;
         if (first.added.find(id, &place)) {
-          first.addedCarryingPolygon.insert(static_cast<uint32_t>(place));
+          first.addedCarryingPolygon.set(static_cast<uint32_t>(place));
         } else {
           first.carryAddedPolygon.insert(id);
         }
       }
     }
   }
-  return true;
+  return added;
 }
 
 bool pointSitsAt(LWPntID id, const Vector3 &position) {
@@ -507,6 +496,15 @@ bool pointSitsAt(LWPntID id, const Vector3 &position) {
   if (edit == nullptr || id == 0) return false;
   const EDPointInfo *info = edit->pointInfo(edit->state, id);
   return info != nullptr && samePosition(Vector3(info->position), position);
+}
+
+void noteAddedPolygonsOnlyWhenNeeded() {
+  if (!faceSources.empty()) return;
+  if (firstEditPointIds.addedCarryingPolygon.count() < firstEditPointsNow.size()) return;
+  // Every point the first edit added carries a polygon (the count can only
+  // reach the tail's length with every place of it set).
+  notingAddedPoints = false;
+  pointsOfAddedPolygons.clear();
 }
 
 void removeAbandonedPoints() {
@@ -525,7 +523,7 @@ void removeAbandonedPoints() {
   // added: one that carries a polygon the first edit added stays.
   uint32_t k = 0;
   firstEditPointsNow.forEach([&](LWPntID id) {
-    if (!firstEditPointIds.addedCarryingPolygon.contains(k++)) consider(id);
+    if (!firstEditPointIds.addedCarryingPolygon.has(k++)) consider(id);
   });
   firstEditPointsNow.clear();
   // The noted points have done their part; the next run notes afresh from

@@ -101,17 +101,59 @@ class PointIdRuns {
   mutable bool placesBuilt_ = false;
 };
 
+// A bit per number from 0 up, grown as numbers come.
+class DenseBits {
+ public:
+  // Whether the bit was clear before.
+  bool set(uint32_t v) {
+    const size_t word = v >> 6;
+    if (word >= bits_.size()) grow(word + 1);
+    const uint64_t bit = uint64_t{1} << (v & 63);
+    if ((bits_[word] & bit) != 0) return false;
+    bits_[word] |= bit;
+    ++count_;
+    return true;
+  }
+  // Sets the bits from first to last - 1.
+  void setRange(uint32_t first, uint32_t last);
+  // Whether the bit was set before.
+  bool reset(uint32_t v) {
+    if (!has(v)) return false;
+    bits_[v >> 6] &= ~(uint64_t{1} << (v & 63));
+    --count_;
+    return true;
+  }
+  bool has(uint32_t v) const {
+    const size_t word = v >> 6;
+    return word < bits_.size() && (bits_[word] >> (v & 63) & 1) != 0;
+  }
+  // The number of bits set.
+  size_t count() const { return count_; }
+  void clear() {
+    std::vector<uint64_t>().swap(bits_);
+    count_ = 0;
+  }
+
+ private:
+  void grow(size_t words);
+  std::vector<uint64_t> bits_;
+  size_t count_ = 0;
+};
+
 // What the first mesh edit did to points: the points it added, in the
 // order they were added; the points it removed; and the points that carry a
 // polygon it added that the host took, those that were there before it by
-// their IDs and those it added by their places in added. The group path
-// also lists there the vertices of more than one step. The emission empties
-// the record when it starts and when it ends.
+// their IDs and those it added by their places in added. addPolygonOn notes
+// the carriers of every polygon it adds in the first edit unless the path
+// notes whole polygons itself. The group path also lists there the vertices
+// of more than one step. The emission empties the record when it starts and
+// when it ends.
 struct FirstEditPoints {
   PointIdRuns added;
   IdSet removed;
   IdSet carryAddedPolygon;
-  IdSet addedCarryingPolygon;
+  DenseBits addedCarryingPolygon;
+  bool addPolygonNotesCarriers = true;
   // Vertex numbers (every vertex of selectedPolygons counted in list order)
   // in ascending order, when listed.
   std::vector<uint32_t> multiStepVertices;
@@ -165,9 +207,15 @@ bool anyLastStepOpen();
 // rescan.
 void settleOpenLastSteps();
 
-// The face passes name the source point of every vertex, in list order:
-// removeAbandonedPoints looks at those that may have lost their polygons.
-void noteFaceSource(LWPntID source);
+// The emission names the source point of every vertex in list order, or at
+// least of every vertex whose source point may lose its polygons:
+// removeAbandonedPoints looks at those that may have.
+void noteSourcePoint(LWPntID source);
+
+// Once every source point was named: when removeAbandonedPoints can find no
+// point to look at, the points of the polygons added from now on are not
+// noted.
+void noteAddedPolygonsOnlyWhenNeeded();
 
 // The surface of the side polygons (faces) made from a source polygon: the
 // run's choice, or the polygon's own when the choice is empty.
@@ -177,11 +225,12 @@ const std::string &faceSurfaceOf(const PolygonRecord &polygon);
 // Adds a polygon of the source polygon's type on the points, in the current
 // edit, when none of the IDs is 0: a point named twice in a row is named
 // once, and a polygon left with fewer than three points is not added.
-// Returns whether it was asked for.
-bool addPolygonOn(const PolygonRecord &source, const std::string &surface, const LWPntID *points,
-                  size_t count);
-inline bool addPolygonOn(const PolygonRecord &source, const std::string &surface,
-                         const std::vector<LWPntID> &points) {
+// Returns the host's ID of the new polygon: 0 when it was not asked for or
+// the host refused it.
+LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface,
+                     const LWPntID *points, size_t count);
+inline LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface,
+                            const std::vector<LWPntID> &points) {
   return addPolygonOn(source, surface, points.data(), points.size());
 }
 
@@ -189,7 +238,7 @@ inline bool addPolygonOn(const PolygonRecord &source, const std::string &surface
 bool pointSitsAt(LWPntID id, const Vector3 &position);
 
 // The last step of the second edit: removes every point that the scan found
-// under a beveled polygon (as noteFaceSource named them), or that the first
+// under a beveled polygon (as noteSourcePoint named them), or that the first
 // edit added, and that no polygon stands on any more, neither one of the
 // layer nor one added in this edit. Points that were unused before the run
 // are not looked at.

@@ -167,6 +167,7 @@ void emitSingleStepPoints() {
   for (int i = 0; i < polygonCount(); ++i) {
     for (int j = 0; j < edgeCountOf(i); ++j) {
       EdgeRecord &edge = edgeAt(i, j);
+      noteSourcePoint(edge.sourcePoint);
       if (stepCountOf(edge.start) != 1) continue;
       const uint32_t v = static_cast<uint32_t>(sideNumber(i, j));
       if (isAlreadyEmitted(i, j)) {
@@ -195,6 +196,7 @@ void emitSingleStepPoints() {
     }
   }
   settleOpenLastSteps();
+  noteAddedPolygonsOnlyWhenNeeded();
 }
 
 }  // namespace
@@ -279,10 +281,8 @@ void addGroupFaces() {
   std::vector<LWPntID> face;
   for (const PolygonRecord &polygon : selectedPolygons) {
     face.clear();
-    for (const EdgeRecord &edge : polygon.edges) {
+    for (const EdgeRecord &edge : polygon.edges)
       face.push_back(pointIdAt(edge.start, stepCountOf(edge.start) - 1));
-      noteFaceSource(edge.sourcePoint);
-    }
     addPolygonOn(polygon, faceSurfaceOf(polygon), face);
   }
 }

@@ -58,19 +58,29 @@ std::vector<LWPntID> facePoints;
 
 }  // namespace
 
-void addSoloSides(int i, int j, int jNext) {
-  const PolygonRecord &polygon = selectedPolygons[i];
-  const VertexRecord &c = vertexAt(i, j);
-  const VertexRecord &x = vertexAt(i, jNext);
-  const std::string &surface = sideSurfaceOf(polygon);
+namespace {
+
+// The side quads from vertex c to vertex x of the polygon; whether the host
+// took every one, and there was one at least.
+bool addSidesBetween(const PolygonRecord &polygon, const std::string &surface,
+                     const VertexRecord &c, const VertexRecord &x) {
   LWPntID quad[4];
+  bool allTaken = stepCountOf(c) >= 2;
   for (int k = 0; k + 1 < stepCountOf(c); ++k) {
     quad[0] = pointIdAt(x, k);
     quad[1] = pointIdAt(x, k + 1);
     quad[2] = pointIdAt(c, k + 1);
     quad[3] = pointIdAt(c, k);
-    addPolygonOn(polygon, surface, quad, 4);
+    if (addPolygonOn(polygon, surface, quad, 4) == 0) allTaken = false;
   }
+  return allTaken;
+}
+
+}  // namespace
+
+void addSoloSides(int i, int j, int jNext) {
+  const PolygonRecord &polygon = selectedPolygons[i];
+  addSidesBetween(polygon, sideSurfaceOf(polygon), vertexAt(i, j), vertexAt(i, jNext));
 }
 
 void addSoloFace(int i) {
@@ -86,8 +96,17 @@ void emitSoloBevel() {
   if (!hasProfile()) return;
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the emission writes into the open mesh edit");
-  firstEditPointIds.clear();
-  for (PolygonRecord &polygon : selectedPolygons) {
+  FirstEditPoints &first = firstEditPointIds;
+  first.clear();
+  // The points of a polygon whose side quads the host all took carry one of
+  // them each: its sources and the points made for it are noted as carriers
+  // here, per polygon, instead of per quad.
+  first.addPolygonNotesCarriers = false;
+  // Per polygon, the place in first.added of the first point made for it.
+  std::vector<uint32_t> firstPlace(selectedPolygons.size() + 1, 0);
+  for (size_t i = 0; i < selectedPolygons.size(); ++i) {
+    PolygonRecord &polygon = selectedPolygons[i];
+    firstPlace[i] = static_cast<uint32_t>(first.added.size());
     EdgeList &edges = polygon.edges;
     bool zeroSides = false;
     for (size_t j = 1; j < edges.size() && !zeroSides; ++j)
@@ -106,21 +125,35 @@ void emitSoloBevel() {
     }
     edit->remPoly(edit->state, polygon.polygonId);
   }
-  for (int i = 0; i < polygonCount(); ++i)
-    for (int j = 0; j < edgeCountOf(i); ++j) addSoloSides(i, j, nextEdgeIndex(i, j));
+  firstPlace.back() = static_cast<uint32_t>(first.added.size());
+  for (size_t i = 0; i < selectedPolygons.size(); ++i) {
+    const PolygonRecord &polygon = selectedPolygons[i];
+    const EdgeList &edges = polygon.edges;
+    const std::string &surface = sideSurfaceOf(polygon);
+    bool allTaken = !edges.empty();
+    for (size_t j = 0; j < edges.size(); ++j) {
+      const VertexRecord &x = edges[j + 1 == edges.size() ? 0 : j + 1].start;
+      if (!addSidesBetween(polygon, surface, edges[j].start, x)) allTaken = false;
+    }
+    // Every point of every column is a corner of a quad of the polygon.
+    if (allTaken) {
+      first.addedCarryingPolygon.setRange(firstPlace[i], firstPlace[i + 1]);
+    } else {
+      for (const EdgeRecord &edge : edges) noteSourcePoint(edge.sourcePoint);
+    }
+  }
+  std::vector<uint32_t>().swap(firstPlace);
   if (switchToSecondEdit()) {
     // The rescan and the faces in one walk: a polygon's face goes in as soon
     // as its vertices have their last points, as long as no vertex before
     // is left open; the faces from the first polygon with an open vertex on
     // wait until the open ones are settled.
     scanSecondEditPoints();
+    noteAddedPolygonsOnlyWhenNeeded();
     int waitingFrom = polygonCount();
     uint32_t v = 0;
     for (int i = 0; i < polygonCount(); ++i) {
-      for (EdgeRecord &edge : selectedPolygons[i].edges) {
-        checkLastStepOf(v++, &edge.start);
-        noteFaceSource(edge.sourcePoint);
-      }
+      for (EdgeRecord &edge : selectedPolygons[i].edges) checkLastStepOf(v++, &edge.start);
       if (waitingFrom == polygonCount() && anyLastStepOpen()) waitingFrom = i;
       if (waitingFrom == polygonCount()) addSoloFace(i);
     }
@@ -129,7 +162,7 @@ void emitSoloBevel() {
     removeAbandonedPoints();
   }
   std::vector<LWPntID>().swap(facePoints);
-  firstEditPointIds.clear();
+  first.clear();
 }
 
 }  // namespace edgewright
