@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "construction/emission_steps.h"
+#include "host_link/id_set.h"
 
 using namespace edgewright;
 
