@@ -56,8 +56,8 @@ RescanState rescan;
 
 // The source points noteSourcePoint was given that may have lost their
 // polygons, each once, in the order first named.
-std::vector<LWPntID> faceSources;
-IdSet faceSourceSet;
+std::vector<LWPntID> sourcesToLookAt;
+IdSet sourcesToLookAtSet;
 
 // Candidates of removeAbandonedPoints that a polygon of the layer stands on.
 struct UseScan {
@@ -128,8 +128,8 @@ void FirstEditPoints::clear() {
   addPolygonNotesCarriers = true;
   inSecondEdit = false;
   recentCarry[0] = recentCarry[1] = 0;
-  std::vector<LWPntID>().swap(faceSources);
-  faceSourceSet.clear();
+  std::vector<LWPntID>().swap(sourcesToLookAt);
+  sourcesToLookAtSet.clear();
   std::vector<uint32_t>().swap(multiStepVertices);
   multiStepListed = false;
 }
@@ -344,7 +344,7 @@ void noteSourcePoint(LWPntID source) {
   const FirstEditPoints &first = firstEditPointIds;
   if (source == 0 || first.removed.contains(source) || first.carryAddedPolygon.contains(source))
     return;
-  if (faceSourceSet.insert(source)) faceSources.push_back(source);
+  if (sourcesToLookAtSet.insert(source)) sourcesToLookAt.push_back(source);
 }
 
 const std::string &sideSurfaceOf(const PolygonRecord &polygon) {
@@ -421,7 +421,7 @@ bool pointSitsAt(LWPntID id, const Vector3 &position) {
 }
 
 void noteAddedPolygonsOnlyWhenNeeded() {
-  if (!faceSources.empty()) return;
+  if (!sourcesToLookAt.empty()) return;
   if (firstEditPointIds.addedCarryingPolygon.count() < firstEditPointsNow.size()) return;
   // Every point the first edit added carries a polygon (the count can only
   // reach the tail's length with every place of it set).
@@ -438,9 +438,9 @@ void removeAbandonedPoints() {
     if (id != 0 && !pointsOfAddedPolygons.contains(id) && candidateSet.insert(id))
       candidates.push_back(id);
   };
-  for (LWPntID id : faceSources) consider(id);
-  std::vector<LWPntID>().swap(faceSources);
-  faceSourceSet.clear();
+  for (LWPntID id : sourcesToLookAt) consider(id);
+  std::vector<LWPntID>().swap(sourcesToLookAt);
+  sourcesToLookAtSet.clear();
   // The k-th of the last points reported is the k-th point the first edit
   // added: one that carries a polygon the first edit added stays.
   uint32_t k = 0;
