@@ -56,10 +56,6 @@ size_t runLead(const EdgeList &edges, size_t j) {
 // The points of the face addSoloFace adds, kept to reuse their room.
 std::vector<LWPntID> facePoints;
 
-}  // namespace
-
-namespace {
-
 // The side quads from vertex c to vertex x of the polygon; whether the host
 // took every one, and there was one at least.
 bool addSidesBetween(const PolygonRecord &polygon, const std::string &surface,
@@ -135,7 +131,11 @@ void emitSoloBevel() {
       const VertexRecord &x = edges[j + 1 == edges.size() ? 0 : j + 1].start;
       if (!addSidesBetween(polygon, surface, edges[j].start, x)) allTaken = false;
     }
-    // Every point of every column is a corner of a quad of the polygon.
+    // Every point of every column is a corner of a quad of the polygon. A
+    // polygon with a zero-length side is never taken whole, since the quad
+    // along that side joins a column to its copy and is left out: so each
+    // vertex of one taken whole has a column of its own, its source point in
+    // it.
     if (allTaken) {
       first.addedCarryingPolygon.setRange(firstPlace[i], firstPlace[i + 1]);
     } else {
