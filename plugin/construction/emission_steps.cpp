@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <unordered_map>
 
 #include "analysis/position_keys.h"
 
@@ -15,22 +14,50 @@ namespace edgewright {
 
 namespace {
 
-// The points of the layer in the order the scan reports them.
-std::vector<LWPntID> reportedIds;
-
-// The points of the polygon addPolygonOn adds, kept to reuse its capacity.
+// The points of the polygon addPolygonOn adds when it has to drop repeats.
 std::vector<LWPntID> polygonPoints;
 
+// Whether the current edit is the second of the emission.
+bool inSecondEdit = false;
+
 // The points the polygons added in the current edit stand on, noted from
-// the switch to the second edit on: removeAbandonedPoints, the one reader,
-// runs in that edit, and the first edit's polygons would only be noted to be
-// forgotten at the switch.
+// the switch to the second edit on while removeAbandonedPoints, the one
+// reader, may need them. In the first edit addPolygonOn notes instead, in
+// firstEditPointIds, the points that carry a polygon the host took.
 IdSet pointsOfAddedPolygons;
 bool notingAddedPoints = false;
 
+// The two points addPolygonOn noted last as carrying a polygon, 0 for none.
+LWPntID recentCarry[2] = {0, 0};
+
 // The second edit's IDs of the points the first edit added, in the order they
 // were added; empty when the rescan could not tell them.
-std::vector<LWPntID> firstEditPointsNow;
+PointIdRuns firstEditPointsNow;
+
+// The state of one rescan: what its scan reported, the vertices its checks
+// left open and the vertices the caller gave their last point.
+struct RescanState {
+  // The layer of the points the scan reported, when it reported any: a
+  // point the scan reported is one that the edit knows on that layer.
+  bool reportedAny = false;
+  int layer = 0;
+  bool tailKnown = false;
+  DenseBits open;
+  DenseBits settled;
+  void clear() {
+    reportedAny = false;
+    layer = 0;
+    tailKnown = false;
+    open.clear();
+    settled.clear();
+  }
+};
+RescanState rescan;
+
+// The source points noteSourcePoint was given that may have lost their
+// polygons, each once, in the order first named.
+std::vector<LWPntID> sourcesToLookAt;
+IdSet sourcesToLookAtSet;
 
 // Candidates of removeAbandonedPoints that a polygon of the layer stands on.
 struct UseScan {
@@ -45,8 +72,21 @@ EDError noteUsedCandidates(void *data, const EDPolygonInfo *info) {
   return EDERR_NONE;
 }
 
-EDError collectPoint(void *, const EDPointInfo *info) {
-  reportedIds.push_back(info->pnt);
+// The first scan of the rescan: every point of the layer, and the last
+// points reported, as many as the first edit added.
+struct ReportScan {
+  int layer = 0;
+  PointIdRuns tail;
+  size_t tailSize = 0;
+  size_t count = 0;
+};
+
+EDError notePoint(void *data, const EDPointInfo *info) {
+  auto *scan = static_cast<ReportScan *>(data);
+  if (scan->count++ == 0) scan->layer = info->layer;
+  if (scan->tailSize == 0) return 0;
+  scan->tail.push(info->pnt);
+  if (scan->tail.size() > scan->tailSize) scan->tail.keepLast(scan->tailSize);
   return 0;
 }
 
@@ -64,41 +104,8 @@ bool liesAt(LWPntID id, const Vector3 &position) {
   return positionOf(id, &at) && samePosition(at, position);
 }
 
-// Where an ID stands in a list of IDs, first occurrence first: by subtraction
-// when the list counts up by one, as a host's new points do, else by a table.
-class IdPlaces {
- public:
-  explicit IdPlaces(const std::vector<LWPntID> &ids) {
-    consecutive_ = true;
-    for (size_t k = 0; k < ids.size() && consecutive_; ++k)
-      consecutive_ = ids[k] == ids[0] + static_cast<LWPntID>(k) && ids[k] >= ids[0];
-    first_ = ids.empty() ? 0 : ids[0];
-    count_ = ids.size();
-    if (consecutive_) return;
-    for (size_t k = 0; k < ids.size(); ++k) table_.emplace(ids[k], k);
-  }
-  // The place of id, or false when it is not in the list.
-  bool find(LWPntID id, size_t *place) const {
-    if (consecutive_) {
-      if (count_ == 0 || id < first_ || id - first_ >= count_) return false;
-      *place = id - first_;
-      return true;
-    }
-    const auto at = table_.find(id);
-    if (at == table_.end()) return false;
-    *place = at->second;
-    return true;
-  }
-
- private:
-  bool consecutive_ = true;
-  LWPntID first_ = 0;
-  size_t count_ = 0;
-  std::unordered_map<LWPntID, size_t> table_;
-};
-
-// The last step positions that no ID of their own answers, and per distinct
-// one the last point reported there.
+// The last step positions of the open vertices, and per distinct one the
+// last point reported there.
 struct LastAtPosition {
   PositionKeys keys;
   std::vector<LWPntID> last;
@@ -112,6 +119,20 @@ EDError noteLastAtPosition(void *data, const EDPointInfo *info) {
 }
 
 }  // namespace
+
+void FirstEditPoints::clear() {
+  added.clear();
+  removed.clear();
+  carryAddedPolygon.clear();
+  addedCarryingPolygon.clear();
+  addPolygonNotesCarriers = true;
+  inSecondEdit = false;
+  recentCarry[0] = recentCarry[1] = 0;
+  std::vector<LWPntID>().swap(sourcesToLookAt);
+  sourcesToLookAtSet.clear();
+  std::vector<uint32_t>().swap(multiStepVertices);
+  multiStepListed = false;
+}
 
 bool hasProfile() { return runParameters.pointCount >= 1; }
 
@@ -149,7 +170,9 @@ bool switchToSecondEdit() {
   closeCurrentEdit(firstSelectionMode(runParameters));
   pointsOfAddedPolygons.clear();
   firstEditPointsNow.clear();
+  rescan.clear();
   if (openNextEdit(OPSEL_USER)) {
+    inSecondEdit = true;
     notingAddedPoints = true;
     return true;
   }
@@ -158,7 +181,7 @@ bool switchToSecondEdit() {
   return false;
 }
 
-std::vector<LWPntID> firstEditPointIds;
+FirstEditPoints firstEditPointIds;
 
 LWPntID addPointAt(const Vector3 &position) {
   MeshEditOp *edit = currentEdit();
@@ -169,83 +192,111 @@ LWPntID addPointAt(const Vector3 &position) {
 
 LWPntID addStepPoint(const Vector3 &position) {
   const LWPntID id = addPointAt(position);
-  if (id != 0) firstEditPointIds.push_back(id);
+  if (id != 0) firstEditPointIds.added.push(id);
   return id;
 }
 
-void rescanLastStepPoints() {
+bool removeFirstEditPoint(LWPntID id) {
+  if (!firstEditPointIds.removed.insert(id)) return false;
+  MeshEditOp *edit = currentEdit();
+  edit->remPoint(edit->state, id);
+  return true;
+}
+
+void scanSecondEditPoints() {
+  rescan.clear();
+  firstEditPointsNow.clear();
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the rescan needs an open mesh edit");
   if (edit == nullptr) return;
-  reportedIds.clear();
-  edit->pointScan(edit->state, collectPoint, currentEditCell, OPLYR_PRIMARY);
-  const size_t added = firstEditPointIds.size();
-  IdSet reportedSet;
-  for (LWPntID id : reportedIds) reportedSet.insert(id);
+  const PointIdRuns &added = firstEditPointIds.added;
+  ReportScan scan;
+  scan.tailSize = added.size();
+  edit->pointScan(edit->state, notePoint, &scan, OPLYR_PRIMARY);
   // The last points reported stand for the first edit's points when there
-  // are enough of them; the rest of the report is not needed any more.
-  firstEditPointsNow.clear();
-  const bool tailKnown = reportedIds.size() >= added;
-  if (tailKnown) {
-    reportedIds.erase(reportedIds.begin(), reportedIds.end() - static_cast<long>(added));
-    firstEditPointsNow.swap(reportedIds);
-  }
-  std::vector<LWPntID>().swap(reportedIds);
+  // are enough of them.
+  rescan.reportedAny = scan.count != 0;
+  rescan.layer = scan.layer;
+  rescan.tailKnown = scan.count >= added.size();
+  if (rescan.tailKnown) std::swap(firstEditPointsNow, scan.tail);
+}
 
+void checkLastStepOf(uint32_t v, VertexRecord *vertex) {
+  const PositionList &steps = vertex->stepPositions;
+  const int c = steps.count();
+  if (c == 0) return;
+  if (static_cast<int>(vertex->pointIds.size()) < c) vertex->pointIds.resize(c, 0);
+  LWPntID &entry = vertex->pointIds[c - 1];
   // An entry holding the k-th point the first edit added takes the k-th of
   // the last points reported, where that one lies at the last step; an entry
-  // holding a point that is reported there keeps it. The rest take the last
-  // point reported at their position, found by a second scan.
-  const IdPlaces places(firstEditPointIds);
-  // The numbers of the vertices left open, counting every vertex in list
-  // order.
-  std::vector<uint32_t> openVertices;
-  {
-    uint32_t v = 0;
-    for (PolygonRecord &polygon : selectedPolygons) {
-      for (EdgeRecord &edge : polygon.edges) {
-        const uint32_t here = v++;
-        VertexRecord &vertex = edge.start;
-        const PositionList &steps = vertex.stepPositions;  // read without touching its pages
-        const int c = steps.count();
-        if (c == 0) continue;
-        if (static_cast<int>(vertex.pointIds.size()) < c) vertex.pointIds.resize(c, 0);
-        LWPntID &entry = vertex.pointIds[c - 1];
-        const Vector3 &position = steps.at(c - 1);
-        size_t k = 0;
-        if (entry != 0 && places.find(entry, &k)) {
-          if (tailKnown) {
-            const LWPntID now = firstEditPointsNow[k];
-            if (liesAt(now, position)) {
-              entry = now;
-              continue;
-            }
-          }
-        } else if (entry != 0 && reportedSet.contains(entry) && liesAt(entry, position)) {
-          continue;
-        }
-        openVertices.push_back(here);
+  // holding a point that is reported there keeps it. The rest are left open.
+  size_t k = 0;
+  if (entry != 0 && firstEditPointIds.added.find(entry, &k)) {
+    if (rescan.tailKnown) {
+      const LWPntID now = firstEditPointsNow.at(k);
+      if (liesAt(now, steps.at(c - 1))) {
+        entry = now;
+        return;
       }
     }
+  } else if (entry != 0 && rescan.reportedAny) {
+    MeshEditOp *edit = currentEdit();
+    const EDPointInfo *info = edit->pointInfo(edit->state, entry);
+    if (info != nullptr && info->layer == rescan.layer &&
+        samePosition(Vector3(info->position), steps.at(c - 1)))
+      return;
   }
-  reportedSet.clear();
-  if (openVertices.empty()) return;
-  const size_t openCount = openVertices.size();
+  rescan.open.set(v);
+}
+
+void rescanLastStepPoints() {
+  scanSecondEditPoints();
+  if (currentEdit() == nullptr) return;
+  FirstEditPoints &first = firstEditPointIds;
+  if (first.multiStepListed) {
+    // The listed vertices, found by walking the polygons alongside.
+    uint32_t polygonStart = 0;
+    size_t i = 0;
+    for (uint32_t v : first.multiStepVertices) {
+      while (v - polygonStart >= selectedPolygons[i].edges.size())
+        polygonStart += static_cast<uint32_t>(selectedPolygons[i++].edges.size());
+      checkLastStepOf(v, &selectedPolygons[i].edges[v - polygonStart].start);
+    }
+    return;
+  }
+  uint32_t v = 0;
+  for (PolygonRecord &polygon : selectedPolygons)
+    for (EdgeRecord &edge : polygon.edges) checkLastStepOf(v++, &edge.start);
+}
+
+void settleLastStepOf(uint32_t v) {
+  rescan.settled.set(v);
+  rescan.open.reset(v);
+}
+
+bool lastStepSettled(uint32_t v) { return rescan.settled.has(v); }
+
+bool anyLastStepOpen() { return rescan.open.count() != 0; }
+
+void settleOpenLastSteps() {
+  MeshEditOp *edit = currentEdit();
+  const size_t count = rescan.open.count();
+  if (count == 0 || edit == nullptr) {
+    rescan.clear();
+    return;
+  }
   auto lastStepOf = [](const VertexRecord &vertex) -> const Vector3 & {
     return vertex.stepPositions.at(vertex.stepPositions.count() - 1);
   };
-  // Calls visit(k, vertex) for the k-th open vertex, in list order.
-  auto forEachOpen = [&openVertices](auto visit) {
+  // Calls visit(k, edge) for the k-th open vertex, in list order.
+  auto forEachOpen = [](auto visit) {
     uint32_t v = 0;
     size_t k = 0;
     for (PolygonRecord &polygon : selectedPolygons) {
-      for (EdgeRecord &edge : polygon.edges) {
-        if (k < openVertices.size() && openVertices[k] == v) {
-          visit(k, edge);
-          ++k;
-        }
-        ++v;
-      }
+      const uint32_t first = v;
+      v += static_cast<uint32_t>(polygon.edges.size());
+      for (uint32_t here = first; here < v; ++here)
+        if (rescan.open.has(here)) visit(k++, polygon.edges[here - first]);
     }
   };
   // The vertices of one source point mostly share their last step: a vertex
@@ -253,10 +304,10 @@ void rescanLastStepPoints() {
   // latest hashed vertex took shares that key, so that only the others are
   // hashed.
   LastAtPosition scan;
-  scan.keys.reserve(openCount / 4 + 16);
-  std::vector<int32_t> keyOfOpen(openCount, PositionKeys::kNone);
+  scan.keys.reserve(count / 4 + 16);
+  std::vector<int32_t> keyOfOpen(count, PositionKeys::kNone);
   {
-    const size_t tableLimit = 4 * openCount + 1024;
+    const size_t tableLimit = 4 * count + 1024;
     std::vector<int32_t> keyOfSource;
     forEachOpen([&](size_t k, EdgeRecord &edge) {
       const Vector3 &position = lastStepOf(edge.start);
@@ -266,7 +317,8 @@ void rescanLastStepPoints() {
         return;
       }
       if (source >= keyOfSource.size())
-        keyOfSource.resize(std::max<size_t>(source + 1, 2 * keyOfSource.size()), PositionKeys::kNone);
+        keyOfSource.resize(std::max<size_t>(source + 1, 2 * keyOfSource.size()),
+                           PositionKeys::kNone);
       int32_t &known = keyOfSource[source];
       if (known != PositionKeys::kNone && samePosition(scan.keys.keyOf(known), position)) {
         keyOfOpen[k] = known;
@@ -283,6 +335,16 @@ void rescanLastStepPoints() {
     VertexRecord &vertex = edge.start;
     if (last != 0) vertex.pointIds[vertex.stepPositions.count() - 1] = last;
   });
+  rescan.clear();
+}
+
+void noteSourcePoint(LWPntID source) {
+  // A source point the first edit removed is gone; one that carries a
+  // polygon the first edit added stays. Neither needs looking at.
+  const FirstEditPoints &first = firstEditPointIds;
+  if (source == 0 || first.removed.contains(source) || first.carryAddedPolygon.contains(source))
+    return;
+  if (sourcesToLookAtSet.insert(source)) sourcesToLookAt.push_back(source);
 }
 
 const std::string &sideSurfaceOf(const PolygonRecord &polygon) {
@@ -293,25 +355,62 @@ const std::string &faceSurfaceOf(const PolygonRecord &polygon) {
   return runParameters.faceSurface.empty() ? polygon.surfaceName : runParameters.faceSurface;
 }
 
-bool addPolygonOn(const PolygonRecord &source, const std::string &surface,
-                  const std::vector<LWPntID> &points) {
-  if (points.empty() || std::find(points.begin(), points.end(), 0u) != points.end()) return false;
+LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface,
+                     const LWPntID *points, size_t count) {
+  if (count == 0) return 0;
   // Where a zero-length side made two vertices share a column, the polygon
   // names one point twice in a row: it is added on each point once, and not
   // at all when fewer than three points are left.
-  std::vector<LWPntID> &kept = polygonPoints;
-  kept.clear();
-  for (LWPntID id : points)
-    if (kept.empty() || kept.back() != id) kept.push_back(id);
-  while (kept.size() > 1 && kept.back() == kept.front()) kept.pop_back();
-  if (kept.size() < 3) return false;
+  bool repeats = count > 1 && points[count - 1] == points[0];
+  for (size_t k = 0; k < count; ++k) {
+    if (points[k] == 0) return 0;
+    if (k > 0 && points[k] == points[k - 1]) repeats = true;
+  }
+  const LWPntID *kept = points;
+  size_t keptCount = count;
+  if (repeats) {
+    std::vector<LWPntID> &unique = polygonPoints;
+    unique.clear();
+    for (size_t k = 0; k < count; ++k)
+      if (unique.empty() || unique.back() != points[k]) unique.push_back(points[k]);
+    while (unique.size() > 1 && unique.back() == unique.front()) unique.pop_back();
+    kept = unique.data();
+    keptCount = unique.size();
+  }
+  if (keptCount < 3) return 0;
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "polygons are added in an open mesh edit");
-  edit->addPoly(edit->state, source.polygonType, 0, surface.c_str(),
-                static_cast<int>(kept.size()), kept.data());
-  if (notingAddedPoints)
-    for (LWPntID id : kept) pointsOfAddedPolygons.insert(id);
-  return true;
+  const LWPolID added = edit->addPoly(edit->state, source.polygonType, 0, surface.c_str(),
+                                      static_cast<int>(keptCount), kept);
+  if (inSecondEdit) {
+    if (notingAddedPoints)
+      for (size_t k = 0; k < keptCount; ++k) pointsOfAddedPolygons.insert(kept[k]);
+  } else if (added != 0 && firstEditPointIds.addPolygonNotesCarriers) {
+    // A polygon the host took in the first edit still stands in the second
+    // on its points that were there before, unless the edit removed one.
+    FirstEditPoints &first = firstEditPointIds;
+    bool onRemoved = false;
+    if (!first.removed.empty())
+      for (size_t k = 0; k < keptCount && !onRemoved; ++k)
+        onRemoved = first.removed.contains(kept[k]);
+    size_t place = 0;
+    if (!onRemoved) {
+      for (size_t k = 0; k < keptCount; ++k) {
+        const LWPntID id = kept[k];
+        // Neighbouring side quads share their points: the two noted last
+        // are not noted again.
+        if (id == recentCarry[0] || id == recentCarry[1]) continue;
+        recentCarry[1] = recentCarry[0];
+        recentCarry[0] = id;
+        if (first.added.find(id, &place)) {
+          first.addedCarryingPolygon.set(static_cast<uint32_t>(place));
+        } else {
+          first.carryAddedPolygon.insert(id);
+        }
+      }
+    }
+  }
+  return added;
 }
 
 bool pointSitsAt(LWPntID id, const Vector3 &position) {
@@ -321,24 +420,39 @@ bool pointSitsAt(LWPntID id, const Vector3 &position) {
   return info != nullptr && samePosition(Vector3(info->position), position);
 }
 
+void noteAddedPolygonsOnlyWhenNeeded() {
+  if (!sourcesToLookAt.empty()) return;
+  if (firstEditPointIds.addedCarryingPolygon.count() < firstEditPointsNow.size()) return;
+  // Every point the first edit added carries a polygon (the count can only
+  // reach the tail's length with every place of it set).
+  notingAddedPoints = false;
+  pointsOfAddedPolygons.clear();
+}
+
 void removeAbandonedPoints() {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "points are removed in an open mesh edit");
-  if (edit == nullptr) return;
   std::vector<LWPntID> candidates;
   IdSet candidateSet;
   auto consider = [&](LWPntID id) {
     if (id != 0 && !pointsOfAddedPolygons.contains(id) && candidateSet.insert(id))
       candidates.push_back(id);
   };
-  for (const PolygonRecord &polygon : selectedPolygons)
-    for (const EdgeRecord &edge : polygon.edges) consider(edge.sourcePoint);
-  for (LWPntID id : firstEditPointsNow) consider(id);
+  for (LWPntID id : sourcesToLookAt) consider(id);
+  std::vector<LWPntID>().swap(sourcesToLookAt);
+  sourcesToLookAtSet.clear();
+  // The k-th of the last points reported is the k-th point the first edit
+  // added: one that carries a polygon the first edit added stays.
+  uint32_t k = 0;
+  firstEditPointsNow.forEach([&](LWPntID id) {
+    if (!firstEditPointIds.addedCarryingPolygon.has(k++)) consider(id);
+  });
+  firstEditPointsNow.clear();
   // The noted points have done their part; the next run notes afresh from
   // its own switch.
   pointsOfAddedPolygons.clear();
   notingAddedPoints = false;
-  if (candidates.empty()) return;
+  if (candidates.empty() || edit == nullptr) return;
   UseScan scan{&candidateSet, {}};
   edit->polyScan(edit->state, &noteUsedCandidates, &scan, OPLYR_PRIMARY);
   for (LWPntID id : candidates) {

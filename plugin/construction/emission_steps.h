@@ -4,10 +4,13 @@
 // run's surfaces and the removal of the points no polygon uses any more.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "analysis/polygon_records.h"
+#include "host_link/id_set.h"
 #include "settings/bevel_settings.h"
 
 namespace edgewright {
@@ -35,16 +38,38 @@ int firstSelectionMode(const RunParameters &run);
 // "Edgewright Error" and returns false, with no edit left open.
 bool switchToSecondEdit();
 
-// Points added in the first mesh edit, in the order they were added; the
-// emission empties the list when it starts and when it ends.
-extern std::vector<LWPntID> firstEditPointIds;
+// What the first mesh edit did to points: the points it added, in the
+// order they were added; the points it removed; and the points that carry a
+// polygon it added that the host took, those that were there before it by
+// their IDs and those it added by their places in added. addPolygonOn notes
+// the carriers of every polygon it adds in the first edit unless the path
+// notes whole polygons itself. The group path also lists there the vertices
+// of more than one step. The emission empties the record when it starts and
+// when it ends.
+struct FirstEditPoints {
+  PointIdRuns added;
+  IdSet removed;
+  IdSet carryAddedPolygon;
+  DenseBits addedCarryingPolygon;
+  bool addPolygonNotesCarriers = true;
+  // Vertex numbers (every vertex of selectedPolygons counted in list order)
+  // in ascending order, when listed.
+  std::vector<uint32_t> multiStepVertices;
+  bool multiStepListed = false;
+  void clear();
+  size_t size() const { return added.size(); }
+};
+extern FirstEditPoints firstEditPointIds;
 
 // Adds a point at the position in the current edit; returns its ID.
 LWPntID addPointAt(const Vector3 &position);
 
-// The same in the first edit: also appends the ID (when not 0) to
-// firstEditPointIds.
+// The same in the first edit: also notes the ID (when not 0) as added.
 LWPntID addStepPoint(const Vector3 &position);
+
+// Removes the point in the first edit unless it removed it already, and
+// notes it as removed; returns whether it called the host.
+bool removeFirstEditPoint(LWPntID id);
 
 // Refreshes entry c - 1 of every vertex with c step positions from the points
 // of the primary layer of the current (second) edit. The IDs the first edit
@@ -52,10 +77,43 @@ LWPntID addStepPoint(const Vector3 &position);
 // reports, in the order they were added, so an entry holding the k-th of them
 // takes the k-th of those, where that point lies at the last step's position.
 // An entry holding a point that still exists there keeps it. Any other entry
-// takes the last point reported at the last step's position, if there is one.
-// Points at the same place thus stay apart: each face finds the very points
-// its side polygons use.
+// is left open: settleOpenLastSteps gives it the last point reported at the
+// last step's position, if there is one, unless the caller gave the vertex
+// its last point itself in between (settleLastStepOf). Points at the same
+// place thus stay apart: each face finds the very points its side polygons
+// use. When firstEditPointIds lists the vertices of more than one step, only
+// those are checked here: the caller checks each other vertex with
+// checkLastStepOf unless it gives it its point.
 void rescanLastStepPoints();
+
+// The parts of the rescan: the scan of the layer's points, which every check
+// reads until settleOpenLastSteps, and the check of the vertex with number v
+// (counting every vertex of selectedPolygons in list order).
+void scanSecondEditPoints();
+void checkLastStepOf(uint32_t v, VertexRecord *vertex);
+
+// Vertex v has got its last point from the caller: it is not checked, and
+// it is not left open.
+void settleLastStepOf(uint32_t v);
+bool lastStepSettled(uint32_t v);
+// Whether a check left a vertex open.
+bool anyLastStepOpen();
+
+// Gives every vertex the rescan left open the last point of the layer (as it
+// was when the second edit began) at its last step's position, if there is
+// one; one scan of the layer's points when any vertex is open. Ends the
+// rescan.
+void settleOpenLastSteps();
+
+// The emission names the source point of every vertex in list order, or at
+// least of every vertex whose source point may lose its polygons:
+// removeAbandonedPoints looks at those that may have.
+void noteSourcePoint(LWPntID source);
+
+// Once every source point was named: when removeAbandonedPoints can find no
+// point to look at, the points of the polygons added from now on are not
+// noted.
+void noteAddedPolygonsOnlyWhenNeeded();
 
 // The surface of the side polygons (faces) made from a source polygon: the
 // run's choice, or the polygon's own when the choice is empty.
@@ -65,17 +123,23 @@ const std::string &faceSurfaceOf(const PolygonRecord &polygon);
 // Adds a polygon of the source polygon's type on the points, in the current
 // edit, when none of the IDs is 0: a point named twice in a row is named
 // once, and a polygon left with fewer than three points is not added.
-// Returns whether it was asked for.
-bool addPolygonOn(const PolygonRecord &source, const std::string &surface,
-                  const std::vector<LWPntID> &points);
+// Returns the host's ID of the new polygon: 0 when it was not asked for or
+// the host refused it.
+LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface,
+                     const LWPntID *points, size_t count);
+inline LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface,
+                            const std::vector<LWPntID> &points) {
+  return addPolygonOn(source, surface, points.data(), points.size());
+}
 
 // Whether the point exists in the current edit at exactly that position.
 bool pointSitsAt(LWPntID id, const Vector3 &position);
 
 // The last step of the second edit: removes every point that the scan found
-// under a beveled polygon, or that the first edit added, and that no polygon
-// stands on any more, neither one of the layer nor one added in this edit.
-// Points that were unused before the run are not looked at.
+// under a beveled polygon (as noteSourcePoint named them), or that the first
+// edit added, and that no polygon stands on any more, neither one of the
+// layer nor one added in this edit. Points that were unused before the run
+// are not looked at.
 void removeAbandonedPoints();
 
 }  // namespace edgewright

@@ -49,32 +49,47 @@ EDError noteSharedPoints(void *data, const EDPolygonInfo *info) {
 // Only vertices the computation found inside a group lose their source
 // point; an outline or pinch-point source point is still used by the bevel.
 // A point that a polygon the run does not bevel also stands on stays, since
-// removing it would take that polygon with it.
+// removing it would take that polygon with it. When the layer holds no
+// polygon besides the beveled ones there is none such to look for. The same
+// pass lists the vertices of more than one step, the only ones with side
+// quads and the only ones the rescan checks.
 void removeInteriorSourcePoints() {
   MeshEditOp *edit = currentEdit();
+  FirstEditPoints &first = firstEditPointIds;
+  first.multiStepVertices.clear();
+  first.multiStepListed = true;
+  const bool othersInLayer = edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_ALL) !=
+                             static_cast<int>(selectedPolygons.size());
+  uint32_t v = 0;
+  if (!othersInLayer) {
+    for (const PolygonRecord &polygon : selectedPolygons) {
+      for (const EdgeRecord &edge : polygon.edges) {
+        if (stepCountOf(edge.start) > 1) first.multiStepVertices.push_back(v);
+        ++v;
+        if (edge.vertexClass == VertexClass::kInterior)
+          removeFirstEditPoint(edge.start.pointIds[0]);
+      }
+    }
+    return;
+  }
+  // The interior source points in the order of their first vertex.
+  std::vector<LWPntID> order;
   IdSet interior;
-  for (const PolygonRecord &polygon : selectedPolygons)
-    for (const EdgeRecord &edge : polygon.edges)
-      if (edge.vertexClass == VertexClass::kInterior) interior.insert(edge.start.pointIds[0]);
-  if (interior.empty()) return;
+  for (const PolygonRecord &polygon : selectedPolygons) {
+    for (const EdgeRecord &edge : polygon.edges) {
+      if (stepCountOf(edge.start) > 1) first.multiStepVertices.push_back(v);
+      ++v;
+      if (edge.vertexClass == VertexClass::kInterior && interior.insert(edge.start.pointIds[0]))
+        order.push_back(edge.start.pointIds[0]);
+    }
+  }
+  if (order.empty()) return;
   IdSet beveled;
   for (const PolygonRecord &polygon : selectedPolygons) beveled.insert(polygon.polygonId);
   SharedPointScan scan{&interior, &beveled, {}};
   edit->polyScan(edit->state, &noteSharedPoints, &scan, OPLYR_PRIMARY);
-  // The points of removedPointIds, for the test of whether one is there.
-  IdSet removed;
-
-  for (const PolygonRecord &polygon : selectedPolygons) {
-    for (const EdgeRecord &edge : polygon.edges) {
-      if (edge.vertexClass != VertexClass::kInterior) continue;
-      const LWPntID source = edge.start.pointIds[0];
-      if (scan.usedElsewhere.contains(source)) continue;
-      if (!removed.insert(source)) continue;
-      edit->remPoint(edit->state, source);
-      removedPointIds.push_back(source);
-    }
-  }
-  removedPointIds.clear();
+  for (LWPntID source : order)
+    if (!scan.usedElsewhere.contains(source)) removeFirstEditPoint(source);
 }
 
 // Creates the points of one outline column. The source point is step 0 with
@@ -166,27 +181,46 @@ void emitOutlinePoints() {
 }
 
 // Interior points (and, with a one-point profile, every point) of the second
-// edit: one new point per place, shared by the vertices there.
+// edit: one new point per place, shared by the vertices there. Every vertex
+// given its last point here is settled for the rescan. A vertex of one step
+// that gets none is checked by the rescan when its turn comes: no later
+// vertex gives it one, since the first vertex of its column in list order
+// would be the one to. Then the vertices left open get theirs.
 void emitSingleStepPoints() {
+  const FirstEditPoints &first = firstEditPointIds;
   for (int i = 0; i < polygonCount(); ++i) {
     for (int j = 0; j < edgeCountOf(i); ++j) {
       EdgeRecord &edge = edgeAt(i, j);
-      if (stepCountOf(edge.start) != 1 || isAlreadyEmitted(i, j)) continue;
+      noteSourcePoint(edge.sourcePoint);
+      if (stepCountOf(edge.start) != 1) continue;
+      const uint32_t v = static_cast<uint32_t>(sideNumber(i, j));
+      if (isAlreadyEmitted(i, j)) {
+        if (first.multiStepListed && !lastStepSettled(v)) checkLastStepOf(v, &edge.start);
+        continue;
+      }
       // A source point that is still there, at the very place, is the point:
-      // a polygon that keeps it stays joined to the faces.
+      // a polygon that keeps it stays joined to the faces. One the first
+      // edit removed is not.
       const Vector3 &place = edge.start.stepPositions.at(0);
-      edge.start.pointIds[0] =
-          pointSitsAt(edge.sourcePoint, place) ? edge.sourcePoint : addPointAt(place);
-      for (int32_t g : sidesStartingAt(selectionIndex.startId[sideNumber(i, j)])) {
-        if (selectionIndex.polygonOf[g] < i) continue;
+      const LWPntID source = edge.sourcePoint;
+      const bool sourceStays = !first.removed.contains(source) && pointSitsAt(source, place);
+      edge.start.pointIds[0] = sourceStays ? source : addPointAt(place);
+      settleLastStepOf(v);
+      // The vertex itself is in its column: it has its point already.
+      const int32_t self = sideNumber(i, j);
+      for (int32_t g : sidesStartingAt(selectionIndex.startId[self])) {
+        if (g == self || selectionIndex.polygonOf[g] < i) continue;
         EdgeRecord &taker = sideAt(g);
         if (!sameColumn(taker, edge) || stepCountOf(taker.start) == 0) continue;
         const int last = stepCountOf(taker.start) - 1;
         taker.start.stepPositions.at(last) = edge.start.stepPositions.at(0);
         taker.start.pointIds[last] = edge.start.pointIds[0];
+        settleLastStepOf(static_cast<uint32_t>(g));
       }
     }
   }
+  settleOpenLastSteps();
+  noteAddedPolygonsOnlyWhenNeeded();
 }
 
 }  // namespace
@@ -232,20 +266,37 @@ VertexRef endVertex(int i, int j) {
 
 void addGroupSides() {
   MeshEditOp *edit = currentEdit();
-  std::vector<LWPntID> quad(4);
+  LWPntID quad[4];
+  auto addSideQuads = [&quad](int i, int j, const std::string &surface) {
+    const VertexRecord &s = vertexAt(i, j);
+    // A vertex of one step has no side quads: its outline test is not needed.
+    if (stepCountOf(s) < 2 || !isOutlineEdge(i, j)) return;
+    const VertexRef endRef = endVertex(i, j);
+    const VertexRecord &e = vertexAt(endRef.polygon, endRef.edge);
+    // IDs past a vertex's own column read as 0 and keep the quad out.
+    for (int k = 1; k < stepCountOf(s); ++k) {
+      quad[0] = pointIdAt(e, k - 1);
+      quad[1] = pointIdAt(e, k);
+      quad[2] = pointIdAt(s, k);
+      quad[3] = pointIdAt(s, k - 1);
+      addPolygonOn(selectedPolygons[i], surface, quad, 4);
+    }
+  };
+  const FirstEditPoints &first = firstEditPointIds;
+  const std::vector<uint32_t> &listed = first.multiStepVertices;
+  size_t next = 0;
+  uint32_t polygonStart = 0;
   for (int i = 0; i < polygonCount(); ++i) {
     const PolygonRecord &polygon = selectedPolygons[i];
-    for (int j = 0; j < edgeCountOf(i); ++j) {
-      if (!isOutlineEdge(i, j)) continue;
-      const VertexRecord &s = vertexAt(i, j);
-      const VertexRef endRef = endVertex(i, j);
-      const VertexRecord &e = vertexAt(endRef.polygon, endRef.edge);
-      // IDs past a vertex's own column read as 0 and keep the quad out.
-      for (int k = 1; k < stepCountOf(s); ++k) {
-        quad = {pointIdAt(e, k - 1), pointIdAt(e, k), pointIdAt(s, k), pointIdAt(s, k - 1)};
-        addPolygonOn(polygon, sideSurfaceOf(polygon), quad);
-      }
+    const std::string &surface = sideSurfaceOf(polygon);
+    const uint32_t n = static_cast<uint32_t>(polygon.edges.size());
+    if (first.multiStepListed) {
+      for (; next < listed.size() && listed[next] - polygonStart < n; ++next)
+        addSideQuads(i, static_cast<int>(listed[next] - polygonStart), surface);
+    } else {
+      for (uint32_t j = 0; j < n; ++j) addSideQuads(i, static_cast<int>(j), surface);
     }
+    polygonStart += n;
     edit->remPoly(edit->state, polygon.polygonId);
   }
 }
