@@ -7,13 +7,15 @@
 // its result. Prints size, form, points, time, peak memory, and the time
 // ratios the cost goals speak of; not a test.
 //
-//   bevel_table [N ...] [group|solo] [p2|p3|p10]
+//   bevel_table [N ...] [group|solo] [p2|p3|p10] [best=R]
 // N: grid sizes (default 250 500 1000); a form or profile word keeps only
-// the rows of that form or profile.
+// the rows of that form or profile; best=R runs each row R times and shows
+// the fastest (each in a process of its own).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -133,9 +135,12 @@ int main(int argc, char **argv) {
   std::vector<int> sizes;
   std::vector<bool> forms;
   std::vector<int> profiles;
+  int runs = 1;
   for (int k = 1; k < argc; ++k) {
     const std::string word = argv[k];
-    if (word == "group" || word == "solo") {
+    if (word.compare(0, 5, "best=") == 0) {
+      runs = std::max(1, std::atoi(word.c_str() + 5));
+    } else if (word == "group" || word == "solo") {
       forms.push_back(word == "solo");
     } else if (word[0] == 'p') {
       profiles.push_back(std::atoi(word.c_str() + 1));
@@ -153,7 +158,8 @@ int main(int argc, char **argv) {
 
   std::printf("bevel_table: all-selected N x N quad grids, Inner, whole command through the host\n");
   // The cores this run may use, which taskset or a container may narrow.
-  std::printf("cores: %zu\n\n", usableCores());
+  std::printf("cores: %zu; the fastest of %d run%s a row\n\n", usableCores(), runs,
+              runs == 1 ? "" : "s");
   std::printf("| quads | form | points | time (s) | peak memory (MB) | bytes per quad | time / previous size | time / 2 points |\n");
   std::printf("|---:|---|---:|---:|---:|---:|---:|---:|\n");
   std::map<std::tuple<bool, int, int>, double> times;  // (solo, points, n)
@@ -162,7 +168,12 @@ int main(int argc, char **argv) {
     for (int points : profiles) {
       int previous = 0;
       for (int n : sizes) {
-        const Row row = runRowApart(n, solo, points);
+        // The fastest of the runs asked for: the others are the machine's noise.
+        Row row = runRowApart(n, solo, points);
+        for (int again = 1; again < runs; ++again) {
+          const Row next = runRowApart(n, solo, points);
+          if (next.ok && (!row.ok || next.seconds < row.seconds)) row = next;
+        }
         allOk = allOk && row.ok;
         times[{solo, points, n}] = row.seconds;
         const double quads = static_cast<double>(n) * n;
