@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "analysis/outline.h"
+#include "analysis/parallel_ranges.h"
 #include "analysis/polygon_records.h"
 
 namespace edgewright {
@@ -158,8 +159,16 @@ void buildSelectionIndex() {
       index.endId.push_back(index.startId[static_cast<size_t>(first + (j + 1 == count ? 0 : j + 1))]);
   }
   const int32_t ids = index.positions.size();
-  fillLists(index.startId, ids, &index.startsBegin, &index.starts);
-  fillLists(index.endId, ids, &index.endsBegin, &index.ends);
+  // The two sorts share nothing: one thread each.
+  forEachRange(2, [&index, ids](size_t begin, size_t end) {
+    for (size_t which = begin; which < end; ++which) {
+      if (which == 0) {
+        fillLists(index.startId, ids, &index.startsBegin, &index.starts);
+      } else {
+        fillLists(index.endId, ids, &index.endsBegin, &index.ends);
+      }
+    }
+  }, 1);
   index.pinchOf.assign(static_cast<size_t>(ids), -1);
   sortCrowdedLists(index.startsBegin, index.starts, index.endId, &index.startsByEnd);
   sortCrowdedLists(index.endsBegin, index.ends, index.startId, &index.endsByStart);
