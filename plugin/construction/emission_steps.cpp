@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "analysis/parallel_ranges.h"
 #include "analysis/position_keys.h"
 
 #include "host_link/host_access.h"
@@ -149,16 +150,23 @@ bool profileMovesPoints() {
 }
 
 bool stepPositionsAreFinite() {
-  for (const PolygonRecord &polygon : selectedPolygons) {
-    for (const EdgeRecord &edge : polygon.edges) {
-      const PositionList &steps = edge.start.stepPositions;
-      for (int k = 0; k < steps.count(); ++k) {
-        const Vector3 &p = steps.at(k);
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+  // Each range of polygons answers for itself, on several threads.
+  std::vector<char> rangeFinite(selectedPolygons.size() + 1, 1);
+  forEachRange(selectedPolygons.size(), [&rangeFinite](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      for (const EdgeRecord &edge : selectedPolygons[i].edges) {
+        const PositionList &steps = edge.start.stepPositions;
+        for (int k = 0; k < steps.count(); ++k) {
+          const Vector3 &p = steps.at(k);
+          if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            rangeFinite[begin] = 0;
+            return;
+          }
+        }
       }
     }
-  }
-  return true;
+  });
+  return std::find(rangeFinite.begin(), rangeFinite.end(), 0) == rangeFinite.end();
 }
 
 int firstSelectionMode(const RunParameters &run) {
