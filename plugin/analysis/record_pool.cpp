@@ -33,6 +33,11 @@ class RecordPool {
  public:
   void *allocate(size_t bytes) {
     bytes = (bytes + 7) & ~static_cast<size_t>(7);
+    if (bytes <= kChunkBytes / 4 && open_ != nullptr && used_ + bytes <= openBytes_) {
+      void *block = open_ + used_;
+      used_ += bytes;
+      return block;
+    }
     // Room for the chunk's entry first, so that no chunk is ever held by
     // nothing when the list of chunks cannot grow.
     chunks_.reserve(chunks_.size() + 2);
