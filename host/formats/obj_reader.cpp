@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -43,9 +44,15 @@ void runParts(size_t parts, Work &&work) {
 // Sizes an empty vector to count elements. Its memory is first touched on
 // the parts' threads, a page each in turn, so that the system maps it in on
 // all of them at once rather than fault after fault on one.
+// Large arrays are asked for in huge pages, one fault for 2 MiB instead of
+// one for 4 KiB; where the system has none to give, it maps small ones.
 template <class T>
 void sizeInParts(std::vector<T> *items, size_t count, size_t parts) {
   items->reserve(count);
+  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(items->data()) + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(items->data() + count)) & ~(kHugePage - 1);
+  if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
   if (parts > 1) {
     char *storage = reinterpret_cast<char *>(items->data());
     const size_t bytes = count * sizeof(T);
@@ -241,7 +248,7 @@ void mergeParts(const std::vector<std::unique_ptr<PartParser>> &parsers,
 
 // How many parts a text of that size is read in.
 size_t partsFor(size_t bytes) {
-  const size_t threads = std::min<size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
+  const size_t threads = ewhost::usableThreads(8);
   return std::max<size_t>(1, std::min(threads, bytes / kMinPartBytes));
 }
 

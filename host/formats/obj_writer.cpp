@@ -100,7 +100,7 @@ class TextBuffer {
 
 // The number of threads that format text.
 size_t formatThreads() {
-  return std::min<size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
+  return ewhost::usableThreads(8);
 }
 
 // Writes "keyword name\n"; false for a name that would break the line.
