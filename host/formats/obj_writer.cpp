@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <cassert>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <thread>
 
 #include "atomic_file.h"
 #include "helper_threads.h"
+#include "obj_numbers.h"
 
 namespace {
 
@@ -117,8 +117,6 @@ bool writeNameLine(Sink &out, const char *keyword, const std::string &name, std:
   return true;
 }
 
-// The shortest text that reads back as the same double.
-char *writeNumber(char *p, char *end, double value) { return std::to_chars(p, end, value).ptr; }
 
 // The longest line of a keyword and three numbers (a number takes at most 24
 // characters).
@@ -130,7 +128,7 @@ char *writeNumberLine(char *p, const char *keyword, const double *values, int co
   for (int k = 0; k < count; ++k) {
     if (!std::isfinite(values[k])) return nullptr;
     *p++ = ' ';
-    p = writeNumber(p, p + 24, values[k]);
+    p = objtext::writeShortest(p, values[k]);
   }
   *p++ = '\n';
   return p;
@@ -218,15 +216,19 @@ size_t writeNumberLines(OutputBuffer &out, size_t count, Line line) {
       });
 }
 
-char *writeIndex(char *p, int index) { return std::to_chars(p, p + 12, index + 1).ptr; }
+char *writeIndex(char *p, int index) {
+  return objtext::writeDecimal(p, static_cast<uint32_t>(index) + 1);
+}
 
 const std::vector<std::string> kNoGroups;
 const std::string kNoObject;  // the object of a face that follows no `o` name
 
-// The names in force at a point of the file.
+// The names in force at a point of the file, as a reader of it sees them.
 struct NamesInForce {
-  const std::string *object = nullptr;
+  const std::string *object = nullptr;   // null: none yet
   const std::string *leading = nullptr;  // the file's leading `o` name, if any
+  // Until a face names an object, the leading name also stands for no object.
+  bool leadingAsNone = true;
   const std::vector<std::string> *groups = &kNoGroups;
   const std::string *surface = nullptr;
 };
@@ -241,14 +243,19 @@ struct NameLines {
 NameLines nameLinesFor(const ObjFaceNames &face, NamesInForce *names) {
   NameLines lines;
   if (face.object != nullptr) {
-    // No object in force, the leading line's and an empty name are the same
-    // for a face of no object of its own.
-    const bool noneInForce =
-        names->object == nullptr || names->object->empty() || names->object == names->leading;
-    const bool same = face.object->empty() ? noneInForce
-                                           : !noneInForce && *names->object == *face.object;
-    if (!same) lines.object = face.object;
-    names->object = face.object;
+    bool same = false;
+    if (face.object->empty()) {
+      same = names->object == nullptr || names->object->empty() ||
+             (names->object == names->leading && names->leadingAsNone);
+    } else {
+      same = names->object != nullptr &&
+             (names->object == face.object || *names->object == *face.object);
+      names->leadingAsNone = false;
+    }
+    if (!same) {
+      lines.object = face.object;
+      names->object = face.object;
+    }
   }
   const std::vector<std::string> *groups = face.groups != nullptr ? face.groups : &kNoGroups;
   if (groups != names->groups && *groups != *names->groups) lines.groups = groups;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <random>
 
 #include "atomic_file.h"
+#include "obj_numbers.h"
 #include "obj_reader.h"
 #include "obj_writer.h"
 #include "temp_folder.h"
@@ -148,7 +150,14 @@ TEST(ObjReaderTest, ReadsCoordinatesCorrectlyRounded) {
                          "-0",
                          "+2.5",
                          "-1e-400",
-                         "1E3"};
+                         "1E3",
+                         "499.9",
+                         "0.30000000000000004",
+                         "123456789012345",
+                         "1234567890123456.5",
+                         "-0.0",
+                         "5.",
+                         ".5"};
   std::string obj;
   for (const char *text : texts) obj += std::string("v ") + text + " 0 0\n";
   const ObjMesh mesh = parse(obj);
@@ -384,6 +393,61 @@ TEST(ObjWriterTest, WritesObjectVerticesAndSurfaceChanges) {
             "f 1 3 4\n"
             "usemtl Blue\n"
             "f 4 3 2\n");
+}
+
+// The writer's own number text must be what std::to_chars gives, byte for
+// byte: short decimals of every size, integers with and without trailing
+// zeros (where the scientific form is shorter), values near the powers of ten
+// and the limits of the fast path, and random bit patterns.
+TEST(ObjWriterTest, NumberTextIsWhatToCharsGives) {
+  std::vector<double> values = {0.0,    -0.0,   1.0,   -1.0,     0.1,     0.3,      499.9,
+                                749.1,  0.001,  0.0001, 0.00012, 100000,  1200000,  1e5,
+                                1e15,   4e14,   3.99e14, 123456789012345.0, 0.5e-9, 1e22,
+                                9007199254740993.0, 1.0 / 3.0, 2.5e-7, 1e-5, 12345e-10};
+  std::mt19937_64 random(5);
+  for (int i = 0; i < 200000; ++i) {
+    // A decimal of 1 to 16 digits with 0 to 12 of them after the point.
+    const uint64_t digits = random() % 10000000000000000ull / (uint64_t{1} << (random() % 50));
+    const int fraction = static_cast<int>(random() % 13);
+    double value = 0;
+    const std::string text = std::to_string(digits) + "e-" + std::to_string(fraction);
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    values.push_back(random() % 2 == 0 ? value : -value);
+    values.push_back(std::nextafter(value, 1e300));
+    uint64_t bits = random();
+    double any = 0;
+    std::memcpy(&any, &bits, sizeof any);
+    if (std::isfinite(any)) values.push_back(any);
+  }
+  for (double value : values) {
+    char expected[objtext::kMaxNumberText], written[objtext::kMaxNumberText];
+    char *expectedEnd = std::to_chars(expected, expected + sizeof expected, value).ptr;
+    char *writtenEnd = objtext::writeShortest(written, value);
+    ASSERT_EQ(std::string(written, writtenEnd), std::string(expected, expectedEnd))
+        << "bits " << bitsOf(value);
+  }
+  for (uint32_t index : {0u, 7u, 10u, 99u, 100u, 12345u, 2147483647u, 4294967295u}) {
+    char written[12];
+    char *end = objtext::writeDecimal(written, index);
+    EXPECT_EQ(std::string(written, end), std::to_string(index));
+  }
+}
+
+// A face of the object in force needs no `o` line, also when that object is
+// the file's leading one; a face of no object after it needs one.
+TEST(ObjWriterTest, WritesAnObjectLineOnlyWhereTheObjectChanges) {
+  ObjMesh mesh = parse(
+      "o lead\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 3\no other\nf 1 2 3\no lead\nf 1 2 3\n");
+  ASSERT_EQ(mesh.objectName, "lead");
+  const int triangle[] = {0, 1, 2};
+  mesh.addFace(triangle, 3).object = -1;
+  TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(writeObjFile(folder.file("out.obj"), mesh, &error)) << error;
+  EXPECT_EQ(fileText(folder.file("out.obj")),
+            "o lead\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl Default\nf 1 2 3\nf 1 2 3\no other\n"
+            "f 1 2 3\no lead\nf 1 2 3\no \nf 1 2 3\n");
+  expectSameMesh(writeAndReadBack(mesh), mesh);
 }
 
 TEST(ObjWriterTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
