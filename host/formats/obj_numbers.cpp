@@ -33,53 +33,54 @@ constexpr int kMaxFraction = 9;
 // many fraction digits reads back as the value.
 constexpr double kScaledLimit = 4e14;
 
-// The digits of value (below 10^20) into the end of buf[20]; returns their start.
-char *digitsBefore(char *end, uint64_t value) {
-  while (value >= 100) {
-    end -= 2;
-    std::memcpy(end, kPairs.text + 2 * (value % 100), 2);
-    value /= 100;
-  }
-  if (value >= 10) {
-    end -= 2;
-    std::memcpy(end, kPairs.text + 2 * value, 2);
-  } else {
-    *--end = static_cast<char>('0' + value);
-  }
-  return end;
+// How many decimal digits value has.
+int digitCount(uint64_t value) {
+  int count = 1;
+  for (uint64_t limit = 10; count < 20 && value >= limit; limit *= 10) ++count;
+  return count;
 }
 
-// The fixed text of digits * 10^-fraction at p, or null when the scientific
-// form would be shorter (and std::to_chars would choose it).
-char *writeFixed(char *p, uint64_t digits, int fraction) {
-  char buffer[20];
-  char *const end = buffer + sizeof buffer;
-  char *const first = digitsBefore(end, digits);
-  const int count = static_cast<int>(end - first);
-  if (fraction == 0) {
-    // An integer: "d.ddde+XX" (or "de+XX") against all its digits.
-    int zeros = 0;
-    while (zeros < count && end[-1 - zeros] == '0') ++zeros;
-    const int significant = count - zeros;
-    if (count > significant + (significant > 1 ? 1 : 0) + 4) return nullptr;
-    std::memcpy(p, first, static_cast<size_t>(count));
-    return p + count;
+// Writes the last `count` decimal digits of value at p, zeros in front where
+// it has fewer; returns their end. Written in pairs from the end.
+char *writeDigits(char *p, uint64_t value, int count) {
+  char *q = p + count;
+  for (; q - p >= 2; value /= 100) {
+    q -= 2;
+    std::memcpy(q, kPairs.text + 2 * (value % 100), 2);
   }
-  if (count > fraction) {
+  if (q > p) *--q = static_cast<char>('0' + value % 10);
+  return p + count;
+}
+
+// The fixed text of digits * 10^-fraction, digits ending in no zero when
+// fraction > 0, at p; or null when the scientific form would be shorter
+// (and std::to_chars would choose it). whole is the value's integer part.
+char *writeFixed(char *p, uint64_t digits, int fraction, uint64_t whole) {
+  if (fraction == 0) {
+    // An integer: all its digits against "d.ddde+XX" (or "de+XX"), which
+    // only wins for five trailing zeros or more.
+    const int count = digitCount(digits);
+    if (digits % 100000 == 0) {
+      int zeros = 0;
+      for (uint64_t rest = digits; rest % 10 == 0; rest /= 10) ++zeros;
+      const int significant = count - zeros;
+      if (count > significant + (significant > 1 ? 1 : 0) + 4) return nullptr;
+    }
+    return writeDigits(p, digits, count);
+  }
+  const uint64_t fractionDigits = digits - whole * static_cast<uint64_t>(kPowers[fraction]);
+  if (whole > 0) {
     // Digits on both sides of the point: always shorter than scientific.
-    const int whole = count - fraction;
-    std::memcpy(p, first, static_cast<size_t>(whole));
-    p[whole] = '.';
-    std::memcpy(p + whole + 1, first + whole, static_cast<size_t>(fraction));
-    return p + count + 1;
+    p = writeDigits(p, whole, digitCount(whole));
+    *p++ = '.';
+    return writeDigits(p, fractionDigits, fraction);
   }
   // "0.00ddd" against "d.dde-XX".
+  const int count = digitCount(digits);
   if (2 + fraction > count + (count > 1 ? 1 : 0) + 4) return nullptr;
   *p++ = '0';
   *p++ = '.';
-  for (int i = count; i < fraction; ++i) *p++ = '0';
-  std::memcpy(p, first, static_cast<size_t>(count));
-  return p + count;
+  return writeDigits(p, fractionDigits, fraction);
 }
 
 }  // namespace
@@ -97,24 +98,19 @@ char *writeShortest(char *p, double value) {
   for (int fraction = 0; fraction <= kMaxFraction; ++fraction) {
     const double scaled = magnitude * kPowers[fraction];
     if (!(scaled < kScaledLimit)) break;
-    const double nearest = std::nearbyint(scaled);
-    if (nearest / kPowers[fraction] != magnitude) continue;
+    // scaled + 0.5 is exact below the limit, so this is the nearest integer
+    // (a tie either way, as no decimal is that far from the value).
+    const uint64_t digits = static_cast<uint64_t>(scaled + 0.5);
+    if (static_cast<double>(digits) / kPowers[fraction] != magnitude) continue;
     char *q = p;
     if (value < 0) *q++ = '-';
-    q = writeFixed(q, static_cast<uint64_t>(nearest), fraction);
+    q = writeFixed(q, digits, fraction, static_cast<uint64_t>(magnitude));
     if (q != nullptr) return q;
     break;
   }
   return std::to_chars(p, p + kMaxNumberText, value).ptr;
 }
 
-char *writeDecimal(char *p, uint32_t value) {
-  char buffer[20];
-  char *const end = buffer + sizeof buffer;
-  const char *first = digitsBefore(end, value);
-  const size_t count = static_cast<size_t>(end - first);
-  std::memcpy(p, first, count);
-  return p + count;
-}
+char *writeDecimal(char *p, uint32_t value) { return writeDigits(p, value, digitCount(value)); }
 
 }  // namespace objtext

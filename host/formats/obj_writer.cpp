@@ -66,7 +66,7 @@ class OutputBuffer {
   }
 
   static constexpr size_t kSize = size_t{1} << 20;
-  static constexpr size_t kWriteBehind = size_t{16} << 20;
+  static constexpr size_t kWriteBehind = size_t{8} << 20;
   std::FILE *out_;
   std::vector<char> buffer_;
   size_t used_ = 0;
@@ -138,7 +138,7 @@ char *writeNumberLine(char *p, const char *keyword, const double *values, int co
 // returns the first item that failed, or count. Formatting is the costly part
 // of writing, so the blocks of a batch are formatted on threads of their own
 // while the text of the batch before is written. start(slot, begin, end) runs
-// on the calling thread for every block in order before the block's batch is
+// on the calling thread for every block in order, while the batch before is
 // formatted, for what carries over from block to block; format(slot, begin,
 // end, text) formats the block in slot and returns the first item that
 // failed, or end. *failedSlot, when given, gets the slot of a block that failed.
@@ -149,10 +149,15 @@ size_t writeInBlocks(OutputBuffer &out, size_t count, Start &&start, Format &&fo
   const size_t threads = formatThreads();
   if (count < 2 * kBlock || threads == 1) {
     TextBuffer text;
-    start(size_t{0}, size_t{0}, count);
-    const size_t failed = format(size_t{0}, size_t{0}, count, text);
-    out.write(text.data(), text.size());
-    return failed;
+    for (size_t begin = 0; begin < count; begin += kBlock) {
+      const size_t end = std::min(count, begin + kBlock);
+      start(size_t{0}, begin, end);
+      text.clear();
+      const size_t failed = format(size_t{0}, begin, end, text);
+      if (failed < end) return failed;
+      out.write(text.data(), text.size());
+    }
+    return count;
   }
   struct Block {
     TextBuffer text;
@@ -166,13 +171,15 @@ size_t writeInBlocks(OutputBuffer &out, size_t count, Start &&start, Format &&fo
     workers.clear();
   };
   const size_t batch = threads * kBlock;
-  const auto launch = [&](size_t first, size_t set) {
+  const auto prepare = [&](size_t first, size_t set) {
     for (size_t t = 0; t < threads; ++t) {
       const size_t slot = set * threads + t;
       const size_t begin = std::min(count, first + t * kBlock);
       blocks[slot].end = std::min(count, begin + kBlock);
       start(slot, begin, blocks[slot].end);
     }
+  };
+  const auto launch = [&](size_t first, size_t set) {
     for (size_t t = 0; t < threads; ++t) {
       ewhost::startOrRun(&workers, [&, first, set, t] {
         const size_t slot = set * threads + t;
@@ -182,10 +189,14 @@ size_t writeInBlocks(OutputBuffer &out, size_t count, Start &&start, Format &&fo
       });
     }
   };
+  prepare(0, 0);
   launch(0, 0);
   for (size_t first = 0, set = 0; first < count; first += batch, set ^= 1) {
+    // The next batch's start runs while this one is formatted.
+    const bool more = first + batch < count;
+    if (more) prepare(first + batch, set ^ 1);
     join();
-    if (first + batch < count) launch(first + batch, set ^ 1);
+    if (more) launch(first + batch, set ^ 1);
     for (size_t t = 0; t < threads; ++t) {
       const Block &block = blocks[set * threads + t];
       if (block.failed < block.end) {
