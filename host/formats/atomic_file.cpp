@@ -9,11 +9,13 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 #include <thread>
-#include <cstring>
 #include <vector>
+
+#include "helper_threads.h"
 
 namespace {
 
@@ -175,11 +177,17 @@ bool PreparedFile::prepare(const std::string &path, const FileContentWriter &wri
 
 bool PreparedFile::commit(std::string *error) {
   if (temporary_.empty()) return true;  // written in place
+  // Freeing the blocks of a large old file takes long; held open, the old
+  // file is freed when a helper thread closes it, after the rename.
+  const int old = open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    *error = path_ + ": cannot write: " + std::strerror(errno);
+    const int code = errno;
+    if (old >= 0) close(old);
+    *error = path_ + ": cannot write: " + std::strerror(code);
     return false;  // the destructor removes the temporary file
   }
   temporary_.clear();
+  if (old >= 0) ewhost::runDetachedOrHere([old] { close(old); });
   return true;
 }
 

@@ -25,6 +25,17 @@ void startOrRun(std::vector<std::thread> *workers, Work &&work) {
   }
 }
 
+// Runs work() on a thread of its own that nobody waits for, or here and now
+// when no thread can be started. For work whose end nothing depends on.
+template <class Work>
+void runDetachedOrHere(Work &&work) {
+  try {
+    std::thread(work).detach();
+  } catch (const std::system_error &) {
+    work();
+  }
+}
+
 // How many threads can run at once for this process, at most `most`: the
 // cores it may run on (a process bound to two cores of many gets two), so
 // that work is not split into more threads than can make progress.
