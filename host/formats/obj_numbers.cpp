@@ -33,11 +33,35 @@ constexpr int kMaxFraction = 9;
 // many fraction digits reads back as the value.
 constexpr double kScaledLimit = 4e14;
 
-// How many decimal digits value has.
+// 10^n for n from 1, and 0 in place of 1 so that 0 has one digit.
+constexpr uint64_t kDigitLimits[] = {0,
+                                     10ull,
+                                     100ull,
+                                     1000ull,
+                                     10000ull,
+                                     100000ull,
+                                     1000000ull,
+                                     10000000ull,
+                                     100000000ull,
+                                     1000000000ull,
+                                     10000000000ull,
+                                     100000000000ull,
+                                     1000000000000ull,
+                                     10000000000000ull,
+                                     100000000000000ull,
+                                     1000000000000000ull,
+                                     10000000000000000ull,
+                                     100000000000000000ull,
+                                     1000000000000000000ull,
+                                     10000000000000000000ull};
+
+// How many decimal digits value has: log10 from the bit length (bits times
+// 1233 / 4096 is bits times log10(2), rounded down), one less where value is
+// below the power of ten it guessed.
 int digitCount(uint64_t value) {
-  int count = 1;
-  for (uint64_t limit = 10; count < 20 && value >= limit; limit *= 10) ++count;
-  return count;
+  const int bits = 64 - __builtin_clzll(value | 1);
+  const int guess = (bits * 1233) >> 12;
+  return guess + 1 - (value < kDigitLimits[guess] ? 1 : 0);
 }
 
 // Writes the last `count` decimal digits of value at p, zeros in front where

@@ -266,6 +266,8 @@ NameLines nameLinesFor(const ObjFaceNames &face, NamesInForce *names) {
     if (!same) {
       lines.object = face.object;
       names->object = face.object;
+    } else if (!names->leadingAsNone) {
+      names->object = face.object;  // the same name: later faces compare pointers
     }
   }
   const std::vector<std::string> *groups = face.groups != nullptr ? face.groups : &kNoGroups;
