@@ -450,6 +450,82 @@ TEST(ObjWriterTest, WritesAnObjectLineOnlyWhereTheObjectChanges) {
   expectSameMesh(writeAndReadBack(mesh), mesh);
 }
 
+// A source whose faces mostly leave the object in force as it is (no object
+// of their own), with a few that name one or end it, far apart and often
+// inside a block of the writer's threads.
+class SparseObjectSource : public ObjSource {
+ public:
+  explicit SparseObjectSource(size_t faces) : objects_(faces, -1) {
+    std::mt19937 random(3);
+    for (size_t i = 0; i < faces; i += 1 + random() % 20000) objects_[i] = random() % 3;
+  }
+  // The object each face has when read back: the last one named before it.
+  std::vector<std::string> expectedObjects() const {
+    std::vector<std::string> expected;
+    std::string inForce;
+    for (int object : objects_) {
+      if (object >= 0) inForce = names_[static_cast<size_t>(object)];
+      expected.push_back(inForce);
+    }
+    return expected;
+  }
+  const std::vector<std::string> &materialLibraries() const override { return none_; }
+  const std::string &objectName() const override { return empty_; }
+  size_t vertexCount() const override { return 3; }
+  const ObjPosition &vertex(size_t i) const override { return positions_[i]; }
+  const std::vector<ObjTexcoord> &texcoords() const override { return texcoords_; }
+  const std::vector<ObjPosition> &normals() const override { return normals_; }
+  size_t faceCount() const override { return objects_.size(); }
+  ObjFaceNames faceNames(size_t i) const override {
+    ObjFaceNames names;
+    names.surface = &surface_;
+    if (objects_[i] >= 0) names.object = &names_[static_cast<size_t>(objects_[i])];
+    return names;
+  }
+  ObjFaceView face(size_t i, std::vector<int> *) const override {
+    ObjFaceView view;
+    view.vertices = ObjIndexSpan{triangle_, 3};
+    view.names = faceNames(i);
+    return view;
+  }
+
+ private:
+  std::vector<int> objects_;  // index into names_, or -1 for none of its own
+  const std::vector<std::string> names_{"one", "two", ""};
+  const std::string surface_ = "Default", empty_;
+  const std::vector<std::string> none_;
+  const ObjPosition positions_[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  const std::vector<ObjTexcoord> texcoords_;
+  const std::vector<ObjPosition> normals_;
+  const int triangle_[3] = {0, 1, 2};
+};
+
+TEST(ObjWriterTest, FacesWithoutAnObjectOfTheirOwnKeepTheOneInForce) {
+  const SparseObjectSource source(300000);
+  TempFolder folder;
+  std::string error;
+  PreparedFile file;
+  ASSERT_TRUE(prepareObjFile(folder.file("out.obj"), source, &file, &error)) << error;
+  ASSERT_TRUE(file.commit(&error)) << error;
+  ObjMesh back;
+  ASSERT_TRUE(readObjFile(folder.file("out.obj"), &back, &error)) << error;
+  const std::vector<std::string> expected = source.expectedObjects();
+  ASSERT_EQ(back.faces.size(), expected.size());
+  size_t changes = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const std::string object =
+        back.faces[i].object < 0 ? "" : back.objectNames[static_cast<size_t>(back.faces[i].object)];
+    ASSERT_EQ(object, expected[i]) << "face " << i;
+    changes += (i == 0 ? !expected[i].empty() : expected[i] != expected[i - 1]) ? 1 : 0;
+  }
+  // One `o` line for every change and no more.
+  const std::string text = fileText(folder.file("out.obj"));
+  size_t objectLines = 0;
+  for (size_t at = text.find("\no "); at != std::string::npos; at = text.find("\no ", at + 1))
+    ++objectLines;
+  EXPECT_EQ(objectLines, changes);
+}
+
 TEST(ObjWriterTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
   TempFolder folder;
   const std::string target = folder.file("keep.obj");
