@@ -1,10 +1,51 @@
 // Reading one part of an OBJ text into its place in the mesh.
 #include "obj_part.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 
 namespace objtext {
+
+namespace {
+
+// The blank-separated tokens in [p, lineEnd): the places where something
+// other than a blank follows a blank (or starts the range after one). 16
+// characters at a time where the text holds that many more, as face lines
+// are most of a large file.
+size_t countTokens(const char *p, const char *lineEnd, const char *textEnd) {
+  size_t tokens = 0;
+  bool blankBefore = false;
+#ifdef __SSE2__
+  const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+  unsigned carry = 0;  // 1 when the character before the chunk is a blank
+  while (p < lineEnd && textEnd - p >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, space), _mm_cmpeq_epi8(chunk, tab))));
+    unsigned starts = ~blanks & ((blanks << 1) | carry);
+    const ptrdiff_t left = lineEnd - p;
+    if (left < 16) starts &= (1u << left) - 1;
+    tokens += static_cast<size_t>(__builtin_popcount(starts & 0xFFFFu));
+    carry = (blanks >> 15) & 1u;
+    p += 16;
+  }
+  if (p >= lineEnd) return tokens;
+  blankBefore = carry != 0;
+#endif
+  for (; p < lineEnd; ++p) {
+    const bool blank = isBlank(*p);
+    tokens += !blank && blankBefore ? 1 : 0;
+    blankBefore = blank;
+  }
+  return tokens;
+}
+
+}  // namespace
 
 PartCount countPart(const char *begin, const char *end) {
   PartCount count;
@@ -21,10 +62,7 @@ PartCount countPart(const char *begin, const char *end) {
         ++count.elements[kNormal];
         break;
       case LineKind::kFace: {
-        // A token starts wherever a blank is followed by something else.
-        size_t tokens = 0;
-        for (const char *p = line.begin + 1; p + 1 < line.end; ++p)
-          tokens += isBlank(p[0]) && !isBlank(p[1]) ? 1 : 0;
+        const size_t tokens = countTokens(line.begin + 1, line.end, end);
         count.faces += tokens > 0 ? 1 : 0;
         count.corners += tokens;
         break;

@@ -137,6 +137,36 @@ TEST(ObjReaderTest, KeepsPolygonsSharedPointsAndNames) {
   EXPECT_TRUE(notes.empty());
 }
 
+// Corners apart by any run of blanks, on lines of every length, the last
+// one at the very end of the text without a line end.
+TEST(ObjReaderTest, ReadsFacesWhateverBlanksSeparateTheCorners) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "v " + std::to_string(i) + " 0 0\n";
+  const char *const blanks[] = {" ", "\t", "  ", " \t ", "\t\t\t", "     "};
+  std::vector<std::vector<int>> expected;
+  for (int corners = 3; corners <= 40; ++corners) {
+    std::string line = corners % 2 == 0 ? "f" : "f\t";
+    expected.emplace_back();
+    for (int k = 0; k < corners; ++k) {
+      line += blanks[(corners + k) % std::size(blanks)] + std::to_string(k + 1);
+      expected.back().push_back(k);
+    }
+    text += line + (corners % 3 == 0 ? " \t" : "") + (corners < 40 ? "\r\n" : "");
+  }
+  for (size_t parts : {1, 3}) {
+    ObjMesh mesh;
+    std::string error;
+    ASSERT_TRUE(readObjTextInParts(text, "t.obj", &mesh, &error, nullptr, parts)) << error;
+    ASSERT_EQ(mesh.faces.size(), expected.size());
+    size_t corners = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(mesh.vertices(mesh.faces[i]).toVector(), expected[i]) << "face " << i;
+      corners += expected[i].size();
+    }
+    EXPECT_EQ(mesh.cornerVertices.size(), corners);
+  }
+}
+
 TEST(ObjReaderTest, ReadsCoordinatesCorrectlyRounded) {
   // Decimal texts whose nearest doubles a digit-by-digit sum misses, and
   // forms a number may take.
