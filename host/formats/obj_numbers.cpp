@@ -116,22 +116,30 @@ char *writeShortest(char *p, double value) {
     return p;
   }
   const double magnitude = std::fabs(value);
-  // The fewest fraction digits whose decimal reads back as the value: as the
-  // division is correctly rounded, digits / 10^k == magnitude says that the
-  // decimal does. No decimal with fewer digits does, so it is the shortest.
-  for (int fraction = 0; fraction <= kMaxFraction; ++fraction) {
-    const double scaled = magnitude * kPowers[fraction];
-    if (!(scaled < kScaledLimit)) break;
-    // scaled + 0.5 is exact below the limit, so this is the nearest integer
-    // (a tie either way, as no decimal is that far from the value).
-    const uint64_t digits = static_cast<uint64_t>(scaled + 0.5);
-    if (static_cast<double>(digits) / kPowers[fraction] != magnitude) continue;
-    char *q = p;
-    if (value < 0) *q++ = '-';
-    q = writeFixed(q, digits, fraction, static_cast<uint64_t>(magnitude));
-    if (q != nullptr) return q;
-    break;
+  if (!(magnitude < kScaledLimit)) return std::to_chars(p, p + kMaxNumberText, value).ptr;
+  if (value < 0) *p++ = '-';
+  const uint64_t whole = static_cast<uint64_t>(magnitude);
+  char *end = nullptr;
+  if (static_cast<double>(whole) == magnitude) {
+    end = writeFixed(p, whole, 0, whole);
+  } else {
+    // The fewest fraction digits whose decimal reads back as the value: as
+    // the division is correctly rounded, digits / 10^k == magnitude says
+    // that the decimal does. No decimal with fewer digits does, so it is
+    // the shortest.
+    for (int fraction = 1; fraction <= kMaxFraction; ++fraction) {
+      const double scaled = magnitude * kPowers[fraction];
+      if (!(scaled < kScaledLimit)) break;
+      // scaled + 0.5 is exact below the limit, so this is the nearest
+      // integer (a tie either way, as no decimal is that far from the value).
+      const uint64_t digits = static_cast<uint64_t>(scaled + 0.5);
+      if (static_cast<double>(digits) / kPowers[fraction] != magnitude) continue;
+      end = writeFixed(p, digits, fraction, whole);
+      break;
+    }
   }
+  if (end != nullptr) return end;
+  if (value < 0) --p;
   return std::to_chars(p, p + kMaxNumberText, value).ptr;
 }
 
