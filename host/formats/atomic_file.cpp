@@ -175,6 +175,9 @@ bool PreparedFile::prepare(const std::string &path, const FileContentWriter &wri
   return failWith(code);
 }
 
+// An old file at least this large is freed on a helper thread.
+constexpr off_t kLargeOldFile = off_t{16} << 20;
+
 bool PreparedFile::commit(std::string *error) {
   if (temporary_.empty()) return true;  // written in place
   // Freeing the blocks of a large old file takes long; held open, the old
@@ -187,7 +190,14 @@ bool PreparedFile::commit(std::string *error) {
     return false;  // the destructor removes the temporary file
   }
   temporary_.clear();
-  if (old >= 0) ewhost::runDetachedOrHere([old] { close(old); });
+  if (old >= 0) {
+    struct stat info;
+    if (fstat(old, &info) == 0 && info.st_size >= kLargeOldFile) {
+      ewhost::runDetachedOrHere([old] { close(old); });
+    } else {
+      close(old);
+    }
+  }
   return true;
 }
 
