@@ -7,8 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#include "helper_threads.h"
 
 namespace {
 
@@ -34,6 +41,49 @@ int createTemporary(const std::string &path, std::string *temporaryPath) {
   return -1;
 }
 
+// While a large file is written, a helper thread syncs what has reached the
+// file so far, again and again, so that the disk writes and the device's
+// cache flushes go on while the rest is being made and the final sync has
+// little left. Only the final sync, after the last byte, makes the file
+// safe; these only make it quicker. Without a thread, that sync does it all.
+class BackgroundSync {
+ public:
+  explicit BackgroundSync(int fd) {
+    if (fd < 0) return;
+    try {
+      thread_ = std::thread([this, fd] { run(fd); });
+    } catch (const std::system_error &) {
+    }
+  }
+  ~BackgroundSync() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  BackgroundSync(const BackgroundSync &) = delete;
+  BackgroundSync &operator=(const BackgroundSync &) = delete;
+
+ private:
+  void run(int fd) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!wake_.wait_for(lock, std::chrono::milliseconds(kPauseMs), [this] { return done_; })) {
+      lock.unlock();
+      fdatasync(fd);  // a failure shows again in the final sync
+      lock.lock();
+    }
+  }
+
+  static constexpr int kPauseMs = 30;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
 // Writes the content to an open stream, flushes and syncs it, and closes it.
 // Returns 0, or the errno of the failure (-1 when the content writer gave up,
 // with its text in *contentError).
@@ -41,7 +91,11 @@ int writeAndClose(std::FILE *out, bool sync, const FileContentWriter &writeConte
                   std::string *contentError) {
   std::setvbuf(out, nullptr, _IOFBF, 1 << 20);
   errno = 0;  // a stream error below reports the errno of the failed write
-  const bool written = writeContent(out, contentError);
+  bool written = false;
+  {
+    BackgroundSync background(sync ? fileno(out) : -1);
+    written = writeContent(out, contentError);
+  }
   int code = written ? 0 : -1;
   if (written) {
     if (std::fflush(out) != 0 || std::ferror(out) != 0) code = errno != 0 ? errno : EIO;
@@ -121,13 +175,29 @@ bool PreparedFile::prepare(const std::string &path, const FileContentWriter &wri
   return failWith(code);
 }
 
+// An old file at least this large is freed on a helper thread.
+constexpr off_t kLargeOldFile = off_t{16} << 20;
+
 bool PreparedFile::commit(std::string *error) {
   if (temporary_.empty()) return true;  // written in place
+  // Freeing the blocks of a large old file takes long; held open, the old
+  // file is freed when a helper thread closes it, after the rename.
+  const int old = open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    *error = path_ + ": cannot write: " + std::strerror(errno);
+    const int code = errno;
+    if (old >= 0) close(old);
+    *error = path_ + ": cannot write: " + std::strerror(code);
     return false;  // the destructor removes the temporary file
   }
   temporary_.clear();
+  if (old >= 0) {
+    struct stat info;
+    if (fstat(old, &info) == 0 && info.st_size >= kLargeOldFile) {
+      ewhost::runDetachedOrHere([old] { close(old); });
+    } else {
+      close(old);
+    }
+  }
   return true;
 }
 

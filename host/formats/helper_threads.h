@@ -3,6 +3,10 @@
 // thread instead, so a large file never fails because threads are scarce.
 #pragma once
 
+#include <sched.h>
+
+#include <algorithm>
+#include <cstddef>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -19,6 +23,29 @@ void startOrRun(std::vector<std::thread> *workers, Work &&work) {
   } catch (const std::system_error &) {
     work();
   }
+}
+
+// Runs work() on a thread of its own that nobody waits for, or here and now
+// when no thread can be started. For work whose end nothing depends on.
+template <class Work>
+void runDetachedOrHere(Work &&work) {
+  try {
+    std::thread(work).detach();
+  } catch (const std::system_error &) {
+    work();
+  }
+}
+
+// How many threads can run at once for this process, at most `most`: the
+// cores it may run on (a process bound to two cores of many gets two), so
+// that work is not split into more threads than can make progress.
+inline size_t usableThreads(size_t most) {
+  size_t cores = 0;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<size_t>(CPU_COUNT(&set));
+  if (cores == 0) cores = std::thread::hardware_concurrency();
+  return std::max<size_t>(1, std::min(most, cores));
 }
 
 }  // namespace ewhost

@@ -1,9 +1,51 @@
 // Reading one part of an OBJ text into its place in the mesh.
 #include "obj_part.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <cassert>
+#include <cstddef>
 
 namespace objtext {
+
+namespace {
+
+// The blank-separated tokens in [p, lineEnd): the places where something
+// other than a blank follows a blank (or starts the range after one). 16
+// characters at a time where the text holds that many more, as face lines
+// are most of a large file.
+size_t countTokens(const char *p, const char *lineEnd, const char *textEnd) {
+  size_t tokens = 0;
+  bool blankBefore = false;
+#ifdef __SSE2__
+  const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+  unsigned carry = 0;  // 1 when the character before the chunk is a blank
+  while (p < lineEnd && textEnd - p >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, space), _mm_cmpeq_epi8(chunk, tab))));
+    unsigned starts = ~blanks & ((blanks << 1) | carry);
+    const ptrdiff_t left = lineEnd - p;
+    if (left < 16) starts &= (1u << left) - 1;
+    tokens += static_cast<size_t>(__builtin_popcount(starts & 0xFFFFu));
+    carry = (blanks >> 15) & 1u;
+    p += 16;
+  }
+  if (p >= lineEnd) return tokens;
+  blankBefore = carry != 0;
+#endif
+  for (; p < lineEnd; ++p) {
+    const bool blank = isBlank(*p);
+    tokens += !blank && blankBefore ? 1 : 0;
+    blankBefore = blank;
+  }
+  return tokens;
+}
+
+}  // namespace
 
 PartCount countPart(const char *begin, const char *end) {
   PartCount count;
@@ -20,12 +62,7 @@ PartCount countPart(const char *begin, const char *end) {
         ++count.elements[kNormal];
         break;
       case LineKind::kFace: {
-        size_t tokens = 0;
-        for (const char *p = skipBlanks(line.begin + 1, line.end); p < line.end;) {
-          ++tokens;
-          while (p < line.end && !isBlank(*p)) ++p;
-          p = skipBlanks(p, line.end);
-        }
+        const size_t tokens = countTokens(line.begin + 1, line.end, end);
         count.faces += tokens > 0 ? 1 : 0;
         count.corners += tokens;
         break;
@@ -129,40 +166,61 @@ bool PartParser::resolve(Kind kind, long long raw, int *index) {
   return true;
 }
 
+// Puts a texture coordinate or normal index at corner `corner` of the part's
+// corners; the array starts, -1 for the corners before, with its first index.
+static void setOptional(std::vector<int> *corners, size_t corner, int index) {
+  if (corners->size() < corner) corners->resize(corner, -1);
+  corners->push_back(index);
+}
+
 // A face token is "v", "v/t", "v//n", "v/t/n" or one with empty trailing
-// fields, up to the next blank.
+// fields, up to the next blank. The vertex indices go straight to their
+// place in the mesh, which the count of the part made room for.
 bool PartParser::readFace(const Line &line) {
   const char *p = skipBlanks(line.begin + 2, line.end);
   if (p == line.end) return true;  // an empty 'f' line holds no face
-  vertices_.clear();
-  texcoords_.clear();
-  normals_.clear();
-  bool anyTexcoord = false, anyNormal = false;
   const char *const malformed =
       "malformed face: expected vertex indices such as 3, 3/1, 3//2 or 3/1/2";
+  int *const vertices = mesh_.cornerVertices.data() + nextCorner_;
+  const size_t before = nextCorner_ - firstCorner_;  // the part's corners before this face
+  size_t count = 0;
   while (p < line.end) {
-    long long raw[3] = {0, 0, 0};
-    bool given[3] = {true, false, false};
-    if (!readIndex(&p, line.end, &raw[0])) return fail(malformed);
-    for (int field = 1; field < 3 && p < line.end && *p == '/'; ++field) {
-      ++p;
-      if (p < line.end && (*p == '-' || (*p >= '0' && *p <= '9'))) {
-        if (!readIndex(&p, line.end, &raw[field])) return fail(malformed);
-        given[field] = true;
+    long long raw = 0;
+    if (!readIndex(&p, line.end, &raw)) return fail(malformed);
+    int index = 0;
+    if (p == line.end || isBlank(*p)) {
+      if (raw > 0 && raw <= static_cast<long long>(counts_[kVertex])) {
+        index = static_cast<int>(raw - 1);
+      } else if (!resolve(kVertex, raw, &index)) {
+        return false;
       }
+    } else if (*p != '/') {
+      return fail(malformed);
+    } else {
+      // The other fields, checked whole before any of the token's indices.
+      long long rawFields[3] = {raw, 0, 0};
+      bool given[3] = {true, false, false};
+      for (int field = 1; field < 3 && p < line.end && *p == '/'; ++field) {
+        ++p;
+        if (p < line.end && (*p == '-' || (*p >= '0' && *p <= '9'))) {
+          if (!readIndex(&p, line.end, &rawFields[field])) return fail(malformed);
+          given[field] = true;
+        }
+      }
+      if (p < line.end && !isBlank(*p)) return fail(malformed);
+      int indices[3] = {-1, -1, -1};
+      for (int kind = 0; kind < 3; ++kind)
+        if (given[kind] && !resolve(static_cast<Kind>(kind), rawFields[kind], &indices[kind]))
+          return false;
+      index = indices[0];
+      if (given[1]) setOptional(&cornerTexcoords, before + count, indices[1]);
+      if (given[2]) setOptional(&cornerNormals, before + count, indices[2]);
     }
-    if (p < line.end && !isBlank(*p)) return fail(malformed);
-    int index[3] = {-1, -1, -1};
-    for (int kind = 0; kind < 3; ++kind)
-      if (given[kind] && !resolve(static_cast<Kind>(kind), raw[kind], &index[kind])) return false;
-    vertices_.push_back(index[0]);
-    texcoords_.push_back(index[1]);
-    normals_.push_back(index[2]);
-    anyTexcoord = anyTexcoord || given[1];
-    anyNormal = anyNormal || given[2];
+    assert(nextCorner_ + count < mesh_.cornerVertices.size());
+    vertices[count++] = index;
     p = skipBlanks(p, line.end);
   }
-  if (vertices_.size() < 3) return fail("a face needs at least 3 vertices");
+  if (count < 3) return fail("a face needs at least 3 vertices");
 
   if (surfaceIndex_ < 0) surfaceIndex_ = indexOfName(surface_, &surfaceIndices_, &surfaceNames);
   if (groupsChanged_) {
@@ -173,7 +231,6 @@ bool PartParser::readFace(const Line &line) {
     objectChanged_ = false;
     objectIndex_ = object_.empty() ? -1 : indexOfName(object_, &objectIndices_, &objectNames);
   }
-  const size_t count = vertices_.size();
   ObjFace &face = mesh_.faces[nextFace_++];
   ++facesRead_;
   face.firstCorner = nextCorner_;
@@ -181,17 +238,9 @@ bool PartParser::readFace(const Line &line) {
   face.surface = surfaceIndex_;
   face.groupSet = groupSetIndex_;
   face.object = objectIndex_;
-  std::copy(vertices_.begin(), vertices_.end(), mesh_.cornerVertices.begin() + nextCorner_);
-  // The optional indices start when a first corner of the part has one.
-  const size_t before = nextCorner_ - firstCorner_;
-  const auto addOptional = [&](std::vector<int> &corners, const std::vector<int> &indices,
-                               bool any) {
-    if (!any && corners.empty()) return;
-    corners.resize(before, -1);
-    corners.insert(corners.end(), indices.begin(), indices.end());
-  };
-  addOptional(cornerTexcoords, texcoords_, anyTexcoord);
-  addOptional(cornerNormals, normals_, anyNormal);
+  // Once started, the optional indices have one per corner.
+  if (!cornerTexcoords.empty()) cornerTexcoords.resize(before + count, -1);
+  if (!cornerNormals.empty()) cornerNormals.resize(before + count, -1);
   nextCorner_ += count;
   return true;
 }
@@ -226,10 +275,15 @@ bool PartParser::parseLine(const Line &line) {
       return readNormal(line);
     case LineKind::kFace:
       return readFace(line);
-    case LineKind::kUseMaterial:
-      surface_ = surfaceOf(line);
-      surfaceIndex_ = -1;
+    case LineKind::kUseMaterial: {
+      // A line that repeats the name in force changes nothing.
+      std::string surface = surfaceOf(line);
+      if (surface != surface_) {
+        surface_ = std::move(surface);
+        surfaceIndex_ = -1;
+      }
       return true;
+    }
     case LineKind::kLibrary: {
       // A line that names no library holds nothing to keep.
       std::string library = trimmed(line.begin + 6, line.end);
@@ -240,11 +294,15 @@ bool PartParser::parseLine(const Line &line) {
       groups_ = groupsOf(line);
       groupsChanged_ = true;
       return true;
-    case LineKind::kObject:
-      object_ = objectOf(line);
-      if (firstObject.empty()) firstObject = object_;
-      objectChanged_ = true;
+    case LineKind::kObject: {
+      std::string object = objectOf(line);
+      if (firstObject.empty()) firstObject = object;
+      if (object != object_ || objectIndex_ < 0) {
+        object_ = std::move(object);
+        objectChanged_ = true;
+      }
       return true;
+    }
     case LineKind::kOther:
       noteSkipped(line);
       return true;

@@ -105,8 +105,6 @@ class PartParser {
   size_t facesRead_ = 0;
   size_t firstCorner_;
   size_t nextCorner_;
-  // Corner indices of the face being read.
-  std::vector<int> vertices_, texcoords_, normals_;
 
   // The names in force, and their index in the part's tables once a face has
   // used them (-1 and the changed flags: not looked up since they changed).

@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -26,26 +28,39 @@ namespace {
 
 using namespace objtext;
 
-// Runs work(part) for every part, on threads of their own when there are several.
+// Runs work(part) for every part: as many threads as can run at once take
+// the parts in turn, so that a part that takes longer than another (numbers
+// are slower to read than faces) leaves no core idle.
 template <class Work>
 void runParts(size_t parts, Work &&work) {
-  if (parts == 1) {
-    work(size_t{0});
+  const size_t threads = std::min(parts, ewhost::usableThreads(8));
+  if (threads <= 1) {
+    for (size_t part = 0; part < parts; ++part) work(part);
     return;
   }
-  std::vector<std::thread> threads;
-  for (size_t part = 1; part < parts; ++part)
-    ewhost::startOrRun(&threads, [&work, part] { work(part); });
-  work(size_t{0});
-  for (std::thread &thread : threads) thread.join();
+  std::atomic<size_t> next{0};
+  const auto takeParts = [&] {
+    for (size_t part = next++; part < parts; part = next++) work(part);
+  };
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < threads; ++t) ewhost::startOrRun(&helpers, takeParts);
+  takeParts();
+  for (std::thread &helper : helpers) helper.join();
 }
 
 // Sizes an empty vector to count elements. Its memory is first touched on
 // the parts' threads, a page each in turn, so that the system maps it in on
 // all of them at once rather than fault after fault on one.
+// Large arrays are asked for in huge pages, one fault for 2 MiB instead of
+// one for 4 KiB; where the system has none to give, it maps small ones.
 template <class T>
 void sizeInParts(std::vector<T> *items, size_t count, size_t parts) {
   items->reserve(count);
+  constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(items->data());
+  const uintptr_t from = (start + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t to = (start + count * sizeof(T)) & ~(kHugePage - 1);
+  if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
   if (parts > 1) {
     char *storage = reinterpret_cast<char *>(items->data());
     const size_t bytes = count * sizeof(T);
@@ -239,10 +254,10 @@ void mergeParts(const std::vector<std::unique_ptr<PartParser>> &parsers,
   }
 }
 
-// How many parts a text of that size is read in.
+// How many parts a text of that size is read in: a few for every thread.
 size_t partsFor(size_t bytes) {
-  const size_t threads = std::min<size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
-  return std::max<size_t>(1, std::min(threads, bytes / kMinPartBytes));
+  const size_t parts = 4 * ewhost::usableThreads(8);
+  return std::max<size_t>(1, std::min(parts, bytes / kMinPartBytes));
 }
 
 // The bytes of a file: a regular file is mapped (no copy), anything else read.

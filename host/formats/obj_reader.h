@@ -24,7 +24,8 @@ bool readObjFile(const std::string &path, ObjMesh *mesh, std::string *error,
 bool readObjText(const std::string &text, const std::string &sourceName, ObjMesh *mesh,
                  std::string *error, std::vector<std::string> *notes = nullptr);
 
-// readObjText split into that many parts read on threads of their own (a
-// large text is split anyway); the result is the same for every split.
+// readObjText split into that many parts, which as many threads as can run
+// take in turn (a large text is split anyway); the result is the same for
+// every split.
 bool readObjTextInParts(const std::string &text, const std::string &sourceName, ObjMesh *mesh,
                         std::string *error, std::vector<std::string> *notes, size_t parts);

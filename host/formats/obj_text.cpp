@@ -4,8 +4,8 @@
 #include <locale.h>
 
 #include <charconv>
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "obj_mesh.h"
@@ -15,22 +15,50 @@ namespace objtext {
 const char *const kKindNames[3] = {"vertex", "texture coordinate", "normal"};
 const char *const kKindPlurals[3] = {"vertices", "texture coordinates", "normals"};
 
-namespace {
-
-// True when the line (past its leading blanks) starts with the keyword
-// followed by a blank.
-bool startsWith(const Line &line, const char *keyword, size_t length) {
-  return static_cast<size_t>(line.end - line.begin) > length &&
-         std::memcmp(line.begin, keyword, length) == 0 && isBlank(line.begin[length]);
-}
-
-}  // namespace
-
 std::string trimmed(const char *begin, const char *end) {
   begin = skipBlanks(begin, end);
   while (end > begin && isBlank(end[-1])) --end;
   return std::string(begin, end);
 }
+
+namespace {
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common plain form [-]digits[.digits] of at most 15 significant digits:
+// its digits w and the count k after the point are exact doubles, so the one
+// correctly rounded division w / 10^k is the correctly rounded value. False
+// (nothing read) for any other form, which from_chars then reads.
+bool readPlainNumber(const char *begin, const char *lineEnd, const char **end, double *value) {
+  const char *q = begin;
+  const bool negative = q < lineEnd && *q == '-';
+  if (negative) ++q;
+  uint64_t digits = 0;
+  int count = 0;
+  const char *first = q;
+  for (; q < lineEnd && *q >= '0' && *q <= '9'; ++q, ++count)
+    digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+  if (q == first) return false;
+  int fraction = 0;
+  if (q < lineEnd && *q == '.') {
+    const char *point = ++q;
+    for (; q < lineEnd && *q >= '0' && *q <= '9'; ++q, ++count)
+      digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+    fraction = static_cast<int>(q - point);
+    if (fraction == 0) return false;
+  }
+  // Leading zeros count too, which only makes the form rarer.
+  if (count > 15 || (q < lineEnd && !isBlank(*q))) return false;
+  const double magnitude = static_cast<double>(digits) / kExactPowers[fraction];
+  *value = negative ? -magnitude : magnitude;
+  *end = q;
+  return true;
+}
+
+}  // namespace
 
 // Reads one number after blanks at *p; it must be finite and end at a blank
 // or at the end of the line. from_chars rounds correctly, as strtod does, and
@@ -39,6 +67,7 @@ bool readNumber(const char **p, const char *lineEnd, double *value) {
   const char *begin = skipBlanks(*p, lineEnd);
   if (begin < lineEnd && *begin == '+' && (begin + 1 == lineEnd || begin[1] != '-'))
     ++begin;  // from_chars takes no plus sign
+  if (readPlainNumber(begin, lineEnd, p, value)) return true;
   // from_chars stops where the number ends; it must end the token.
   std::from_chars_result parsed = std::from_chars(begin, lineEnd, *value);
   const char *end = parsed.ptr;
@@ -54,43 +83,6 @@ bool readNumber(const char **p, const char *lineEnd, double *value) {
   if (parsed.ec != std::errc() || !std::isfinite(*value)) return false;
   *p = end;
   return true;
-}
-
-// Reads an optionally negative decimal integer that fits in an int.
-bool readIndex(const char **p, const char *end, long long *value) {
-  const char *q = *p;
-  const bool negative = q < end && *q == '-';
-  if (negative) ++q;
-  if (q == end || *q < '0' || *q > '9') return false;
-  long long number = 0;
-  for (; q < end && *q >= '0' && *q <= '9'; ++q) {
-    number = number * 10 + (*q - '0');
-    if (number > INT_MAX) return false;
-  }
-  *value = negative ? -number : number;
-  *p = q;
-  return true;
-}
-
-LineKind classify(const Line &line) {
-  if (line.begin == line.end || *line.begin == '#') return LineKind::kNothing;
-  const char first = *line.begin;
-  if (first == 'v') {
-    if (startsWith(line, "v", 1)) return LineKind::kVertex;
-    if (startsWith(line, "vt", 2)) return LineKind::kTexcoord;
-    if (startsWith(line, "vn", 2)) return LineKind::kNormal;
-  } else if (first == 'f') {
-    if (startsWith(line, "f", 1)) return LineKind::kFace;
-  } else if (startsWith(line, "usemtl", 6)) {
-    return LineKind::kUseMaterial;
-  } else if (startsWith(line, "mtllib", 6)) {
-    return LineKind::kLibrary;
-  } else if (first == 'g' && (line.end - line.begin == 1 || isBlank(line.begin[1]))) {
-    return LineKind::kGroup;
-  } else if (startsWith(line, "o", 1)) {
-    return LineKind::kObject;
-  }
-  return LineKind::kOther;
 }
 
 std::string surfaceOf(const Line &line) {

@@ -2,6 +2,7 @@
 // each is, and the numbers, indices and names on them. Internal to the OBJ reader.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -30,7 +31,20 @@ std::string trimmed(const char *begin, const char *end);
 bool readNumber(const char **p, const char *lineEnd, double *value);
 
 // Reads an optionally negative decimal integer that fits in an int.
-bool readIndex(const char **p, const char *end, long long *value);
+inline bool readIndex(const char **p, const char *end, long long *value) {
+  const char *q = *p;
+  const bool negative = q < end && *q == '-';
+  if (negative) ++q;
+  if (q == end || *q < '0' || *q > '9') return false;
+  long long number = 0;
+  for (; q < end && *q >= '0' && *q <= '9'; ++q) {
+    number = number * 10 + (*q - '0');
+    if (number > INT_MAX) return false;
+  }
+  *value = negative ? -number : number;
+  *p = q;
+  return true;
+}
 
 // The three kinds of element a face refers to, and their names in errors.
 enum Kind { kVertex, kTexcoord, kNormal };
@@ -50,20 +64,61 @@ enum class LineKind {
   kObject,
   kOther
 };
-LineKind classify(const Line &line);
+
+// True when the line (past its leading blanks) starts with the keyword
+// followed by a blank.
+inline bool startsWith(const Line &line, const char *keyword, size_t length) {
+  return static_cast<size_t>(line.end - line.begin) > length &&
+         std::memcmp(line.begin, keyword, length) == 0 && isBlank(line.begin[length]);
+}
+
+inline LineKind classify(const Line &line) {
+  if (line.begin == line.end || *line.begin == '#') return LineKind::kNothing;
+  const char first = *line.begin;
+  if (first == 'v') {
+    if (startsWith(line, "v", 1)) return LineKind::kVertex;
+    if (startsWith(line, "vt", 2)) return LineKind::kTexcoord;
+    if (startsWith(line, "vn", 2)) return LineKind::kNormal;
+  } else if (first == 'f') {
+    if (startsWith(line, "f", 1)) return LineKind::kFace;
+  } else if (startsWith(line, "usemtl", 6)) {
+    return LineKind::kUseMaterial;
+  } else if (startsWith(line, "mtllib", 6)) {
+    return LineKind::kLibrary;
+  } else if (first == 'g' && (line.end - line.begin == 1 || isBlank(line.begin[1]))) {
+    return LineKind::kGroup;
+  } else if (startsWith(line, "o", 1)) {
+    return LineKind::kObject;
+  }
+  return LineKind::kOther;
+}
+
+// The first c in [p, end), or end.
+inline const char *find(const char *p, const char *end, char c) {
+  if (p >= end) return end;
+  const void *found = std::memchr(p, c, static_cast<size_t>(end - p));
+  return found != nullptr ? static_cast<const char *>(found) : end;
+}
 
 // Calls visit(line) for every line of the text, past its leading blanks. A
 // line ends at "\n", "\r\n" or a lone "\r". Stops when visit returns false.
+// The next "\r" is looked for once and again only when passed, so that a
+// text without any is searched for it once, not line by line.
 template <class Visit>
 void forEachLine(const char *p, const char *end, Visit &&visit) {
+  const char *cr = find(p, end, '\r');
   while (p < end) {
-    const void *newline = std::memchr(p, '\n', static_cast<size_t>(end - p));
-    const char *lineEnd = newline != nullptr ? static_cast<const char *>(newline) : end;
-    const void *cr = std::memchr(p, '\r', static_cast<size_t>(lineEnd - p));
-    if (cr != nullptr) lineEnd = static_cast<const char *>(cr);
+    const char *lineEnd = find(p, end, '\n');
+    if (cr < lineEnd) lineEnd = cr;
     if (!visit(Line{skipBlanks(p, lineEnd), lineEnd})) return;
     p = lineEnd;
-    if (p < end) p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
+    if (p == end) return;
+    if (*p == '\r') {
+      p += (p + 1 < end && p[1] == '\n') ? 2 : 1;
+      cr = find(p, end, '\r');
+    } else {
+      ++p;
+    }
   }
 }
 

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <cassert>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <thread>
 
 #include "atomic_file.h"
 #include "helper_threads.h"
+#include "obj_numbers.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ class OutputBuffer {
   }
 
   static constexpr size_t kSize = size_t{1} << 20;
-  static constexpr size_t kWriteBehind = size_t{16} << 20;
+  static constexpr size_t kWriteBehind = size_t{8} << 20;
   std::FILE *out_;
   std::vector<char> buffer_;
   size_t used_ = 0;
@@ -100,7 +100,7 @@ class TextBuffer {
 
 // The number of threads that format text.
 size_t formatThreads() {
-  return std::min<size_t>(8, std::max(1u, std::thread::hardware_concurrency()));
+  return ewhost::usableThreads(8);
 }
 
 // Writes "keyword name\n"; false for a name that would break the line.
@@ -117,8 +117,6 @@ bool writeNameLine(Sink &out, const char *keyword, const std::string &name, std:
   return true;
 }
 
-// The shortest text that reads back as the same double.
-char *writeNumber(char *p, char *end, double value) { return std::to_chars(p, end, value).ptr; }
 
 // The longest line of a keyword and three numbers (a number takes at most 24
 // characters).
@@ -130,7 +128,7 @@ char *writeNumberLine(char *p, const char *keyword, const double *values, int co
   for (int k = 0; k < count; ++k) {
     if (!std::isfinite(values[k])) return nullptr;
     *p++ = ' ';
-    p = writeNumber(p, p + 24, values[k]);
+    p = objtext::writeShortest(p, values[k]);
   }
   *p++ = '\n';
   return p;
@@ -140,24 +138,34 @@ char *writeNumberLine(char *p, const char *keyword, const double *values, int co
 // returns the first item that failed, or count. Formatting is the costly part
 // of writing, so the blocks of a batch are formatted on threads of their own
 // while the text of the batch before is written. start(slot, begin, end) runs
-// on the calling thread for every block in order before the block's batch is
+// on the calling thread for every block in order, while the batch before is
 // formatted, for what carries over from block to block; format(slot, begin,
 // end, text) formats the block in slot and returns the first item that
-// failed, or end. *failedSlot, when given, gets the slot of a block that failed.
-template <class Start, class Format>
+// failed, or end; settle(slot, begin, end, text, &failed) runs on the calling
+// thread for every block in order before its text is written or its failure
+// taken, and may format it again. *failedSlot, when given, gets the slot of a
+// block that failed.
+template <class Start, class Format, class Settle>
 size_t writeInBlocks(OutputBuffer &out, size_t count, Start &&start, Format &&format,
-                     size_t *failedSlot = nullptr) {
+                     Settle &&settle, size_t *failedSlot = nullptr) {
   constexpr size_t kBlock = size_t{1} << 15;
   const size_t threads = formatThreads();
   if (count < 2 * kBlock || threads == 1) {
     TextBuffer text;
-    start(size_t{0}, size_t{0}, count);
-    const size_t failed = format(size_t{0}, size_t{0}, count, text);
-    out.write(text.data(), text.size());
-    return failed;
+    for (size_t begin = 0; begin < count; begin += kBlock) {
+      const size_t end = std::min(count, begin + kBlock);
+      start(size_t{0}, begin, end);
+      text.clear();
+      size_t failed = format(size_t{0}, begin, end, text);
+      settle(size_t{0}, begin, end, text, &failed);
+      if (failed < end) return failed;
+      out.write(text.data(), text.size());
+    }
+    return count;
   }
   struct Block {
     TextBuffer text;
+    size_t begin = 0;
     size_t end = 0;
     size_t failed = 0;
   };
@@ -168,28 +176,35 @@ size_t writeInBlocks(OutputBuffer &out, size_t count, Start &&start, Format &&fo
     workers.clear();
   };
   const size_t batch = threads * kBlock;
-  const auto launch = [&](size_t first, size_t set) {
+  const auto prepare = [&](size_t first, size_t set) {
     for (size_t t = 0; t < threads; ++t) {
       const size_t slot = set * threads + t;
-      const size_t begin = std::min(count, first + t * kBlock);
-      blocks[slot].end = std::min(count, begin + kBlock);
-      start(slot, begin, blocks[slot].end);
+      blocks[slot].begin = std::min(count, first + t * kBlock);
+      blocks[slot].end = std::min(count, blocks[slot].begin + kBlock);
+      start(slot, blocks[slot].begin, blocks[slot].end);
     }
+  };
+  const auto launch = [&](size_t set) {
     for (size_t t = 0; t < threads; ++t) {
-      ewhost::startOrRun(&workers, [&, first, set, t] {
+      ewhost::startOrRun(&workers, [&, set, t] {
         const size_t slot = set * threads + t;
         Block &block = blocks[slot];
         block.text.clear();
-        block.failed = format(slot, std::min(count, first + t * kBlock), block.end, block.text);
+        block.failed = format(slot, block.begin, block.end, block.text);
       });
     }
   };
-  launch(0, 0);
+  prepare(0, 0);
+  launch(0);
   for (size_t first = 0, set = 0; first < count; first += batch, set ^= 1) {
+    // The next batch's start runs while this one is formatted.
+    const bool more = first + batch < count;
+    if (more) prepare(first + batch, set ^ 1);
     join();
-    if (first + batch < count) launch(first + batch, set ^ 1);
+    if (more) launch(set ^ 1);
     for (size_t t = 0; t < threads; ++t) {
-      const Block &block = blocks[set * threads + t];
+      Block &block = blocks[set * threads + t];
+      settle(set * threads + t, block.begin, block.end, block.text, &block.failed);
       if (block.failed < block.end) {
         join();
         if (failedSlot != nullptr) *failedSlot = set * threads + t;
@@ -215,18 +230,23 @@ size_t writeNumberLines(OutputBuffer &out, size_t count, Line line) {
           text.commit(next);
         }
         return end;
-      });
+      },
+      [](size_t, size_t, size_t, TextBuffer &, size_t *) {});
 }
 
-char *writeIndex(char *p, int index) { return std::to_chars(p, p + 12, index + 1).ptr; }
+char *writeIndex(char *p, int index) {
+  return objtext::writeDecimal(p, static_cast<uint32_t>(index) + 1);
+}
 
 const std::vector<std::string> kNoGroups;
 const std::string kNoObject;  // the object of a face that follows no `o` name
 
-// The names in force at a point of the file.
+// The names in force at a point of the file, as a reader of it sees them.
 struct NamesInForce {
-  const std::string *object = nullptr;
+  const std::string *object = nullptr;   // null: none yet
   const std::string *leading = nullptr;  // the file's leading `o` name, if any
+  // Until a face names an object, the leading name also stands for no object.
+  bool leadingAsNone = true;
   const std::vector<std::string> *groups = &kNoGroups;
   const std::string *surface = nullptr;
 };
@@ -241,14 +261,21 @@ struct NameLines {
 NameLines nameLinesFor(const ObjFaceNames &face, NamesInForce *names) {
   NameLines lines;
   if (face.object != nullptr) {
-    // No object in force, the leading line's and an empty name are the same
-    // for a face of no object of its own.
-    const bool noneInForce =
-        names->object == nullptr || names->object->empty() || names->object == names->leading;
-    const bool same = face.object->empty() ? noneInForce
-                                           : !noneInForce && *names->object == *face.object;
-    if (!same) lines.object = face.object;
-    names->object = face.object;
+    bool same = false;
+    if (face.object->empty()) {
+      same = names->object == nullptr || names->object->empty() ||
+             (names->object == names->leading && names->leadingAsNone);
+    } else {
+      same = names->object != nullptr &&
+             (names->object == face.object || *names->object == *face.object);
+      names->leadingAsNone = false;
+    }
+    if (!same) {
+      lines.object = face.object;
+      names->object = face.object;
+    } else if (!names->leadingAsNone) {
+      names->object = face.object;  // the same name: later faces compare pointers
+    }
   }
   const std::vector<std::string> *groups = face.groups != nullptr ? face.groups : &kNoGroups;
   if (groups != names->groups && *groups != *names->groups) lines.groups = groups;
@@ -310,32 +337,80 @@ bool writeFace(Sink &out, const ObjFaceView &face, size_t vertexCount, NamesInFo
   return true;
 }
 
-// Writes every face. A quick pass over the faces' names gives each block the
-// names in force where it starts.
+// Whether faces written from either names in force get the same name lines
+// and leave names in force that do so again.
+bool sameEffect(const NamesInForce &a, const NamesInForce &b) {
+  const auto sameName = [](const std::string *x, const std::string *y) {
+    return x == y || (x != nullptr && y != nullptr && *x == *y);
+  };
+  if (!sameName(a.surface, b.surface) || !(a.groups == b.groups || *a.groups == *b.groups) ||
+      a.leadingAsNone != b.leadingAsNone)
+    return false;
+  // Until a face names an object, the object in force is the first one.
+  if (a.leadingAsNone) return a.object == b.object;
+  const bool noneA = a.object == nullptr || a.object->empty();
+  const bool noneB = b.object == nullptr || b.object->empty();
+  return noneA == noneB && (noneA || *a.object == *b.object);
+}
+
+// Moves a guess of the names in force on past a face with these names: the
+// surface and groups are the face's; the object is the face's own, else
+// ends, else stays, as a face's object mostly decides it.
+void guessPast(const ObjFaceNames &face, NamesInForce *names) {
+  names->surface = face.surface;
+  names->groups = face.groups != nullptr ? face.groups : &kNoGroups;
+  if (face.object == nullptr) return;
+  if (!face.object->empty()) {
+    names->object = face.object;
+    names->leadingAsNone = false;
+  } else if (!names->leadingAsNone) {
+    names->object = &kNoObject;
+  }
+}
+
+// Writes every face. Each block is formatted from a guess of the names in
+// force where it starts, made from the face before it alone; when its turn
+// to be written comes and the names in force there prove different (an
+// object changed inside a block before, say), it is formatted again from
+// those, so the text is that of one pass in order.
 bool writeFaces(OutputBuffer &out, const ObjSource &mesh, NamesInForce names, std::string *error) {
   const size_t count = mesh.faceCount();
   const size_t vertexCount = mesh.vertexCount();
   struct Slot {
     NamesInForce start;
+    NamesInForce end;
     std::vector<int> scratch;
     std::string error;
   };
   std::vector<Slot> slots(2 * formatThreads());
+  NamesInForce guess = names;   // at the start of the next block to start
+  NamesInForce actual = names;  // after the blocks written so far
   size_t failedSlot = 0;
+  const auto format = [&](size_t slot, size_t begin, size_t end, TextBuffer &text) {
+    Slot &state = slots[slot];
+    NamesInForce inForce = state.start;
+    for (size_t i = begin; i < end; ++i) {
+      if (!writeFace(text, mesh.face(i, &state.scratch), vertexCount, &inForce, &state.error))
+        return i;
+    }
+    state.end = inForce;
+    return end;
+  };
   const size_t failed = writeInBlocks(
       out, count,
-      [&](size_t slot, size_t begin, size_t end) {
-        slots[slot].start = names;
-        for (size_t i = begin; i < end; ++i) nameLinesFor(mesh.faceNames(i), &names);
+      [&](size_t slot, size_t begin, size_t) {
+        if (begin > 0) guessPast(mesh.faceNames(begin - 1), &guess);
+        slots[slot].start = guess;
       },
-      [&](size_t slot, size_t begin, size_t end, TextBuffer &text) {
+      format,
+      [&](size_t slot, size_t begin, size_t end, TextBuffer &text, size_t *blockFailed) {
         Slot &state = slots[slot];
-        NamesInForce inForce = state.start;
-        for (size_t i = begin; i < end; ++i) {
-          if (!writeFace(text, mesh.face(i, &state.scratch), vertexCount, &inForce, &state.error))
-            return i;
+        if (!sameEffect(state.start, actual)) {
+          state.start = actual;
+          text.clear();
+          *blockFailed = format(slot, begin, end, text);
         }
-        return end;
+        if (*blockFailed >= end) actual = state.end;
       },
       &failedSlot);
   if (failed < count) {

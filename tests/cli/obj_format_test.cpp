@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <random>
 
 #include "atomic_file.h"
+#include "obj_numbers.h"
 #include "obj_reader.h"
 #include "obj_writer.h"
 #include "temp_folder.h"
@@ -135,6 +137,36 @@ TEST(ObjReaderTest, KeepsPolygonsSharedPointsAndNames) {
   EXPECT_TRUE(notes.empty());
 }
 
+// Corners apart by any run of blanks, on lines of every length, the last
+// one at the very end of the text without a line end.
+TEST(ObjReaderTest, ReadsFacesWhateverBlanksSeparateTheCorners) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "v " + std::to_string(i) + " 0 0\n";
+  const char *const blanks[] = {" ", "\t", "  ", " \t ", "\t\t\t", "     "};
+  std::vector<std::vector<int>> expected;
+  for (int corners = 3; corners <= 40; ++corners) {
+    std::string line = corners % 2 == 0 ? "f" : "f\t";
+    expected.emplace_back();
+    for (int k = 0; k < corners; ++k) {
+      line += blanks[(corners + k) % std::size(blanks)] + std::to_string(k + 1);
+      expected.back().push_back(k);
+    }
+    text += line + (corners % 3 == 0 ? " \t" : "") + (corners < 40 ? "\r\n" : "");
+  }
+  for (size_t parts : {1, 3}) {
+    ObjMesh mesh;
+    std::string error;
+    ASSERT_TRUE(readObjTextInParts(text, "t.obj", &mesh, &error, nullptr, parts)) << error;
+    ASSERT_EQ(mesh.faces.size(), expected.size());
+    size_t corners = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(mesh.vertices(mesh.faces[i]).toVector(), expected[i]) << "face " << i;
+      corners += expected[i].size();
+    }
+    EXPECT_EQ(mesh.cornerVertices.size(), corners);
+  }
+}
+
 TEST(ObjReaderTest, ReadsCoordinatesCorrectlyRounded) {
   // Decimal texts whose nearest doubles a digit-by-digit sum misses, and
   // forms a number may take.
@@ -148,7 +180,14 @@ TEST(ObjReaderTest, ReadsCoordinatesCorrectlyRounded) {
                          "-0",
                          "+2.5",
                          "-1e-400",
-                         "1E3"};
+                         "1E3",
+                         "499.9",
+                         "0.30000000000000004",
+                         "123456789012345",
+                         "1234567890123456.5",
+                         "-0.0",
+                         "5.",
+                         ".5"};
   std::string obj;
   for (const char *text : texts) obj += std::string("v ") + text + " 0 0\n";
   const ObjMesh mesh = parse(obj);
@@ -384,6 +423,137 @@ TEST(ObjWriterTest, WritesObjectVerticesAndSurfaceChanges) {
             "f 1 3 4\n"
             "usemtl Blue\n"
             "f 4 3 2\n");
+}
+
+// The writer's own number text must be what std::to_chars gives, byte for
+// byte: short decimals of every size, integers with and without trailing
+// zeros (where the scientific form is shorter), values near the powers of ten
+// and the limits of the fast path, and random bit patterns.
+TEST(ObjWriterTest, NumberTextIsWhatToCharsGives) {
+  std::vector<double> values = {0.0,    -0.0,   1.0,   -1.0,     0.1,     0.3,      499.9,
+                                749.1,  0.001,  0.0001, 0.00012, 100000,  1200000,  1e5,
+                                1e15,   4e14,   3.99e14, 123456789012345.0, 0.5e-9, 1e22,
+                                9007199254740993.0, 1.0 / 3.0, 2.5e-7, 1e-5, 12345e-10};
+  std::mt19937_64 random(5);
+  for (int i = 0; i < 200000; ++i) {
+    // A decimal of 1 to 16 digits with 0 to 12 of them after the point.
+    const uint64_t digits = random() % 10000000000000000ull / (uint64_t{1} << (random() % 50));
+    const int fraction = static_cast<int>(random() % 13);
+    double value = 0;
+    const std::string text = std::to_string(digits) + "e-" + std::to_string(fraction);
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    values.push_back(random() % 2 == 0 ? value : -value);
+    values.push_back(std::nextafter(value, 1e300));
+    uint64_t bits = random();
+    double any = 0;
+    std::memcpy(&any, &bits, sizeof any);
+    if (std::isfinite(any)) values.push_back(any);
+  }
+  for (double value : values) {
+    char expected[objtext::kMaxNumberText], written[objtext::kMaxNumberText];
+    char *expectedEnd = std::to_chars(expected, expected + sizeof expected, value).ptr;
+    char *writtenEnd = objtext::writeShortest(written, value);
+    ASSERT_EQ(std::string(written, writtenEnd), std::string(expected, expectedEnd))
+        << "bits " << bitsOf(value);
+  }
+  for (uint32_t index : {0u, 7u, 10u, 99u, 100u, 12345u, 2147483647u, 4294967295u}) {
+    char written[12];
+    char *end = objtext::writeDecimal(written, index);
+    EXPECT_EQ(std::string(written, end), std::to_string(index));
+  }
+}
+
+// A face of the object in force needs no `o` line, also when that object is
+// the file's leading one; a face of no object after it needs one.
+TEST(ObjWriterTest, WritesAnObjectLineOnlyWhereTheObjectChanges) {
+  ObjMesh mesh = parse(
+      "o lead\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 3\no other\nf 1 2 3\no lead\nf 1 2 3\n");
+  ASSERT_EQ(mesh.objectName, "lead");
+  const int triangle[] = {0, 1, 2};
+  mesh.addFace(triangle, 3).object = -1;
+  TempFolder folder;
+  std::string error;
+  ASSERT_TRUE(writeObjFile(folder.file("out.obj"), mesh, &error)) << error;
+  EXPECT_EQ(fileText(folder.file("out.obj")),
+            "o lead\nv 0 0 0\nv 1 0 0\nv 0 1 0\nusemtl Default\nf 1 2 3\nf 1 2 3\no other\n"
+            "f 1 2 3\no lead\nf 1 2 3\no \nf 1 2 3\n");
+  expectSameMesh(writeAndReadBack(mesh), mesh);
+}
+
+// A source whose faces mostly leave the object in force as it is (no object
+// of their own), with a few that name one or end it, far apart and often
+// inside a block of the writer's threads.
+class SparseObjectSource : public ObjSource {
+ public:
+  explicit SparseObjectSource(size_t faces) : objects_(faces, -1) {
+    std::mt19937 random(3);
+    for (size_t i = 0; i < faces; i += 1 + random() % 20000) objects_[i] = random() % 3;
+  }
+  // The object each face has when read back: the last one named before it.
+  std::vector<std::string> expectedObjects() const {
+    std::vector<std::string> expected;
+    std::string inForce;
+    for (int object : objects_) {
+      if (object >= 0) inForce = names_[static_cast<size_t>(object)];
+      expected.push_back(inForce);
+    }
+    return expected;
+  }
+  const std::vector<std::string> &materialLibraries() const override { return none_; }
+  const std::string &objectName() const override { return empty_; }
+  size_t vertexCount() const override { return 3; }
+  const ObjPosition &vertex(size_t i) const override { return positions_[i]; }
+  const std::vector<ObjTexcoord> &texcoords() const override { return texcoords_; }
+  const std::vector<ObjPosition> &normals() const override { return normals_; }
+  size_t faceCount() const override { return objects_.size(); }
+  ObjFaceNames faceNames(size_t i) const override {
+    ObjFaceNames names;
+    names.surface = &surface_;
+    if (objects_[i] >= 0) names.object = &names_[static_cast<size_t>(objects_[i])];
+    return names;
+  }
+  ObjFaceView face(size_t i, std::vector<int> *) const override {
+    ObjFaceView view;
+    view.vertices = ObjIndexSpan{triangle_, 3};
+    view.names = faceNames(i);
+    return view;
+  }
+
+ private:
+  std::vector<int> objects_;  // index into names_, or -1 for none of its own
+  const std::vector<std::string> names_{"one", "two", ""};
+  const std::string surface_ = "Default", empty_;
+  const std::vector<std::string> none_;
+  const ObjPosition positions_[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  const std::vector<ObjTexcoord> texcoords_;
+  const std::vector<ObjPosition> normals_;
+  const int triangle_[3] = {0, 1, 2};
+};
+
+TEST(ObjWriterTest, FacesWithoutAnObjectOfTheirOwnKeepTheOneInForce) {
+  const SparseObjectSource source(300000);
+  TempFolder folder;
+  std::string error;
+  PreparedFile file;
+  ASSERT_TRUE(prepareObjFile(folder.file("out.obj"), source, &file, &error)) << error;
+  ASSERT_TRUE(file.commit(&error)) << error;
+  ObjMesh back;
+  ASSERT_TRUE(readObjFile(folder.file("out.obj"), &back, &error)) << error;
+  const std::vector<std::string> expected = source.expectedObjects();
+  ASSERT_EQ(back.faces.size(), expected.size());
+  size_t changes = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const std::string object =
+        back.faces[i].object < 0 ? "" : back.objectNames[static_cast<size_t>(back.faces[i].object)];
+    ASSERT_EQ(object, expected[i]) << "face " << i;
+    changes += (i == 0 ? !expected[i].empty() : expected[i] != expected[i - 1]) ? 1 : 0;
+  }
+  // One `o` line for every change and no more.
+  const std::string text = fileText(folder.file("out.obj"));
+  size_t objectLines = 0;
+  for (size_t at = text.find("\no "); at != std::string::npos; at = text.find("\no ", at + 1))
+    ++objectLines;
+  EXPECT_EQ(objectLines, changes);
 }
 
 TEST(ObjWriterTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
