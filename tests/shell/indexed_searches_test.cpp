@@ -196,6 +196,21 @@ void setProfile(RunParameters *run, int which) {
 
 constexpr int kProfileKinds = 5;
 
+// Both forms, both sides and every profile.
+std::vector<RunParameters> everyFormSideAndProfile() {
+  std::vector<RunParameters> runs;
+  for (int solo = 0; solo < 2; ++solo)
+    for (int edges = 0; edges < 2; ++edges)
+      for (int profile = 0; profile < kProfileKinds; ++profile) {
+        RunParameters run = testsel::parameters(nullptr);
+        run.soloBevel = solo;
+        run.edges = edges;
+        setProfile(&run, profile);
+        runs.push_back(run);
+      }
+  return runs;
+}
+
 using IndexedSearchesTest = testsel::BevelRunTest;
 
 // Every table mesh with its own run, then both forms, both sides and every
@@ -204,15 +219,7 @@ TEST_F(IndexedSearchesTest, TableMeshesGiveTheSameResult) {
   int compared = 0;
   for (const meshcases::MeshCase &m : meshcases::kMeshCases) {
     std::vector<RunParameters> runs = {testsel::parameters(m.change)};
-    for (int solo = 0; solo < 2; ++solo)
-      for (int edges = 0; edges < 2; ++edges)
-        for (int profile = 0; profile < kProfileKinds; ++profile) {
-          RunParameters run = testsel::parameters(nullptr);
-          run.soloBevel = solo;
-          run.edges = edges;
-          setProfile(&run, profile);
-          runs.push_back(run);
-        }
+    for (const RunParameters &run : everyFormSideAndProfile()) runs.push_back(run);
     for (const RunParameters &run : runs) {
       std::string why;
       EXPECT_TRUE(agree(DiffCase{m.input, {}, run}, &why)) << m.name << ": " << why;
@@ -365,19 +372,14 @@ TEST_F(IndexedSearchesTest, CrowdedPointsGiveTheSameResult) {
   closed.points.emplace_back(0.0, 1.0, 2.0);
   closed.points.emplace_back(0.0, -0.5, 1.0);
   closed.polygons.push_back({{0, 51, 52, 53}, "Default", true});
-  for (const InputMesh &mesh : meshes)
-    for (int solo = 0; solo < 2; ++solo)
-      for (int edges = 0; edges < 2; ++edges)
-        for (int profile = 0; profile < kProfileKinds; ++profile) {
-          RunParameters run = testsel::parameters(nullptr);
-          run.soloBevel = solo;
-          run.edges = edges;
-          setProfile(&run, profile);
-          std::string why;
-          EXPECT_TRUE(agree(DiffCase{mesh, {}, run}, &why))
-              << mesh.polygons.size() << " polygons, solo " << solo << ", edges " << edges
-              << ", profile " << profile << ": " << why;
-        }
+  for (const InputMesh &mesh : meshes) {
+    const std::vector<RunParameters> runs = everyFormSideAndProfile();
+    for (size_t k = 0; k < runs.size(); ++k) {
+      std::string why;
+      EXPECT_TRUE(agree(DiffCase{mesh, {}, runs[k]}, &why))
+          << mesh.polygons.size() << " polygons, run " << k << ": " << why;
+    }
+  }
 }
 
 // The loops that run on several threads split every mesh, however small, in
