@@ -60,11 +60,19 @@ struct EdgeRecord {
 // The sides of one polygon, in the record pool.
 using EdgeList = std::vector<EdgeRecord, RecordAllocator<EdgeRecord>>;
 
+// The one copy of a surface name that polygon records point to: a name is
+// held once for the life of the module, at a place that never moves, so a
+// record costs a pointer and the scan copies no string per polygon.
+const std::string *heldSurfaceName(const char *name);
+
+// The name of a polygon on no surface.
+inline const std::string kNoSurfaceName;
+
 // One selected polygon.
 struct PolygonRecord {
   Vector3 normal;                 // unit normal, or (0, 0, 0)
   EdgeList edges;  // one per side, in the host's point order
-  std::string surfaceName;
+  const std::string *surfaceName = &kNoSurfaceName;
   LWID polygonType = 0;
   LWPolID polygonId = 0;
 };

@@ -1,6 +1,8 @@
 // The polygon and point scans that copy the selection into the plug-in's records.
 #include <algorithm>
 #include <cassert>
+#include <deque>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -14,6 +16,19 @@ namespace edgewright {
 LargeVector<PolygonRecord> selectedPolygons;
 std::vector<Vector3> selectedPointPositions;
 int leftOutPolygonCount = 0;
+
+const std::string *heldSurfaceName(const char *name) {
+  // Deque entries never move; polygons mostly repeat the name before.
+  static std::deque<std::string> held;
+  static std::unordered_map<std::string, const std::string *> byName;
+  static const std::string *last = nullptr;
+  if (last != nullptr && *last == name) return last;
+  const auto found = byName.find(name);
+  if (found != byName.end()) return last = found->second;
+  held.emplace_back(name);
+  byName.emplace(held.back(), &held.back());
+  return last = &held.back();
+}
 
 namespace {
 
@@ -57,7 +72,7 @@ EDError recordPolygon(void *, const EDPolygonInfo *info) {
   double normal[3] = {0.0, 0.0, 0.0};
   edit->polyNormal(edit->state, info->pol, normal);
   record.normal = normalize(Vector3(normal));
-  record.surfaceName = info->surface != nullptr ? info->surface : "";
+  record.surfaceName = heldSurfaceName(info->surface != nullptr ? info->surface : "");
   record.polygonType = info->type;
   record.polygonId = info->pol;
 

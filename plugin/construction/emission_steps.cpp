@@ -356,11 +356,11 @@ void noteSourcePoint(LWPntID source) {
 }
 
 const std::string &sideSurfaceOf(const PolygonRecord &polygon) {
-  return runParameters.bevelSurface.empty() ? polygon.surfaceName : runParameters.bevelSurface;
+  return runParameters.bevelSurface.empty() ? *polygon.surfaceName : runParameters.bevelSurface;
 }
 
 const std::string &faceSurfaceOf(const PolygonRecord &polygon) {
-  return runParameters.faceSurface.empty() ? polygon.surfaceName : runParameters.faceSurface;
+  return runParameters.faceSurface.empty() ? *polygon.surfaceName : runParameters.faceSurface;
 }
 
 LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface,

@@ -113,7 +113,7 @@ TEST_F(PolygonScanTest, CopiesTheSelectedPolygonsOfThePrimaryLayer) {
   const PolygonRecord &t = selectedPolygons[0];
   EXPECT_EQ(t.polygonId, triangle);
   EXPECT_EQ(t.polygonType, LWPOLTYPE_FACE);
-  EXPECT_EQ(t.surfaceName, "Red");
+  EXPECT_EQ(*t.surfaceName, "Red");
   EXPECT_TRUE(samePosition(t.normal, Vector3(0, 0, 1)));
   const Vector3 corners[] = {Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(0, 2, 0)};
   const LWPntID ids[] = {a, b, c};

@@ -38,7 +38,7 @@ inline PolygonRecord makeRecord(const std::vector<Vector3> &points, const Polygo
                                 LWPolID id = 1, const std::string &surface = "Default") {
   PolygonRecord record;
   record.normal = newellNormal(points, polygon);
-  record.surfaceName = surface;
+  record.surfaceName = heldSurfaceName(surface.c_str());
   record.polygonType = LWPOLTYPE_FACE;
   record.polygonId = id;
   for (int index : polygon) {
