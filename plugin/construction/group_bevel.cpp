@@ -249,19 +249,25 @@ void classifyVertices() {
 
 // The storage of every vertex's steps, taken here, one vertex after the
 // other, so that the threads that fill it need nothing from the shared pool.
-void prepareStepStorage() {
+// Returns false when a list holds steps already (a computation run twice on
+// one selection): it would grow past what is taken here, so the vertices are
+// then built on this thread.
+bool prepareStepStorage() {
+  bool fresh = true;
   for (PolygonRecord &polygon : selectedPolygons) {
     for (EdgeRecord &edge : polygon.edges) {
       const int steps = edge.vertexClass == VertexClass::kInterior ? 1 : runParameters.pointCount;
+      fresh = fresh && edge.start.stepPositions.count() == 0;
       edge.start.stepPositions.prepare(steps);
       edge.start.pointIds.reserve(edge.start.pointIds.size() + steps);
     }
   }
+  return fresh;
 }
 
 // Interior vertices and outline corners depend on nothing but the selection:
-// they are built on several threads.
-void buildInteriorVerticesAndCorners() {
+// they are built on several threads when their storage is all taken.
+void buildInteriorVerticesAndCorners(bool onThreads) {
   struct SharedNormals {
     ~SharedNormals() {
       LargeVector<Vector3>().swap(interiorNormals);
@@ -283,7 +289,7 @@ void buildInteriorVerticesAndCorners() {
         interiorNormals[id] = interiorNormalAt(static_cast<int32_t>(id));
     });
   }
-  forEachRange(selectedPolygons.size(), [](size_t begin, size_t end) {
+  const auto build = [](size_t begin, size_t end) {
     for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
       for (int j = 0; j < edgeCountOf(i); ++j) {
         const VertexClass kind = edgeAt(i, j).vertexClass;
@@ -294,7 +300,12 @@ void buildInteriorVerticesAndCorners() {
         }
       }
     }
-  });
+  };
+  if (onThreads) {
+    forEachRange(selectedPolygons.size(), build);
+  } else {
+    build(0, selectedPolygons.size());
+  }
 }
 
 // Pinch points in list order on this thread, since their fan numbers count
@@ -326,8 +337,8 @@ void buildGroupBevel() {
   findOutlineSides();
   findPinchPoints();
   classifyVertices();
-  prepareStepStorage();
-  buildInteriorVerticesAndCorners();
+  const bool fresh = prepareStepStorage();
+  buildInteriorVerticesAndCorners(fresh);
   buildPinchPoints();
 }
 

@@ -79,15 +79,24 @@ void buildSoloBevel() {
   // The step lists, and the point ID lists too long to be held inline.
   const size_t idBytes = steps + 1 > 4 ? sizeof(LWPntID) * static_cast<size_t>(steps + 1) : 0;
   expectRecordPoolUse(vertices * (sizeof(Vector3) * static_cast<size_t>(steps) + idBytes));
+  // Lists that hold steps already (a computation run twice on one
+  // selection) would grow past what is taken here: those run on this thread.
+  bool fresh = true;
   for (PolygonRecord &polygon : selectedPolygons) {
     for (EdgeRecord &edge : polygon.edges) {
+      fresh = fresh && edge.start.stepPositions.count() == 0;
       edge.start.stepPositions.prepare(steps);
       edge.start.pointIds.reserve(edge.start.pointIds.size() + steps);
     }
   }
-  forEachRange(static_cast<size_t>(polygons), [](size_t begin, size_t end) {
+  const auto build = [](size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) buildSoloPolygon(static_cast<int>(i));
-  }, 2048);
+  };
+  if (fresh) {
+    forEachRange(static_cast<size_t>(polygons), build, 2048);
+  } else {
+    build(0, static_cast<size_t>(polygons));
+  }
 }
 
 }  // namespace edgewright
