@@ -18,8 +18,21 @@ namespace {
 
 bool hasLineBreak(const std::string &name) { return name.find_first_of("\r\n") != name.npos; }
 
+// The appends of a buffer that gives room and takes a commit.
+template <class Buffer>
+struct Appending {
+  void append(const char *text, size_t length) {
+    if (length == 0) return;  // text may be null then
+    Buffer &self = static_cast<Buffer &>(*this);
+    char *p = self.room(length);
+    std::memcpy(p, text, length);
+    self.commit(p + length);
+  }
+  void append(const std::string &text) { append(text.data(), text.size()); }
+};
+
 // Text waiting to go to the stream.
-class OutputBuffer {
+class OutputBuffer : public Appending<OutputBuffer> {
  public:
   explicit OutputBuffer(std::FILE *out) : out_(out), buffer_(kSize) {}
   ~OutputBuffer() { flush(); }
@@ -31,13 +44,6 @@ class OutputBuffer {
     return buffer_.data() + used_;
   }
   void commit(const char *end) { used_ = static_cast<size_t>(end - buffer_.data()); }
-  void append(const char *text, size_t length) {
-    if (length == 0) return;  // text may be null then
-    char *p = room(length);
-    std::memcpy(p, text, length);
-    commit(p + length);
-  }
-  void append(const std::string &text) { append(text.data(), text.size()); }
   // Writes a large text to the stream as it is, after what is waiting.
   void write(const char *text, size_t length) {
     flush();
@@ -75,20 +81,13 @@ class OutputBuffer {
 };
 
 // Text made for the stream by one thread, grown as needed.
-class TextBuffer {
+class TextBuffer : public Appending<TextBuffer> {
  public:
   char *room(size_t bytes) {
     if (used_ + bytes > text_.size()) text_.resize(std::max(2 * text_.size(), used_ + bytes));
     return text_.data() + used_;
   }
   void commit(const char *end) { used_ = static_cast<size_t>(end - text_.data()); }
-  void append(const char *text, size_t length) {
-    if (length == 0) return;  // text may be null then
-    char *p = room(length);
-    std::memcpy(p, text, length);
-    commit(p + length);
-  }
-  void append(const std::string &text) { append(text.data(), text.size()); }
   void clear() { used_ = 0; }
   const char *data() const { return text_.data(); }
   size_t size() const { return used_; }

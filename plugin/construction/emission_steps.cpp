@@ -2,6 +2,7 @@
 #include "construction/emission_steps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 
@@ -150,23 +151,23 @@ bool profileMovesPoints() {
 }
 
 bool stepPositionsAreFinite() {
-  // Each range of polygons answers for itself, on several threads.
-  std::vector<char> rangeFinite(selectedPolygons.size() + 1, 1);
-  forEachRange(selectedPolygons.size(), [&rangeFinite](size_t begin, size_t end) {
+  // The ranges of polygons are checked on several threads; any may clear it.
+  std::atomic<bool> finite{true};
+  forEachRange(selectedPolygons.size(), [&finite](size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) {
       for (const EdgeRecord &edge : selectedPolygons[i].edges) {
         const PositionList &steps = edge.start.stepPositions;
         for (int k = 0; k < steps.count(); ++k) {
           const Vector3 &p = steps.at(k);
           if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-            rangeFinite[begin] = 0;
+            finite.store(false, std::memory_order_relaxed);
             return;
           }
         }
       }
     }
   });
-  return std::find(rangeFinite.begin(), rangeFinite.end(), 0) == rangeFinite.end();
+  return finite.load();
 }
 
 int firstSelectionMode(const RunParameters &run) {

@@ -87,18 +87,25 @@ TEST_F(BevelRunTest, SoloOnePointFacesKeepTheirOwnPointsWhereOthersLieToo) {
   EXPECT_EQ(after.polygons[1].points, (std::vector<int>{4, 5, 6, 7}));
 }
 
+// A selected 3 x 3 plate with an unselected triangle, the fin, standing on
+// its inner point (1, 1, 0), point kPlateInnerPoint.
+constexpr int kPlateInnerPoint = 5;
+InputMesh plateWithFin() {
+  InputMesh mesh = testsel::plate(3);
+  mesh.points.emplace_back(1, 1, 1);
+  mesh.points.emplace_back(1.5, 1, 1);
+  const int top = static_cast<int>(mesh.points.size()) - 2;
+  mesh.polygons.push_back({{kPlateInnerPoint, top + 1, top}, "Fin", false});
+  return mesh;
+}
+
 // An unselected triangle stands on the inner point (1, 1, 0) of a selected
 // 3 x 3 plate. Beveling the plate as a group replaces that point; the
 // triangle is not part of the selection and must still be in the mesh.
 TEST_F(BevelRunTest, UnselectedPolygonOnAnInnerPointOfAGroupStays) {
   for (int edges : {0, 1}) {
     SCOPED_TRACE(edges == 0 ? "Inner" : "Outer");
-    InputMesh mesh = testsel::plate(3);
-    const int inner = 5;  // (1, 1, 0)
-    mesh.points.emplace_back(1, 1, 1);
-    mesh.points.emplace_back(1.5, 1, 1);
-    const int top = static_cast<int>(mesh.points.size()) - 2;
-    mesh.polygons.push_back({{inner, top + 1, top}, "Fin", false});
+    const InputMesh mesh = plateWithFin();
     Host host;
     testsel::load(host, mesh);
     const Snapshot before = testsel::snapshotOf(host.object());
@@ -113,12 +120,8 @@ TEST_F(BevelRunTest, UnselectedPolygonOnAnInnerPointOfAGroupStays) {
 // point (1, 1, 0) stays for the fin, and the faces take that very point
 // instead of a new one beside it, so the fin stays joined to them.
 TEST_F(BevelRunTest, OuterFacesUseTheKeptInnerPointOfAnUnselectedPolygon) {
-  InputMesh mesh = testsel::plate(3);
-  const int inner = 5;  // (1, 1, 0)
-  mesh.points.emplace_back(1, 1, 1);
-  mesh.points.emplace_back(1.5, 1, 1);
-  const int top = static_cast<int>(mesh.points.size()) - 2;
-  mesh.polygons.push_back({{inner, top + 1, top}, "Fin", false});
+  const InputMesh mesh = plateWithFin();
+  const int inner = kPlateInnerPoint;
   Host host;
   const std::vector<LWPolID> sources = testsel::load(host, mesh);
   const Snapshot before = testsel::snapshotOf(host.object());
