@@ -1,6 +1,7 @@
 // The hash table of PositionKeys.
 #include "analysis/position_keys.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace edgewright {
@@ -66,7 +67,10 @@ void PositionKeys::reserve(size_t n) {
   size_t slotCount = 16;
   while (slotCount < 2 * n) slotCount *= 2;
   if (slotCount > slots_.size()) grow(slotCount);
-  keys_.reserve(n);
+  // The keys may reach half the slots before the table grows: room for them
+  // all now, so that they are not copied on the way (untouched room costs
+  // no memory).
+  keys_.reserve(std::max(n, slots_.size() / 2));
 }
 
 int32_t PositionKeys::add(const Vector3 &p) {

@@ -36,6 +36,13 @@ void PositionList::prepare(int n) {
   storageOf(0);
 }
 
+void PositionList::prepareWith(int n, Vector3 *block) {
+  assert(n >= 1 && n <= 65535 && firstSize_ == 0);
+  reserved_ = static_cast<uint16_t>(n);
+  firstSize_ = static_cast<uint16_t>(n);
+  store_ = block;
+}
+
 PositionList::PositionList(const PositionList &other) : PositionList() { *this = other; }
 
 PositionList::~PositionList() {

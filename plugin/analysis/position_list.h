@@ -53,6 +53,14 @@ class PositionList {
   // yet: the first n entries then need nothing from the shared pool, so that
   // lists prepared beforehand can be filled on several threads at once.
   void prepare(int n);
+  // prepare(n) with a first block the caller took: n entries at `block`,
+  // cut from the record pool, whose share for this list the caller took
+  // too (retainRecordPool). For a list without storage (hasAnyStorage).
+  // Touches nothing shared, so that many lists can be given their blocks on
+  // several threads at once.
+  void prepareWith(int n, Vector3 *block);
+  // Whether the list holds storage.
+  bool hasAnyStorage() const { return firstSize_ != 0; }
 
  private:
   // Block k >= 1 holds the indices [F 2^(k-1), F 2^k) for a first block of F.

@@ -84,7 +84,7 @@ class RecordPool {
   void trim() {
     if (holders_ == 0) unmapAll();
   }
-  void retain() { ++holders_; }
+  void retain(size_t holders = 1) { holders_ += static_cast<long>(holders); }
   void release() {
     assert(holders_ > 0);
     if (--holders_ != 0) return;
@@ -157,6 +157,10 @@ void trimRecordPool() {
 
 void retainRecordPool() {
   if (!poolGone) pool().retain();
+}
+
+void retainRecordPool(size_t holders) {
+  if (!poolGone) pool().retain(holders);
 }
 
 void releaseRecordPool() {

@@ -13,6 +13,8 @@ namespace edgewright {
 // gone at exit, a release does nothing.
 void *allocateFromRecordPool(size_t bytes);
 void retainRecordPool();
+// Retains the pool for `holders` holders at once.
+void retainRecordPool(size_t holders);
 void releaseRecordPool();
 
 // Says that about `bytes` of small requests are coming (a large selection's

@@ -13,6 +13,7 @@
 #include "analysis/vector_math.h"
 #include "construction/emission_steps.h"
 #include "construction/profile_geometry.h"
+#include "construction/step_storage.h"
 #include "settings/bevel_settings.h"
 
 namespace edgewright {
@@ -247,24 +248,6 @@ void classifyVertices() {
   });
 }
 
-// The storage of every vertex's steps, taken here, one vertex after the
-// other, so that the threads that fill it need nothing from the shared pool.
-// Returns false when a list holds steps already (a computation run twice on
-// one selection): it would grow past what is taken here, so the vertices are
-// then built on this thread.
-bool prepareStepStorage() {
-  bool fresh = true;
-  for (PolygonRecord &polygon : selectedPolygons) {
-    for (EdgeRecord &edge : polygon.edges) {
-      const int steps = edge.vertexClass == VertexClass::kInterior ? 1 : runParameters.pointCount;
-      fresh = fresh && edge.start.stepPositions.count() == 0;
-      edge.start.stepPositions.prepare(steps);
-      edge.start.pointIds.reserve(edge.start.pointIds.size() + steps);
-    }
-  }
-  return fresh;
-}
-
 // Interior vertices and outline corners depend on nothing but the selection:
 // they are built on several threads when their storage is all taken.
 void buildInteriorVerticesAndCorners(bool onThreads) {
@@ -337,7 +320,7 @@ void buildGroupBevel() {
   findOutlineSides();
   findPinchPoints();
   classifyVertices();
-  const bool fresh = prepareStepStorage();
+  const bool fresh = prepareStepStorage(1, runParameters.pointCount);
   buildInteriorVerticesAndCorners(fresh);
   buildPinchPoints();
 }

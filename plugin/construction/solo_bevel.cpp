@@ -7,6 +7,7 @@
 #include "analysis/vector_math.h"
 #include "construction/emission_steps.h"
 #include "construction/profile_geometry.h"
+#include "construction/step_storage.h"
 #include "construction/vertex_ref.h"
 
 namespace edgewright {
@@ -70,25 +71,11 @@ void buildSoloBevel() {
     return;
   }
   // Without variation every polygon sees the same (zero) tables, and the
-  // polygons are independent: their storage is taken here, one after the
-  // other, and their positions computed on several threads.
+  // polygons are independent: their storage is taken first, and their
+  // positions computed on several threads.
   drawStepVariation();
   const int steps = runParameters.pointCount;
-  size_t vertices = 0;
-  for (const PolygonRecord &polygon : selectedPolygons) vertices += polygon.edges.size();
-  // The step lists, and the point ID lists too long to be held inline.
-  const size_t idBytes = steps + 1 > 4 ? sizeof(LWPntID) * static_cast<size_t>(steps + 1) : 0;
-  expectRecordPoolUse(vertices * (sizeof(Vector3) * static_cast<size_t>(steps) + idBytes));
-  // Lists that hold steps already (a computation run twice on one
-  // selection) would grow past what is taken here: those run on this thread.
-  bool fresh = true;
-  for (PolygonRecord &polygon : selectedPolygons) {
-    for (EdgeRecord &edge : polygon.edges) {
-      fresh = fresh && edge.start.stepPositions.count() == 0;
-      edge.start.stepPositions.prepare(steps);
-      edge.start.pointIds.reserve(edge.start.pointIds.size() + steps);
-    }
-  }
+  const bool fresh = prepareStepStorage(steps, steps);
   const auto build = [](size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) buildSoloPolygon(static_cast<int>(i));
   };

@@ -1,0 +1,95 @@
+// Taking the step lists' storage for a whole selection at once.
+#include "construction/step_storage.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "analysis/parallel_ranges.h"
+#include "analysis/polygon_records.h"
+#include "analysis/record_pool.h"
+
+namespace edgewright {
+
+namespace {
+
+int stepsOf(const EdgeRecord &edge, int interiorSteps, int otherSteps) {
+  return edge.vertexClass == VertexClass::kInterior ? interiorSteps : otherSteps;
+}
+
+// One vertex after the other, through the shared pool: for lists that hold
+// storage already, and for point ID lists that outgrow their inline room.
+bool prepareOneByOne(int interiorSteps, int otherSteps) {
+  bool fresh = true;
+  for (PolygonRecord &polygon : selectedPolygons) {
+    for (EdgeRecord &edge : polygon.edges) {
+      const int steps = stepsOf(edge, interiorSteps, otherSteps);
+      fresh = fresh && edge.start.stepPositions.count() == 0;
+      edge.start.stepPositions.prepare(steps);
+      edge.start.pointIds.reserve(edge.start.pointIds.size() + steps);
+    }
+  }
+  return fresh;
+}
+
+}  // namespace
+
+bool prepareStepStorage(int interiorSteps, int otherSteps) {
+  const size_t polygons = selectedPolygons.size();
+  // Fixed parts of the list, so that both passes below see the same ones
+  // whatever the number of threads; one part for a small selection.
+  const size_t parts = std::min<size_t>(64, std::max<size_t>(1, polygons / 8192));
+  auto firstPolygonOf = [polygons, parts](size_t part) { return part * polygons / parts; };
+  // Per part: the entries its lists need (at part + 1, summed below into
+  // where its entries start), its vertices, whether a step list holds
+  // storage and whether a point ID list outgrows its inline room.
+  std::vector<size_t> entries(parts + 1, 0), vertices(parts, 0);
+  std::vector<char> holdsStorage(parts, 0), idsOutgrow(parts, 0);
+  forEachRange(parts, [&](size_t begin, size_t end) {
+    for (size_t part = begin; part < end; ++part) {
+      for (size_t i = firstPolygonOf(part); i < firstPolygonOf(part + 1); ++i) {
+        for (const EdgeRecord &edge : selectedPolygons[i].edges) {
+          const size_t steps = static_cast<size_t>(stepsOf(edge, interiorSteps, otherSteps));
+          if (edge.start.stepPositions.hasAnyStorage()) holdsStorage[part] = 1;
+          if (edge.start.pointIds.size() + steps > PointIdList::kInline) idsOutgrow[part] = 1;
+          entries[part + 1] += steps;
+        }
+        vertices[part] += selectedPolygons[i].edges.size();
+      }
+    }
+  }, 1);
+  for (size_t part = 0; part < parts; ++part) entries[part + 1] += entries[part];
+  auto any = [](const std::vector<char> &flags) {
+    return std::find(flags.begin(), flags.end(), 1) != flags.end();
+  };
+  if (any(holdsStorage)) return prepareOneByOne(interiorSteps, otherSteps);
+  size_t listCount = 0;
+  for (size_t count : vertices) listCount += count;
+  if (listCount == 0) return true;
+  auto *block = static_cast<Vector3 *>(allocateFromRecordPool(sizeof(Vector3) * entries[parts]));
+  // Every list holds a share of the pool from here on.
+  retainRecordPool(listCount);
+  forEachRange(parts, [&](size_t begin, size_t end) {
+    for (size_t part = begin; part < end; ++part) {
+      Vector3 *next = block + entries[part];
+      for (size_t i = firstPolygonOf(part); i < firstPolygonOf(part + 1); ++i) {
+        for (EdgeRecord &edge : selectedPolygons[i].edges) {
+          const int steps = stepsOf(edge, interiorSteps, otherSteps);
+          edge.start.stepPositions.prepareWith(steps, next);
+          next += steps;
+        }
+      }
+    }
+  }, 1);
+  // Point ID lists past their inline room take theirs from the pool, one
+  // after the other.
+  if (any(idsOutgrow)) {
+    for (PolygonRecord &polygon : selectedPolygons)
+      for (EdgeRecord &edge : polygon.edges)
+        edge.start.pointIds.reserve(edge.start.pointIds.size() +
+                                    static_cast<size_t>(stepsOf(edge, interiorSteps, otherSteps)));
+  }
+  return true;
+}
+
+}  // namespace edgewright
