@@ -18,9 +18,6 @@ namespace edgewright {
 
 namespace {
 
-// Set when the pool is destroyed at exit (or when the module is unloaded):
-// a holder released after it has nothing to give back.
-bool poolGone = false;
 
 // Small runs take small chunks, so that a command on a few polygons does
 // not map and clear megabytes; each new chunk doubles the last, up to 8 MiB,
@@ -55,8 +52,8 @@ class RecordPool {
   // their memory, so that their destructors read what they wrote.
   ~RecordPool() {
     stopFiller();
-    if (holders_ == 0) unmapAll();
-    poolGone = true;
+    if (record_pool_state::holders == 0) unmapAll();
+    record_pool_state::gone = true;
   }
   void expect(size_t bytes) {
     if (bytes < kExpectedMinimum) return;
@@ -82,14 +79,9 @@ class RecordPool {
 #endif
   }
   void trim() {
-    if (holders_ == 0) unmapAll();
+    if (record_pool_state::holders == 0) unmapAll();
   }
-  void retain(size_t holders = 1) { holders_ += static_cast<long>(holders); }
-  void release() {
-    assert(holders_ > 0);
-    if (--holders_ != 0) return;
-    unmapAll();
-  }
+  void releaseAll() { unmapAll(); }
 
  private:
   struct Chunk {
@@ -131,7 +123,6 @@ class RecordPool {
   char *open_ = nullptr;  // the chunk small requests are cut from
   size_t openBytes_ = 0;  // its size; 0 before the first
   size_t used_ = 0;
-  long holders_ = 0;
   std::thread filler_;  // making an expected chunk present
   std::atomic<bool> stopping_{false};
   // Below this an expected use takes the ordinary chunks.
@@ -148,23 +139,24 @@ RecordPool &pool() {
 void *allocateFromRecordPool(size_t bytes) { return pool().allocate(bytes); }
 
 void expectRecordPoolUse(size_t bytes) {
-  if (!poolGone) pool().expect(bytes);
+  if (!record_pool_state::gone) pool().expect(bytes);
 }
 
 void trimRecordPool() {
-  if (!poolGone) pool().trim();
+  if (!record_pool_state::gone) pool().trim();
 }
 
-void retainRecordPool() {
-  if (!poolGone) pool().retain();
+namespace record_pool_state {
+
+long holders = 0;
+// Set when the pool is destroyed at exit (or when the module is unloaded):
+// a holder released after it has nothing to give back.
+bool gone = false;
+
+void releaseAll() {
+  if (!gone) pool().releaseAll();
 }
 
-void retainRecordPool(size_t holders) {
-  if (!poolGone) pool().retain(holders);
-}
-
-void releaseRecordPool() {
-  if (!poolGone) pool().release();
-}
+}  // namespace record_pool_state
 
 }  // namespace edgewright

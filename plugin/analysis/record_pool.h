@@ -1,6 +1,7 @@
 // The pool the run's records take their memory from, and its allocator.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <new>
 
@@ -12,10 +13,28 @@ namespace edgewright {
 // Each holder retains the pool once and releases it once; after the pool is
 // gone at exit, a release does nothing.
 void *allocateFromRecordPool(size_t bytes);
-void retainRecordPool();
+
+namespace record_pool_state {
+// The holders of the pool, counted here, inline, since every list of a run
+// takes part; whether the pool is gone (destroyed at exit).
+extern long holders;
+extern bool gone;
+// Gives the pool's memory back: its last holder has gone.
+void releaseAll();
+}  // namespace record_pool_state
+
+inline void retainRecordPool() {
+  if (!record_pool_state::gone) ++record_pool_state::holders;
+}
 // Retains the pool for `holders` holders at once.
-void retainRecordPool(size_t holders);
-void releaseRecordPool();
+inline void retainRecordPool(size_t holders) {
+  if (!record_pool_state::gone) record_pool_state::holders += static_cast<long>(holders);
+}
+inline void releaseRecordPool() {
+  if (record_pool_state::gone) return;
+  assert(record_pool_state::holders > 0);
+  if (--record_pool_state::holders == 0) record_pool_state::releaseAll();
+}
 
 // Says that about `bytes` of small requests are coming (a large selection's
 // records): they are then cut from one chunk mapped now, whose pages a helper

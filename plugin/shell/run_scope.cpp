@@ -25,7 +25,9 @@ RunScope::~RunScope() {
 }
 
 void emptyRunLists() {
-  selectedPolygons.clear();
+  // Their room goes too: a large selection's records would hold tens of
+  // megabytes until the next run.
+  LargeVector<PolygonRecord>().swap(selectedPolygons);
   clearSelectionIndex();
   outlineCorners.clear();
   selectedPointPositions.clear();

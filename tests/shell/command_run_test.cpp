@@ -137,6 +137,7 @@ TEST_F(CommandRunTest, EveryRunEndsWithEmptyLists) {
   for (int run = 0; run < 2; ++run) {
     host.runCommand(&activate, "");
     EXPECT_TRUE(selectedPolygons.empty());
+    EXPECT_EQ(selectedPolygons.capacity(), 0u) << "the records' room is held after the run";
     EXPECT_TRUE(outlineCorners.empty());
     EXPECT_TRUE(selectedPointPositions.empty());
     EXPECT_TRUE(sceneSurfaceNames.empty());
