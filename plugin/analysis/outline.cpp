@@ -1,6 +1,8 @@
 // Share counts of the selection's sides and the list of its outline corners.
 #include "analysis/outline.h"
 
+#include <vector>
+
 #include "analysis/parallel_ranges.h"
 #include "analysis/polygon_records.h"
 #include "analysis/selection_index.h"
@@ -20,32 +22,51 @@ int32_t shareCountOf(int32_t g) {
 
 }  // namespace
 
+namespace {
+
+// Makes side g, which its polygon's edge is and whose count is 1, give its
+// start position an outline corner, unless that position has one.
+void addOutlineCornerOf(int32_t g, const EdgeRecord &edge) {
+  SelectionIndex &index = selectionIndex;
+  const int32_t id = index.startId[g];
+  // An outline side has an id at both ends: its count is 1.
+  if (id < 0 || index.cornerOf[id] >= 0) return;
+  index.cornerOf[id] = static_cast<int32_t>(outlineCorners.size());
+  outlineCorners.push_back(cornerNeighbours(edge.start.position));
+}
+
+}  // namespace
+
 void analyseSelection() {
   buildSelectionIndex();
   // Each side's count reads the index alone: the polygons are counted on
-  // several threads.
-  forEachRange(selectedPolygons.size(), [](size_t begin, size_t end) {
+  // several threads, each part keeping its sides of count 1 in list order,
+  // so that the corners are then collected from those alone.
+  const size_t parts = fixedPartsFor(selectedPolygons.size());
+  std::vector<std::vector<int32_t>> countedOnce(parts);
+  forEachPart(selectedPolygons.size(), parts, [&countedOnce](size_t part, size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) {
       int32_t g = selectionIndex.firstEdge[i];
-      for (EdgeRecord &edge : selectedPolygons[i].edges) edge.shareCount = shareCountOf(g++);
+      for (EdgeRecord &edge : selectedPolygons[i].edges) {
+        edge.shareCount = shareCountOf(g);
+        if (edge.shareCount == 1) countedOnce[part].push_back(g);
+        ++g;
+      }
     }
   });
-  collectOutlineCorners();
+  indexOutlineCorners();
+  for (const std::vector<int32_t> &sides : countedOnce)
+    for (int32_t g : sides) addOutlineCornerOf(g, sideAt(g));
 }
 
 void collectOutlineCorners() {
   ensureSelectionIndex();
-  SelectionIndex &index = selectionIndex;
   indexOutlineCorners();
   int32_t g = 0;
   for (const PolygonRecord &polygon : selectedPolygons) {
     for (const EdgeRecord &edge : polygon.edges) {
-      const int32_t id = index.startId[g++];
-      if (edge.shareCount != 1) continue;
-      // An outline side has an id at both ends: its count is 1.
-      if (id < 0 || index.cornerOf[id] >= 0) continue;
-      index.cornerOf[id] = static_cast<int32_t>(outlineCorners.size());
-      outlineCorners.push_back(cornerNeighbours(edge.start.position));
+      if (edge.shareCount == 1) addOutlineCornerOf(g, edge);
+      ++g;
     }
   }
 }

@@ -1,5 +1,5 @@
 // forEachRange: a loop over 0 .. count - 1 split into contiguous ranges that
-// run on a few threads at once.
+// run on a few threads at once; forEachPart: the same over fixed parts.
 #pragma once
 
 #include <algorithm>
@@ -58,6 +58,25 @@ void forEachRange(size_t count, Work &&work, size_t minimumPerRange = 8192) {
   for (std::thread &thread : threads) thread.join();
   for (const std::exception_ptr &failure : failures)
     if (failure) std::rethrow_exception(failure);
+}
+
+// The number of fixed parts for a loop over count items: at most 64, one
+// below twice minimumPerPart, forcedRangeCount when that is set.
+inline size_t fixedPartsFor(size_t count, size_t minimumPerPart = 8192) {
+  if (forcedRangeCount > 0) return std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(forcedRangeCount), count));
+  return std::min<size_t>(64, std::max<size_t>(1, count / minimumPerPart));
+}
+
+// Calls work(part, begin, end) for each of `parts` contiguous parts that
+// together cover [0, count), on threads as forEachRange does. The parts do
+// not depend on the threads, so that what each part keeps of its own (to be
+// joined in part order afterwards) is the same whatever their number.
+template <class Work>
+void forEachPart(size_t count, size_t parts, Work &&work) {
+  forEachRange(parts, [&](size_t first, size_t last) {
+    for (size_t part = first; part < last; ++part)
+      work(part, count * part / parts, count * (part + 1) / parts);
+  }, 1);
 }
 
 }  // namespace edgewright

@@ -36,28 +36,24 @@ bool prepareOneByOne(int interiorSteps, int otherSteps) {
 
 bool prepareStepStorage(int interiorSteps, int otherSteps) {
   const size_t polygons = selectedPolygons.size();
-  // Fixed parts of the list, so that both passes below see the same ones
-  // whatever the number of threads; one part for a small selection.
-  const size_t parts = std::min<size_t>(64, std::max<size_t>(1, polygons / 8192));
-  auto firstPolygonOf = [polygons, parts](size_t part) { return part * polygons / parts; };
+  // Both passes below see the same parts of the list.
+  const size_t parts = fixedPartsFor(polygons);
   // Per part: the entries its lists need (at part + 1, summed below into
   // where its entries start), its vertices, whether a step list holds
   // storage and whether a point ID list outgrows its inline room.
   std::vector<size_t> entries(parts + 1, 0), vertices(parts, 0);
   std::vector<char> holdsStorage(parts, 0), idsOutgrow(parts, 0);
-  forEachRange(parts, [&](size_t begin, size_t end) {
-    for (size_t part = begin; part < end; ++part) {
-      for (size_t i = firstPolygonOf(part); i < firstPolygonOf(part + 1); ++i) {
-        for (const EdgeRecord &edge : selectedPolygons[i].edges) {
-          const size_t steps = static_cast<size_t>(stepsOf(edge, interiorSteps, otherSteps));
-          if (edge.start.stepPositions.hasAnyStorage()) holdsStorage[part] = 1;
-          if (edge.start.pointIds.size() + steps > PointIdList::kInline) idsOutgrow[part] = 1;
-          entries[part + 1] += steps;
-        }
-        vertices[part] += selectedPolygons[i].edges.size();
+  forEachPart(polygons, parts, [&](size_t part, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      for (const EdgeRecord &edge : selectedPolygons[i].edges) {
+        const size_t steps = static_cast<size_t>(stepsOf(edge, interiorSteps, otherSteps));
+        if (edge.start.stepPositions.hasAnyStorage()) holdsStorage[part] = 1;
+        if (edge.start.pointIds.size() + steps > PointIdList::kInline) idsOutgrow[part] = 1;
+        entries[part + 1] += steps;
       }
+      vertices[part] += selectedPolygons[i].edges.size();
     }
-  }, 1);
+  });
   for (size_t part = 0; part < parts; ++part) entries[part + 1] += entries[part];
   auto any = [](const std::vector<char> &flags) {
     return std::find(flags.begin(), flags.end(), 1) != flags.end();
@@ -69,18 +65,16 @@ bool prepareStepStorage(int interiorSteps, int otherSteps) {
   auto *block = static_cast<Vector3 *>(allocateFromRecordPool(sizeof(Vector3) * entries[parts]));
   // Every list holds a share of the pool from here on.
   retainRecordPool(listCount);
-  forEachRange(parts, [&](size_t begin, size_t end) {
-    for (size_t part = begin; part < end; ++part) {
-      Vector3 *next = block + entries[part];
-      for (size_t i = firstPolygonOf(part); i < firstPolygonOf(part + 1); ++i) {
-        for (EdgeRecord &edge : selectedPolygons[i].edges) {
-          const int steps = stepsOf(edge, interiorSteps, otherSteps);
-          edge.start.stepPositions.prepareWith(steps, next);
-          next += steps;
-        }
+  forEachPart(polygons, parts, [&](size_t part, size_t begin, size_t end) {
+    Vector3 *next = block + entries[part];
+    for (size_t i = begin; i < end; ++i) {
+      for (EdgeRecord &edge : selectedPolygons[i].edges) {
+        const int steps = stepsOf(edge, interiorSteps, otherSteps);
+        edge.start.stepPositions.prepareWith(steps, next);
+        next += steps;
       }
     }
-  }, 1);
+  });
   // Point ID lists past their inline room take theirs from the pool, one
   // after the other.
   if (any(idsOutgrow)) {
