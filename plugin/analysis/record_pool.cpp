@@ -18,7 +18,6 @@ namespace edgewright {
 
 namespace {
 
-
 // Small runs take small chunks, so that a command on a few polygons does
 // not map and clear megabytes; each new chunk doubles the last, up to 8 MiB,
 // a whole number of the large pages the system may back it with.
