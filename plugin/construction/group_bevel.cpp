@@ -239,13 +239,23 @@ void buildInteriorVertex(int i, int j) {
   edge.vertexClass = VertexClass::kInterior;
 }
 
-// The class of every vertex, on several threads (each range writes its own
-// polygons' vertices).
-void classifyVertices() {
-  forEachRange(selectedPolygons.size(), [](size_t begin, size_t end) {
-    for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i)
-      for (int j = 0; j < edgeCountOf(i); ++j) edgeAt(i, j).vertexClass = classOf(i, j);
+// The class of every vertex, on several threads (each part writes its own
+// polygons' vertices); returns the pinch-point vertices in list order.
+std::vector<VertexRef> classifyVertices() {
+  const size_t parts = fixedPartsFor(selectedPolygons.size());
+  std::vector<std::vector<VertexRef>> pinched(parts);
+  forEachPart(selectedPolygons.size(), parts, [&pinched](size_t part, size_t begin, size_t end) {
+    for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
+      for (int j = 0; j < edgeCountOf(i); ++j) {
+        const VertexClass kind = classOf(i, j);
+        edgeAt(i, j).vertexClass = kind;
+        if (kind == VertexClass::kPinchPoint) pinched[part].push_back(VertexRef{i, j});
+      }
+    }
   });
+  std::vector<VertexRef> all;
+  for (const std::vector<VertexRef> &some : pinched) all.insert(all.end(), some.begin(), some.end());
+  return all;
 }
 
 // Interior vertices and outline corners depend on nothing but the selection:
@@ -293,7 +303,7 @@ void buildInteriorVerticesAndCorners(bool onThreads) {
 
 // Pinch points in list order on this thread, since their fan numbers count
 // up from vertex to vertex.
-void buildPinchPoints() {
+void buildPinchPoints(const std::vector<VertexRef> &pinched) {
   // Forgotten on every way out, so that no later run reads this one's walks.
   struct RememberedWalks {
     RememberedWalks() { rememberWalks(true); }
@@ -302,9 +312,7 @@ void buildPinchPoints() {
       oneNormalAt.clear();
     }
   } remembered;
-  for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i)
-    for (int j = 0; j < edgeCountOf(i); ++j)
-      if (edgeAt(i, j).vertexClass == VertexClass::kPinchPoint) buildPinchPoint(i, j);
+  for (const VertexRef &vertex : pinched) buildPinchPoint(vertex.polygon, vertex.edge);
 }
 
 }  // namespace
@@ -319,10 +327,10 @@ void buildGroupBevel() {
   drawStepVariation();
   findOutlineSides();
   findPinchPoints();
-  classifyVertices();
+  const std::vector<VertexRef> pinched = classifyVertices();
   const bool fresh = prepareStepStorage(1, runParameters.pointCount);
   buildInteriorVerticesAndCorners(fresh);
-  buildPinchPoints();
+  buildPinchPoints(pinched);
 }
 
 }  // namespace edgewright

@@ -22,6 +22,10 @@ namespace {
 // Per fan number, whether it is in emittedNumbers.
 std::vector<uint8_t> emittedNumberSeen;
 
+// Whether removeInteriorSourcePoints met a vertex without steps, which the
+// list of vertices of more than one step leaves out.
+bool noStepVertices = false;
+
 int polygonCount() { return static_cast<int>(selectedPolygons.size()); }
 
 bool sameColumn(const EdgeRecord &a, const EdgeRecord &b) {
@@ -61,11 +65,17 @@ void removeInteriorSourcePoints() {
   const bool othersInLayer = edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_ALL) !=
                              static_cast<int>(selectedPolygons.size());
   uint32_t v = 0;
+  noStepVertices = false;
+  auto listSteps = [&first, &v](const EdgeRecord &edge) {
+    const int steps = stepCountOf(edge.start);
+    if (steps > 1) first.multiStepVertices.push_back(v);
+    if (steps == 0) noStepVertices = true;
+    ++v;
+  };
   if (!othersInLayer) {
     for (const PolygonRecord &polygon : selectedPolygons) {
       for (const EdgeRecord &edge : polygon.edges) {
-        if (stepCountOf(edge.start) > 1) first.multiStepVertices.push_back(v);
-        ++v;
+        listSteps(edge);
         if (edge.vertexClass == VertexClass::kInterior)
           removeFirstEditPoint(edge.start.pointIds[0]);
       }
@@ -77,8 +87,7 @@ void removeInteriorSourcePoints() {
   IdSet interior;
   for (const PolygonRecord &polygon : selectedPolygons) {
     for (const EdgeRecord &edge : polygon.edges) {
-      if (stepCountOf(edge.start) > 1) first.multiStepVertices.push_back(v);
-      ++v;
+      listSteps(edge);
       if (edge.vertexClass == VertexClass::kInterior && interior.insert(edge.start.pointIds[0]))
         order.push_back(edge.start.pointIds[0]);
     }
@@ -164,20 +173,30 @@ void joinColumn(int i, int j, FirstOfColumns *crowded) {
   for (int step = 0; step < count; ++step) edge.start.pointIds[step] = first.start.pointIds[step];
 }
 
+// Every vertex of other than one step, in list order: those of more than
+// one step are listed, so the walk visits them alone unless a vertex
+// without steps is among the rest.
 void emitOutlinePoints() {
   FirstOfColumns crowded;
-  for (int i = 0; i < polygonCount(); ++i) {
-    for (int j = 0; j < edgeCountOf(i); ++j) {
-      EdgeRecord &edge = edgeAt(i, j);
-      if (stepCountOf(edge.start) == 1) continue;
-      if (!isAlreadyEmitted(i, j)) {
-        createColumn(edge, &edge.start);
-        shareColumn(i, j);
-      } else {
-        joinColumn(i, j, &crowded);
-      }
+  auto emit = [&crowded](int i, int j) {
+    EdgeRecord &edge = edgeAt(i, j);
+    if (!isAlreadyEmitted(i, j)) {
+      createColumn(edge, &edge.start);
+      shareColumn(i, j);
+    } else {
+      joinColumn(i, j, &crowded);
     }
+  };
+  if (!noStepVertices) {
+    for (uint32_t v : firstEditPointIds.multiStepVertices) {
+      const int32_t i = selectionIndex.polygonOf[v];
+      emit(i, static_cast<int>(v) - selectionIndex.firstEdge[i]);
+    }
+    return;
   }
+  for (int i = 0; i < polygonCount(); ++i)
+    for (int j = 0; j < edgeCountOf(i); ++j)
+      if (stepCountOf(vertexAt(i, j)) != 1) emit(i, j);
 }
 
 // Interior points (and, with a one-point profile, every point) of the second
