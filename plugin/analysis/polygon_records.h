@@ -92,6 +92,12 @@ extern std::vector<Vector3> selectedPointPositions;
 // a point the host does not know, adds nothing. Returns 0.
 int scanSelectedPolygons();
 
+// The number of polygons without a shape (see leaveOutShapelessPolygons)
+// that scanSelectedPolygons added since the run began or since
+// leaveOutShapelessPolygons last took them out, told while each record was
+// at hand: with none, the run need not look through the records again.
+extern int shapelessPolygonsScanned;
+
 // The number of selected polygons that leaveOutShapelessPolygons took out
 // of the run; 0 between runs.
 extern int leftOutPolygonCount;

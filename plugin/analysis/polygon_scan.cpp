@@ -16,6 +16,7 @@ namespace edgewright {
 LargeVector<PolygonRecord> selectedPolygons;
 std::vector<Vector3> selectedPointPositions;
 int leftOutPolygonCount = 0;
+int shapelessPolygonsScanned = 0;
 
 const std::string *heldSurfaceName(const char *name) {
   // Deque entries never move; polygons mostly repeat the name before.
@@ -78,6 +79,7 @@ EDError recordPolygon(void *, const EDPolygonInfo *info) {
 
   while (removeRepeatedSegment(&record) != 0) {
   }
+  if (!hasShape(record)) ++shapelessPolygonsScanned;
   selectedPolygons.push_back(std::move(record));
   return 0;
 }
@@ -129,6 +131,7 @@ int leaveOutShapelessPolygons() {
                                         [](const PolygonRecord &p) { return !hasShape(p); }),
                          selectedPolygons.end());
   leftOutPolygonCount = static_cast<int>(before - selectedPolygons.size());
+  shapelessPolygonsScanned = 0;
   return leftOutPolygonCount;
 }
 

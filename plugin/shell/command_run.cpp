@@ -112,7 +112,7 @@ int runCommand(GlobalFunc global, LWModCommand *command) {
     }
     collectSceneSurfaces();
     scanSelectedPolygons();
-    leaveOutShapelessPolygons();
+    if (shapelessPolygonsScanned != 0) leaveOutShapelessPolygons();
   }
 
   bool bevel = false;

@@ -402,7 +402,8 @@ inline const std::vector<MeshCase> kMeshCases = {
              {join(plate(2).points, {Vector3(1, 1, 1)}),
               join(plate(2).polygons, {{{4, 9}, "Default", true}})})
         .leavesOut(1)
-        .counts(19, 13),
+        .counts(19, 13)
+        .viaTheCommand(),
     //  3---2 7---6
     //  | * | | * |   two quads on points of their own that meet along 1-2 and
     //  0---1 4---5   4-7: one group, whose seam copies go
