@@ -89,8 +89,12 @@ extern std::vector<Vector3> selectedPointPositions;
 
 // Fills selectedPolygons from the selected polygons of the primary layer of
 // the current mesh edit, in the host's order; a polygon without points, or on
-// a point the host does not know, adds nothing. Returns 0.
-int scanSelectedPolygons();
+// a point the host does not know, adds nothing. Returns 0. With
+// indexForGroup the start ids of the selection index are built on a helper
+// thread as the scan goes (see startIndexingScan): a run expected to take
+// the group path passes true, one expected to take the solo path, which
+// has no use for them, false.
+int scanSelectedPolygons(bool indexForGroup = true);
 
 // The number of polygons without a shape (see leaveOutShapelessPolygons)
 // that scanSelectedPolygons added since the run began or since

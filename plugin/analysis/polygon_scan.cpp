@@ -8,6 +8,7 @@
 
 #include "analysis/polygon_records.h"
 #include "analysis/position_keys.h"
+#include "analysis/selection_index.h"
 #include "analysis/vector_math.h"
 #include "host_link/host_access.h"
 
@@ -80,7 +81,12 @@ EDError recordPolygon(void *, const EDPolygonInfo *info) {
   while (removeRepeatedSegment(&record) != 0) {
   }
   if (!hasShape(record)) ++shapelessPolygonsScanned;
+  // The helper that indexes the scan reads the records in place: the list
+  // may not move under it.
+  const bool indexed = scanIsIndexed();
+  if (indexed && !scanIndexingHasRoomFor(selectedPolygons.size() + 1)) forgetScannedStartIds();
   selectedPolygons.push_back(std::move(record));
+  if (indexed) noteScannedPolygons(selectedPolygons.size());
   return 0;
 }
 
@@ -103,7 +109,7 @@ EDError recordPoint(void *, const EDPointInfo *info) {
 
 }  // namespace
 
-int scanSelectedPolygons() {
+int scanSelectedPolygons(bool indexForGroup) {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the polygon scan needs an open mesh edit");
   if (edit == nullptr) return 0;
@@ -118,7 +124,12 @@ int scanSelectedPolygons() {
     // Three sides a polygon, which every polygon with a shape has, so that
     // a mesh of triangles makes no memory present that it will not use.
     expectRecordPoolUse(trusted * 3 * sizeof(EdgeRecord));
+    if (indexForGroup) startIndexingScan(trusted);
   }
+  // The helper stops on every way out, before the records can go.
+  struct EndIndexing {
+    ~EndIndexing() { endIndexingScan(); }
+  } endIndexing;
   edit->polyScan(edit->state, recordPolygon, currentEditCell, OPLYR_PRIMARY);
   return 0;
 }
@@ -132,6 +143,8 @@ int leaveOutShapelessPolygons() {
                          selectedPolygons.end());
   leftOutPolygonCount = static_cast<int>(before - selectedPolygons.size());
   shapelessPolygonsScanned = 0;
+  // The ids of the scan count the polygons taken out.
+  if (leftOutPolygonCount != 0) forgetScannedStartIds();
   return leftOutPolygonCount;
 }
 

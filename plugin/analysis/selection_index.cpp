@@ -2,7 +2,11 @@
 #include "analysis/selection_index.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "analysis/outline.h"
 #include "analysis/parallel_ranges.h"
@@ -100,59 +104,208 @@ int32_t sidesBetween(int32_t a, int32_t b) {
   return count;
 }
 
-void buildSelectionIndex() {
-  SelectionIndex &index = selectionIndex;
-  clearSelectionIndex();
-  size_t sides = 0;
-  for (const PolygonRecord &polygon : selectedPolygons) sides += polygon.edges.size();
-  index.firstEdge.reserve(selectedPolygons.size() + 1);
-  index.polygonOf.reserve(sides);
-  index.startId.reserve(sides);
-  index.endId.reserve(sides);
-  // Most positions are shared by several sides (four in a grid of quads);
-  // the table grows where they are not.
-  index.positions.reserve(sides / 4 + 16);
-  // Vertices of one host point share its position: the id found for a
-  // point is taken again (after an exact comparison) without hashing, and a
-  // side's end, which is the next side's start, takes that side's id.
-  LargeVector<int32_t> idOfPoint;
-  // A table by ID while the IDs are about as many as the sides, as a host's
-  // dense IDs are; larger IDs are hashed by position like the rest.
-  const LWPntID tableLimit =
-      static_cast<LWPntID>(std::min<size_t>(kDensePointIds, 4 * sides + 1024));
-  auto idOf = [&](const Vector3 &position, LWPntID point) {
-    if (point != 0 && point < idOfPoint.size()) {
-      const int32_t known = idOfPoint[point];
-      if (known >= 0 && samePosition(index.positions.keyOf(known), position)) return known;
-    }
-    const int32_t id = index.positions.add(position);
-    if (point != 0 && point < tableLimit) {
-      if (point >= idOfPoint.size()) idOfPoint.resize(std::max<size_t>(point + 1, 2 * idOfPoint.size()), -1);
-      idOfPoint[point] = id;
-    }
-    return id;
-  };
-  // The positions a few polygons ahead that will be hashed (their point
-  // has no id yet) have their slots brought in while this one is done.
-  constexpr size_t kAhead = 6;
-  auto prefetchPolygon = [&](size_t k) {
-    if (k >= selectedPolygons.size()) return;
-    for (const EdgeRecord &edge : selectedPolygons[k].edges) {
-      const LWPntID point = edge.sourcePoint;
-      if (point != 0 && point < idOfPoint.size() && idOfPoint[point] >= 0) continue;
-      index.positions.prefetch(edge.start.position);
-    }
-  };
-  for (size_t i = 0; i < selectedPolygons.size(); ++i) {
-    prefetchPolygon(i + kAhead);
-    index.firstEdge.push_back(static_cast<int32_t>(index.polygonOf.size()));
-    for (const EdgeRecord &edge : selectedPolygons[i].edges) {
-      index.polygonOf.push_back(static_cast<int32_t>(i));
-      index.startId.push_back(idOf(edge.start.position, edge.sourcePoint));
+namespace {
+
+// Gives sides their polygon and start id, and polygons their first side,
+// appended to an index polygon by polygon in list order.
+class StartIds {
+ public:
+  StartIds(SelectionIndex *index, size_t sides) : index_(index) {
+    index_->polygonOf.reserve(sides);
+    index_->startId.reserve(sides);
+    // Most positions are shared by several sides (four in a grid of quads);
+    // the table grows where they are not.
+    index_->positions.reserve(sides / 4 + 16);
+    // A table by ID while the IDs are about as many as the sides, as a
+    // host's dense IDs are; larger IDs are hashed by position like the rest.
+    tableLimit_ = static_cast<LWPntID>(std::min<size_t>(kDensePointIds, 4 * sides + 1024));
+  }
+
+  // Polygons [first, last) of polygons; those up to `known` may be looked
+  // ahead at.
+  void add(const PolygonRecord *polygons, size_t first, size_t last, size_t known) {
+    for (size_t i = first; i < last; ++i) {
+      if (i + kAhead < known) prefetchPolygon(polygons[i + kAhead]);
+      index_->firstEdge.push_back(static_cast<int32_t>(index_->polygonOf.size()));
+      for (const EdgeRecord &edge : polygons[i].edges) {
+        index_->polygonOf.push_back(static_cast<int32_t>(i));
+        index_->startId.push_back(idOf(edge.start.position, edge.sourcePoint));
+      }
     }
   }
-  index.firstEdge.push_back(static_cast<int32_t>(index.polygonOf.size()));
+
+  // The closing entry of firstEdge: the side count.
+  void finish() { index_->firstEdge.push_back(static_cast<int32_t>(index_->polygonOf.size())); }
+
+ private:
+  // The positions a few polygons ahead that will be hashed (their point has
+  // no id yet) have their slots brought in while this one is done.
+  static constexpr size_t kAhead = 6;
+
+  // Vertices of one host point share its position: the id found for a
+  // point is taken again (after an exact comparison) without hashing.
+  int32_t idOf(const Vector3 &position, LWPntID point) {
+    if (point != 0 && point < idOfPoint_.size()) {
+      const int32_t known = idOfPoint_[point];
+      if (known >= 0 && samePosition(index_->positions.keyOf(known), position)) return known;
+    }
+    const int32_t id = index_->positions.add(position);
+    if (point != 0 && point < tableLimit_) {
+      if (point >= idOfPoint_.size())
+        idOfPoint_.resize(std::max<size_t>(point + 1, 2 * idOfPoint_.size()), -1);
+      idOfPoint_[point] = id;
+    }
+    return id;
+  }
+
+  void prefetchPolygon(const PolygonRecord &polygon) const {
+    for (const EdgeRecord &edge : polygon.edges) {
+      const LWPntID point = edge.sourcePoint;
+      if (point != 0 && point < idOfPoint_.size() && idOfPoint_[point] >= 0) continue;
+      index_->positions.prefetch(edge.start.position);
+    }
+  }
+
+  SelectionIndex *index_;
+  LargeVector<int32_t> idOfPoint_;
+  LWPntID tableLimit_ = 0;
+};
+
+// Below this many polygons a scan is not indexed while it runs.
+constexpr size_t kIndexedScanMinimum = 16384;
+
+// The start ids of a scan, built on a helper thread as the scan goes:
+// polygons are taken in batches once the scan has published them, from
+// the records' fixed place (the list does not grow past the room taken
+// beforehand while the helper runs).
+struct ScanIndexing {
+  std::thread helper;
+  std::atomic<size_t> published{0};
+  std::atomic<bool> scanEnded{false};
+  std::atomic<bool> abandoned{false};
+  const PolygonRecord *records = nullptr;
+  size_t room = 0;
+  // Whether `part` holds the start ids of every polygon the scan published
+  // (`polygons` of them), ready for buildSelectionIndex.
+  bool ready = false;
+  bool failed = false;
+  size_t polygons = 0;
+  SelectionIndex part;
+};
+ScanIndexing scanIndexing;
+
+void indexWhileScanning(size_t expected) {
+  ScanIndexing &scan = scanIndexing;
+  try {
+    StartIds ids(&scan.part, 4 * expected);
+    size_t done = 0;
+    constexpr size_t kBatch = 4096;
+    for (;;) {
+      if (scan.abandoned.load(std::memory_order_acquire)) return;
+      const bool ended = scan.scanEnded.load(std::memory_order_acquire);
+      const size_t known = scan.published.load(std::memory_order_acquire);
+      if (known - done >= kBatch || (ended && known > done)) {
+        ids.add(scan.records, done, known, known);
+        done = known;
+        continue;
+      }
+      if (ended) break;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ids.finish();
+    scan.polygons = done;
+  } catch (...) {
+    // Without memory for the index it is built after the scan as ever.
+    scan.failed = true;
+  }
+}
+
+// The scanned start ids, moved into selectionIndex when they are those of
+// selectedPolygons as they are now; whether they were.
+bool takeScannedStartIds() {
+  ScanIndexing &scan = scanIndexing;
+  bool usable = scan.ready && scan.polygons == selectedPolygons.size() &&
+                scan.part.firstEdge.size() == selectedPolygons.size() + 1;
+  for (size_t i = 0; usable && i < selectedPolygons.size(); ++i)
+    usable = scan.part.firstEdge[i + 1] - scan.part.firstEdge[i] ==
+             static_cast<int32_t>(selectedPolygons[i].edges.size());
+  SelectionIndex &index = selectionIndex;
+  if (usable) {
+    index.positions = std::move(scan.part.positions);
+    index.firstEdge.swap(scan.part.firstEdge);
+    index.polygonOf.swap(scan.part.polygonOf);
+    index.startId.swap(scan.part.startId);
+  }
+  forgetScannedStartIds();
+  return usable;
+}
+
+}  // namespace
+
+void startIndexingScan(size_t polygonsExpected) {
+  ScanIndexing &scan = scanIndexing;
+  forgetScannedStartIds();
+  if ((polygonsExpected < kIndexedScanMinimum && forcedRangeCount <= 0) || usableCores() < 2)
+    return;
+  if (selectedPolygons.capacity() - selectedPolygons.size() < polygonsExpected) return;
+  if (!selectedPolygons.empty()) return;  // the ids start from the list's first polygon
+  scan.records = selectedPolygons.data();
+  scan.room = selectedPolygons.capacity();
+  scan.published.store(0, std::memory_order_relaxed);
+  scan.scanEnded.store(false, std::memory_order_relaxed);
+  scan.abandoned.store(false, std::memory_order_relaxed);
+  scan.failed = false;
+  try {
+    scan.helper = std::thread(indexWhileScanning, polygonsExpected);
+  } catch (const std::system_error &) {
+    // Without a helper the index is built after the scan.
+  }
+}
+
+bool scanIsIndexed() { return scanIndexing.helper.joinable(); }
+
+bool scanIndexingHasRoomFor(size_t polygons) { return polygons <= scanIndexing.room; }
+
+void noteScannedPolygons(size_t count) {
+  scanIndexing.published.store(count, std::memory_order_release);
+}
+
+void endIndexingScan() {
+  ScanIndexing &scan = scanIndexing;
+  if (!scan.helper.joinable()) return;
+  scan.scanEnded.store(true, std::memory_order_release);
+  scan.helper.join();
+  scan.ready = !scan.failed;
+}
+
+void forgetScannedStartIds() {
+  ScanIndexing &scan = scanIndexing;
+  if (scan.helper.joinable()) {
+    scan.abandoned.store(true, std::memory_order_release);
+    scan.helper.join();
+  }
+  scan.ready = false;
+  scan.polygons = 0;
+  scan.records = nullptr;
+  scan.room = 0;
+  scan.part.positions.clear();
+  for (LargeVector<int32_t> *list : {&scan.part.firstEdge, &scan.part.polygonOf, &scan.part.startId})
+    LargeVector<int32_t>().swap(*list);
+}
+
+void buildSelectionIndex() {
+  SelectionIndex &index = selectionIndex;
+  clearSelectionIndex(false);
+  if (!takeScannedStartIds()) {
+    size_t sides = 0;
+    for (const PolygonRecord &polygon : selectedPolygons) sides += polygon.edges.size();
+    index.firstEdge.reserve(selectedPolygons.size() + 1);
+    StartIds ids(&index, sides);
+    ids.add(selectedPolygons.data(), 0, selectedPolygons.size(), selectedPolygons.size());
+    ids.finish();
+  }
   // A side ends where the next side of its polygon starts.
+  index.endId.reserve(index.startId.size());
   for (size_t i = 0; i < selectedPolygons.size(); ++i) {
     const int32_t first = index.firstEdge[i], count = index.firstEdge[i + 1] - first;
     for (int32_t j = 0; j < count; ++j)
@@ -194,7 +347,8 @@ void indexOutlineCorners() {
   }
 }
 
-void clearSelectionIndex() {
+void clearSelectionIndex(bool scannedIdsToo) {
+  if (scannedIdsToo) forgetScannedStartIds();
   SelectionIndex &index = selectionIndex;
   index.positions.clear();
   for (LargeVector<int32_t> *list :

@@ -70,8 +70,29 @@ void buildSelectionIndex();
 // side counts: the lists are complete, and their positions fixed, once the
 // analysis has built it.
 void ensureSelectionIndex();
-// Releases it; the command run does so with the run's lists.
-void clearSelectionIndex();
+// Releases it, and the start ids of a scan unless told otherwise; the
+// command run does so with the run's lists.
+void clearSelectionIndex(bool scannedIdsToo = true);
+
+// The first part of the index (each side's polygon and start id, each
+// polygon's first side, the position ids) built on a helper thread while
+// the scan records a large selection, since that part reads each polygon
+// alone, in list order: startIndexingScan before the scan's first polygon,
+// with the room selectedPolygons has taken for the polygons expected (it
+// starts nothing for a small or an unreserved list, or on one core);
+// noteScannedPolygons after each one; endIndexingScan when the scan is
+// done, on every way out. While the helper runs the list must not grow
+// past its room (scanIndexingHasRoomFor) nor change what it published:
+// forgetScannedStartIds stops it first. buildSelectionIndex takes the part
+// when it belongs to selectedPolygons as they are (the same polygons with
+// the same side counts, none taken out since: leaving polygons out forgets
+// it), and builds it as ever otherwise.
+void startIndexingScan(size_t polygonsExpected);
+bool scanIsIndexed();
+bool scanIndexingHasRoomFor(size_t polygons);
+void noteScannedPolygons(size_t count);
+void endIndexingScan();
+void forgetScannedStartIds();
 // Fills cornerOf from outlineCorners.
 void indexOutlineCorners();
 

@@ -111,7 +111,9 @@ int runCommand(GlobalFunc global, LWModCommand *command) {
       return 0;
     }
     collectSceneSurfaces();
-    scanSelectedPolygons();
+    // The form the settings hold now; the panel may still change it, which
+    // changes what the run costs, never what it gives.
+    scanSelectedPolygons(bevelSettings.soloBevel == 0);
     if (shapelessPolygonsScanned != 0) leaveOutShapelessPolygons();
   }
 
