@@ -39,21 +39,19 @@ bool loadIntoObject(const ObjMesh &mesh, const std::vector<char> &pointsSelected
     if (pointsSelected[i]) object->setPointSelected(static_cast<LWPntID>(i + 1), true);
 
   // Point i + 1 is vertex i.
-  std::vector<LWPntID> facePoints;
-  for (size_t i = 0; i < mesh.faces.size(); ++i) {
-    const ObjFace &face = mesh.faces[i];
-    facePoints.clear();
-    for (int vertex : mesh.vertices(face)) facePoints.push_back(static_cast<LWPntID>(vertex + 1));
-    const LWPolID id = object->addPolygon(facePoints.data(), static_cast<int>(facePoints.size()),
-                                          surfaceIndices[static_cast<size_t>(face.surface)],
-                                          LWPOLTYPE_FACE, layer);
-    if (id == 0) {
-      *error = "the host refused face " + std::to_string(i + 1);
-      return false;
-    }
-    assert(id == i + 1);
-    if (polygonsSelected[i]) object->setPolygonSelected(id, true);
+  const size_t added = object->addPolygons(
+      mesh.faces.size(), 1, LWPOLTYPE_FACE, layer, [&](size_t i) {
+        const ObjFace &face = mesh.faces[i];
+        return ewhost::MeshObject::BatchPolygon{
+            mesh.cornerVertices.data() + face.firstCorner, face.cornerCount,
+            surfaceIndices[static_cast<size_t>(face.surface)]};
+      });
+  if (added < mesh.faces.size()) {
+    *error = "the host refused face " + std::to_string(added + 1);
+    return false;
   }
+  for (size_t i = 0; i < mesh.faces.size(); ++i)
+    if (polygonsSelected[i]) object->setPolygonSelected(static_cast<LWPolID>(i + 1), true);
   return true;
 }
 

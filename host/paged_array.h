@@ -124,6 +124,19 @@ class PagedArray {
     }
   }
 
+  // Appends count elements left uninitialised, for the caller to write in
+  // place (several threads may write different elements at once).
+  void appendUninitialised(size_t count) {
+    const size_t needed = (size_ + count + kPageSize - 1) >> kPageBits;
+    while (pages_.size() < needed) pages_.push_back(allocatePage<T>(kPageSize));
+    size_ += count;
+  }
+  // Drops the elements from `size` on (size <= size()); their pages stay.
+  void truncate(size_t size) {
+    assert(size <= size_);
+    size_ = size;
+  }
+
   // Allocates the pages for `total` elements in all at once, so that adding
   // up to that many allocates nothing more.
   void reserve(size_t total) {
