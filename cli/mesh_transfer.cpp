@@ -17,9 +17,10 @@ bool meshIsUsable(const ObjMesh &mesh, std::string *error) {
   return false;
 }
 
-bool loadIntoObject(const ObjMesh &mesh, const std::vector<char> &pointsSelected,
+bool loadIntoObject(ObjMesh *input, const std::vector<char> &pointsSelected,
                     const std::vector<char> &polygonsSelected, ewhost::MeshObject *object,
                     std::string *error) {
+  const ObjMesh &mesh = *input;
   assert(object->lastPointId() == 0 && object->lastPolygonId() == 0);
   assert(pointsSelected.size() == mesh.positions.size());
   assert(polygonsSelected.size() == mesh.faces.size());
@@ -30,12 +31,14 @@ bool loadIntoObject(const ObjMesh &mesh, const std::vector<char> &pointsSelected
   for (const std::string &name : mesh.surfaceNames)
     surfaceIndices.push_back(object->addSurface(name));
 
-  object->reserveMore(mesh.positions.size(), mesh.faces.size(), mesh.cornerVertices.size());
+  // The positions move into the object as they are; room is made for the rest.
   const int layer = object->primaryLayer();
-  const LWPntID firstPoint = object->addPoints(mesh.positions.data(), mesh.positions.size(), layer);
-  assert(mesh.positions.empty() || firstPoint == 1);
+  const size_t pointCount = mesh.positions.size();
+  const LWPntID firstPoint = object->addPoints(std::move(input->positions), layer);
+  assert(pointCount == 0 || firstPoint == 1);
   (void)firstPoint;
-  for (size_t i = 0; i < mesh.positions.size(); ++i)
+  object->reserveMore(0, mesh.faces.size(), mesh.cornerVertices.size());
+  for (size_t i = 0; i < pointCount; ++i)
     if (pointsSelected[i]) object->setPointSelected(static_cast<LWPntID>(i + 1), true);
 
   // Point i + 1 is vertex i.

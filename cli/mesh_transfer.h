@@ -21,15 +21,16 @@ bool meshIsUsable(const ObjMesh &mesh, std::string *error);
 // Fills an object that has never held a point or polygon with the mesh: its
 // surfaces in table order, then the vertices as points and the faces as
 // polygons, both in file order on the primary layer, selected where the flags
-// (one per vertex, one per face) say so. Face i becomes polygon i + 1.
-// Returns false with *error when the mesh is not usable (see meshIsUsable)
-// or the object refuses a face.
-bool loadIntoObject(const ObjMesh &mesh, const std::vector<char> &pointsSelected,
+// (one per vertex, one per face) say so. Face i becomes polygon i + 1. The
+// positions move into the object, leaving the mesh without them. Returns
+// false with *error when the mesh is not usable (see meshIsUsable) or the
+// object refuses a face.
+bool loadIntoObject(ObjMesh *mesh, const std::vector<char> &pointsSelected,
                     const std::vector<char> &polygonsSelected, ewhost::MeshObject *object,
                     std::string *error);
 
-// Frees what loadIntoObject put into the object (the positions and the
-// faces' vertices) and keeps what the object cannot hold (material
+// Frees what loadIntoObject put into the object (the faces' vertices; the
+// positions moved there) and keeps what the object cannot hold (material
 // libraries, texture coordinates, normals, groups and objects) for writing.
 void keepWhatTheObjectLacks(ObjMesh *input);
 

@@ -131,7 +131,7 @@ int readInput(const CommandLine &commandLine, const char *name, ewhost::Host *ho
   if (commandLine.hostBuildGiven) host->setBuildNumber(commandLine.hostBuild);
   const std::string objectName = hostObjectName(commandLine, input);
   if (!objectName.empty()) host->object().setName(objectName);
-  if (!loadIntoObject(input, pointsSelected, polygonsSelected, &host->object(), &error))
+  if (!loadIntoObject(&input, pointsSelected, polygonsSelected, &host->object(), &error))
     return fail(name, kExitInput, commandLine.inputPath + ": " + error);
   keepWhatTheObjectLacks(&input);  // the host holds the mesh now
   *kept = std::move(input);

@@ -58,6 +58,20 @@ LWPntID MeshObject::addPoints(const Position *positions, size_t count, int layer
   return static_cast<LWPntID>(pointWords_.size() - count + 1);
 }
 
+LWPntID MeshObject::addPoints(std::vector<Position> &&positions, int layerNumber) {
+  const size_t count = positions.size();
+  if (count == 0) return 0;
+  assert(pointWords_.size() + count < kFirstProvisionalId);
+  assert(pointLimit_ == pointWords_.size() && "no staged points");
+  layer(layerNumber).points += count;
+  pointWords_.append(count, pointWord(layerNumber, kLive));
+  positions_.append(std::move(positions));
+  if (usesCounted_) pointUses_.append(count, 0);
+  pointLimit_ = static_cast<uint32_t>(pointWords_.size());
+  livePoints_ += count;
+  return static_cast<LWPntID>(pointWords_.size() - count + 1);
+}
+
 LWPolID MeshObject::addPolygon(const std::vector<LWPntID> &points, const std::string &surface,
                                LWID type) {
   return addPolygon(points, surface, type, primaryLayer_);

@@ -100,6 +100,9 @@ class MeshObject {
   // Adds count unselected points; returns the ID of the first (the others
   // follow it), or 0 when count is 0.
   LWPntID addPoints(const Position *positions, size_t count, int layer);
+  // The same, taking the vector's storage over when the object has never
+  // held a point (one step a page, no copy); leaves it empty.
+  LWPntID addPoints(std::vector<Position> &&positions, int layer);
 
   // Adds an unselected polygon on the given points (at least one, each a live
   // point of the polygon's layer) and the given surface (added when missing).

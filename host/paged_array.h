@@ -22,10 +22,14 @@ constexpr size_t kPageBytes = size_t{2} << 20;
 
 // Pages come straight from the system, their memory mapped in at once: one
 // call instead of a fault for every 4 KiB a page fills.
+// A page of no bytes is one the array does not own (it is part of a vector
+// the array took over), so it is not given back.
 class PageFree {
  public:
   explicit PageFree(size_t bytes = 0) : bytes_(bytes) {}
-  void operator()(void *page) const { munmap(page, bytes_); }
+  void operator()(void *page) const {
+    if (bytes_ != 0) munmap(page, bytes_);
+  }
 
  private:
   size_t bytes_;
@@ -124,6 +128,26 @@ class PagedArray {
     }
   }
 
+  // Takes over the elements of a vector when the array is empty, without
+  // copying them: its storage becomes the array's pages, all but a last one
+  // that is not full, which is copied to a page of its own so that it can
+  // grow. A non-empty array copies them. Leaves the vector empty.
+  void append(std::vector<T> &&items) {
+    if (size_ != 0) {
+      append(items.data(), items.size());
+      std::vector<T>().swap(items);
+      return;
+    }
+    pages_.clear();
+    adopted_ = std::move(items);
+    items.clear();
+    const size_t full = adopted_.size() >> kPageBits;
+    for (size_t page = 0; page < full; ++page)
+      pages_.emplace_back(adopted_.data() + (page << kPageBits), PageFree(0));
+    size_ = full << kPageBits;
+    append(adopted_.data() + size_, adopted_.size() - size_);
+  }
+
   // Appends count elements left uninitialised, for the caller to write in
   // place (several threads may write different elements at once).
   void appendUninitialised(size_t count) {
@@ -181,11 +205,13 @@ class PagedArray {
   // Empties the array and gives its memory back.
   void clear() {
     std::vector<std::unique_ptr<T[], PageFree>>().swap(pages_);
+    std::vector<T>().swap(adopted_);
     size_ = 0;
   }
 
  private:
   std::vector<std::unique_ptr<T[], PageFree>> pages_;
+  std::vector<T> adopted_;  // the storage of the first pages when taken over
   size_t size_ = 0;
 };
 

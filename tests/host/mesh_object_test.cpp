@@ -156,6 +156,36 @@ TEST(MeshObjectTest, AddPolygonRefusesBadPoints) {
   EXPECT_NE(object.addPolygon({p}, "One point"), 0u);
 }
 
+// Points added from a vector that the object takes over read back as they
+// went in, whether the vector ends on a page boundary or inside a page, and
+// the object grows from there; an object that holds points copies instead.
+TEST(MeshObjectTest, PointsTakenOverFromAVectorReadBack) {
+  constexpr size_t kPage = size_t{1} << 17;  // positions a page holds
+  for (size_t count : {size_t{0}, size_t{5}, kPage, 2 * kPage + 7}) {
+    const auto make = [](size_t n, double z) {
+      std::vector<Position> positions(n);
+      for (size_t i = 0; i < n; ++i) positions[i] = {double(i), -double(i), z};
+      return positions;
+    };
+    MeshObject object;
+    std::vector<Position> given = make(count, 1);
+    EXPECT_EQ(object.addPoints(std::move(given), 1), count == 0 ? 0u : 1u) << count;
+    EXPECT_TRUE(given.empty()) << count;
+    const LWPntID next = object.addPoint({9, 9, 9});
+    std::vector<Position> more = make(kPage + 3, 2);
+    EXPECT_EQ(object.addPoints(std::move(more), 2), next + 1) << count;
+    EXPECT_EQ(object.pointCount(), count + kPage + 4) << count;
+    EXPECT_EQ(object.pointCount(2), kPage + 3) << count;
+    const std::vector<Position> first = make(count, 1), second = make(kPage + 3, 2);
+    for (size_t i = 0; i < count; ++i)
+      ASSERT_EQ(object.pointPosition(static_cast<LWPntID>(i + 1)), first[i]) << count << " " << i;
+    EXPECT_EQ(object.pointPosition(next), (Position{9, 9, 9})) << count;
+    for (size_t i = 0; i < second.size(); ++i)
+      ASSERT_EQ(object.pointPosition(static_cast<LWPntID>(next + 1 + i)), second[i])
+          << count << " " << i;
+  }
+}
+
 // A batch of polygons, filled on several threads, is what adding them one by
 // one makes: IDs, points (in slots and in the pool), surfaces (in slots and
 // beyond), types, layers, counts and what later calls see.
