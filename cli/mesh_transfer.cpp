@@ -76,20 +76,23 @@ ObjectSource::ObjectSource(const ewhost::MeshObject &object, const ObjMesh *inpu
   for (size_t i = 0; i < input_.objectNames.size(); ++i)
     if (input_.objectNames[i] == input_.objectName) leadingObject_ = static_cast<int>(i);
 
-  pointOfVertex_.reserve(object.pointCount());
-  vertexOfPoint_.assign(static_cast<size_t>(object.lastPointId()) + 1, -1);
-  object.forEachPoint([&](const ewhost::MeshPoint &point) {
-    vertexOfPoint_[point.id] = static_cast<int>(pointOfVertex_.size());
-    pointOfVertex_.push_back(point.id);
-  });
+  // An object that lost no point has its points in one run, found without a scan.
+  points_.reserve(object.pointCount());
+  if (object.pointCount() == object.lastPointId()) {
+    points_.appendRun(1, object.pointCount());
+  } else {
+    object.forEachPoint([&](const ewhost::MeshPoint &point) { points_.push_back(point.id); });
+  }
+  points_.finish(object.lastPointId());
 
   size_t newPolygons = 0;
-  polygonOfFace_.reserve(object.polygonCount());
+  polygons_.reserve(object.polygonCount());
   object.forEachPolygon([&](const ewhost::MeshPolygon &polygon) {
-    if (polygon.selected) selectedFaces_.push_back(polygonOfFace_.size());
+    if (polygon.selected) selectedFaces_.push_back(polygons_.size());
     if (polygon.id > input_.faces.size()) ++newPolygons;
-    polygonOfFace_.push_back(polygon.id);
+    polygons_.push_back(polygon.id);
   });
+  polygons_.finish(object.lastPolygonId());
   const bool withTexcoords = !input_.cornerTexcoords.empty();
   const bool withNormals = !input_.cornerNormals.empty();
   const bool withGroups = input_.groupSets.size() > 1;
@@ -111,7 +114,7 @@ const std::vector<std::string> &ObjectSource::materialLibraries() const {
 }
 
 const ObjPosition &ObjectSource::vertex(size_t i) const {
-  return object_.pointPosition(pointOfVertex_[i]);
+  return object_.pointPosition(points_[i]);
 }
 
 const std::vector<ObjTexcoord> &ObjectSource::texcoords() const { return input_.texcoords; }
@@ -119,7 +122,7 @@ const std::vector<ObjTexcoord> &ObjectSource::texcoords() const { return input_.
 const std::vector<ObjPosition> &ObjectSource::normals() const { return input_.normals; }
 
 ObjFaceNames ObjectSource::faceNames(size_t i) const {
-  const LWPolID id = polygonOfFace_[i];
+  const LWPolID id = polygons_[i];
   ObjFaceNames names;
   names.surface = &object_.surfaceName(object_.polygonSurface(id));
   names.object = objectName_.empty() ? nullptr : &objectName_;
@@ -134,12 +137,13 @@ ObjFaceNames ObjectSource::faceNames(size_t i) const {
 }
 
 ObjFaceView ObjectSource::face(size_t i, std::vector<int> *scratch) const {
-  const LWPolID id = polygonOfFace_[i];
+  const LWPolID id = polygons_[i];
   const ewhost::PointIdSpan points = object_.polygonPoints(id);
   scratch->clear();
   for (LWPntID point : points) {
-    assert(vertexOfPoint_[point] >= 0 && "a live polygon uses live points");
-    scratch->push_back(vertexOfPoint_[point]);
+    const int vertex = points_.placeOf(point);
+    assert(vertex >= 0 && "a live polygon uses live points");
+    scratch->push_back(vertex);
   }
   ObjFaceView view;
   view.vertices = ObjIndexSpan{scratch->data(), static_cast<int>(scratch->size())};

@@ -8,6 +8,7 @@
 #include "mesh_object.h"
 #include "obj_mesh.h"
 #include "obj_writer.h"
+#include "ordered_ids.h"
 
 // The name of the host's object for an input: the one the command line
 // gives (or none), else the input's leading object (its `o` line), else the
@@ -53,11 +54,11 @@ class ObjectSource : public ObjSource {
 
   const std::vector<std::string> &materialLibraries() const override;
   const std::string &objectName() const override { return objectName_; }
-  size_t vertexCount() const override { return pointOfVertex_.size(); }
+  size_t vertexCount() const override { return points_.size(); }
   const ObjPosition &vertex(size_t i) const override;
   const std::vector<ObjTexcoord> &texcoords() const override;
   const std::vector<ObjPosition> &normals() const override;
-  size_t faceCount() const override { return polygonOfFace_.size(); }
+  size_t faceCount() const override { return polygons_.size(); }
   ObjFaceNames faceNames(size_t i) const override;
   ObjFaceView face(size_t i, std::vector<int> *scratch) const override;
 
@@ -66,9 +67,8 @@ class ObjectSource : public ObjSource {
   const ObjMesh &input_;
   std::string objectName_;
   int leadingObject_ = -1;  // the input's object that is the host's object
-  std::vector<LWPntID> pointOfVertex_;
-  std::vector<int> vertexOfPoint_;  // [point ID]
-  std::vector<LWPolID> polygonOfFace_;
+  OrderedIds points_;    // the point of each vertex
+  OrderedIds polygons_;  // the polygon of each face
   std::vector<size_t> selectedFaces_;
   std::vector<std::string> notes_;
 };
