@@ -463,6 +463,57 @@ TEST(ObjWriterTest, NumberTextIsWhatToCharsGives) {
   }
 }
 
+// Vertex lines hold the same text whether their numbers repeat (a grid's,
+// with 0 and -0) or not (random bits), on several threads and across a run
+// of numbers that do not repeat long enough for the writer to stop looking
+// repeats up and start again.
+TEST(ObjWriterTest, VertexTextIsTheSameWhetherNumbersRepeatOrNot) {
+  std::mt19937_64 random(11);
+  ObjMesh mesh;
+  const auto addGrid = [&](size_t rows) {
+    for (size_t row = 0; row < rows; ++row)
+      for (int column = 0; column < 100; ++column)
+        mesh.positions.push_back(
+            {column * 0.1 - 5, row % 2 == 0 ? -0.0 : 0.0, static_cast<double>(row) + 0.25});
+  };
+  addGrid(1000);
+  while (mesh.positions.size() < 250000) {
+    ObjPosition position;
+    for (double &coordinate : position) {
+      do {
+        const uint64_t bits = random();
+        std::memcpy(&coordinate, &bits, sizeof coordinate);
+      } while (!std::isfinite(coordinate));
+    }
+    mesh.positions.push_back(position);
+  }
+  addGrid(1000);
+
+  std::FILE *file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::string error;
+  ASSERT_TRUE(writeObjStream(file, mesh, &error)) << error;
+  std::fflush(file);
+  std::string text(static_cast<size_t>(std::ftell(file)), '\0');
+  std::rewind(file);
+  ASSERT_EQ(std::fread(text.data(), 1, text.size(), file), text.size());
+  std::fclose(file);
+  size_t at = 0;
+  for (size_t i = 0; i < mesh.positions.size(); ++i) {
+    std::string expected = "v";
+    for (double value : mesh.positions[i]) {
+      char number[objtext::kMaxNumberText];
+      expected += ' ';
+      expected.append(number, std::to_chars(number, number + sizeof number, value).ptr);
+    }
+    expected += '\n';
+    ASSERT_EQ(text.compare(at, expected.size(), expected), 0)
+        << "vertex " << i + 1 << ": " << text.substr(at, expected.size());
+    at += expected.size();
+  }
+  EXPECT_EQ(at, text.size());
+}
+
 // A face of the object in force needs no `o` line, also when that object is
 // the file's leading one; a face of no object after it needs one.
 TEST(ObjWriterTest, WritesAnObjectLineOnlyWhereTheObjectChanges) {
