@@ -121,8 +121,9 @@ const std::vector<ObjTexcoord> &ObjectSource::texcoords() const { return input_.
 
 const std::vector<ObjPosition> &ObjectSource::normals() const { return input_.normals; }
 
-ObjFaceNames ObjectSource::faceNames(size_t i) const {
-  const LWPolID id = polygons_[i];
+ObjFaceNames ObjectSource::faceNames(size_t i) const { return namesOf(polygons_[i]); }
+
+ObjFaceNames ObjectSource::namesOf(LWPolID id) const {
   ObjFaceNames names;
   names.surface = &object_.surfaceName(object_.polygonSurface(id));
   names.object = objectName_.empty() ? nullptr : &objectName_;
@@ -139,15 +140,15 @@ ObjFaceNames ObjectSource::faceNames(size_t i) const {
 ObjFaceView ObjectSource::face(size_t i, std::vector<int> *scratch) const {
   const LWPolID id = polygons_[i];
   const ewhost::PointIdSpan points = object_.polygonPoints(id);
-  scratch->clear();
-  for (LWPntID point : points) {
-    const int vertex = points_.placeOf(point);
-    assert(vertex >= 0 && "a live polygon uses live points");
-    scratch->push_back(vertex);
+  scratch->resize(static_cast<size_t>(points.size));
+  int *vertices = scratch->data();
+  for (int k = 0; k < points.size; ++k) {
+    vertices[k] = points_.placeOf(points.data[k]);
+    assert(vertices[k] >= 0 && "a live polygon uses live points");
   }
   ObjFaceView view;
-  view.vertices = ObjIndexSpan{scratch->data(), static_cast<int>(scratch->size())};
-  view.names = faceNames(i);
+  view.vertices = ObjIndexSpan{vertices, points.size};
+  view.names = namesOf(id);
   if (id <= input_.faces.size()) {
     const ObjFace &face = input_.faces[id - 1];
     assert(face.cornerCount == points.size);

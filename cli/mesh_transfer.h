@@ -63,6 +63,8 @@ class ObjectSource : public ObjSource {
   ObjFaceView face(size_t i, std::vector<int> *scratch) const override;
 
  private:
+  ObjFaceNames namesOf(LWPolID id) const;
+
   const ewhost::MeshObject &object_;
   const ObjMesh &input_;
   std::string objectName_;

@@ -55,6 +55,7 @@ class OrderedIds {
   // The ID at place i (i < size()).
   uint32_t operator[](size_t i) const {
     if (single_) return ids_[i];
+    if (runs_.size() == 1) return runs_.front().first + static_cast<uint32_t>(i);
     const auto run = std::upper_bound(runs_.begin(), runs_.end(), i,
                                       [](size_t at, const Run &r) { return at < r.start; }) -
                      1;
@@ -64,6 +65,8 @@ class OrderedIds {
   int placeOf(uint32_t id) const {
     if (single_) return id < places_.size() ? places_[id] : -1;
     if (runs_.empty() || id < runs_.front().first) return -1;
+    if (runs_.size() == 1)
+      return id - runs_.front().first < size_ ? static_cast<int>(id - runs_.front().first) : -1;
     const auto run = std::upper_bound(runs_.begin(), runs_.end(), id,
                                       [](uint32_t at, const Run &r) { return at < r.first; }) -
                      1;

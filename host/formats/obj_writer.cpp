@@ -377,12 +377,27 @@ bool writeFace(Sink &out, const ObjFaceView &face, size_t vertexCount, NamesInFo
   // " v/t/n" takes at most 36 characters.
   char *p = out.room(3 + 36 * static_cast<size_t>(vertices.size));
   *p++ = 'f';
-  for (int k = 0; k < vertices.size; ++k) {
-    assert(vertices[k] >= 0 && static_cast<size_t>(vertices[k]) < vertexCount);
+  // Read into locals once: the text written could alias anything.
+  const int *const vertexIndices = vertices.data;
+  const int corners = vertices.size;
+  const int *const texcoords = face.texcoords.size > 0 ? face.texcoords.data : nullptr;
+  const int *const normals = face.normals.size > 0 ? face.normals.data : nullptr;
+  if (texcoords == nullptr && normals == nullptr) {
+    for (int k = 0; k < corners; ++k) {
+      assert(vertexIndices[k] >= 0 && static_cast<size_t>(vertexIndices[k]) < vertexCount);
+      *p++ = ' ';
+      p = writeIndex(p, vertexIndices[k]);
+    }
+    *p++ = '\n';
+    out.commit(p);
+    return true;
+  }
+  for (int k = 0; k < corners; ++k) {
+    assert(vertexIndices[k] >= 0 && static_cast<size_t>(vertexIndices[k]) < vertexCount);
     *p++ = ' ';
-    p = writeIndex(p, vertices[k]);
-    const int texcoord = face.texcoords.size > 0 ? face.texcoords[k] : -1;
-    const int normal = face.normals.size > 0 ? face.normals[k] : -1;
+    p = writeIndex(p, vertexIndices[k]);
+    const int texcoord = texcoords != nullptr ? texcoords[k] : -1;
+    const int normal = normals != nullptr ? normals[k] : -1;
     if (texcoord >= 0 || normal >= 0) {
       *p++ = '/';
       if (texcoord >= 0) p = writeIndex(p, texcoord);

@@ -456,7 +456,15 @@ TEST(ObjWriterTest, NumberTextIsWhatToCharsGives) {
     ASSERT_EQ(std::string(written, writtenEnd), std::string(expected, expectedEnd))
         << "bits " << bitsOf(value);
   }
-  for (uint32_t index : {0u, 7u, 10u, 99u, 100u, 12345u, 2147483647u, 4294967295u}) {
+  std::vector<uint32_t> indices = {0u, 7u, 10u, 99u, 100u, 12345u, 2147483647u, 4294967295u,
+                                   10000001u, 100000005u, 1000010000u, 4000000009u};
+  // Either side of every power of ten, and random ones of every length.
+  for (uint64_t power = 10; power <= 1000000000; power *= 10)
+    for (uint64_t index : {power - 1, power, power + 1, power * 4 + 3})
+      if (index <= UINT32_MAX) indices.push_back(static_cast<uint32_t>(index));
+  for (int i = 0; i < 10000; ++i)
+    indices.push_back(static_cast<uint32_t>(random() >> (32 + random() % 32)));
+  for (uint32_t index : indices) {
     char written[12];
     char *end = objtext::writeDecimal(written, index);
     EXPECT_EQ(std::string(written, end), std::to_string(index));
