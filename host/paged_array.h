@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -35,20 +36,33 @@ class PageFree {
   size_t bytes_;
 };
 
-// A page of count elements. Without `populate` its memory is mapped in by
-// touching every 4 KiB of it here, which several threads can do at once (a
-// populating map call cannot).
+// The system's huge page: where a page of ours starts at a multiple of it,
+// the system can map it in 2 MiB at a time, which costs much less a byte
+// than 4 KiB at a time.
+constexpr size_t kHugePageBytes = size_t{2} << 20;
+
+// A page of count elements, its memory mapped in now. The page starts at a
+// huge page and is asked for in huge pages; where the system has none to
+// give, it maps small ones. Its memory is mapped in by touching every 4 KiB
+// of it here (a single fault where a huge page backs it), which several
+// threads can do at once for pages of their own.
 template <class T>
-std::unique_ptr<T[], PageFree> allocatePage(size_t count, bool populate = true) {
+std::unique_ptr<T[], PageFree> allocatePage(size_t count) {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>,
                 "pages hold plain data");
   const size_t bytes = count * sizeof(T);
-  void *page = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                    MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0), -1, 0);
-  if (page == MAP_FAILED) throw std::bad_alloc();
-  if (!populate)
-    for (size_t at = 0; at < bytes; at += 4096) static_cast<volatile char *>(page)[at] = 0;
-  return std::unique_ptr<T[], PageFree>(static_cast<T *>(page), PageFree(bytes));
+  // Mapped with a huge page more, and trimmed to start at a huge page.
+  char *mapped = static_cast<char *>(mmap(nullptr, bytes + kHugePageBytes, PROT_READ | PROT_WRITE,
+                                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const uintptr_t address = reinterpret_cast<uintptr_t>(mapped);
+  char *page = mapped + ((kHugePageBytes - address % kHugePageBytes) % kHugePageBytes);
+  if (page > mapped) munmap(mapped, static_cast<size_t>(page - mapped));
+  const size_t tail = static_cast<size_t>(mapped + bytes + kHugePageBytes - (page + bytes));
+  if (tail > 0) munmap(page + bytes, tail);
+  madvise(page, bytes, MADV_HUGEPAGE);
+  for (size_t at = 0; at < bytes; at += 4096) static_cast<volatile char *>(page)[at] = 0;
+  return std::unique_ptr<T[], PageFree>(reinterpret_cast<T *>(page), PageFree(bytes));
 }
 
 // Calls make(k) for k from 0 to count - 1, spread over a few threads: each
@@ -169,7 +183,7 @@ class PagedArray {
     if (needed <= first) return;
     pages_.resize(needed);
     makeInParallel(needed - first,
-                   [&](size_t k) { pages_[first + k] = allocatePage<T>(kPageSize, false); });
+                   [&](size_t k) { pages_[first + k] = allocatePage<T>(kPageSize); });
   }
 
   // Element i, or nullptr when its page was released.
@@ -249,7 +263,7 @@ class PagedPool {
     const size_t more = (count - free_ + kPageSize - 1) / kPageSize;
     const size_t first = pages_.size();
     pages_.resize(first + more);
-    makeInParallel(more, [&](size_t k) { pages_[first + k] = allocatePage<T>(kPageSize, false); });
+    makeInParallel(more, [&](size_t k) { pages_[first + k] = allocatePage<T>(kPageSize); });
     spares_ += more;
   }
 
