@@ -101,7 +101,8 @@ class MeshObject {
   // follow it), or 0 when count is 0.
   LWPntID addPoints(const Position *positions, size_t count, int layer);
   // The same, taking the vector's storage over when the object has never
-  // held a point (one step a page, no copy); leaves it empty.
+  // held a point (one step a page of positions, no copy; a vector smaller
+  // than a page is copied); leaves it empty.
   LWPntID addPoints(std::vector<Position> &&positions, int layer);
 
   // Adds an unselected polygon on the given points (at least one, each a live

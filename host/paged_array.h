@@ -21,10 +21,8 @@ namespace ewhost {
 // The size of a page in bytes (a page of very large elements holds at least one).
 constexpr size_t kPageBytes = size_t{2} << 20;
 
-// Pages come straight from the system, their memory mapped in at once: one
-// call instead of a fault for every 4 KiB a page fills.
-// A page of no bytes is one the array does not own (it is part of a vector
-// the array took over), so it is not given back.
+// Gives a page back to the system. A page of no bytes is one the array does
+// not own (it is part of a vector the array took over): it stays.
 class PageFree {
  public:
   explicit PageFree(size_t bytes = 0) : bytes_(bytes) {}
@@ -37,15 +35,15 @@ class PageFree {
 };
 
 // The system's huge page: where a page of ours starts at a multiple of it,
-// the system can map it in 2 MiB at a time, which costs much less a byte
-// than 4 KiB at a time.
+// the system can map its memory in with one fault for 2 MiB instead of one
+// for every 4 KiB.
 constexpr size_t kHugePageBytes = size_t{2} << 20;
 
-// A page of count elements, its memory mapped in now. The page starts at a
-// huge page and is asked for in huge pages; where the system has none to
-// give, it maps small ones. Its memory is mapped in by touching every 4 KiB
-// of it here (a single fault where a huge page backs it), which several
-// threads can do at once for pages of their own.
+// A page of count elements, straight from the system, its memory mapped in
+// now. The page starts at a huge page and is asked for in huge pages; where
+// the system has none to give, it maps small ones. Its memory is mapped in
+// by touching every 4 KiB of it here, which several threads can do at once
+// for pages of their own (a populating map call cannot).
 template <class T>
 std::unique_ptr<T[], PageFree> allocatePage(size_t count) {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>,
@@ -145,9 +143,10 @@ class PagedArray {
   // Takes over the elements of a vector when the array is empty, without
   // copying them: its storage becomes the array's pages, all but a last one
   // that is not full, which is copied to a page of its own so that it can
-  // grow. A non-empty array copies them. Leaves the vector empty.
+  // grow. A non-empty array, or a vector smaller than a page, is copied.
+  // Leaves the vector empty.
   void append(std::vector<T> &&items) {
-    if (size_ != 0) {
+    if (size_ != 0 || items.size() < kPageSize) {
       append(items.data(), items.size());
       std::vector<T>().swap(items);
       return;
