@@ -2,6 +2,7 @@
 // are one pass over the elements.
 #include "mesh_transfer.h"
 
+#include <algorithm>
 #include <cassert>
 
 std::string hostObjectName(const CommandLine &commandLine, const ObjMesh &input) {
@@ -85,12 +86,14 @@ ObjectSource::ObjectSource(const ewhost::MeshObject &object, const ObjMesh *inpu
   }
   points_.finish(object.lastPointId());
 
+  // Polygons after the input's faces are new.
   size_t newPolygons = 0;
+  const size_t inputFaces = input_.faces.size();
   polygons_.reserve(object.polygonCount());
-  object.forEachPolygon([&](const ewhost::MeshPolygon &polygon) {
-    if (polygon.selected) selectedFaces_.push_back(polygons_.size());
-    if (polygon.id > input_.faces.size()) ++newPolygons;
-    polygons_.push_back(polygon.id);
+  object.forEachPolygonRun([&](LWPolID first, size_t count) {
+    polygons_.appendRun(first, count);
+    const size_t last = first + count - 1;
+    if (last > inputFaces) newPolygons += last - std::max<size_t>(first - 1, inputFaces);
   });
   polygons_.finish(object.lastPolygonId());
   const bool withTexcoords = !input_.cornerTexcoords.empty();
@@ -107,6 +110,16 @@ ObjectSource::ObjectSource(const ewhost::MeshObject &object, const ObjMesh *inpu
     notes_.push_back("the " + std::to_string(newPolygons) + " new polygon(s) carry no " + lacking +
                      " of the input");
   }
+}
+
+const std::vector<size_t> &ObjectSource::selectedFaces() const {
+  if (!selectedFaces_) {
+    selectedFaces_.emplace();
+    if (object_.selectedPolygonCount() > 0)
+      for (size_t i = 0; i < polygons_.size(); ++i)
+        if (object_.polygonSelected(polygons_[i])) selectedFaces_->push_back(i);
+  }
+  return *selectedFaces_;
 }
 
 const std::vector<std::string> &ObjectSource::materialLibraries() const {

@@ -1,6 +1,7 @@
 // Moving a mesh between the OBJ model and the host's object.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,9 @@ class ObjectSource : public ObjSource {
  public:
   explicit ObjectSource(const ewhost::MeshObject &object, const ObjMesh *input = nullptr);
 
-  // The 0-based face numbers of the selected polygons.
-  const std::vector<size_t> &selectedFaces() const { return selectedFaces_; }
+  // The 0-based face numbers of the selected polygons, found on the first
+  // call (a scan; not to be called from several threads at once).
+  const std::vector<size_t> &selectedFaces() const;
   // What the new polygons lack of what the input's faces had, one line, or none.
   const std::vector<std::string> &notes() const { return notes_; }
 
@@ -71,7 +73,7 @@ class ObjectSource : public ObjSource {
   int leadingObject_ = -1;  // the input's object that is the host's object
   OrderedIds points_;    // the point of each vertex
   OrderedIds polygons_;  // the polygon of each face
-  std::vector<size_t> selectedFaces_;
+  mutable std::optional<std::vector<size_t>> selectedFaces_;  // once asked for
   std::vector<std::string> notes_;
 };
 

@@ -269,6 +269,11 @@ class MeshObject {
   bool forEachPointWhile(Visit &&visit) const;
   template <class Visit>
   bool forEachPolygonWhile(Visit &&visit) const;
+  // Calls visit(first, count) for runs of consecutive live polygon IDs (first
+  // to first + count - 1), in creation order, together every live polygon.
+  // A scan, but a page of storage whose polygons all live is one step.
+  template <class Visit>
+  void forEachPolygonRun(Visit &&visit) const;
   // The live IDs in creation order (a scan).
   std::vector<LWPntID> pointIds() const;
   std::vector<LWPolID> polygonIds() const;
@@ -555,6 +560,37 @@ size_t MeshObject::addPolygons(size_t count, LWPntID base, LWID type, int layerN
     }
   batchAdded(first, added, typeIndex, type, layerNumber);
   return added;
+}
+
+template <class Visit>
+void MeshObject::forEachPolygonRun(Visit &&visit) const {
+  constexpr size_t kPageBits = PagedArray<PolygonSlot>::kPageBits;
+  constexpr size_t kPageSize = PagedArray<PolygonSlot>::kPageSize;
+  size_t runBegin = 0, runEnd = 0;  // the run not visited yet, by index
+  const auto add = [&](size_t begin, size_t end) {
+    if (runEnd == begin && runEnd > runBegin) {
+      runEnd = end;
+      return;
+    }
+    if (runEnd > runBegin) visit(static_cast<LWPolID>(runBegin + 1), runEnd - runBegin);
+    runBegin = begin;
+    runEnd = end;
+  };
+  for (size_t begin = 0; begin < polygonLimit_; begin += kPageSize) {
+    if (polygons_.find(begin) == nullptr) continue;  // given back: all its polygons died
+    const size_t pageEnd = std::min(begin + kPageSize, polygons_.size());
+    const size_t end = std::min<size_t>(pageEnd, polygonLimit_);
+    const size_t page = begin >> kPageBits;
+    // The count of a page holds staged slots too: it says all live only
+    // for a page with none.
+    if (end == pageEnd && page < slotsInUse_.size() && slotsInUse_[page] == end - begin) {
+      add(begin, end);
+      continue;
+    }
+    for (size_t i = begin; i < end; ++i)
+      if ((polygons_.find(i)->bits & kPolygonLive) != 0) add(i, i + 1);
+  }
+  if (runEnd > runBegin) visit(static_cast<LWPolID>(runBegin + 1), runEnd - runBegin);
 }
 
 template <class Visit>

@@ -281,6 +281,40 @@ TEST(MeshObjectTest, AddPolygonsStopsAtTheFirstRefusedPolygon) {
   }
 }
 
+// The runs of live polygons list what polygonIds lists: across removals
+// inside a page, at its ends, of whole pages (given back), and without the
+// staged polygons of an edit not yet committed.
+TEST(MeshObjectTest, PolygonRunsListTheLivePolygons) {
+  constexpr size_t kPage = size_t{1} << 17;  // slots a page holds
+  MeshObject object;
+  const LWPntID p = object.addPoint({0, 0, 0});
+  const auto runsOf = [&] {
+    std::vector<LWPolID> ids;
+    object.forEachPolygonRun([&](LWPolID first, size_t count) {
+      EXPECT_GT(count, 0u);
+      EXPECT_TRUE(ids.empty() || ids.back() + 1 < first) << "runs that touch are one";
+      for (size_t k = 0; k < count; ++k) ids.push_back(first + static_cast<LWPolID>(k));
+    });
+    return ids;
+  };
+  EXPECT_TRUE(runsOf().empty());
+  const int one[] = {0};
+  object.addSurface("S");
+  object.addPolygons(3 * kPage + 10, p, LWPOLTYPE_FACE, 1,
+                     [&](size_t) { return MeshObject::BatchPolygon{one, 1, 0}; });
+  EXPECT_EQ(runsOf(), object.polygonIds()) << "all live";
+  for (LWPolID id : {LWPolID{1}, LWPolID{5}, LWPolID{kPage}, LWPolID{kPage + 1},
+                     LWPolID{3 * kPage + 10}})
+    object.removePolygon(id);
+  for (LWPolID id = 2 * kPage + 1; id <= 3 * kPage; ++id) object.removePolygon(id);
+  EXPECT_EQ(runsOf(), object.polygonIds()) << "removals";
+  object.stagePolygon(&p, 1, LWPOLTYPE_FACE, 1, 0);
+  EXPECT_EQ(runsOf(), object.polygonIds()) << "a staged polygon";
+  object.commitStaged(false);
+  EXPECT_EQ(runsOf(), object.polygonIds()) << "committed";
+  EXPECT_EQ(runsOf().back(), object.lastPolygonId());
+}
+
 TEST(MeshObjectTest, SurfacesAreUniqueInOrderOfAddition) {
   MeshObject object;
   EXPECT_EQ(object.addSurface("Wood"), 0);
