@@ -154,9 +154,12 @@ class NumberTexts {
       return p + entry.length;
     }
     char *end = objtext::writeShortest(p, value);
-    entry.bits = bits;
-    entry.length = static_cast<uint8_t>(end - p);
-    std::memcpy(entry.text, p, entry.length);
+    const size_t length = static_cast<size_t>(end - p);
+    if (length <= sizeof entry.text) {  // the longest texts are not kept
+      entry.bits = bits;
+      entry.length = static_cast<uint8_t>(length);
+      std::memcpy(entry.text, p, length);
+    }
     return end;
   }
 
@@ -164,11 +167,13 @@ class NumberTexts {
   static constexpr int kEntryBits = 12;
   static constexpr uint32_t kTrial = 4096;
   static constexpr uint32_t kBypass = 1u << 16;
-  struct Entry {
+  // 32 bytes, so that an entry lies in one cache line.
+  struct alignas(32) Entry {
     uint64_t bits = 0;
-    char text[objtext::kMaxNumberText];
+    char text[objtext::kMaxNumberText - 1];
     uint8_t length = 0;  // 0: empty
   };
+  static_assert(sizeof(Entry) == 32, "an entry takes half a cache line");
   std::vector<Entry> entries_;
   uint32_t lookups_ = 0;
   uint32_t found_ = 0;
