@@ -124,8 +124,8 @@ class MeshObject {
     int surface = 0;
   };
   // Adds polygons 0 to count - 1 of a batch as addPolygon on a surface index
-  // would one after another: the same checks, IDs, surfaces and type, on the
-  // layer, unselected. polygonAt(k) gives polygon k as a BatchPolygon; it is
+  // would one after another (one step a polygon): the same checks, IDs,
+  // surfaces and type, on the layer, unselected. polygonAt(k) gives polygon k as a BatchPolygon; it is
   // called from several threads at once for a large batch, which is filled
   // in parallel (the result does not depend on how many threads). Stops at
   // the first polygon addPolygon would refuse, adding none from it on.
