@@ -2,6 +2,7 @@
 // are one pass over the elements.
 #include "mesh_transfer.h"
 
+#include <algorithm>
 #include <cassert>
 
 std::string hostObjectName(const CommandLine &commandLine, const ObjMesh &input) {
@@ -17,9 +18,10 @@ bool meshIsUsable(const ObjMesh &mesh, std::string *error) {
   return false;
 }
 
-bool loadIntoObject(const ObjMesh &mesh, const std::vector<char> &pointsSelected,
+bool loadIntoObject(ObjMesh *input, const std::vector<char> &pointsSelected,
                     const std::vector<char> &polygonsSelected, ewhost::MeshObject *object,
                     std::string *error) {
+  const ObjMesh &mesh = *input;
   assert(object->lastPointId() == 0 && object->lastPolygonId() == 0);
   assert(pointsSelected.size() == mesh.positions.size());
   assert(polygonsSelected.size() == mesh.faces.size());
@@ -30,30 +32,30 @@ bool loadIntoObject(const ObjMesh &mesh, const std::vector<char> &pointsSelected
   for (const std::string &name : mesh.surfaceNames)
     surfaceIndices.push_back(object->addSurface(name));
 
-  object->reserveMore(mesh.positions.size(), mesh.faces.size(), mesh.cornerVertices.size());
+  // The positions move into the object as they are; room is made for the rest.
   const int layer = object->primaryLayer();
-  const LWPntID firstPoint = object->addPoints(mesh.positions.data(), mesh.positions.size(), layer);
-  assert(mesh.positions.empty() || firstPoint == 1);
+  const size_t pointCount = mesh.positions.size();
+  const LWPntID firstPoint = object->addPoints(std::move(input->positions), layer);
+  assert(pointCount == 0 || firstPoint == 1);
   (void)firstPoint;
-  for (size_t i = 0; i < mesh.positions.size(); ++i)
+  object->reserveMore(0, mesh.faces.size(), mesh.cornerVertices.size());
+  for (size_t i = 0; i < pointCount; ++i)
     if (pointsSelected[i]) object->setPointSelected(static_cast<LWPntID>(i + 1), true);
 
   // Point i + 1 is vertex i.
-  std::vector<LWPntID> facePoints;
-  for (size_t i = 0; i < mesh.faces.size(); ++i) {
-    const ObjFace &face = mesh.faces[i];
-    facePoints.clear();
-    for (int vertex : mesh.vertices(face)) facePoints.push_back(static_cast<LWPntID>(vertex + 1));
-    const LWPolID id = object->addPolygon(facePoints.data(), static_cast<int>(facePoints.size()),
-                                          surfaceIndices[static_cast<size_t>(face.surface)],
-                                          LWPOLTYPE_FACE, layer);
-    if (id == 0) {
-      *error = "the host refused face " + std::to_string(i + 1);
-      return false;
-    }
-    assert(id == i + 1);
-    if (polygonsSelected[i]) object->setPolygonSelected(id, true);
+  const size_t added = object->addPolygons(
+      mesh.faces.size(), 1, LWPOLTYPE_FACE, layer, [&](size_t i) {
+        const ObjFace &face = mesh.faces[i];
+        return ewhost::MeshObject::BatchPolygon{
+            mesh.cornerVertices.data() + face.firstCorner, face.cornerCount,
+            surfaceIndices[static_cast<size_t>(face.surface)]};
+      });
+  if (added < mesh.faces.size()) {
+    *error = "the host refused face " + std::to_string(added + 1);
+    return false;
   }
+  for (size_t i = 0; i < mesh.faces.size(); ++i)
+    if (polygonsSelected[i]) object->setPolygonSelected(static_cast<LWPolID>(i + 1), true);
   return true;
 }
 
@@ -75,20 +77,25 @@ ObjectSource::ObjectSource(const ewhost::MeshObject &object, const ObjMesh *inpu
   for (size_t i = 0; i < input_.objectNames.size(); ++i)
     if (input_.objectNames[i] == input_.objectName) leadingObject_ = static_cast<int>(i);
 
-  pointOfVertex_.reserve(object.pointCount());
-  vertexOfPoint_.assign(static_cast<size_t>(object.lastPointId()) + 1, -1);
-  object.forEachPoint([&](const ewhost::MeshPoint &point) {
-    vertexOfPoint_[point.id] = static_cast<int>(pointOfVertex_.size());
-    pointOfVertex_.push_back(point.id);
-  });
+  // An object that lost no point has its points in one run, found without a scan.
+  points_.reserve(object.pointCount());
+  if (object.pointCount() == object.lastPointId()) {
+    points_.appendRun(1, object.pointCount());
+  } else {
+    object.forEachPoint([&](const ewhost::MeshPoint &point) { points_.push_back(point.id); });
+  }
+  points_.finish(object.lastPointId());
 
+  // Polygons after the input's faces are new.
   size_t newPolygons = 0;
-  polygonOfFace_.reserve(object.polygonCount());
-  object.forEachPolygon([&](const ewhost::MeshPolygon &polygon) {
-    if (polygon.selected) selectedFaces_.push_back(polygonOfFace_.size());
-    if (polygon.id > input_.faces.size()) ++newPolygons;
-    polygonOfFace_.push_back(polygon.id);
+  const size_t inputFaces = input_.faces.size();
+  polygons_.reserve(object.polygonCount());
+  object.forEachPolygonRun([&](LWPolID first, size_t count) {
+    polygons_.appendRun(first, count);
+    const size_t last = first + count - 1;
+    if (last > inputFaces) newPolygons += last - std::max<size_t>(first - 1, inputFaces);
   });
+  polygons_.finish(object.lastPolygonId());
   const bool withTexcoords = !input_.cornerTexcoords.empty();
   const bool withNormals = !input_.cornerNormals.empty();
   const bool withGroups = input_.groupSets.size() > 1;
@@ -105,20 +112,31 @@ ObjectSource::ObjectSource(const ewhost::MeshObject &object, const ObjMesh *inpu
   }
 }
 
+const std::vector<size_t> &ObjectSource::selectedFaces() const {
+  if (!selectedFaces_) {
+    selectedFaces_.emplace();
+    if (object_.selectedPolygonCount() > 0)
+      for (size_t i = 0; i < polygons_.size(); ++i)
+        if (object_.polygonSelected(polygons_[i])) selectedFaces_->push_back(i);
+  }
+  return *selectedFaces_;
+}
+
 const std::vector<std::string> &ObjectSource::materialLibraries() const {
   return input_.materialLibraries;
 }
 
 const ObjPosition &ObjectSource::vertex(size_t i) const {
-  return object_.pointPosition(pointOfVertex_[i]);
+  return object_.pointPosition(points_[i]);
 }
 
 const std::vector<ObjTexcoord> &ObjectSource::texcoords() const { return input_.texcoords; }
 
 const std::vector<ObjPosition> &ObjectSource::normals() const { return input_.normals; }
 
-ObjFaceNames ObjectSource::faceNames(size_t i) const {
-  const LWPolID id = polygonOfFace_[i];
+ObjFaceNames ObjectSource::faceNames(size_t i) const { return namesOf(polygons_[i]); }
+
+ObjFaceNames ObjectSource::namesOf(LWPolID id) const {
   ObjFaceNames names;
   names.surface = &object_.surfaceName(object_.polygonSurface(id));
   names.object = objectName_.empty() ? nullptr : &objectName_;
@@ -133,16 +151,17 @@ ObjFaceNames ObjectSource::faceNames(size_t i) const {
 }
 
 ObjFaceView ObjectSource::face(size_t i, std::vector<int> *scratch) const {
-  const LWPolID id = polygonOfFace_[i];
+  const LWPolID id = polygons_[i];
   const ewhost::PointIdSpan points = object_.polygonPoints(id);
-  scratch->clear();
-  for (LWPntID point : points) {
-    assert(vertexOfPoint_[point] >= 0 && "a live polygon uses live points");
-    scratch->push_back(vertexOfPoint_[point]);
+  scratch->resize(static_cast<size_t>(points.size));
+  int *vertices = scratch->data();
+  for (int k = 0; k < points.size; ++k) {
+    vertices[k] = points_.placeOf(points.data[k]);
+    assert(vertices[k] >= 0 && "a live polygon uses live points");
   }
   ObjFaceView view;
-  view.vertices = ObjIndexSpan{scratch->data(), static_cast<int>(scratch->size())};
-  view.names = faceNames(i);
+  view.vertices = ObjIndexSpan{vertices, points.size};
+  view.names = namesOf(id);
   if (id <= input_.faces.size()) {
     const ObjFace &face = input_.faces[id - 1];
     assert(face.cornerCount == points.size);

@@ -1,6 +1,7 @@
 // Moving a mesh between the OBJ model and the host's object.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "mesh_object.h"
 #include "obj_mesh.h"
 #include "obj_writer.h"
+#include "ordered_ids.h"
 
 // The name of the host's object for an input: the one the command line
 // gives (or none), else the input's leading object (its `o` line), else the
@@ -21,15 +23,16 @@ bool meshIsUsable(const ObjMesh &mesh, std::string *error);
 // Fills an object that has never held a point or polygon with the mesh: its
 // surfaces in table order, then the vertices as points and the faces as
 // polygons, both in file order on the primary layer, selected where the flags
-// (one per vertex, one per face) say so. Face i becomes polygon i + 1.
-// Returns false with *error when the mesh is not usable (see meshIsUsable)
-// or the object refuses a face.
-bool loadIntoObject(const ObjMesh &mesh, const std::vector<char> &pointsSelected,
+// (one per vertex, one per face) say so. Face i becomes polygon i + 1. The
+// positions move into the object, leaving the mesh without them. Returns
+// false with *error when the mesh is not usable (see meshIsUsable) or the
+// object refuses a face.
+bool loadIntoObject(ObjMesh *mesh, const std::vector<char> &pointsSelected,
                     const std::vector<char> &polygonsSelected, ewhost::MeshObject *object,
                     std::string *error);
 
-// Frees what loadIntoObject put into the object (the positions and the
-// faces' vertices) and keeps what the object cannot hold (material
+// Frees what loadIntoObject put into the object (the faces' vertices; the
+// positions moved there) and keeps what the object cannot hold (material
 // libraries, texture coordinates, normals, groups and objects) for writing.
 void keepWhatTheObjectLacks(ObjMesh *input);
 
@@ -45,30 +48,32 @@ class ObjectSource : public ObjSource {
  public:
   explicit ObjectSource(const ewhost::MeshObject &object, const ObjMesh *input = nullptr);
 
-  // The 0-based face numbers of the selected polygons.
-  const std::vector<size_t> &selectedFaces() const { return selectedFaces_; }
+  // The 0-based face numbers of the selected polygons, found on the first
+  // call (a scan; not to be called from several threads at once).
+  const std::vector<size_t> &selectedFaces() const;
   // What the new polygons lack of what the input's faces had, one line, or none.
   const std::vector<std::string> &notes() const { return notes_; }
 
   const std::vector<std::string> &materialLibraries() const override;
   const std::string &objectName() const override { return objectName_; }
-  size_t vertexCount() const override { return pointOfVertex_.size(); }
+  size_t vertexCount() const override { return points_.size(); }
   const ObjPosition &vertex(size_t i) const override;
   const std::vector<ObjTexcoord> &texcoords() const override;
   const std::vector<ObjPosition> &normals() const override;
-  size_t faceCount() const override { return polygonOfFace_.size(); }
+  size_t faceCount() const override { return polygons_.size(); }
   ObjFaceNames faceNames(size_t i) const override;
   ObjFaceView face(size_t i, std::vector<int> *scratch) const override;
 
  private:
+  ObjFaceNames namesOf(LWPolID id) const;
+
   const ewhost::MeshObject &object_;
   const ObjMesh &input_;
   std::string objectName_;
   int leadingObject_ = -1;  // the input's object that is the host's object
-  std::vector<LWPntID> pointOfVertex_;
-  std::vector<int> vertexOfPoint_;  // [point ID]
-  std::vector<LWPolID> polygonOfFace_;
-  std::vector<size_t> selectedFaces_;
+  OrderedIds points_;    // the point of each vertex
+  OrderedIds polygons_;  // the polygon of each face
+  mutable std::optional<std::vector<size_t>> selectedFaces_;  // once asked for
   std::vector<std::string> notes_;
 };
 

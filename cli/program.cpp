@@ -131,7 +131,7 @@ int readInput(const CommandLine &commandLine, const char *name, ewhost::Host *ho
   if (commandLine.hostBuildGiven) host->setBuildNumber(commandLine.hostBuild);
   const std::string objectName = hostObjectName(commandLine, input);
   if (!objectName.empty()) host->object().setName(objectName);
-  if (!loadIntoObject(input, pointsSelected, polygonsSelected, &host->object(), &error))
+  if (!loadIntoObject(&input, pointsSelected, polygonsSelected, &host->object(), &error))
     return fail(name, kExitInput, commandLine.inputPath + ": " + error);
   keepWhatTheObjectLacks(&input);  // the host holds the mesh now
   *kept = std::move(input);
@@ -175,7 +175,6 @@ int writeOutputs(const CommandLine &commandLine, const char *name, const ewhost:
   if (commandLine.outputPath.empty() && commandLine.selectionOutPath.empty()) return kExitDone;
   std::string error;
   const ObjectSource output(object, &input);
-  const std::vector<size_t> &selectedFaces = output.selectedFaces();
   if (!commandLine.outputPath.empty())
     for (const std::string &note : output.notes())
       std::fprintf(stderr, "%s: note: %s\n", name, note.c_str());
@@ -184,7 +183,8 @@ int writeOutputs(const CommandLine &commandLine, const char *name, const ewhost:
       (commandLine.outputPath.empty() ||
        prepareObjFile(commandLine.outputPath, output, &objFile, &error)) &&
       (commandLine.selectionOutPath.empty() ||
-       prepareSelection(commandLine.selectionOutPath, selectedFaces, &selectionFile, &error));
+       prepareSelection(commandLine.selectionOutPath, output.selectedFaces(), &selectionFile,
+                        &error));
   if (!prepared || !objFile.commit(&error) || !selectionFile.commit(&error))
     return fail(name, kExitOutput, error);
   return kExitDone;

@@ -58,6 +58,20 @@ LWPntID MeshObject::addPoints(const Position *positions, size_t count, int layer
   return static_cast<LWPntID>(pointWords_.size() - count + 1);
 }
 
+LWPntID MeshObject::addPoints(std::vector<Position> &&positions, int layerNumber) {
+  const size_t count = positions.size();
+  if (count == 0) return 0;
+  assert(pointWords_.size() + count < kFirstProvisionalId);
+  assert(pointLimit_ == pointWords_.size() && "no staged points");
+  layer(layerNumber).points += count;
+  pointWords_.append(count, pointWord(layerNumber, kLive));
+  positions_.append(std::move(positions));
+  if (usesCounted_) pointUses_.append(count, 0);
+  pointLimit_ = static_cast<uint32_t>(pointWords_.size());
+  livePoints_ += count;
+  return static_cast<LWPntID>(pointWords_.size() - count + 1);
+}
+
 LWPolID MeshObject::addPolygon(const std::vector<LWPntID> &points, const std::string &surface,
                                LWID type) {
   return addPolygon(points, surface, type, primaryLayer_);
@@ -82,7 +96,7 @@ LWPolID MeshObject::addPolygon(const LWPntID *points, int count, int surface, LW
     if (!pointLive(points[i]) || pointLayer(points[i]) != layerNumber) return 0;
   assert(polygonLimit_ == polygons_.size() && "no staged polygons");
   ++layer(layerNumber).polygons;
-  polygons_.push_back(newSlot(points, count, type, surface, layerNumber));
+  polygons_.push_back(newSlot(polygons_.size(), points, count, type, surface, layerNumber));
   slotAdded();
   addUses(polygons_.back());
   ++polygonLimit_;
@@ -90,9 +104,7 @@ LWPolID MeshObject::addPolygon(const LWPntID *points, int count, int surface, LW
   return static_cast<LWPolID>(polygons_.size());
 }
 
-MeshObject::PolygonSlot MeshObject::newSlot(const LWPntID *points, int count, LWID type,
-                                            int32_t surface, int layerNumber) {
-  assert(count >= 1);
+uint32_t MeshObject::typeIndexFor(LWID type) {
   // Polygons come in few types, mostly one after another of the same.
   uint32_t typeIndex = lastTypeIndex_;
   if (typeIndex >= types_.size() || types_[typeIndex] != type) {
@@ -100,15 +112,52 @@ MeshObject::PolygonSlot MeshObject::newSlot(const LWPntID *points, int count, LW
     if (typeIndex == types_.size() && types_.size() < kTypesInSlots) types_.push_back(type);
     if (typeIndex >= kTypesInSlots) {
       typeIndex = kTypesInSlots;
-      typeOverflow_[static_cast<uint32_t>(polygons_.size())] = type;  // the slot's index-to-be
     } else {
       lastTypeIndex_ = typeIndex;
     }
   }
+  return typeIndex;
+}
+
+uint32_t MeshObject::batchTypeIndex(LWID type, bool *newType) const {
+  const uint32_t typeIndex =
+      static_cast<uint32_t>(std::find(types_.begin(), types_.end(), type) - types_.begin());
+  *newType = typeIndex == types_.size() && types_.size() < kTypesInSlots;
+  return std::min(typeIndex, kTypesInSlots);
+}
+
+void MeshObject::batchAdded(size_t first, size_t count, uint32_t typeIndex, LWID type,
+                            int layerNumber) {
+  if (count == 0) return;
+  if (typeIndex == kTypesInSlots) {
+    for (size_t i = first; i < first + count; ++i) typeOverflow_[static_cast<uint32_t>(i)] = type;
+  } else {
+    lastTypeIndex_ = typeIndex;
+  }
+  constexpr size_t kPageBits = PagedArray<PolygonSlot>::kPageBits;
+  const size_t lastPage = (first + count - 1) >> kPageBits;
+  if (lastPage >= slotsInUse_.size()) slotsInUse_.resize(lastPage + 1, 0);
+  for (size_t page = first >> kPageBits; page <= lastPage; ++page) {
+    const size_t begin = std::max(first, page << kPageBits);
+    const size_t end = std::min(first + count, (page + 1) << kPageBits);
+    slotsInUse_[page] += static_cast<uint32_t>(end - begin);
+  }
+  if (usesCounted_)
+    for (size_t i = first; i < first + count; ++i) addUses(polygons_[i]);
+  layer(layerNumber).polygons += count;
+  polygonLimit_ += static_cast<uint32_t>(count);
+  livePolygons_ += count;
+}
+
+MeshObject::PolygonSlot MeshObject::newSlot(size_t index, const LWPntID *points, int count,
+                                            LWID type, int32_t surface, int layerNumber) {
+  assert(count >= 1);
+  const uint32_t typeIndex = typeIndexFor(type);
+  if (typeIndex == kTypesInSlots) typeOverflow_[static_cast<uint32_t>(index)] = type;
   const bool inSlot = count <= kInlinePoints;
   const uint32_t bits = static_cast<uint32_t>(layerNumber) |
                        (inSlot ? static_cast<uint32_t>(count) << kSlotCountShift : 0) |
-                       kPolygonLive | surfaceField(polygons_.size(), surface) |
+                       kPolygonLive | surfaceField(index, surface) |
                        typeIndex << kSlotTypeShift;
   PolygonSlot slot{{0, 0, 0, 0}, 0, bits};
   if (inSlot) {
@@ -157,7 +206,7 @@ LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID type, in
   assert(count >= 1);
   assert(polygons_.size() + 1 < kFirstProvisionalId);
   ++layer(layerNumber).stagedPolygons;
-  polygons_.push_back(newSlot(points, count, type, tag, layerNumber));
+  polygons_.push_back(newSlot(polygons_.size(), points, count, type, tag, layerNumber));
   slotAdded();
   // The uses count from staging on, so that committing needs no pass.
   addUses(polygons_.back());

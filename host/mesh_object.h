@@ -10,9 +10,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "helper_threads.h"
 #include "modeler_host.h"
 #include "paged_array.h"
 
@@ -98,6 +100,10 @@ class MeshObject {
   // Adds count unselected points; returns the ID of the first (the others
   // follow it), or 0 when count is 0.
   LWPntID addPoints(const Position *positions, size_t count, int layer);
+  // The same, taking the vector's storage over when the object has never
+  // held a point (one step a page of positions, no copy; a vector smaller
+  // than a page is copied); leaves it empty.
+  LWPntID addPoints(std::vector<Position> &&positions, int layer);
 
   // Adds an unselected polygon on the given points (at least one, each a live
   // point of the polygon's layer) and the given surface (added when missing).
@@ -109,6 +115,23 @@ class MeshObject {
                      int layer);
   // The same on a surface index (0 <= surface < surfaceCount()) and a raw array.
   LWPolID addPolygon(const LWPntID *points, int count, int surface, LWID type, int layer);
+
+  // One polygon of a batch: its points as offsets from the batch's base ID
+  // (point base + offsets[k]) and its surface index.
+  struct BatchPolygon {
+    const int *offsets = nullptr;
+    int count = 0;
+    int surface = 0;
+  };
+  // Adds polygons 0 to count - 1 of a batch as addPolygon on a surface index
+  // would one after another (one step a polygon): the same checks, IDs,
+  // surfaces and type, on the layer, unselected. polygonAt(k) gives polygon k as a BatchPolygon; it is
+  // called from several threads at once for a large batch, which is filled
+  // in parallel (the result does not depend on how many threads). Stops at
+  // the first polygon addPolygon would refuse, adding none from it on.
+  // Returns how many were added: count, or the index of the refused one.
+  template <class PolygonAt>
+  size_t addPolygons(size_t count, LWPntID base, LWID type, int layer, PolygonAt &&polygonAt);
 
   // ---- Staging, for the host's mesh edits ----
   // A staged element is stored under the ID it will have, after every ID
@@ -246,6 +269,11 @@ class MeshObject {
   bool forEachPointWhile(Visit &&visit) const;
   template <class Visit>
   bool forEachPolygonWhile(Visit &&visit) const;
+  // Calls visit(first, count) for runs of consecutive live polygon IDs (first
+  // to first + count - 1), in creation order, together every live polygon.
+  // A scan, but a page of storage whose polygons all live is one step.
+  template <class Visit>
+  void forEachPolygonRun(Visit &&visit) const;
   // The live IDs in creation order (a scan).
   std::vector<LWPntID> pointIds() const;
   std::vector<LWPolID> polygonIds() const;
@@ -341,8 +369,39 @@ class MeshObject {
   static LWPntID *slotPoints(PolygonSlot &slot) {
     return const_cast<LWPntID *>(slotPoints(static_cast<const PolygonSlot &>(slot)));
   }
-  // A new dead slot on a copy of the points.
-  PolygonSlot newSlot(const LWPntID *points, int count, LWID type, int32_t surface,
+  // Whether a polygon on these points passes addPolygon's checks.
+  bool acceptsPoints(const BatchPolygon &polygon, LWPntID base, int layerNumber) const {
+    if (polygon.count < 1) return false;
+    for (int i = 0; i < polygon.count; ++i) {
+      const int offset = polygon.offsets[i];
+      const LWPntID id = base + static_cast<LWPntID>(offset);
+      if (offset < 0 || id < base || id - 1 >= pointLimit_) return false;
+      const uint16_t word = pointWords_[id - 1];
+      if ((word & kLive) == 0 || wordLayer(word) != layerNumber) return false;
+    }
+    return true;
+  }
+  // The bits of a batch's slot with its point count and surface field, or
+  // 0 when the slot cannot be made on a helper thread (its points go to the
+  // pool, or its surface to surfaceOverflow_).
+  static uint32_t batchSlotBits(uint32_t commonBits, int count, int32_t surface) {
+    if (count > kInlinePoints || surface < -kSurfaceBias ||
+        surface >= static_cast<int32_t>(kSurfacesInSlots) - kSurfaceBias)
+      return 0;
+    return commonBits | static_cast<uint32_t>(count) << kSlotCountShift |
+           static_cast<uint32_t>(surface + kSurfaceBias) << kSlotSurfaceShift;
+  }
+  // The slot type index of a polygon of that type (kTypesInSlots: kept in
+  // typeOverflow_), adding the type to types_ when there is room.
+  uint32_t typeIndexFor(LWID type);
+  // The index typeIndexFor would give a batch, without adding the type:
+  // *newType says that it is to be added once a polygon is.
+  uint32_t batchTypeIndex(LWID type, bool *newType) const;
+  // Counts the live slots [first, first + count), which a batch wrote in
+  // place: pages, layer and live counts, uses and the type overflow.
+  void batchAdded(size_t first, size_t count, uint32_t typeIndex, LWID type, int layerNumber);
+  // A new dead slot of that index on a copy of the points.
+  PolygonSlot newSlot(size_t index, const LWPntID *points, int count, LWID type, int32_t surface,
                       int layerNumber);
   // Lets the slot of that index, which is dying, forget what it keeps
   // outside itself.
@@ -427,6 +486,112 @@ class MeshObject {
   size_t livePolygons_ = 0;
   uint32_t stampCounter_ = 0;
 };
+
+template <class PolygonAt>
+size_t MeshObject::addPolygons(size_t count, LWPntID base, LWID type, int layerNumber,
+                               PolygonAt &&polygonAt) {
+  assert(polygons_.size() + count < kFirstProvisionalId);
+  assert(polygonLimit_ == polygons_.size() && "no staged polygons");
+  assert(layerNumber >= 1 && layerNumber <= kMaxLayer);
+  if (count == 0) return 0;
+  bool newType = false;
+  const uint32_t typeIndex = batchTypeIndex(type, &newType);
+  const uint32_t commonBits =
+      static_cast<uint32_t>(layerNumber) | kPolygonLive | typeIndex << kSlotTypeShift;
+  const size_t first = polygons_.size();
+  polygons_.appendUninitialised(count);
+  // Each thread fills a range of slots in place and notes its first refused
+  // polygon; a slot that needs shared storage is left for this thread.
+  struct Range {
+    size_t begin = 0, end = 0;
+    size_t refused = SIZE_MAX;  // none
+    std::vector<size_t> left;  // polygons whose slots are made afterwards
+  };
+  constexpr size_t kPerThread = size_t{1} << 16;
+  const size_t threads = std::min(usableThreads(8), (count + kPerThread - 1) / kPerThread);
+  std::vector<Range> ranges(threads);
+  const auto fill = [&](Range &range) {
+    for (size_t k = range.begin; k < range.end; ++k) {
+      const BatchPolygon polygon = polygonAt(k);
+      if (!acceptsPoints(polygon, base, layerNumber)) {
+        range.refused = k;
+        return;
+      }
+      assert(polygon.surface >= 0 && polygon.surface < surfaceCount());
+      const uint32_t bits = batchSlotBits(commonBits, polygon.count, polygon.surface);
+      PolygonSlot &slot = polygons_[first + k];
+      if (bits == 0) {
+        range.left.push_back(k);
+        slot.bits = 0;
+        continue;
+      }
+      slot.selectStamp = 0;
+      slot.bits = bits;
+      for (int i = 0; i < kInlinePoints; ++i)
+        slot.points[i] = i < polygon.count ? base + static_cast<LWPntID>(polygon.offsets[i]) : 0;
+    }
+  };
+  std::vector<std::thread> workers;
+  for (size_t t = 0; t < threads; ++t) {
+    ranges[t].begin = count * t / threads;
+    ranges[t].end = count * (t + 1) / threads;
+    if (t > 0) startOrRun(&workers, [&fill, &ranges, t] { fill(ranges[t]); });
+  }
+  fill(ranges[0]);
+  for (std::thread &worker : workers) worker.join();
+
+  size_t added = count;
+  for (const Range &range : ranges)
+    if (range.refused != SIZE_MAX) {
+      added = range.refused;
+      break;
+    }
+  polygons_.truncate(first + added);
+  if (added > 0 && newType) types_.push_back(type);
+  for (const Range &range : ranges)
+    for (size_t k : range.left) {
+      if (k >= added) break;
+      const BatchPolygon polygon = polygonAt(k);
+      std::vector<LWPntID> points(static_cast<size_t>(polygon.count));
+      for (int i = 0; i < polygon.count; ++i)
+        points[static_cast<size_t>(i)] = base + static_cast<LWPntID>(polygon.offsets[i]);
+      polygons_[first + k] =
+          newSlot(first + k, points.data(), polygon.count, type, polygon.surface, layerNumber);
+    }
+  batchAdded(first, added, typeIndex, type, layerNumber);
+  return added;
+}
+
+template <class Visit>
+void MeshObject::forEachPolygonRun(Visit &&visit) const {
+  constexpr size_t kPageBits = PagedArray<PolygonSlot>::kPageBits;
+  constexpr size_t kPageSize = PagedArray<PolygonSlot>::kPageSize;
+  size_t runBegin = 0, runEnd = 0;  // the run not visited yet, by index
+  const auto add = [&](size_t begin, size_t end) {
+    if (runEnd == begin && runEnd > runBegin) {
+      runEnd = end;
+      return;
+    }
+    if (runEnd > runBegin) visit(static_cast<LWPolID>(runBegin + 1), runEnd - runBegin);
+    runBegin = begin;
+    runEnd = end;
+  };
+  for (size_t begin = 0; begin < polygonLimit_; begin += kPageSize) {
+    if (polygons_.find(begin) == nullptr) continue;  // given back: all its polygons died
+    const size_t pageEnd = std::min(begin + kPageSize, polygons_.size());
+    const size_t end = std::min<size_t>(pageEnd, polygonLimit_);
+    const size_t page = begin >> kPageBits;
+    // The count of a page holds staged slots too: it says all live only
+    // for a page with none.
+    if (end == pageEnd && page < slotsInUse_.size() && slotsInUse_[page] == end - begin) {
+      add(begin, end);
+      continue;
+    }
+    for (size_t i = begin; i < end; ++i)
+      if ((polygons_.find(i)->bits & kPolygonLive) != 0) add(i, i + 1);
+  }
+  if (runEnd > runBegin) visit(static_cast<LWPolID>(runBegin + 1), runEnd - runBegin);
+}
 
 template <class Visit>
 void MeshObject::forEachPoint(Visit &&visit) const {

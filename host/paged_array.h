@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -20,31 +21,46 @@ namespace ewhost {
 // The size of a page in bytes (a page of very large elements holds at least one).
 constexpr size_t kPageBytes = size_t{2} << 20;
 
-// Pages come straight from the system, their memory mapped in at once: one
-// call instead of a fault for every 4 KiB a page fills.
+// Gives a page back to the system. A page of no bytes is one the array does
+// not own (it is part of a vector the array took over): it stays.
 class PageFree {
  public:
   explicit PageFree(size_t bytes = 0) : bytes_(bytes) {}
-  void operator()(void *page) const { munmap(page, bytes_); }
+  void operator()(void *page) const {
+    if (bytes_ != 0) munmap(page, bytes_);
+  }
 
  private:
   size_t bytes_;
 };
 
-// A page of count elements. Without `populate` its memory is mapped in by
-// touching every 4 KiB of it here, which several threads can do at once (a
-// populating map call cannot).
+// The system's huge page: where a page of ours starts at a multiple of it,
+// the system can map its memory in with one fault for 2 MiB instead of one
+// for every 4 KiB.
+constexpr size_t kHugePageBytes = size_t{2} << 20;
+
+// A page of count elements, straight from the system, its memory mapped in
+// now. The page starts at a huge page and is asked for in huge pages; where
+// the system has none to give, it maps small ones. Its memory is mapped in
+// by touching every 4 KiB of it here, which several threads can do at once
+// for pages of their own (a populating map call cannot).
 template <class T>
-std::unique_ptr<T[], PageFree> allocatePage(size_t count, bool populate = true) {
+std::unique_ptr<T[], PageFree> allocatePage(size_t count) {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>,
                 "pages hold plain data");
   const size_t bytes = count * sizeof(T);
-  void *page = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                    MAP_PRIVATE | MAP_ANONYMOUS | (populate ? MAP_POPULATE : 0), -1, 0);
-  if (page == MAP_FAILED) throw std::bad_alloc();
-  if (!populate)
-    for (size_t at = 0; at < bytes; at += 4096) static_cast<volatile char *>(page)[at] = 0;
-  return std::unique_ptr<T[], PageFree>(static_cast<T *>(page), PageFree(bytes));
+  // Mapped with a huge page more, and trimmed to start at a huge page.
+  char *mapped = static_cast<char *>(mmap(nullptr, bytes + kHugePageBytes, PROT_READ | PROT_WRITE,
+                                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  const uintptr_t address = reinterpret_cast<uintptr_t>(mapped);
+  char *page = mapped + ((kHugePageBytes - address % kHugePageBytes) % kHugePageBytes);
+  if (page > mapped) munmap(mapped, static_cast<size_t>(page - mapped));
+  const size_t tail = static_cast<size_t>(mapped + bytes + kHugePageBytes - (page + bytes));
+  if (tail > 0) munmap(page + bytes, tail);
+  madvise(page, bytes, MADV_HUGEPAGE);
+  for (size_t at = 0; at < bytes; at += 4096) static_cast<volatile char *>(page)[at] = 0;
+  return std::unique_ptr<T[], PageFree>(reinterpret_cast<T *>(page), PageFree(bytes));
 }
 
 // Calls make(k) for k from 0 to count - 1, spread over a few threads: each
@@ -124,6 +140,40 @@ class PagedArray {
     }
   }
 
+  // Takes over the elements of a vector when the array is empty, without
+  // copying them: its storage becomes the array's pages, all but a last one
+  // that is not full, which is copied to a page of its own so that it can
+  // grow. A non-empty array, or a vector smaller than a page, is copied.
+  // Leaves the vector empty.
+  void append(std::vector<T> &&items) {
+    if (size_ != 0 || items.size() < kPageSize) {
+      append(items.data(), items.size());
+      std::vector<T>().swap(items);
+      return;
+    }
+    pages_.clear();
+    adopted_ = std::move(items);
+    items.clear();
+    const size_t full = adopted_.size() >> kPageBits;
+    for (size_t page = 0; page < full; ++page)
+      pages_.emplace_back(adopted_.data() + (page << kPageBits), PageFree(0));
+    size_ = full << kPageBits;
+    append(adopted_.data() + size_, adopted_.size() - size_);
+  }
+
+  // Appends count elements left uninitialised, for the caller to write in
+  // place (several threads may write different elements at once).
+  void appendUninitialised(size_t count) {
+    const size_t needed = (size_ + count + kPageSize - 1) >> kPageBits;
+    while (pages_.size() < needed) pages_.push_back(allocatePage<T>(kPageSize));
+    size_ += count;
+  }
+  // Drops the elements from `size` on (size <= size()); their pages stay.
+  void truncate(size_t size) {
+    assert(size <= size_);
+    size_ = size;
+  }
+
   // Allocates the pages for `total` elements in all at once, so that adding
   // up to that many allocates nothing more.
   void reserve(size_t total) {
@@ -132,7 +182,7 @@ class PagedArray {
     if (needed <= first) return;
     pages_.resize(needed);
     makeInParallel(needed - first,
-                   [&](size_t k) { pages_[first + k] = allocatePage<T>(kPageSize, false); });
+                   [&](size_t k) { pages_[first + k] = allocatePage<T>(kPageSize); });
   }
 
   // Element i, or nullptr when its page was released.
@@ -168,11 +218,13 @@ class PagedArray {
   // Empties the array and gives its memory back.
   void clear() {
     std::vector<std::unique_ptr<T[], PageFree>>().swap(pages_);
+    std::vector<T>().swap(adopted_);
     size_ = 0;
   }
 
  private:
   std::vector<std::unique_ptr<T[], PageFree>> pages_;
+  std::vector<T> adopted_;  // the storage of the first pages when taken over
   size_t size_ = 0;
 };
 
@@ -210,7 +262,7 @@ class PagedPool {
     const size_t more = (count - free_ + kPageSize - 1) / kPageSize;
     const size_t first = pages_.size();
     pages_.resize(first + more);
-    makeInParallel(more, [&](size_t k) { pages_[first + k] = allocatePage<T>(kPageSize, false); });
+    makeInParallel(more, [&](size_t k) { pages_[first + k] = allocatePage<T>(kPageSize); });
     spares_ += more;
   }
 

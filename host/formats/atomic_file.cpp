@@ -77,7 +77,8 @@ class BackgroundSync {
     }
   }
 
-  static constexpr int kPauseMs = 30;
+  // Short, so that what is left for the final sync is little.
+  static constexpr int kPauseMs = 10;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool done_ = false;

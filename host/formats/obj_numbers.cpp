@@ -143,6 +143,4 @@ char *writeShortest(char *p, double value) {
   return std::to_chars(p, p + kMaxNumberText, value).ptr;
 }
 
-char *writeDecimal(char *p, uint32_t value) { return writeDigits(p, value, digitCount(value)); }
-
 }  // namespace objtext

@@ -17,6 +17,15 @@ namespace {
 // other than a blank follows a blank (or starts the range after one). 16
 // characters at a time where the text holds that many more, as face lines
 // are most of a large file.
+// The set bits of a 16-bit mask, without a call where the target has no
+// instruction for it.
+inline unsigned bitCount16(unsigned x) {
+  x = x - ((x >> 1) & 0x5555u);
+  x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+  x = (x + (x >> 4)) & 0x0F0Fu;
+  return (x + (x >> 8)) & 0x1Fu;
+}
+
 size_t countTokens(const char *p, const char *lineEnd, const char *textEnd) {
   size_t tokens = 0;
   bool blankBefore = false;
@@ -30,7 +39,7 @@ size_t countTokens(const char *p, const char *lineEnd, const char *textEnd) {
     unsigned starts = ~blanks & ((blanks << 1) | carry);
     const ptrdiff_t left = lineEnd - p;
     if (left < 16) starts &= (1u << left) - 1;
-    tokens += static_cast<size_t>(__builtin_popcount(starts & 0xFFFFu));
+    tokens += bitCount16(starts & 0xFFFFu);
     carry = (blanks >> 15) & 1u;
     p += 16;
   }

@@ -190,30 +190,35 @@ void mergeParts(const std::vector<std::unique_ptr<PartParser>> &parsers,
     PartParser &parser = *parsers[part];
     mesh->materialLibraries.insert(mesh->materialLibraries.end(), parser.libraries.begin(),
                                    parser.libraries.end());
-    std::vector<int> surfaces(parser.surfaceNames.size(), -1);
-    std::vector<int> groupSets(parser.groupSets.size(), -1);
-    std::vector<int> objects(parser.objectNames.size(), -1);
-    groupSets[0] = 0;
-    const size_t firstFace = parser.firstFace();
-    for (size_t i = firstFace; i < firstFace + parser.faceCount(); ++i) {
-      ObjFace &face = mesh->faces[i];
-      int &surface = surfaces[static_cast<size_t>(face.surface)];
-      if (surface < 0)
-        surface = indexOfName(parser.surfaceNames[static_cast<size_t>(face.surface)],
-                              &surfaceIndices, &mesh->surfaceNames);
-      face.surface = surface;
-      int &groupSet = groupSets[static_cast<size_t>(face.groupSet)];
-      if (groupSet < 0)
-        groupSet = indexOfGroups(parser.groupSets[static_cast<size_t>(face.groupSet)],
-                                 &groupSetIndices, &mesh->groupSets);
-      face.groupSet = groupSet;
-      if (face.object >= 0) {
-        int &object = objects[static_cast<size_t>(face.object)];
-        if (object < 0)
-          object = indexOfName(parser.objectNames[static_cast<size_t>(face.object)], &objectIndices,
-                               &mesh->objectNames);
-        face.object = object;
+    // A part's tables list its names in the order its faces first use them,
+    // so taking them in table order adds new names to the mesh's tables in
+    // the order its faces would. The faces change only where a part's index
+    // of a name is not the mesh's.
+    bool same = true;
+    const auto mapTable = [&](const auto &names, auto &&indexOf) {
+      std::vector<int> map(names.size());
+      for (size_t k = 0; k < names.size(); ++k) {
+        map[k] = indexOf(names[k]);
+        same = same && map[k] == static_cast<int>(k);
       }
+      return map;
+    };
+    const std::vector<int> surfaces = mapTable(parser.surfaceNames, [&](const std::string &name) {
+      return indexOfName(name, &surfaceIndices, &mesh->surfaceNames);
+    });
+    const std::vector<int> groupSets =
+        mapTable(parser.groupSets, [&](const std::vector<std::string> &groups) {
+          return indexOfGroups(groups, &groupSetIndices, &mesh->groupSets);
+        });
+    const std::vector<int> objects = mapTable(parser.objectNames, [&](const std::string &name) {
+      return indexOfName(name, &objectIndices, &mesh->objectNames);
+    });
+    const size_t firstFace = parser.firstFace();
+    for (size_t i = firstFace; !same && i < firstFace + parser.faceCount(); ++i) {
+      ObjFace &face = mesh->faces[i];
+      face.surface = surfaces[static_cast<size_t>(face.surface)];
+      face.groupSet = groupSets[static_cast<size_t>(face.groupSet)];
+      if (face.object >= 0) face.object = objects[static_cast<size_t>(face.object)];
     }
     const size_t cornerBase = starts[part].corners;
     std::copy(parser.cornerTexcoords.begin(), parser.cornerTexcoords.end(),

@@ -2,6 +2,10 @@
 // each is, and the numbers, indices and names on them. Internal to the OBJ reader.
 #pragma once
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <climits>
 #include <cstddef>
 #include <cstring>
@@ -93,9 +97,18 @@ inline LineKind classify(const Line &line) {
   return LineKind::kOther;
 }
 
-// The first c in [p, end), or end.
+// The first c in [p, end), or end. Lines are short, so the first 64
+// characters are looked at here, 16 at a time, before a call to memchr.
 inline const char *find(const char *p, const char *end, char c) {
   if (p >= end) return end;
+#ifdef __SSE2__
+  const __m128i wanted = _mm_set1_epi8(c);
+  for (int chunk = 0; chunk < 4 && end - p >= 16; ++chunk, p += 16) {
+    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, wanted)));
+    if (hits != 0) return p + __builtin_ctz(hits);
+  }
+#endif
   const void *found = std::memchr(p, c, static_cast<size_t>(end - p));
   return found != nullptr ? static_cast<const char *>(found) : end;
 }

@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "atomic_file.h"
@@ -121,13 +122,72 @@ bool writeNameLine(Sink &out, const char *keyword, const std::string &name, std:
 // characters).
 constexpr size_t kMaxNumberLine = 4 + 3 * 25 + 1;
 
+// The texts of numbers written lately, by their bits: the coordinates of a
+// model repeat (the rows and columns of a grid, the two halves of a mirrored
+// shape), and copying a text is quicker than making it again. One thread's;
+// where few numbers repeat it stops looking them up for a while.
+class NumberTexts {
+ public:
+  // Without a table, every number is made afresh.
+  explicit NumberTexts(bool withTable) : entries_(withTable ? size_t{1} << kEntryBits : 0) {
+    if (!withTable) bypass_ = UINT32_MAX;
+  }
+
+  // Writes the shortest exact text of a finite value at p, where there is
+  // room for kMaxNumberText characters; returns its end.
+  char *write(char *p, double value) {
+    if (bypass_ > 0) {
+      if (bypass_ != UINT32_MAX) --bypass_;
+      return objtext::writeShortest(p, value);
+    }
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Entry &entry = entries_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kEntryBits)];
+    if (++lookups_ == kTrial) {
+      // Too few found: the lookups cost more than they save.
+      if (found_ < kTrial / 4) bypass_ = kBypass;
+      lookups_ = found_ = 0;
+    }
+    if (entry.length != 0 && entry.bits == bits) {
+      ++found_;
+      std::memcpy(p, entry.text, sizeof entry.text);
+      return p + entry.length;
+    }
+    char *end = objtext::writeShortest(p, value);
+    const size_t length = static_cast<size_t>(end - p);
+    if (length <= sizeof entry.text) {  // the longest texts are not kept
+      entry.bits = bits;
+      entry.length = static_cast<uint8_t>(length);
+      std::memcpy(entry.text, p, length);
+    }
+    return end;
+  }
+
+ private:
+  static constexpr int kEntryBits = 12;
+  static constexpr uint32_t kTrial = 4096;
+  static constexpr uint32_t kBypass = 1u << 16;
+  // 32 bytes, so that an entry lies in one cache line.
+  struct alignas(32) Entry {
+    uint64_t bits = 0;
+    char text[objtext::kMaxNumberText - 1];
+    uint8_t length = 0;  // 0: empty
+  };
+  static_assert(sizeof(Entry) == 32, "an entry takes half a cache line");
+  std::vector<Entry> entries_;
+  uint32_t lookups_ = 0;
+  uint32_t found_ = 0;
+  uint32_t bypass_ = 0;
+};
+
 // Writes one line of a keyword and numbers at p; null when one is not finite.
-char *writeNumberLine(char *p, const char *keyword, const double *values, int count) {
+char *writeNumberLine(char *p, const char *keyword, const double *values, int count,
+                      NumberTexts *texts) {
   while (*keyword != '\0') *p++ = *keyword++;
   for (int k = 0; k < count; ++k) {
     if (!std::isfinite(values[k])) return nullptr;
     *p++ = ' ';
-    p = objtext::writeShortest(p, values[k]);
+    p = texts->write(p, values[k]);
   }
   *p++ = '\n';
   return p;
@@ -215,16 +275,22 @@ size_t writeInBlocks(OutputBuffer &out, size_t count, Start &&start, Format &&fo
   return count;
 }
 
-// Writes `count` lines of numbers, line i made by line(p, i) (at most
-// kMaxNumberLine characters; null for a value that is not finite). Returns
-// the first line that failed, or count.
+// Writes `count` lines of numbers, line i made by line(p, i, texts) (at most
+// kMaxNumberLine characters; null for a value that is not finite), texts
+// being the thread's NumberTexts. Returns the first line that failed, or
+// count.
 template <class Line>
 size_t writeNumberLines(OutputBuffer &out, size_t count, Line line) {
+  // A few lines are quicker written than the table is made.
+  constexpr size_t kLinesForTexts = 4096;
+  std::vector<std::unique_ptr<NumberTexts>> texts(2 * formatThreads());
   return writeInBlocks(
       out, count, [](size_t, size_t, size_t) {},
-      [&](size_t, size_t begin, size_t end, TextBuffer &text) {
+      [&](size_t slot, size_t begin, size_t end, TextBuffer &text) {
+        std::unique_ptr<NumberTexts> &slotTexts = texts[slot];
+        if (slotTexts == nullptr) slotTexts = std::make_unique<NumberTexts>(count >= kLinesForTexts);
         for (size_t i = begin; i < end; ++i) {
-          char *next = line(text.room(kMaxNumberLine), i);
+          char *next = line(text.room(kMaxNumberLine), i, slotTexts.get());
           if (next == nullptr) return i;
           text.commit(next);
         }
@@ -316,12 +382,27 @@ bool writeFace(Sink &out, const ObjFaceView &face, size_t vertexCount, NamesInFo
   // " v/t/n" takes at most 36 characters.
   char *p = out.room(3 + 36 * static_cast<size_t>(vertices.size));
   *p++ = 'f';
-  for (int k = 0; k < vertices.size; ++k) {
-    assert(vertices[k] >= 0 && static_cast<size_t>(vertices[k]) < vertexCount);
+  // Read into locals once: the text written could alias anything.
+  const int *const vertexIndices = vertices.data;
+  const int corners = vertices.size;
+  const int *const texcoords = face.texcoords.size > 0 ? face.texcoords.data : nullptr;
+  const int *const normals = face.normals.size > 0 ? face.normals.data : nullptr;
+  if (texcoords == nullptr && normals == nullptr) {
+    for (int k = 0; k < corners; ++k) {
+      assert(vertexIndices[k] >= 0 && static_cast<size_t>(vertexIndices[k]) < vertexCount);
+      *p++ = ' ';
+      p = writeIndex(p, vertexIndices[k]);
+    }
+    *p++ = '\n';
+    out.commit(p);
+    return true;
+  }
+  for (int k = 0; k < corners; ++k) {
+    assert(vertexIndices[k] >= 0 && static_cast<size_t>(vertexIndices[k]) < vertexCount);
     *p++ = ' ';
-    p = writeIndex(p, vertices[k]);
-    const int texcoord = face.texcoords.size > 0 ? face.texcoords[k] : -1;
-    const int normal = face.normals.size > 0 ? face.normals[k] : -1;
+    p = writeIndex(p, vertexIndices[k]);
+    const int texcoord = texcoords != nullptr ? texcoords[k] : -1;
+    const int normal = normals != nullptr ? normals[k] : -1;
     if (texcoord >= 0 || normal >= 0) {
       *p++ = '/';
       if (texcoord >= 0) p = writeIndex(p, texcoord);
@@ -432,25 +513,25 @@ bool writeObjStream(std::FILE *file, const ObjSource &mesh, std::string *error) 
   }
 
   const size_t vertexCount = mesh.vertexCount();
-  size_t failed = writeNumberLines(out, vertexCount, [&](char *p, size_t i) {
-    return writeNumberLine(p, "v", mesh.vertex(i).data(), 3);
+  size_t failed = writeNumberLines(out, vertexCount, [&](char *p, size_t i, NumberTexts *texts) {
+    return writeNumberLine(p, "v", mesh.vertex(i).data(), 3, texts);
   });
   if (failed < vertexCount) {
     *error = "vertex " + std::to_string(failed + 1) + " has a coordinate that is not finite";
     return false;
   }
   const std::vector<ObjTexcoord> &texcoords = mesh.texcoords();
-  failed = writeNumberLines(out, texcoords.size(), [&](char *p, size_t i) {
+  failed = writeNumberLines(out, texcoords.size(), [&](char *p, size_t i, NumberTexts *texts) {
     assert(texcoords[i].size >= 1 && texcoords[i].size <= 3);
-    return writeNumberLine(p, "vt", texcoords[i].values.data(), texcoords[i].size);
+    return writeNumberLine(p, "vt", texcoords[i].values.data(), texcoords[i].size, texts);
   });
   if (failed < texcoords.size()) {
     *error = "texture coordinate " + std::to_string(failed + 1) + " has a value that is not finite";
     return false;
   }
   const std::vector<ObjPosition> &normals = mesh.normals();
-  failed = writeNumberLines(out, normals.size(), [&](char *p, size_t i) {
-    return writeNumberLine(p, "vn", normals[i].data(), 3);
+  failed = writeNumberLines(out, normals.size(), [&](char *p, size_t i, NumberTexts *texts) {
+    return writeNumberLine(p, "vn", normals[i].data(), 3, texts);
   });
   if (failed < normals.size()) {
     *error = "normal " + std::to_string(failed + 1) + " has a value that is not finite";

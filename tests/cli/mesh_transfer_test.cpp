@@ -21,8 +21,10 @@ TEST(MeshTransferTest, ObjectHoldsTheMeshAndGivesItBack) {
 
   ewhost::MeshObject object;
   object.setName(std::string("thing"));
-  ASSERT_TRUE(loadIntoObject(mesh, points, polygons, &object, &error)) << error;
-  EXPECT_EQ(object.pointCount(), mesh.positions.size());
+  const std::vector<ObjPosition> positions = mesh.positions;
+  ASSERT_TRUE(loadIntoObject(&mesh, points, polygons, &object, &error)) << error;
+  EXPECT_TRUE(mesh.positions.empty()) << "the positions moved into the object";
+  EXPECT_EQ(object.pointCount(), positions.size());
   EXPECT_EQ(object.polygonCount(), mesh.faces.size());
   EXPECT_EQ(object.selectedPointCount(), 1u);
   EXPECT_EQ(object.selectedPolygonCount(), 2u);
@@ -30,7 +32,7 @@ TEST(MeshTransferTest, ObjectHoldsTheMeshAndGivesItBack) {
   std::vector<size_t> selectedFaces;
   const ObjMesh back = meshFromObject(object, &selectedFaces);
   EXPECT_EQ(back.objectName, "thing");
-  EXPECT_EQ(back.positions, mesh.positions);
+  EXPECT_EQ(back.positions, positions);
   EXPECT_EQ(back.surfaceNames, mesh.surfaceNames);
   ASSERT_EQ(back.faces.size(), mesh.faces.size());
   for (size_t i = 0; i < mesh.faces.size(); ++i) {
@@ -94,7 +96,7 @@ TEST(MeshTransferTest, UntouchedPolygonsKeepWhatTheObjectCannotHold) {
   ASSERT_TRUE(readObjText(kDressedObj, "dressed.obj", &input, &error)) << error;
   ewhost::Host host;
   host.object().setName(std::string("Renamed"));
-  ASSERT_TRUE(loadIntoObject(input, std::vector<char>(input.positions.size(), 0),
+  ASSERT_TRUE(loadIntoObject(&input, std::vector<char>(input.positions.size(), 0),
                              std::vector<char>(input.faces.size(), 0), &host.object(), &error))
       << error;
   keepWhatTheObjectLacks(&input);

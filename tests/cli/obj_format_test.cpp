@@ -456,11 +456,70 @@ TEST(ObjWriterTest, NumberTextIsWhatToCharsGives) {
     ASSERT_EQ(std::string(written, writtenEnd), std::string(expected, expectedEnd))
         << "bits " << bitsOf(value);
   }
-  for (uint32_t index : {0u, 7u, 10u, 99u, 100u, 12345u, 2147483647u, 4294967295u}) {
+  std::vector<uint32_t> indices = {0u, 7u, 10u, 99u, 100u, 12345u, 2147483647u, 4294967295u,
+                                   10000001u, 100000005u, 1000010000u, 4000000009u};
+  // Either side of every power of ten, and random ones of every length.
+  for (uint64_t power = 10; power <= 1000000000; power *= 10)
+    for (uint64_t index : {power - 1, power, power + 1, power * 4 + 3})
+      if (index <= UINT32_MAX) indices.push_back(static_cast<uint32_t>(index));
+  for (int i = 0; i < 10000; ++i)
+    indices.push_back(static_cast<uint32_t>(random() >> (32 + random() % 32)));
+  for (uint32_t index : indices) {
     char written[12];
     char *end = objtext::writeDecimal(written, index);
     EXPECT_EQ(std::string(written, end), std::to_string(index));
   }
+}
+
+// Vertex lines hold the same text whether their numbers repeat (a grid's,
+// with 0 and -0) or not (random bits), on several threads and across a run
+// of numbers that do not repeat long enough for the writer to stop looking
+// repeats up and start again.
+TEST(ObjWriterTest, VertexTextIsTheSameWhetherNumbersRepeatOrNot) {
+  std::mt19937_64 random(11);
+  ObjMesh mesh;
+  const auto addGrid = [&](size_t rows) {
+    for (size_t row = 0; row < rows; ++row)
+      for (int column = 0; column < 100; ++column)
+        mesh.positions.push_back(
+            {column * 0.1 - 5, row % 2 == 0 ? -0.0 : 0.0, static_cast<double>(row) + 0.25});
+  };
+  addGrid(1000);
+  while (mesh.positions.size() < 250000) {
+    ObjPosition position;
+    for (double &coordinate : position) {
+      do {
+        const uint64_t bits = random();
+        std::memcpy(&coordinate, &bits, sizeof coordinate);
+      } while (!std::isfinite(coordinate));
+    }
+    mesh.positions.push_back(position);
+  }
+  addGrid(1000);
+
+  std::FILE *file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::string error;
+  ASSERT_TRUE(writeObjStream(file, mesh, &error)) << error;
+  std::fflush(file);
+  std::string text(static_cast<size_t>(std::ftell(file)), '\0');
+  std::rewind(file);
+  ASSERT_EQ(std::fread(text.data(), 1, text.size(), file), text.size());
+  std::fclose(file);
+  size_t at = 0;
+  for (size_t i = 0; i < mesh.positions.size(); ++i) {
+    std::string expected = "v";
+    for (double value : mesh.positions[i]) {
+      char number[objtext::kMaxNumberText];
+      expected += ' ';
+      expected.append(number, std::to_chars(number, number + sizeof number, value).ptr);
+    }
+    expected += '\n';
+    ASSERT_EQ(text.compare(at, expected.size(), expected), 0)
+        << "vertex " << i + 1 << ": " << text.substr(at, expected.size());
+    at += expected.size();
+  }
+  EXPECT_EQ(at, text.size());
 }
 
 // A face of the object in force needs no `o` line, also when that object is

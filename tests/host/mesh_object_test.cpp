@@ -156,6 +156,165 @@ TEST(MeshObjectTest, AddPolygonRefusesBadPoints) {
   EXPECT_NE(object.addPolygon({p}, "One point"), 0u);
 }
 
+// Points added from a vector that the object takes over read back as they
+// went in, whether the vector ends on a page boundary or inside a page, and
+// the object grows from there; an object that holds points copies instead.
+TEST(MeshObjectTest, PointsTakenOverFromAVectorReadBack) {
+  constexpr size_t kPage = size_t{1} << 17;  // positions a page holds
+  for (size_t count : {size_t{0}, size_t{5}, kPage, 2 * kPage + 7}) {
+    const auto make = [](size_t n, double z) {
+      std::vector<Position> positions(n);
+      for (size_t i = 0; i < n; ++i) positions[i] = {double(i), -double(i), z};
+      return positions;
+    };
+    MeshObject object;
+    std::vector<Position> given = make(count, 1);
+    EXPECT_EQ(object.addPoints(std::move(given), 1), count == 0 ? 0u : 1u) << count;
+    EXPECT_TRUE(given.empty()) << count;
+    const LWPntID next = object.addPoint({9, 9, 9});
+    std::vector<Position> more = make(kPage + 3, 2);
+    EXPECT_EQ(object.addPoints(std::move(more), 2), next + 1) << count;
+    EXPECT_EQ(object.pointCount(), count + kPage + 4) << count;
+    EXPECT_EQ(object.pointCount(2), kPage + 3) << count;
+    const std::vector<Position> first = make(count, 1), second = make(kPage + 3, 2);
+    for (size_t i = 0; i < count; ++i)
+      ASSERT_EQ(object.pointPosition(static_cast<LWPntID>(i + 1)), first[i]) << count << " " << i;
+    EXPECT_EQ(object.pointPosition(next), (Position{9, 9, 9})) << count;
+    for (size_t i = 0; i < second.size(); ++i)
+      ASSERT_EQ(object.pointPosition(static_cast<LWPntID>(next + 1 + i)), second[i])
+          << count << " " << i;
+  }
+}
+
+// A batch of polygons, filled on several threads, is what adding them one by
+// one makes: IDs, points (in slots and in the pool), surfaces (in slots and
+// beyond), types, layers, counts and what later calls see.
+TEST(MeshObjectTest, AddPolygonsMatchesAddingOneByOne) {
+  constexpr size_t kPoints = 1000;
+  constexpr size_t kPolygons = 300000;  // several threads' share
+  std::vector<int> offsets;
+  std::vector<MeshObject::BatchPolygon> batch;
+  std::vector<size_t> starts;
+  for (size_t k = 0; k < kPolygons; ++k) {
+    const int count = k % 97 == 0 ? 9 : 3 + static_cast<int>(k % 2);
+    starts.push_back(offsets.size());
+    for (int i = 0; i < count; ++i) offsets.push_back(static_cast<int>((k * 7 + i * 13) % kPoints));
+    batch.push_back({nullptr, count, static_cast<int>(k % 450)});
+  }
+  for (size_t k = 0; k < kPolygons; ++k) batch[k].offsets = offsets.data() + starts[k];
+
+  const struct {
+    const char *name;
+    int types;          // polygons of other types added before
+    bool removalFirst;  // a point removed before, so that uses are counted
+  } cases[] = {{"fresh", 0, false}, {"types in the overflow", 300, false}, {"uses counted", 2, true}};
+  for (const auto &row : cases) {
+    MeshObject batched, single;
+    for (MeshObject *object : {&batched, &single}) {
+      for (size_t i = 0; i <= kPoints; ++i) object->addPoint({double(i), 0, 0});
+      for (int s = 0; s < 450; ++s) object->addSurface("S" + std::to_string(s));
+      for (int t = 1; t <= row.types; ++t) object->addPolygon({1, 2}, "S0", static_cast<LWID>(t));
+      if (row.removalFirst) object->removePoints({kPoints + 1});
+    }
+    const LWPntID base = 1;
+    ASSERT_EQ(batched.addPolygons(kPolygons, base, LWPOLTYPE_CURV, 1,
+                                  [&](size_t k) { return batch[k]; }),
+              kPolygons)
+        << row.name;
+    for (const MeshObject::BatchPolygon &polygon : batch) {
+      std::vector<LWPntID> points;
+      for (int i = 0; i < polygon.count; ++i) points.push_back(base + polygon.offsets[i]);
+      ASSERT_NE(single.addPolygon(points.data(), polygon.count, polygon.surface, LWPOLTYPE_CURV, 1),
+                0u);
+    }
+    ASSERT_EQ(batched.lastPolygonId(), single.lastPolygonId()) << row.name;
+    EXPECT_EQ(batched.polygonCount(1), single.polygonCount(1)) << row.name;
+    for (LWPolID id = 1; id <= single.lastPolygonId(); ++id) {
+      const MeshPolygon a = *batched.polygon(id), b = *single.polygon(id);
+      ASSERT_EQ(a.points.toVector(), b.points.toVector()) << row.name << " " << id;
+      ASSERT_EQ(a.surface, b.surface) << row.name << " " << id;
+      ASSERT_EQ(a.type, b.type) << row.name << " " << id;
+      ASSERT_EQ(a.layer, b.layer) << row.name << " " << id;
+      ASSERT_FALSE(a.selected) << row.name << " " << id;
+    }
+    // Later calls: a removed point takes its polygons along in both alike.
+    for (MeshObject *object : {&batched, &single}) {
+      object->removePoints({8});
+      EXPECT_EQ(object->addPolygon({1, 2, 3}, "S1"), kPolygons + row.types + 1) << row.name;
+    }
+    EXPECT_EQ(batched.polygonIds(), single.polygonIds()) << row.name;
+  }
+}
+
+// A batch stops at the first polygon addPolygon would refuse, wherever it
+// is, and keeps every polygon before it.
+TEST(MeshObjectTest, AddPolygonsStopsAtTheFirstRefusedPolygon) {
+  const int good[] = {0, 1, 2};
+  const int removed[] = {0, 3};
+  const int otherLayer[] = {0, 1, 4};
+  const int unknown[] = {0, 1, 99};
+  const int negative[] = {0, -1, 1};
+  const struct {
+    const char *name;
+    MeshObject::BatchPolygon bad;
+  } cases[] = {{"no points", {good, 0, 0}},
+               {"removed point", {removed, 2, 0}},
+               {"other layer", {otherLayer, 3, 0}},
+               {"unknown point", {unknown, 3, 0}},
+               {"before the base", {negative, 3, 0}}};
+  constexpr size_t kPolygons = 200000;
+  for (const auto &row : cases) {
+    for (size_t at : {size_t{0}, size_t{5}, kPolygons - 1}) {
+      MeshObject object;
+      for (int i = 0; i < 4; ++i) object.addPoint({double(i), 0, 0});
+      object.addPoint({9, 9, 9}, 2);
+      object.removePoints({4});
+      object.addSurface("S");
+      const size_t added = object.addPolygons(kPolygons, 1, LWPOLTYPE_FACE, 1, [&](size_t k) {
+        return k == at || k == at + 7 ? row.bad : MeshObject::BatchPolygon{good, 3, 0};
+      });
+      EXPECT_EQ(added, at) << row.name << " " << at;
+      EXPECT_EQ(object.polygonCount(), at) << row.name << " " << at;
+      EXPECT_EQ(object.lastPolygonId(), at) << row.name << " " << at;
+      EXPECT_EQ(object.addPolygon({1, 2, 3}, "S"), at + 1) << row.name << " " << at;
+    }
+  }
+}
+
+// The runs of live polygons list what polygonIds lists: across removals
+// inside a page, at its ends, of whole pages (given back), and without the
+// staged polygons of an edit not yet committed.
+TEST(MeshObjectTest, PolygonRunsListTheLivePolygons) {
+  constexpr size_t kPage = size_t{1} << 17;  // slots a page holds
+  MeshObject object;
+  const LWPntID p = object.addPoint({0, 0, 0});
+  const auto runsOf = [&] {
+    std::vector<LWPolID> ids;
+    object.forEachPolygonRun([&](LWPolID first, size_t count) {
+      EXPECT_GT(count, 0u);
+      EXPECT_TRUE(ids.empty() || ids.back() + 1 < first) << "runs that touch are one";
+      for (size_t k = 0; k < count; ++k) ids.push_back(first + static_cast<LWPolID>(k));
+    });
+    return ids;
+  };
+  EXPECT_TRUE(runsOf().empty());
+  const int one[] = {0};
+  object.addSurface("S");
+  object.addPolygons(3 * kPage + 10, p, LWPOLTYPE_FACE, 1,
+                     [&](size_t) { return MeshObject::BatchPolygon{one, 1, 0}; });
+  EXPECT_EQ(runsOf(), object.polygonIds()) << "all live";
+  for (LWPolID id : {LWPolID{1}, LWPolID{5}, LWPolID{kPage}, LWPolID{kPage + 1},
+                     LWPolID{3 * kPage + 10}})
+    object.removePolygon(id);
+  for (LWPolID id = 2 * kPage + 1; id <= 3 * kPage; ++id) object.removePolygon(id);
+  EXPECT_EQ(runsOf(), object.polygonIds()) << "removals";
+  object.stagePolygon(&p, 1, LWPOLTYPE_FACE, 1, 0);
+  EXPECT_EQ(runsOf(), object.polygonIds()) << "a staged polygon";
+  object.commitStaged(false);
+  EXPECT_EQ(runsOf(), object.polygonIds()) << "committed";
+  EXPECT_EQ(runsOf().back(), object.lastPolygonId());
+}
+
 TEST(MeshObjectTest, SurfacesAreUniqueInOrderOfAddition) {
   MeshObject object;
   EXPECT_EQ(object.addSurface("Wood"), 0);
