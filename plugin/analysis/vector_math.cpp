@@ -22,9 +22,14 @@ double angleBetween(const Vector3 &a, const Vector3 &b) {
   const double lengthA = vectorLength(unitA), lengthB = vectorLength(unitB);
   if (lengthA == 0.0 || lengthB == 0.0) return 0.0;
   const double lengths = lengthA * lengthB;
-  const double byCosine = std::acos(clampUnit(unitA.dot(unitB) / lengths));
-  const double bySine = std::asin(clampUnit(vectorLength(cross(unitA, unitB)) / lengths));
-  return byCosine < kRightAngle ? bySine : byCosine;
+  const double cosine = clampUnit(unitA.dot(unitB) / lengths);
+  auto bySine = [&] { return std::asin(clampUnit(vectorLength(cross(unitA, unitB)) / lengths)); };
+  // Below the right angle the sine gives the angle, above it the cosine.
+  // A cosine of 0 or more puts the arc cosine at pi / 2 or below, under
+  // kRightAngle, so the arc cosine is then not needed to choose.
+  if (cosine >= 0.0) return bySine();
+  const double byCosine = std::acos(cosine);
+  return byCosine < kRightAngle ? bySine() : byCosine;
 }
 
 }  // namespace edgewright

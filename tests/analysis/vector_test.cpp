@@ -1,8 +1,14 @@
-// Vector3 arithmetic and the paged PositionList.
+// Vector3 arithmetic, the angle between vectors and the paged PositionList.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
 
 #include "analysis/position_list.h"
 #include "analysis/vector3.h"
+#include "analysis/vector_math.h"
 
 using namespace edgewright;
 
@@ -33,6 +39,39 @@ TEST(Vector3Test, DotSumsYAndZFirst) {
   EXPECT_EQ(a.dot(b), 1e16);
   const Vector3 e(1.0, 1e16, 1.0), f(1.0, 1.0, -1.0);
   EXPECT_EQ(e.dot(f), 1.0 + (1e16 - 1.0));
+}
+
+// The angle is the arc sine of the cross product's length below (just
+// above) the right angle and the arc cosine of the dot product above: the
+// same bits as taking both and choosing, for angles on both sides of the
+// switch, at it, at 0 and pi, and for zero vectors.
+TEST(Vector3Test, AngleBetweenChoosesTheSineOrTheCosineAtTheRightAngle) {
+  auto literal = [](const Vector3 &a, const Vector3 &b) {
+    const Vector3 unitA = normalize(a), unitB = normalize(b);
+    const double lengthA = vectorLength(unitA), lengthB = vectorLength(unitB);
+    if (lengthA == 0.0 || lengthB == 0.0) return 0.0;
+    const double lengths = lengthA * lengthB;
+    const double byCosine = std::acos(std::clamp(unitA.dot(unitB) / lengths, -1.0, 1.0));
+    const double bySine =
+        std::asin(std::clamp(vectorLength(cross(unitA, unitB)) / lengths, -1.0, 1.0));
+    return byCosine < 1.570796327 ? bySine : byCosine;
+  };
+  auto sameBits = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  std::vector<std::pair<Vector3, Vector3>> pairs = {
+      {Vector3(1, 0, 0), Vector3(0, 1, 0)},       {Vector3(1, 0, 0), Vector3(-1e-12, 1, 0)},
+      {Vector3(1, 0, 0), Vector3(1e-12, 1, 0)},   {Vector3(1, 0, 0), Vector3(-2.1e-10, 1, 0)},
+      {Vector3(1, 0, 0), Vector3(-1.9e-10, 1, 0)}, {Vector3(1, 0, 0), Vector3(1, 0, 0)},
+      {Vector3(1, 0, 0), Vector3(-1, 0, 0)},      {Vector3(1, 2, 3), Vector3(-3, 0.5, 1)},
+      {Vector3(0, 0, 0), Vector3(1, 0, 0)},       {Vector3(-0.0, 1, 0), Vector3(0, -1, 1e-300)}};
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> coordinate(-1.0, 1.0);
+  for (int k = 0; k < 20000; ++k)
+    pairs.push_back({Vector3(coordinate(random), coordinate(random), coordinate(random)),
+                     Vector3(coordinate(random), coordinate(random), coordinate(random))});
+  for (const auto &pair : pairs)
+    EXPECT_TRUE(sameBits(angleBetween(pair.first, pair.second), literal(pair.first, pair.second)))
+        << pair.first.x << " " << pair.first.y << " " << pair.first.z << " / " << pair.second.x
+        << " " << pair.second.y << " " << pair.second.z;
 }
 
 TEST(PositionListTest, AppendAtAndPages) {
