@@ -104,17 +104,14 @@ LWPolID MeshObject::addPolygon(const LWPntID *points, int count, int surface, LW
   return static_cast<LWPolID>(polygons_.size());
 }
 
-uint32_t MeshObject::typeIndexFor(LWID type) {
-  // Polygons come in few types, mostly one after another of the same.
-  uint32_t typeIndex = lastTypeIndex_;
-  if (typeIndex >= types_.size() || types_[typeIndex] != type) {
-    typeIndex = static_cast<uint32_t>(std::find(types_.begin(), types_.end(), type) - types_.begin());
-    if (typeIndex == types_.size() && types_.size() < kTypesInSlots) types_.push_back(type);
-    if (typeIndex >= kTypesInSlots) {
-      typeIndex = kTypesInSlots;
-    } else {
-      lastTypeIndex_ = typeIndex;
-    }
+uint32_t MeshObject::findTypeIndex(LWID type) {
+  uint32_t typeIndex =
+      static_cast<uint32_t>(std::find(types_.begin(), types_.end(), type) - types_.begin());
+  if (typeIndex == types_.size() && types_.size() < kTypesInSlots) types_.push_back(type);
+  if (typeIndex >= kTypesInSlots) {
+    typeIndex = kTypesInSlots;
+  } else {
+    lastTypeIndex_ = typeIndex;
   }
   return typeIndex;
 }
@@ -171,8 +168,7 @@ MeshObject::PolygonSlot MeshObject::newSlot(size_t index, const LWPntID *points,
   return slot;
 }
 
-void MeshObject::addUses(const PolygonSlot &slot) {
-  if (!usesCounted_) return;
+void MeshObject::countUses(const PolygonSlot &slot) {
   const LWPntID *ids = slotPoints(slot);
   const int count = slotPointCount(slot);
   for (int k = 0; k < count; ++k) {
@@ -181,8 +177,7 @@ void MeshObject::addUses(const PolygonSlot &slot) {
   }
 }
 
-void MeshObject::dropUses(const PolygonSlot &slot) {
-  if (!usesCounted_) return;
+void MeshObject::uncountUses(const PolygonSlot &slot) {
   const LWPntID *ids = slotPoints(slot);
   const int count = slotPointCount(slot);
   for (int k = 0; k < count; ++k) {

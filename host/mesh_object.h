@@ -219,6 +219,32 @@ class MeshObject {
     if (slot == nullptr) return std::nullopt;
     return polygonView(id, *slot);
   }
+  // The layer of a live element, or 0 when the ID is not a live element
+  // (one lookup for the checks of a removal).
+  int liveLayerOfPoint(LWPntID id) const {
+    return pointLive(id) ? wordLayer(pointWords_[id - 1]) : 0;
+  }
+  int liveLayerOfPolygon(LWPolID id) const {
+    const PolygonSlot *slot = polygonSlot(id);
+    return slot != nullptr ? slotLayer(*slot) : 0;
+  }
+  // The point IDs of a polygon, or none (size 0) when it is not live: the
+  // polygon's corners without the rest of its view.
+  PointIdSpan livePolygonPoints(LWPolID id) const {
+    const PolygonSlot *slot = polygonSlot(id);
+    if (slot == nullptr) return PointIdSpan{};
+    return PointIdSpan{slotPoints(*slot), slotPointCount(*slot)};
+  }
+  // Fills what a point reader needs of a live point; false, leaving them
+  // as they are, when the ID is not a live point.
+  bool readPoint(LWPntID id, const Position **position, int *layerNumber, bool *selected) const {
+    if (!pointLive(id)) return false;
+    const uint16_t word = pointWords_[id - 1];
+    *position = &positions_[id - 1];
+    *layerNumber = wordLayer(word);
+    *selected = (word & kSelected) != 0;
+    return true;
+  }
   // The position of a live point (asserts that it is live).
   const Position &pointPosition(LWPntID id) const {
     assert(pointLive(id));
@@ -393,7 +419,12 @@ class MeshObject {
   }
   // The slot type index of a polygon of that type (kTypesInSlots: kept in
   // typeOverflow_), adding the type to types_ when there is room.
-  uint32_t typeIndexFor(LWID type);
+  uint32_t typeIndexFor(LWID type) {
+    // Polygons come in few types, mostly one after another of the same.
+    if (lastTypeIndex_ < types_.size() && types_[lastTypeIndex_] == type) return lastTypeIndex_;
+    return findTypeIndex(type);
+  }
+  uint32_t findTypeIndex(LWID type);
   // The index typeIndexFor would give a batch, without adding the type:
   // *newType says that it is to be added once a polygon is.
   uint32_t batchTypeIndex(LWID type, bool *newType) const;
@@ -412,8 +443,14 @@ class MeshObject {
   }
   // Counts the slot's points as used by one more or one less live or staged
   // polygon, once the uses are counted at all.
-  void addUses(const PolygonSlot &slot);
-  void dropUses(const PolygonSlot &slot);
+  void addUses(const PolygonSlot &slot) {
+    if (usesCounted_) countUses(slot);
+  }
+  void dropUses(const PolygonSlot &slot) {
+    if (usesCounted_) uncountUses(slot);
+  }
+  void countUses(const PolygonSlot &slot);
+  void uncountUses(const PolygonSlot &slot);
   // Counts a new slot (the last) or one that died on the page it is on; a
   // full page whose slots all died is given back to the system.
   void slotAdded();
