@@ -221,10 +221,22 @@ std::string refusalText(PointRefusal why, LWPntID id) {
   return "";
 }
 
+// Whether a text that holds no NUL is the same as a C string, compared here
+// for the short names of surfaces rather than by a library call.
+bool sameText(const std::string &text, const char *other) {
+  const size_t size = text.size();
+  const char *chars = text.data();
+  // Stops at the first difference, so at the end of other when it is shorter.
+  for (size_t i = 0; i < size; ++i)
+    if (chars[i] != other[i]) return false;
+  return other[size] == '\0';
+}
+
 // The surface index addPoly records for a name: an object surface, or
 // -(k + 1) for entry k of the edit's new surfaces.
 int pendingSurface(st_EDState *edit, const char *surface) {
-  if (edit->lastSurfaceKnown && edit->lastSurfaceName == surface) return edit->lastSurface;
+  // The last name was copied from a C string, so it holds no NUL.
+  if (edit->lastSurfaceKnown && sameText(edit->lastSurfaceName, surface)) return edit->lastSurface;
   int index = hostOf(edit).object().findSurface(surface);
   if (index < 0) {
     auto found = edit->newSurfaceIndex.find(surface);

@@ -158,7 +158,9 @@ MeshObject::PolygonSlot MeshObject::newSlot(size_t index, const LWPntID *points,
                        typeIndex << kSlotTypeShift;
   PolygonSlot slot{{0, 0, 0, 0}, 0, bits};
   if (inSlot) {
-    std::copy(points, points + count, slot.points);
+    // A fixed count of steps, no call for the copy of so few IDs.
+    for (int i = 0; i < kInlinePoints; ++i)
+      if (i < count) slot.points[i] = points[i];
   } else {
     LWPntID *stored = pointPool_.allocate(static_cast<size_t>(count));
     std::copy(points, points + count, stored);
