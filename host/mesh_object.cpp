@@ -96,7 +96,7 @@ LWPolID MeshObject::addPolygon(const LWPntID *points, int count, int surface, LW
     if (!pointLive(points[i]) || pointLayer(points[i]) != layerNumber) return 0;
   assert(polygonLimit_ == polygons_.size() && "no staged polygons");
   ++layer(layerNumber).polygons;
-  polygons_.push_back(newSlot(polygons_.size(), points, count, type, surface, layerNumber));
+  polygons_.push_back(makeSlot(polygons_.size(), points, count, type, surface, layerNumber));
   slotAdded();
   addUses(polygons_.back());
   ++polygonLimit_;
@@ -148,6 +148,11 @@ void MeshObject::batchAdded(size_t first, size_t count, uint32_t typeIndex, LWID
 
 MeshObject::PolygonSlot MeshObject::newSlot(size_t index, const LWPntID *points, int count,
                                             LWID type, int32_t surface, int layerNumber) {
+  return makeSlot(index, points, count, type, surface, layerNumber);
+}
+
+MeshObject::PolygonSlot MeshObject::makeSlot(size_t index, const LWPntID *points, int count,
+                                             LWID type, int32_t surface, int layerNumber) {
   assert(count >= 1);
   const uint32_t typeIndex = typeIndexFor(type);
   if (typeIndex == kTypesInSlots) typeOverflow_[static_cast<uint32_t>(index)] = type;
@@ -203,7 +208,7 @@ LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID type, in
   assert(count >= 1);
   assert(polygons_.size() + 1 < kFirstProvisionalId);
   ++layer(layerNumber).stagedPolygons;
-  polygons_.push_back(newSlot(polygons_.size(), points, count, type, tag, layerNumber));
+  polygons_.push_back(makeSlot(polygons_.size(), points, count, type, tag, layerNumber));
   slotAdded();
   // The uses count from staging on, so that committing needs no pass.
   addUses(polygons_.back());

@@ -434,6 +434,11 @@ class MeshObject {
   // A new dead slot of that index on a copy of the points.
   PolygonSlot newSlot(size_t index, const LWPntID *points, int count, LWID type, int32_t surface,
                       int layerNumber);
+  // The same, inlined where a polygon is added one at a time: the hot path
+  // of an edit.
+  [[gnu::always_inline]] inline PolygonSlot makeSlot(size_t index, const LWPntID *points,
+                                                     int count, LWID type, int32_t surface,
+                                                     int layerNumber);
   // Lets the slot of that index, which is dying, forget what it keeps
   // outside itself.
   void forgetOverflow(size_t index, const PolygonSlot &slot) {
