@@ -125,6 +125,10 @@ EDError editPolyScan(EDStateRef state, EDPolyScanFunc *callback, void *userData,
   }
   const MeshObject &object = hostOf(state).object();
   EDError result = EDERR_NONE;
+  // Surface names never move and runs of polygons share one: the last
+  // name's text is kept.
+  int lastSurface = -1;
+  const char *lastSurfaceText = nullptr;
   object.forEachPolygonWhile([&](const MeshPolygon &polygon) {
     if (!filter.covers(polygon.layer)) return true;
     EDPolygonInfo info{};
@@ -133,7 +137,11 @@ EDError editPolyScan(EDStateRef state, EDPolyScanFunc *callback, void *userData,
     info.flags = polygon.selected ? EDDF_SELECT : 0;
     info.numPnts = polygon.points.size;
     info.points = polygon.points.data;
-    info.surface = object.surfaceName(polygon.surface).c_str();
+    if (polygon.surface != lastSurface) {
+      lastSurface = polygon.surface;
+      lastSurfaceText = object.surfaceName(polygon.surface).c_str();
+    }
+    info.surface = lastSurfaceText;
     info.type = polygon.type;
     result = callback(userData, &info);
     return result == EDERR_NONE;

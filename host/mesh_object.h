@@ -1,6 +1,7 @@
 // The host's mesh store: one object with its name, surfaces, layers, points and polygons.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
@@ -653,22 +654,46 @@ void MeshObject::forEachPolygon(Visit &&visit) const {
 
 template <class Visit>
 bool MeshObject::forEachPointWhile(Visit &&visit) const {
-  for (size_t i = 0; i < pointLimit_; ++i) {
-    const uint16_t word = pointWords_[i];
-    if ((word & kLive) == 0) continue;
-    const MeshPoint point{static_cast<LWPntID>(i + 1), positions_[i], (word & kSelected) != 0,
-                          wordLayer(word)};
-    if (!visit(point)) return false;
+  // In runs that lie within one page of each array, read straight from the
+  // pages: both page sizes are powers of two, so a run of the smaller never
+  // crosses a page of the larger, and point pages are never given back. The
+  // limit is read afresh after every visit, as a visit may end the edit.
+  constexpr size_t kRun =
+      std::min(PagedArray<uint16_t>::kPageSize, PagedArray<Position>::kPageSize);
+  for (size_t begin = 0; begin < pointLimit_; begin += kRun) {
+    const uint16_t *words = &pointWords_[begin];
+    const Position *positions = &positions_[begin];
+    for (size_t i = 0; i < kRun && begin + i < pointLimit_; ++i) {
+      const uint16_t word = words[i];
+      if ((word & kLive) == 0) continue;
+      const MeshPoint point{static_cast<LWPntID>(begin + i + 1), positions[i],
+                            (word & kSelected) != 0, wordLayer(word)};
+      if (!visit(point)) return false;
+    }
   }
   return true;
 }
 
 template <class Visit>
 bool MeshObject::forEachPolygonWhile(Visit &&visit) const {
-  for (size_t i = 0; i < polygonLimit_; ++i) {
+  // A page at a time, skipping pages that were given back. A visit may end
+  // the edit, which removes polygons and may give pages back and move the
+  // limit: the limit is read afresh after every visit, and the slot found
+  // afresh when a page was given back meanwhile.
+  constexpr size_t kPageSize = PagedArray<PolygonSlot>::kPageSize;
+  size_t i = 0;
+  while (i < polygonLimit_) {
+    const size_t pageEnd = (i | (kPageSize - 1)) + 1;
     const PolygonSlot *slot = polygons_.find(i);
-    if (slot == nullptr || (slot->bits & kPolygonLive) == 0) continue;
-    if (!visit(polygonView(static_cast<LWPolID>(i + 1), *slot))) return false;
+    if (slot == nullptr) {
+      i = pageEnd;
+      continue;
+    }
+    const size_t releases = polygons_.releaseCount();
+    for (; i < pageEnd && i < polygonLimit_ && polygons_.releaseCount() == releases; ++i, ++slot) {
+      if ((slot->bits & kPolygonLive) == 0) continue;
+      if (!visit(polygonView(static_cast<LWPolID>(i + 1), *slot))) return false;
+    }
   }
   return true;
 }

@@ -202,7 +202,11 @@ class PagedArray {
   void releasePageOf(size_t i) {
     assert(i < size_);
     pages_[i >> kPageBits].reset();
+    ++releases_;
   }
+  // How many pages were given back so far: a reader holding a pointer into
+  // a page finds its element afresh when this changed.
+  size_t releaseCount() const { return releases_; }
   // Whether element i's page is full, so that nothing more is written to it.
   bool pageFullAt(size_t i) const { return ((i >> kPageBits) + 1) * kPageSize <= size_; }
 
@@ -220,6 +224,7 @@ class PagedArray {
   // Empties the array and gives its memory back.
   void clear() {
     ahead_ = {};
+    ++releases_;
     std::vector<std::unique_ptr<T[], PageFree>>().swap(pages_);
     std::vector<T>().swap(adopted_);
     size_ = 0;
@@ -247,6 +252,7 @@ class PagedArray {
   std::vector<Page> pages_;
   std::vector<T> adopted_;  // the storage of the first pages when taken over
   size_t size_ = 0;
+  size_t releases_ = 0;  // pages given back (releasePageOf, clear)
   std::future<Page> ahead_;  // the next page nextPage gives, being mapped in
 };
 

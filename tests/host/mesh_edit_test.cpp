@@ -509,6 +509,62 @@ TEST_F(MeshEditTest, ScansReportElementsAndStopOnACallbackResult) {
   edit->done(edit->state, EDERR_NONE, 0);
 }
 
+// A callback may end the edit in the middle of a scan. The scan goes on over
+// the object as it is then: removed polygons (whose storage was given back
+// here) are not reported any more, and the elements the edit added are.
+TEST(MeshEditScanTest, ACallbackThatEndsTheEditMidScan) {
+  Host host;
+  MeshObject &object = host.object();
+  const LWPntID p = object.addPoint({0, 0, 0});
+  constexpr LWPolID kPolygons = 400000;  // several pages of storage
+  for (LWPolID i = 1; i <= kPolygons; ++i) ASSERT_EQ(object.addPolygon({p}, "S"), i);
+  constexpr LWPolID kRemovedFrom = 150000, kRemovedTo = 300000, kDoneAt = 160000;
+
+  struct Scan {
+    MeshEditOp *edit;
+    LWPolID doneAt;
+    std::vector<LWPolID> polygons;
+    std::vector<LWPntID> points;
+  };
+  MeshEditOp *edit = host.editBegin(0, 0, OPSEL_DIRECT);
+  ASSERT_NE(edit, nullptr);
+  for (LWPolID id = kRemovedFrom; id <= kRemovedTo; ++id)
+    ASSERT_EQ(edit->remPoly(edit->state, id), EDERR_NONE);
+  Scan scan{edit, kDoneAt, {}, {}};
+  edit->polyScan(
+      edit->state,
+      [](void *data, const EDPolygonInfo *info) -> EDError {
+        auto *s = static_cast<Scan *>(data);
+        s->polygons.push_back(info->pol);
+        if (info->pol == s->doneAt) s->edit->done(s->edit->state, EDERR_NONE, 0);
+        return EDERR_NONE;
+      },
+      &scan, OPLYR_PRIMARY);
+  std::vector<LWPolID> expected;
+  for (LWPolID id = 1; id <= kPolygons; ++id)
+    if (id <= kDoneAt || id > kRemovedTo) expected.push_back(id);
+  EXPECT_EQ(scan.polygons, expected);
+  EXPECT_EQ(object.polygonCount(), kPolygons - (kRemovedTo - kRemovedFrom + 1));
+
+  // A point scan whose first call applies an edit that added a point.
+  edit = host.editBegin(0, 0, OPSEL_DIRECT);
+  ASSERT_NE(edit, nullptr);
+  const double position[3] = {1, 2, 3};
+  ASSERT_NE(edit->addPoint(edit->state, position), 0u);
+  scan = Scan{edit, 0, {}, {}};
+  edit->pointScan(
+      edit->state,
+      [](void *data, const EDPointInfo *info) -> EDError {
+        auto *s = static_cast<Scan *>(data);
+        if (s->points.empty()) s->edit->done(s->edit->state, EDERR_NONE, 0);
+        s->points.push_back(info->pnt);
+        return EDERR_NONE;
+      },
+      &scan, OPLYR_PRIMARY);
+  EXPECT_EQ(scan.points, (std::vector<LWPntID>{p, p + 1}));
+  EXPECT_EQ(host.diagnosticCount(), 0u);
+}
+
 TEST_F(MeshEditTest, PolyNormalOfUnknownAndDegeneratePolygons) {
   const LWPolID flat = host.object().addPolygon({1, 2, 3}, "Wood");  // collinear
   MeshEditOp *edit = begin();
