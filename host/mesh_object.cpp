@@ -96,7 +96,10 @@ LWPolID MeshObject::addPolygon(const LWPntID *points, int count, int surface, LW
     if (!pointLive(points[i]) || pointLayer(points[i]) != layerNumber) return 0;
   assert(polygonLimit_ == polygons_.size() && "no staged polygons");
   ++layer(layerNumber).polygons;
-  polygons_.push_back(makeSlot(polygons_.size(), points, count, type, surface, layerNumber));
+  const size_t index = polygons_.size();
+  const uint32_t bits = slotBits(index, count, type, surface, layerNumber);
+  LWPntID *pooled = poolRoom(count);
+  writeSlot(polygons_.appendOne(), bits, points, count, pooled);
   slotAdded();
   addUses(polygons_.back());
   ++polygonLimit_;
@@ -148,31 +151,38 @@ void MeshObject::batchAdded(size_t first, size_t count, uint32_t typeIndex, LWID
 
 MeshObject::PolygonSlot MeshObject::newSlot(size_t index, const LWPntID *points, int count,
                                             LWID type, int32_t surface, int layerNumber) {
-  return makeSlot(index, points, count, type, surface, layerNumber);
+  const uint32_t bits = slotBits(index, count, type, surface, layerNumber);
+  PolygonSlot slot;
+  writeSlot(slot, bits, points, count, poolRoom(count));
+  return slot;
 }
 
-MeshObject::PolygonSlot MeshObject::makeSlot(size_t index, const LWPntID *points, int count,
-                                             LWID type, int32_t surface, int layerNumber) {
+uint32_t MeshObject::slotBits(size_t index, int count, LWID type, int32_t surface,
+                              int layerNumber) {
   assert(count >= 1);
   const uint32_t typeIndex = typeIndexFor(type);
   if (typeIndex == kTypesInSlots) typeOverflow_[static_cast<uint32_t>(index)] = type;
   const bool inSlot = count <= kInlinePoints;
-  const uint32_t bits = static_cast<uint32_t>(layerNumber) |
-                       (inSlot ? static_cast<uint32_t>(count) << kSlotCountShift : 0) |
-                       kPolygonLive | surfaceField(index, surface) |
-                       typeIndex << kSlotTypeShift;
-  PolygonSlot slot{{0, 0, 0, 0}, 0, bits};
-  if (inSlot) {
+  return static_cast<uint32_t>(layerNumber) |
+         (inSlot ? static_cast<uint32_t>(count) << kSlotCountShift : 0) | kPolygonLive |
+         surfaceField(index, surface) | typeIndex << kSlotTypeShift;
+}
+
+void MeshObject::writeSlot(PolygonSlot &slot, uint32_t bits, const LWPntID *points, int count,
+                           LWPntID *pooled) {
+  // Written field by field where the slot lives: a slot put together on the
+  // stack and copied whole would be read back before its small writes land.
+  slot.selectStamp = 0;
+  slot.bits = bits;
+  if (pooled == nullptr) {
     // A fixed count of steps, no call for the copy of so few IDs.
-    for (int i = 0; i < kInlinePoints; ++i)
-      if (i < count) slot.points[i] = points[i];
+    for (int i = 0; i < kInlinePoints; ++i) slot.points[i] = i < count ? points[i] : 0;
   } else {
-    LWPntID *stored = pointPool_.allocate(static_cast<size_t>(count));
-    std::copy(points, points + count, stored);
-    std::memcpy(slot.points, &stored, sizeof stored);
-    slot.points[2] = static_cast<LWPntID>(count);
+    std::copy(points, points + count, pooled);
+    LWPntID stored[kInlinePoints] = {0, 0, static_cast<LWPntID>(count), 0};
+    std::memcpy(stored, &pooled, sizeof pooled);
+    std::copy(stored, stored + kInlinePoints, slot.points);
   }
-  return slot;
 }
 
 void MeshObject::countUses(const PolygonSlot &slot) {
@@ -208,7 +218,10 @@ LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID type, in
   assert(count >= 1);
   assert(polygons_.size() + 1 < kFirstProvisionalId);
   ++layer(layerNumber).stagedPolygons;
-  polygons_.push_back(makeSlot(polygons_.size(), points, count, type, tag, layerNumber));
+  const size_t index = polygons_.size();
+  const uint32_t bits = slotBits(index, count, type, tag, layerNumber);
+  LWPntID *pooled = poolRoom(count);
+  writeSlot(polygons_.appendOne(), bits, points, count, pooled);
   slotAdded();
   // The uses count from staging on, so that committing needs no pass.
   addUses(polygons_.back());

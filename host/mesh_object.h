@@ -435,11 +435,19 @@ class MeshObject {
   // A new dead slot of that index on a copy of the points.
   PolygonSlot newSlot(size_t index, const LWPntID *points, int count, LWID type, int32_t surface,
                       int layerNumber);
-  // The same, inlined where a polygon is added one at a time: the hot path
-  // of an edit.
-  [[gnu::always_inline]] inline PolygonSlot makeSlot(size_t index, const LWPntID *points,
-                                                     int count, LWID type, int32_t surface,
-                                                     int layerNumber);
+  // Its parts, inlined where a polygon is added one at a time (the hot path
+  // of an edit): the bits of a new slot of that index (noting its type and
+  // surface in the overflow maps when its fields cannot hold them), room in
+  // the pool for a polygon too large for its slot (else none), and the
+  // writing of the slot.
+  [[gnu::always_inline]] inline uint32_t slotBits(size_t index, int count, LWID type,
+                                                  int32_t surface, int layerNumber);
+  LWPntID *poolRoom(int count) {
+    return count > kInlinePoints ? pointPool_.allocate(static_cast<size_t>(count)) : nullptr;
+  }
+  [[gnu::always_inline]] static inline void writeSlot(PolygonSlot &slot, uint32_t bits,
+                                                      const LWPntID *points, int count,
+                                                      LWPntID *pooled);
   // Lets the slot of that index, which is dying, forget what it keeps
   // outside itself.
   void forgetOverflow(size_t index, const PolygonSlot &slot) {

@@ -116,6 +116,15 @@ class PagedArray {
     ++size_;
   }
 
+  // Appends one element left uninitialised and gives it, for the caller to
+  // write in place.
+  T &appendOne() {
+    if ((size_ >> kPageBits) == pages_.size()) pages_.push_back(nextPage());
+    T &item = pages_[size_ >> kPageBits][size_ & (kPageSize - 1)];
+    ++size_;
+    return item;
+  }
+
   // Appends count copies of value.
   void append(size_t count, const T &value) {
     while (count > 0) {
