@@ -157,34 +157,6 @@ MeshObject::PolygonSlot MeshObject::newSlot(size_t index, const LWPntID *points,
   return slot;
 }
 
-uint32_t MeshObject::slotBits(size_t index, int count, LWID type, int32_t surface,
-                              int layerNumber) {
-  assert(count >= 1);
-  const uint32_t typeIndex = typeIndexFor(type);
-  if (typeIndex == kTypesInSlots) typeOverflow_[static_cast<uint32_t>(index)] = type;
-  const bool inSlot = count <= kInlinePoints;
-  return static_cast<uint32_t>(layerNumber) |
-         (inSlot ? static_cast<uint32_t>(count) << kSlotCountShift : 0) | kPolygonLive |
-         surfaceField(index, surface) | typeIndex << kSlotTypeShift;
-}
-
-void MeshObject::writeSlot(PolygonSlot &slot, uint32_t bits, const LWPntID *points, int count,
-                           LWPntID *pooled) {
-  // Written field by field where the slot lives: a slot put together on the
-  // stack and copied whole would be read back before its small writes land.
-  slot.selectStamp = 0;
-  slot.bits = bits;
-  if (pooled == nullptr) {
-    // A fixed count of steps, no call for the copy of so few IDs.
-    for (int i = 0; i < kInlinePoints; ++i) slot.points[i] = i < count ? points[i] : 0;
-  } else {
-    std::copy(points, points + count, pooled);
-    LWPntID stored[kInlinePoints] = {0, 0, static_cast<LWPntID>(count), 0};
-    std::memcpy(stored, &pooled, sizeof pooled);
-    std::copy(stored, stored + kInlinePoints, slot.points);
-  }
-}
-
 void MeshObject::countUses(const PolygonSlot &slot) {
   const LWPntID *ids = slotPoints(slot);
   const int count = slotPointCount(slot);
@@ -202,30 +174,6 @@ void MeshObject::uncountUses(const PolygonSlot &slot) {
     assert(uses != 0);
     if (uses != kUsesUnknown) --uses;
   }
-}
-
-LWPntID MeshObject::stagePoint(const Position &position, int layerNumber) {
-  assert(pointWords_.size() + 1 < kFirstProvisionalId);
-  ++layer(layerNumber).stagedPoints;
-  pointWords_.push_back(pointWord(layerNumber, kLive));
-  positions_.push_back(position);
-  if (usesCounted_) pointUses_.push_back(0);
-  return static_cast<LWPntID>(pointWords_.size());
-}
-
-LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID type, int layerNumber,
-                                 int32_t tag) {
-  assert(count >= 1);
-  assert(polygons_.size() + 1 < kFirstProvisionalId);
-  ++layer(layerNumber).stagedPolygons;
-  const size_t index = polygons_.size();
-  const uint32_t bits = slotBits(index, count, type, tag, layerNumber);
-  LWPntID *pooled = poolRoom(count);
-  writeSlot(polygons_.appendOne(), bits, points, count, pooled);
-  slotAdded();
-  // The uses count from staging on, so that committing needs no pass.
-  addUses(polygons_.back());
-  return static_cast<LWPolID>(polygons_.size());
 }
 
 bool MeshObject::stagedPolygonLostPoint(LWPolID id, LWPntID *lost) const {
@@ -368,12 +316,6 @@ bool MeshObject::removePolygon(LWPolID id) {
   forgetOverflow(id - 1, *slot);
   slotDied(id - 1);
   return true;
-}
-
-void MeshObject::slotAdded() {
-  const size_t page = (polygons_.size() - 1) >> PagedArray<PolygonSlot>::kPageBits;
-  if (page >= slotsInUse_.size()) slotsInUse_.resize(page + 1, 0);
-  ++slotsInUse_[page];
 }
 
 void MeshObject::slotDied(size_t index) {

@@ -143,11 +143,19 @@ class MeshObject {
   // again). Building the object (addPoint, addPolygon) must wait until the
   // staged elements are committed or discarded.
 
-  // Stages a point on the layer; returns its ID.
-  LWPntID stagePoint(const Position &position, int layer);
+  // Stages a point on the layer; returns its ID. Inline: an edit stages
+  // its points one call at a time.
+  LWPntID stagePoint(const Position &position, int layerNumber) {
+    assert(pointWords_.size() + 1 < kFirstProvisionalId);
+    ++layer(layerNumber).stagedPoints;
+    pointWords_.push_back(pointWord(layerNumber, kLive));
+    positions_.push_back(position);
+    if (usesCounted_) pointUses_.push_back(0);
+    return static_cast<LWPntID>(pointWords_.size());
+  }
   // Stages a polygon (count >= 1) on points that are live or staged.
   // `tag` is kept for the stager (stagedPolygonTag) until it sets the
-  // surface. Returns its ID.
+  // surface. Returns its ID. Inline, as stagePoint.
   LWPolID stagePolygon(const LWPntID *points, int count, LWID type, int layer, int32_t tag);
   bool polygonStaged(LWPolID id) const { return id > polygonLimit_ && id <= polygons_.size(); }
   // A staged polygon's tag, or its surface once set.
@@ -440,14 +448,12 @@ class MeshObject {
   // surface in the overflow maps when its fields cannot hold them), room in
   // the pool for a polygon too large for its slot (else none), and the
   // writing of the slot.
-  [[gnu::always_inline]] inline uint32_t slotBits(size_t index, int count, LWID type,
-                                                  int32_t surface, int layerNumber);
+  uint32_t slotBits(size_t index, int count, LWID type, int32_t surface, int layerNumber);
   LWPntID *poolRoom(int count) {
     return count > kInlinePoints ? pointPool_.allocate(static_cast<size_t>(count)) : nullptr;
   }
-  [[gnu::always_inline]] static inline void writeSlot(PolygonSlot &slot, uint32_t bits,
-                                                      const LWPntID *points, int count,
-                                                      LWPntID *pooled);
+  static void writeSlot(PolygonSlot &slot, uint32_t bits, const LWPntID *points, int count,
+                        LWPntID *pooled);
   // Lets the slot of that index, which is dying, forget what it keeps
   // outside itself.
   void forgetOverflow(size_t index, const PolygonSlot &slot) {
@@ -537,6 +543,57 @@ class MeshObject {
   size_t livePolygons_ = 0;
   uint32_t stampCounter_ = 0;
 };
+
+// Inline: the calls an edit makes once an element.
+
+inline uint32_t MeshObject::slotBits(size_t index, int count, LWID type, int32_t surface,
+                                     int layerNumber) {
+  assert(count >= 1);
+  const uint32_t typeIndex = typeIndexFor(type);
+  if (typeIndex == kTypesInSlots) typeOverflow_[static_cast<uint32_t>(index)] = type;
+  const bool inSlot = count <= kInlinePoints;
+  return static_cast<uint32_t>(layerNumber) |
+         (inSlot ? static_cast<uint32_t>(count) << kSlotCountShift : 0) | kPolygonLive |
+         surfaceField(index, surface) | typeIndex << kSlotTypeShift;
+}
+
+inline void MeshObject::writeSlot(PolygonSlot &slot, uint32_t bits, const LWPntID *points,
+                                  int count, LWPntID *pooled) {
+  // Written field by field where the slot lives: a slot put together on the
+  // stack and copied whole would be read back before its small writes land.
+  slot.selectStamp = 0;
+  slot.bits = bits;
+  if (pooled == nullptr) {
+    // A fixed count of steps, no call for the copy of so few IDs.
+    for (int i = 0; i < kInlinePoints; ++i) slot.points[i] = i < count ? points[i] : 0;
+  } else {
+    std::copy(points, points + count, pooled);
+    LWPntID stored[kInlinePoints] = {0, 0, static_cast<LWPntID>(count), 0};
+    std::memcpy(stored, &pooled, sizeof pooled);
+    std::copy(stored, stored + kInlinePoints, slot.points);
+  }
+}
+
+inline void MeshObject::slotAdded() {
+  const size_t page = (polygons_.size() - 1) >> PagedArray<PolygonSlot>::kPageBits;
+  if (page >= slotsInUse_.size()) slotsInUse_.resize(page + 1, 0);
+  ++slotsInUse_[page];
+}
+
+inline LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID type,
+                                        int layerNumber, int32_t tag) {
+  assert(count >= 1);
+  assert(polygons_.size() + 1 < kFirstProvisionalId);
+  ++layer(layerNumber).stagedPolygons;
+  const size_t index = polygons_.size();
+  const uint32_t bits = slotBits(index, count, type, tag, layerNumber);
+  LWPntID *pooled = poolRoom(count);
+  writeSlot(polygons_.appendOne(), bits, points, count, pooled);
+  slotAdded();
+  // The uses count from staging on, so that committing needs no pass.
+  addUses(polygons_.back());
+  return static_cast<LWPolID>(polygons_.size());
+}
 
 template <class PolygonAt>
 size_t MeshObject::addPolygons(size_t count, LWPntID base, LWID type, int layerNumber,
