@@ -192,8 +192,7 @@ LWPntID editAddPoint(EDStateRef state, const double position[3]) {
   }
   assert(state->firstPointId + state->addedPoints < UINT32_MAX);
   const LWPntID id = state->firstPointId + state->addedPoints;
-  const LWPntID staged = hostOf(state).object().stagePoint(
-      Position{position[0], position[1], position[2]}, state->layer);
+  const LWPntID staged = hostOf(state).object().stagePoint(position, state->layer);
   assert(staged == state->firstStagedPoint + state->addedPoints);
   (void)staged;
   ++state->addedPoints;

@@ -145,11 +145,19 @@ class MeshObject {
 
   // Stages a point on the layer; returns its ID. Inline: an edit stages
   // its points one call at a time.
-  LWPntID stagePoint(const Position &position, int layerNumber) {
+  // The coordinates are read one at a time: a caller has mostly just
+  // written them one at a time, and a wider read would wait until those
+  // writes reached the cache. They are written straight to the point's place.
+  LWPntID stagePoint(const double position[3], int layerNumber) {
     assert(pointWords_.size() + 1 < kFirstProvisionalId);
+    const volatile double *coordinates = position;
+    const double x = coordinates[0], y = coordinates[1], z = coordinates[2];
     ++layer(layerNumber).stagedPoints;
     pointWords_.push_back(pointWord(layerNumber, kLive));
-    positions_.push_back(position);
+    Position &stored = positions_.appendOne();
+    stored[0] = x;
+    stored[1] = y;
+    stored[2] = z;
     if (usesCounted_) pointUses_.push_back(0);
     return static_cast<LWPntID>(pointWords_.size());
   }
