@@ -389,14 +389,12 @@ void applyEdit(st_EDState &edit, int selm) {
   // order of their first use.
   if (!edit.newSurfaces.empty()) {
     std::vector<int> resolved(edit.newSurfaces.size(), -1);  // object index of each
-    for (uint32_t i = 0; i < edit.addedPolygons; ++i) {
-      if (i < dropped.size() && dropped[i]) continue;
-      const int tag = object.stagedPolygonTag(firstPolygon + i);
-      if (tag >= 0) continue;
-      int &index = resolved[static_cast<size_t>(-tag - 1)];
-      if (index < 0) index = object.addSurface(edit.newSurfaces[static_cast<size_t>(-tag - 1)]);
-      object.setStagedPolygonSurface(firstPolygon + i, index);
-    }
+    object.setStagedSurfaces([&](int32_t tag) {
+      const size_t entry = static_cast<size_t>(-tag - 1);
+      int &index = resolved[entry];
+      if (index < 0) index = object.addSurface(edit.newSurfaces[entry]);
+      return index;
+    });
   }
   // The staged points and polygons become live under their staged IDs.
   object.commitStaged(selectNew);

@@ -166,19 +166,16 @@ class MeshObject {
   // surface. Returns its ID. Inline, as stagePoint.
   LWPolID stagePolygon(const LWPntID *points, int count, LWID type, int layer, int32_t tag);
   bool polygonStaged(LWPolID id) const { return id > polygonLimit_ && id <= polygons_.size(); }
-  // A staged polygon's tag, or its surface once set.
-  int32_t stagedPolygonTag(LWPolID id) const {
-    assert(polygonStaged(id));
-    return slotSurface(id - 1, polygons_[id - 1]);  // a staged polygon keeps its tag there
-  }
+
   // Whether a staged polygon names a point that was removed since it was
   // staged; *lost is then the last such point of the polygon.
   bool stagedPolygonLostPoint(LWPolID id, LWPntID *lost) const;
-  // Gives a staged polygon its surface (0 <= surface < surfaceCount()).
-  void setStagedPolygonSurface(LWPolID id, int surface) {
-    assert(polygonStaged(id) && surface >= 0 && surface < surfaceCount());
-    setSlotSurface(id - 1, polygons_[id - 1], surface);
-  }
+  // Gives every staged polygon not dropped whose tag is negative its
+  // surface: surfaceOfTag(tag), 0 <= surface < surfaceCount(), called for
+  // each such polygon in ID order. A staged polygon keeps its tag where its
+  // surface goes; a page of slots at a time, each slot read once.
+  template <class SurfaceOfTag>
+  void setStagedSurfaces(SurfaceOfTag &&surfaceOfTag);
   // Keeps a staged polygon from ever becoming live.
   void dropStagedPolygon(LWPolID id);
   // Makes every staged point and every staged polygon not dropped live,
@@ -601,6 +598,30 @@ inline LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID t
   // The uses count from staging on, so that committing needs no pass.
   addUses(polygons_.back());
   return static_cast<LWPolID>(polygons_.size());
+}
+
+template <class SurfaceOfTag>
+void MeshObject::setStagedSurfaces(SurfaceOfTag &&surfaceOfTag) {
+  constexpr size_t kPageSize = PagedArray<PolygonSlot>::kPageSize;
+  size_t i = polygonLimit_;
+  while (i < polygons_.size()) {
+    const size_t pageEnd = std::min((i | (kPageSize - 1)) + 1, polygons_.size());
+    PolygonSlot *slot = polygons_.find(i);
+    if (slot == nullptr) {  // given back: every polygon on it was dropped
+      i = pageEnd;
+      continue;
+    }
+    for (; i < pageEnd; ++i, ++slot) {
+      if ((slot->bits & kPolygonLive) == 0) continue;  // dropped
+      const uint32_t field = (slot->bits & kSlotSurfaceMask) >> kSlotSurfaceShift;
+      const int32_t tag = field != kSurfacesInSlots ? static_cast<int32_t>(field) - kSurfaceBias
+                                                    : slotSurface(i, *slot);
+      if (tag >= 0) continue;
+      const int surface = surfaceOfTag(tag);
+      assert(surface >= 0 && surface < surfaceCount());
+      setSlotSurface(i, *slot, surface);
+    }
+  }
 }
 
 template <class PolygonAt>

@@ -275,6 +275,31 @@ TEST_F(MeshEditTest, ManyDroppedPolygonsAndSelectedOnes) {
   EXPECT_EQ(host.object().polygonCount(1), 2u);  // A went with point 4
 }
 
+// New surfaces are added in the order of their first use by the polygons
+// that stay: one whose first user is dropped comes later, one used only by
+// dropped polygons (whole pages of them, given back) is not added.
+TEST_F(MeshEditTest, NewSurfacesOfDroppedPolygonsFollowTheKeptOnes) {
+  MeshEditOp *edit = begin();
+  const LWPntID onFour[] = {1, 2, 4};
+  const LWPntID onFive[] = {2, 3, 5};
+  ASSERT_NE(edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Later", 3, onFour), 0u);
+  for (int i = 0; i < 300000; ++i)
+    ASSERT_NE(edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Gone", 3, onFour), 0u);
+  ASSERT_NE(edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Kept", 3, onFive), 0u);
+  ASSERT_NE(edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Later", 3, onFive), 0u);
+  ASSERT_NE(edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Metal", 3, onFive), 0u);
+  edit->remPoint(edit->state, 4);
+  edit->done(edit->state, EDERR_NONE, 0);
+  const MeshObject &object = host.object();
+  ASSERT_EQ(object.surfaceCount(), 4);
+  EXPECT_EQ(object.surfaceName(2), "Kept");
+  EXPECT_EQ(object.surfaceName(3), "Later");
+  EXPECT_EQ(object.findSurface("Gone"), -1);
+  std::vector<int> surfaces;
+  for (LWPolID id : host.journal().addedPolygons) surfaces.push_back(object.polygonSurface(id));
+  EXPECT_EQ(surfaces, (std::vector<int>{2, 3, 1}));
+}
+
 TEST_F(MeshEditTest, RemovalsOfUnknownOrForeignElementsAreRefused) {
   MeshEditOp *edit = begin();
   EXPECT_EQ(edit->remPoint(edit->state, 0), EDERR_BADARGS);
