@@ -143,11 +143,11 @@ class MeshObject {
   // again). Building the object (addPoint, addPolygon) must wait until the
   // staged elements are committed or discarded.
 
-  // Stages a point on the layer; returns its ID. Inline: an edit stages
-  // its points one call at a time.
-  // The coordinates are read one at a time: a caller has mostly just
-  // written them one at a time, and a wider read would wait until those
-  // writes reached the cache. They are written straight to the point's place.
+  // Stages a point at the given coordinates on the layer; returns its ID.
+  // Inline, as an edit stages its points one call at a time. The
+  // coordinates are read one at a time (a caller has mostly just written
+  // them one at a time, and a wider read would wait until those writes
+  // reached the cache) and written straight to the point's place.
   LWPntID stagePoint(const double position[3], int layerNumber) {
     assert(pointWords_.size() + 1 < kFirstProvisionalId);
     const volatile double *coordinates = position;
@@ -162,11 +162,10 @@ class MeshObject {
     return static_cast<LWPntID>(pointWords_.size());
   }
   // Stages a polygon (count >= 1) on points that are live or staged.
-  // `tag` is kept for the stager (stagedPolygonTag) until it sets the
-  // surface. Returns its ID. Inline, as stagePoint.
+  // `tag` is kept for the stager until it sets the surface (a negative
+  // tag: setStagedSurfaces). Returns its ID. Inline, as stagePoint.
   LWPolID stagePolygon(const LWPntID *points, int count, LWID type, int layer, int32_t tag);
   bool polygonStaged(LWPolID id) const { return id > polygonLimit_ && id <= polygons_.size(); }
-
   // Whether a staged polygon names a point that was removed since it was
   // staged; *lost is then the last such point of the polygon.
   bool stagedPolygonLostPoint(LWPolID id, LWPntID *lost) const;
