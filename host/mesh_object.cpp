@@ -157,9 +157,7 @@ MeshObject::PolygonSlot MeshObject::newSlot(size_t index, const LWPntID *points,
   return slot;
 }
 
-void MeshObject::countUses(const PolygonSlot &slot) {
-  const LWPntID *ids = slotPoints(slot);
-  const int count = slotPointCount(slot);
+void MeshObject::countUses(const LWPntID *ids, int count) {
   for (int k = 0; k < count; ++k) {
     uint32_t &uses = pointUses_[ids[k] - 1];
     if (uses != kUsesUnknown) ++uses;

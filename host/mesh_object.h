@@ -473,7 +473,8 @@ class MeshObject {
   void dropUses(const PolygonSlot &slot) {
     if (usesCounted_) uncountUses(slot);
   }
-  void countUses(const PolygonSlot &slot);
+  void countUses(const PolygonSlot &slot) { countUses(slotPoints(slot), slotPointCount(slot)); }
+  void countUses(const LWPntID *ids, int count);
   void uncountUses(const PolygonSlot &slot);
   // Counts a new slot (the last) or one that died on the page it is on; a
   // full page whose slots all died is given back to the system.
@@ -594,8 +595,9 @@ inline LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID t
   LWPntID *pooled = poolRoom(count);
   writeSlot(polygons_.appendOne(), bits, points, count, pooled);
   slotAdded();
-  // The uses count from staging on, so that committing needs no pass.
-  addUses(polygons_.back());
+  // The uses count from staging on, so that committing needs no pass: the
+  // slot holds these points.
+  if (usesCounted_) countUses(points, count);
   return static_cast<LWPolID>(polygons_.size());
 }
 
