@@ -125,6 +125,10 @@ EDError editPolyScan(EDStateRef state, EDPolyScanFunc *callback, void *userData,
   }
   const MeshObject &object = hostOf(state).object();
   EDError result = EDERR_NONE;
+  // Surface names never move and runs of polygons share one: the last
+  // name's text is kept.
+  int lastSurface = -1;
+  const char *lastSurfaceText = nullptr;
   object.forEachPolygonWhile([&](const MeshPolygon &polygon) {
     if (!filter.covers(polygon.layer)) return true;
     EDPolygonInfo info{};
@@ -133,7 +137,11 @@ EDError editPolyScan(EDStateRef state, EDPolyScanFunc *callback, void *userData,
     info.flags = polygon.selected ? EDDF_SELECT : 0;
     info.numPnts = polygon.points.size;
     info.points = polygon.points.data;
-    info.surface = object.surfaceName(polygon.surface).c_str();
+    if (polygon.surface != lastSurface) {
+      lastSurface = polygon.surface;
+      lastSurfaceText = object.surfaceName(polygon.surface).c_str();
+    }
+    info.surface = lastSurfaceText;
     info.type = polygon.type;
     result = callback(userData, &info);
     return result == EDERR_NONE;
@@ -143,13 +151,15 @@ EDError editPolyScan(EDStateRef state, EDPolyScanFunc *callback, void *userData,
 
 const EDPointInfo *editPointInfo(EDStateRef state, LWPntID id) {
   if (!usable(state, "pointInfo")) return nullptr;
-  const std::optional<MeshPoint> point = hostOf(state).object().point(id);
-  if (!point) return nullptr;
+  const Position *position = nullptr;
+  int layer = 0;
+  bool selected = false;
+  if (!hostOf(state).object().readPoint(id, &position, &layer, &selected)) return nullptr;
   EDPointInfo &info = state->pointInfoRecord;
   info.pnt = id;
-  info.layer = point->layer;
-  info.flags = point->selected ? EDDF_SELECT : 0;
-  for (int k = 0; k < 3; ++k) info.position[k] = point->position[static_cast<size_t>(k)];
+  info.layer = layer;
+  info.flags = selected ? EDDF_SELECT : 0;
+  for (int k = 0; k < 3; ++k) info.position[k] = (*position)[static_cast<size_t>(k)];
   return &info;
 }
 
@@ -158,18 +168,19 @@ int editPolyNormal(EDStateRef state, LWPolID id, double normal[3]) {
   normal[0] = normal[1] = normal[2] = 0.0;
   if (!usable(state, "polyNormal")) return 0;
   const MeshObject &object = hostOf(state).object();
-  const std::optional<MeshPolygon> polygon = object.polygon(id);
-  if (!polygon) return 0;
+  // A live polygon has at least one point: none means it is not live.
+  const PointIdSpan points = object.livePolygonPoints(id);
+  if (points.size == 0) return 0;
   // Most polygons are small enough for positions on the stack.
   constexpr int kOnStack = 8;
   Position onStack[kOnStack];
   Position *positions = onStack;
-  const int count = polygon->points.size;
+  const int count = points.size;
   if (count > kOnStack) {
     state->corners.resize(static_cast<size_t>(count));
     positions = state->corners.data();
   }
-  for (int k = 0; k < count; ++k) positions[k] = object.pointPosition(polygon->points[k]);
+  for (int k = 0; k < count; ++k) positions[k] = object.pointPosition(points[k]);
   return newellNormal(positions, count, normal) ? 1 : 0;
 }
 
@@ -181,8 +192,7 @@ LWPntID editAddPoint(EDStateRef state, const double position[3]) {
   }
   assert(state->firstPointId + state->addedPoints < UINT32_MAX);
   const LWPntID id = state->firstPointId + state->addedPoints;
-  const LWPntID staged = hostOf(state).object().stagePoint(
-      Position{position[0], position[1], position[2]}, state->layer);
+  const LWPntID staged = hostOf(state).object().stagePoint(position, state->layer);
   assert(staged == state->firstStagedPoint + state->addedPoints);
   (void)staged;
   ++state->addedPoints;
@@ -218,10 +228,22 @@ std::string refusalText(PointRefusal why, LWPntID id) {
   return "";
 }
 
+// Whether a text that holds no NUL is the same as a C string, compared here
+// for the short names of surfaces rather than by a library call.
+bool sameText(const std::string &text, const char *other) {
+  const size_t size = text.size();
+  const char *chars = text.data();
+  // Stops at the first difference, so at the end of other when it is shorter.
+  for (size_t i = 0; i < size; ++i)
+    if (chars[i] != other[i]) return false;
+  return other[size] == '\0';
+}
+
 // The surface index addPoly records for a name: an object surface, or
 // -(k + 1) for entry k of the edit's new surfaces.
 int pendingSurface(st_EDState *edit, const char *surface) {
-  if (edit->lastSurfaceKnown && edit->lastSurfaceName == surface) return edit->lastSurface;
+  // The last name was copied from a C string, so it holds no NUL.
+  if (edit->lastSurfaceKnown && sameText(edit->lastSurfaceName, surface)) return edit->lastSurface;
   int index = hostOf(edit).object().findSurface(surface);
   if (index < 0) {
     auto found = edit->newSurfaceIndex.find(surface);
@@ -259,23 +281,32 @@ LWPolID editAddPoly(EDStateRef state, LWID type, LWPolID, const char *surface, i
   // are staged already, so it names their staged IDs now and nothing is
   // renumbered at done.
   MeshObject &object = hostOf(state).object();
-  std::vector<LWPntID> &stored = state->polygonPoints;
-  stored.resize(static_cast<size_t>(numPnts));
+  // Most polygons are small enough for their points on the stack.
+  constexpr int kOnStack = 8;
+  LWPntID onStack[kOnStack];
+  LWPntID *stored = onStack;
+  if (numPnts > kOnStack) {
+    state->polygonPoints.resize(static_cast<size_t>(numPnts));
+    stored = state->polygonPoints.data();
+  }
+  const LWPntID firstProvisional = state->firstPointId;
+  const uint32_t provisionalCount = state->addedPoints;
+  const LWPntID stagedOffset = state->firstStagedPoint - firstProvisional;  // wraps, as IDs do
+  const int layer = state->layer;
   for (int i = 0; i < numPnts; ++i) {
     const LWPntID id = points[i];
-    if (isProvisionalPoint(state, id)) {
-      stored[static_cast<size_t>(i)] = state->firstStagedPoint + (id - state->firstPointId);
+    if (id - firstProvisional < provisionalCount) {  // a new point of this edit
+      stored[i] = id + stagedOffset;
       continue;
     }
-    if (!object.pointKeptOnLayer(id, state->layer)) {
+    if (!object.pointKeptOnLayer(id, layer)) {
       diagnose(state, "addPoly", refusalText(pointRefusal(state, id), id));
       return 0;
     }
-    stored[static_cast<size_t>(i)] = id;
+    stored[i] = id;
   }
   const int surfaceIndex = pendingSurface(state, surface);
-  const LWPolID staged =
-      object.stagePolygon(stored.data(), numPnts, type, state->layer, surfaceIndex);
+  const LWPolID staged = object.stagePolygon(stored, numPnts, type, layer, surfaceIndex);
   assert(staged == state->firstStagedPolygon + state->addedPolygons);
   (void)staged;
   assert(state->firstPolygonId + state->addedPolygons < UINT32_MAX);
@@ -285,11 +316,12 @@ LWPolID editAddPoly(EDStateRef state, LWID type, LWPolID, const char *surface, i
 EDError editRemPoint(EDStateRef state, LWPntID id) {
   if (!usable(state, "remPoint")) return EDERR_BADARGS;
   MeshObject &object = hostOf(state).object();
-  if (id == 0 || id >= kFirstProvisionalId || !object.hasPoint(id)) {
+  const int layer = id < kFirstProvisionalId ? object.liveLayerOfPoint(id) : 0;
+  if (layer == 0) {  // ID 0 is never live
     diagnose(state, "remPoint", pointText(id) + " is unknown in this edit");
     return EDERR_BADARGS;
   }
-  if (object.pointLayer(id) != state->layer) {
+  if (layer != state->layer) {
     diagnose(state, "remPoint", pointText(id) + " is on another layer");
     return EDERR_BADLAYER;
   }
@@ -303,11 +335,12 @@ EDError editRemPoint(EDStateRef state, LWPntID id) {
 EDError editRemPoly(EDStateRef state, LWPolID id) {
   if (!usable(state, "remPoly")) return EDERR_BADARGS;
   MeshObject &object = hostOf(state).object();
-  if (id >= kFirstProvisionalId || !object.hasPolygon(id)) {
+  const int layer = id < kFirstProvisionalId ? object.liveLayerOfPolygon(id) : 0;
+  if (layer == 0) {
     diagnose(state, "remPoly", polygonText(id) + " is unknown in this edit");
     return EDERR_BADARGS;
   }
-  if (object.polygonLayer(id) != state->layer) {
+  if (layer != state->layer) {
     diagnose(state, "remPoly", polygonText(id) + " is on another layer");
     return EDERR_BADLAYER;
   }
@@ -356,14 +389,12 @@ void applyEdit(st_EDState &edit, int selm) {
   // order of their first use.
   if (!edit.newSurfaces.empty()) {
     std::vector<int> resolved(edit.newSurfaces.size(), -1);  // object index of each
-    for (uint32_t i = 0; i < edit.addedPolygons; ++i) {
-      if (i < dropped.size() && dropped[i]) continue;
-      const int tag = object.stagedPolygonTag(firstPolygon + i);
-      if (tag >= 0) continue;
-      int &index = resolved[static_cast<size_t>(-tag - 1)];
-      if (index < 0) index = object.addSurface(edit.newSurfaces[static_cast<size_t>(-tag - 1)]);
-      object.setStagedPolygonSurface(firstPolygon + i, index);
-    }
+    object.setStagedSurfaces([&](int32_t tag) {
+      const size_t entry = static_cast<size_t>(-tag - 1);
+      int &index = resolved[entry];
+      if (index < 0) index = object.addSurface(edit.newSurfaces[entry]);
+      return index;
+    });
   }
   // The staged points and polygons become live under their staged IDs.
   object.commitStaged(selectNew);

@@ -96,7 +96,10 @@ LWPolID MeshObject::addPolygon(const LWPntID *points, int count, int surface, LW
     if (!pointLive(points[i]) || pointLayer(points[i]) != layerNumber) return 0;
   assert(polygonLimit_ == polygons_.size() && "no staged polygons");
   ++layer(layerNumber).polygons;
-  polygons_.push_back(newSlot(polygons_.size(), points, count, type, surface, layerNumber));
+  const size_t index = polygons_.size();
+  const uint32_t bits = slotBits(index, count, type, surface, layerNumber);
+  LWPntID *pooled = poolRoom(count);
+  writeSlot(polygons_.appendOne(), bits, points, count, pooled);
   slotAdded();
   addUses(polygons_.back());
   ++polygonLimit_;
@@ -104,17 +107,14 @@ LWPolID MeshObject::addPolygon(const LWPntID *points, int count, int surface, LW
   return static_cast<LWPolID>(polygons_.size());
 }
 
-uint32_t MeshObject::typeIndexFor(LWID type) {
-  // Polygons come in few types, mostly one after another of the same.
-  uint32_t typeIndex = lastTypeIndex_;
-  if (typeIndex >= types_.size() || types_[typeIndex] != type) {
-    typeIndex = static_cast<uint32_t>(std::find(types_.begin(), types_.end(), type) - types_.begin());
-    if (typeIndex == types_.size() && types_.size() < kTypesInSlots) types_.push_back(type);
-    if (typeIndex >= kTypesInSlots) {
-      typeIndex = kTypesInSlots;
-    } else {
-      lastTypeIndex_ = typeIndex;
-    }
+uint32_t MeshObject::findTypeIndex(LWID type) {
+  uint32_t typeIndex =
+      static_cast<uint32_t>(std::find(types_.begin(), types_.end(), type) - types_.begin());
+  if (typeIndex == types_.size() && types_.size() < kTypesInSlots) types_.push_back(type);
+  if (typeIndex >= kTypesInSlots) {
+    typeIndex = kTypesInSlots;
+  } else {
+    lastTypeIndex_ = typeIndex;
   }
   return typeIndex;
 }
@@ -151,38 +151,20 @@ void MeshObject::batchAdded(size_t first, size_t count, uint32_t typeIndex, LWID
 
 MeshObject::PolygonSlot MeshObject::newSlot(size_t index, const LWPntID *points, int count,
                                             LWID type, int32_t surface, int layerNumber) {
-  assert(count >= 1);
-  const uint32_t typeIndex = typeIndexFor(type);
-  if (typeIndex == kTypesInSlots) typeOverflow_[static_cast<uint32_t>(index)] = type;
-  const bool inSlot = count <= kInlinePoints;
-  const uint32_t bits = static_cast<uint32_t>(layerNumber) |
-                       (inSlot ? static_cast<uint32_t>(count) << kSlotCountShift : 0) |
-                       kPolygonLive | surfaceField(index, surface) |
-                       typeIndex << kSlotTypeShift;
-  PolygonSlot slot{{0, 0, 0, 0}, 0, bits};
-  if (inSlot) {
-    std::copy(points, points + count, slot.points);
-  } else {
-    LWPntID *stored = pointPool_.allocate(static_cast<size_t>(count));
-    std::copy(points, points + count, stored);
-    std::memcpy(slot.points, &stored, sizeof stored);
-    slot.points[2] = static_cast<LWPntID>(count);
-  }
+  const uint32_t bits = slotBits(index, count, type, surface, layerNumber);
+  PolygonSlot slot;
+  writeSlot(slot, bits, points, count, poolRoom(count));
   return slot;
 }
 
-void MeshObject::addUses(const PolygonSlot &slot) {
-  if (!usesCounted_) return;
-  const LWPntID *ids = slotPoints(slot);
-  const int count = slotPointCount(slot);
+void MeshObject::countUses(const LWPntID *ids, int count) {
   for (int k = 0; k < count; ++k) {
     uint32_t &uses = pointUses_[ids[k] - 1];
     if (uses != kUsesUnknown) ++uses;
   }
 }
 
-void MeshObject::dropUses(const PolygonSlot &slot) {
-  if (!usesCounted_) return;
+void MeshObject::uncountUses(const PolygonSlot &slot) {
   const LWPntID *ids = slotPoints(slot);
   const int count = slotPointCount(slot);
   for (int k = 0; k < count; ++k) {
@@ -190,27 +172,6 @@ void MeshObject::dropUses(const PolygonSlot &slot) {
     assert(uses != 0);
     if (uses != kUsesUnknown) --uses;
   }
-}
-
-LWPntID MeshObject::stagePoint(const Position &position, int layerNumber) {
-  assert(pointWords_.size() + 1 < kFirstProvisionalId);
-  ++layer(layerNumber).stagedPoints;
-  pointWords_.push_back(pointWord(layerNumber, kLive));
-  positions_.push_back(position);
-  if (usesCounted_) pointUses_.push_back(0);
-  return static_cast<LWPntID>(pointWords_.size());
-}
-
-LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID type, int layerNumber,
-                                 int32_t tag) {
-  assert(count >= 1);
-  assert(polygons_.size() + 1 < kFirstProvisionalId);
-  ++layer(layerNumber).stagedPolygons;
-  polygons_.push_back(newSlot(polygons_.size(), points, count, type, tag, layerNumber));
-  slotAdded();
-  // The uses count from staging on, so that committing needs no pass.
-  addUses(polygons_.back());
-  return static_cast<LWPolID>(polygons_.size());
 }
 
 bool MeshObject::stagedPolygonLostPoint(LWPolID id, LWPntID *lost) const {
@@ -353,12 +314,6 @@ bool MeshObject::removePolygon(LWPolID id) {
   forgetOverflow(id - 1, *slot);
   slotDied(id - 1);
   return true;
-}
-
-void MeshObject::slotAdded() {
-  const size_t page = (polygons_.size() - 1) >> PagedArray<PolygonSlot>::kPageBits;
-  if (page >= slotsInUse_.size()) slotsInUse_.resize(page + 1, 0);
-  ++slotsInUse_[page];
 }
 
 void MeshObject::slotDied(size_t index) {

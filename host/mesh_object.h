@@ -1,6 +1,7 @@
 // The host's mesh store: one object with its name, surfaces, layers, points and polygons.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
@@ -142,26 +143,38 @@ class MeshObject {
   // again). Building the object (addPoint, addPolygon) must wait until the
   // staged elements are committed or discarded.
 
-  // Stages a point on the layer; returns its ID.
-  LWPntID stagePoint(const Position &position, int layer);
+  // Stages a point at the given coordinates on the layer; returns its ID.
+  // Inline, as an edit stages its points one call at a time. The
+  // coordinates are read one at a time (a caller has mostly just written
+  // them one at a time, and a wider read would wait until those writes
+  // reached the cache) and written straight to the point's place.
+  LWPntID stagePoint(const double position[3], int layerNumber) {
+    assert(pointWords_.size() + 1 < kFirstProvisionalId);
+    const volatile double *coordinates = position;
+    const double x = coordinates[0], y = coordinates[1], z = coordinates[2];
+    ++layer(layerNumber).stagedPoints;
+    pointWords_.push_back(pointWord(layerNumber, kLive));
+    Position &stored = positions_.appendOne();
+    stored[0] = x;
+    stored[1] = y;
+    stored[2] = z;
+    if (usesCounted_) pointUses_.push_back(0);
+    return static_cast<LWPntID>(pointWords_.size());
+  }
   // Stages a polygon (count >= 1) on points that are live or staged.
-  // `tag` is kept for the stager (stagedPolygonTag) until it sets the
-  // surface. Returns its ID.
+  // `tag` is kept for the stager until it sets the surface (a negative
+  // tag: setStagedSurfaces). Returns its ID. Inline, as stagePoint.
   LWPolID stagePolygon(const LWPntID *points, int count, LWID type, int layer, int32_t tag);
   bool polygonStaged(LWPolID id) const { return id > polygonLimit_ && id <= polygons_.size(); }
-  // A staged polygon's tag, or its surface once set.
-  int32_t stagedPolygonTag(LWPolID id) const {
-    assert(polygonStaged(id));
-    return slotSurface(id - 1, polygons_[id - 1]);  // a staged polygon keeps its tag there
-  }
   // Whether a staged polygon names a point that was removed since it was
   // staged; *lost is then the last such point of the polygon.
   bool stagedPolygonLostPoint(LWPolID id, LWPntID *lost) const;
-  // Gives a staged polygon its surface (0 <= surface < surfaceCount()).
-  void setStagedPolygonSurface(LWPolID id, int surface) {
-    assert(polygonStaged(id) && surface >= 0 && surface < surfaceCount());
-    setSlotSurface(id - 1, polygons_[id - 1], surface);
-  }
+  // Gives every staged polygon not dropped whose tag is negative its
+  // surface: surfaceOfTag(tag), 0 <= surface < surfaceCount(), called for
+  // each such polygon in ID order. A staged polygon keeps its tag where its
+  // surface goes; a page of slots at a time, each slot read once.
+  template <class SurfaceOfTag>
+  void setStagedSurfaces(SurfaceOfTag &&surfaceOfTag);
   // Keeps a staged polygon from ever becoming live.
   void dropStagedPolygon(LWPolID id);
   // Makes every staged point and every staged polygon not dropped live,
@@ -218,6 +231,32 @@ class MeshObject {
     const PolygonSlot *slot = polygonSlot(id);
     if (slot == nullptr) return std::nullopt;
     return polygonView(id, *slot);
+  }
+  // The layer of a live element, or 0 when the ID is not a live element
+  // (one lookup for the checks of a removal).
+  int liveLayerOfPoint(LWPntID id) const {
+    return pointLive(id) ? wordLayer(pointWords_[id - 1]) : 0;
+  }
+  int liveLayerOfPolygon(LWPolID id) const {
+    const PolygonSlot *slot = polygonSlot(id);
+    return slot != nullptr ? slotLayer(*slot) : 0;
+  }
+  // The point IDs of a polygon, or none (size 0) when it is not live: the
+  // polygon's corners without the rest of its view.
+  PointIdSpan livePolygonPoints(LWPolID id) const {
+    const PolygonSlot *slot = polygonSlot(id);
+    if (slot == nullptr) return PointIdSpan{};
+    return PointIdSpan{slotPoints(*slot), slotPointCount(*slot)};
+  }
+  // Fills what a point reader needs of a live point; false, leaving them
+  // as they are, when the ID is not a live point.
+  bool readPoint(LWPntID id, const Position **position, int *layerNumber, bool *selected) const {
+    if (!pointLive(id)) return false;
+    const uint16_t word = pointWords_[id - 1];
+    *position = &positions_[id - 1];
+    *layerNumber = wordLayer(word);
+    *selected = (word & kSelected) != 0;
+    return true;
   }
   // The position of a live point (asserts that it is live).
   const Position &pointPosition(LWPntID id) const {
@@ -393,7 +432,12 @@ class MeshObject {
   }
   // The slot type index of a polygon of that type (kTypesInSlots: kept in
   // typeOverflow_), adding the type to types_ when there is room.
-  uint32_t typeIndexFor(LWID type);
+  uint32_t typeIndexFor(LWID type) {
+    // Polygons come in few types, mostly one after another of the same.
+    if (lastTypeIndex_ < types_.size() && types_[lastTypeIndex_] == type) return lastTypeIndex_;
+    return findTypeIndex(type);
+  }
+  uint32_t findTypeIndex(LWID type);
   // The index typeIndexFor would give a batch, without adding the type:
   // *newType says that it is to be added once a polygon is.
   uint32_t batchTypeIndex(LWID type, bool *newType) const;
@@ -403,6 +447,17 @@ class MeshObject {
   // A new dead slot of that index on a copy of the points.
   PolygonSlot newSlot(size_t index, const LWPntID *points, int count, LWID type, int32_t surface,
                       int layerNumber);
+  // Its parts, inlined where a polygon is added one at a time (the hot path
+  // of an edit): the bits of a new slot of that index (noting its type and
+  // surface in the overflow maps when its fields cannot hold them), room in
+  // the pool for a polygon too large for its slot (else none), and the
+  // writing of the slot.
+  uint32_t slotBits(size_t index, int count, LWID type, int32_t surface, int layerNumber);
+  LWPntID *poolRoom(int count) {
+    return count > kInlinePoints ? pointPool_.allocate(static_cast<size_t>(count)) : nullptr;
+  }
+  static void writeSlot(PolygonSlot &slot, uint32_t bits, const LWPntID *points, int count,
+                        LWPntID *pooled);
   // Lets the slot of that index, which is dying, forget what it keeps
   // outside itself.
   void forgetOverflow(size_t index, const PolygonSlot &slot) {
@@ -412,8 +467,15 @@ class MeshObject {
   }
   // Counts the slot's points as used by one more or one less live or staged
   // polygon, once the uses are counted at all.
-  void addUses(const PolygonSlot &slot);
-  void dropUses(const PolygonSlot &slot);
+  void addUses(const PolygonSlot &slot) {
+    if (usesCounted_) countUses(slot);
+  }
+  void dropUses(const PolygonSlot &slot) {
+    if (usesCounted_) uncountUses(slot);
+  }
+  void countUses(const PolygonSlot &slot) { countUses(slotPoints(slot), slotPointCount(slot)); }
+  void countUses(const LWPntID *ids, int count);
+  void uncountUses(const PolygonSlot &slot);
   // Counts a new slot (the last) or one that died on the page it is on; a
   // full page whose slots all died is given back to the system.
   void slotAdded();
@@ -486,6 +548,82 @@ class MeshObject {
   size_t livePolygons_ = 0;
   uint32_t stampCounter_ = 0;
 };
+
+// Inline: the calls an edit makes once an element.
+
+inline uint32_t MeshObject::slotBits(size_t index, int count, LWID type, int32_t surface,
+                                     int layerNumber) {
+  assert(count >= 1);
+  const uint32_t typeIndex = typeIndexFor(type);
+  if (typeIndex == kTypesInSlots) typeOverflow_[static_cast<uint32_t>(index)] = type;
+  const bool inSlot = count <= kInlinePoints;
+  return static_cast<uint32_t>(layerNumber) |
+         (inSlot ? static_cast<uint32_t>(count) << kSlotCountShift : 0) | kPolygonLive |
+         surfaceField(index, surface) | typeIndex << kSlotTypeShift;
+}
+
+inline void MeshObject::writeSlot(PolygonSlot &slot, uint32_t bits, const LWPntID *points,
+                                  int count, LWPntID *pooled) {
+  // Written field by field where the slot lives: a slot put together on the
+  // stack and copied whole would be read back before its small writes land.
+  slot.selectStamp = 0;
+  slot.bits = bits;
+  if (pooled == nullptr) {
+    // A fixed count of steps, no call for the copy of so few IDs.
+    for (int i = 0; i < kInlinePoints; ++i) slot.points[i] = i < count ? points[i] : 0;
+  } else {
+    std::copy(points, points + count, pooled);
+    LWPntID stored[kInlinePoints] = {0, 0, static_cast<LWPntID>(count), 0};
+    std::memcpy(stored, &pooled, sizeof pooled);
+    std::copy(stored, stored + kInlinePoints, slot.points);
+  }
+}
+
+inline void MeshObject::slotAdded() {
+  const size_t page = (polygons_.size() - 1) >> PagedArray<PolygonSlot>::kPageBits;
+  if (page >= slotsInUse_.size()) slotsInUse_.resize(page + 1, 0);
+  ++slotsInUse_[page];
+}
+
+inline LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID type,
+                                        int layerNumber, int32_t tag) {
+  assert(count >= 1);
+  assert(polygons_.size() + 1 < kFirstProvisionalId);
+  ++layer(layerNumber).stagedPolygons;
+  const size_t index = polygons_.size();
+  const uint32_t bits = slotBits(index, count, type, tag, layerNumber);
+  LWPntID *pooled = poolRoom(count);
+  writeSlot(polygons_.appendOne(), bits, points, count, pooled);
+  slotAdded();
+  // The uses count from staging on, so that committing needs no pass: the
+  // slot holds these points.
+  if (usesCounted_) countUses(points, count);
+  return static_cast<LWPolID>(polygons_.size());
+}
+
+template <class SurfaceOfTag>
+void MeshObject::setStagedSurfaces(SurfaceOfTag &&surfaceOfTag) {
+  constexpr size_t kPageSize = PagedArray<PolygonSlot>::kPageSize;
+  size_t i = polygonLimit_;
+  while (i < polygons_.size()) {
+    const size_t pageEnd = std::min((i | (kPageSize - 1)) + 1, polygons_.size());
+    PolygonSlot *slot = polygons_.find(i);
+    if (slot == nullptr) {  // given back: every polygon on it was dropped
+      i = pageEnd;
+      continue;
+    }
+    for (; i < pageEnd; ++i, ++slot) {
+      if ((slot->bits & kPolygonLive) == 0) continue;  // dropped
+      const uint32_t field = (slot->bits & kSlotSurfaceMask) >> kSlotSurfaceShift;
+      const int32_t tag = field != kSurfacesInSlots ? static_cast<int32_t>(field) - kSurfaceBias
+                                                    : slotSurface(i, *slot);
+      if (tag >= 0) continue;
+      const int surface = surfaceOfTag(tag);
+      assert(surface >= 0 && surface < surfaceCount());
+      setSlotSurface(i, *slot, surface);
+    }
+  }
+}
 
 template <class PolygonAt>
 size_t MeshObject::addPolygons(size_t count, LWPntID base, LWID type, int layerNumber,
@@ -611,22 +749,46 @@ void MeshObject::forEachPolygon(Visit &&visit) const {
 
 template <class Visit>
 bool MeshObject::forEachPointWhile(Visit &&visit) const {
-  for (size_t i = 0; i < pointLimit_; ++i) {
-    const uint16_t word = pointWords_[i];
-    if ((word & kLive) == 0) continue;
-    const MeshPoint point{static_cast<LWPntID>(i + 1), positions_[i], (word & kSelected) != 0,
-                          wordLayer(word)};
-    if (!visit(point)) return false;
+  // In runs that lie within one page of each array, read straight from the
+  // pages: both page sizes are powers of two, so a run of the smaller never
+  // crosses a page of the larger, and point pages are never given back. The
+  // limit is read afresh after every visit, as a visit may end the edit.
+  constexpr size_t kRun =
+      std::min(PagedArray<uint16_t>::kPageSize, PagedArray<Position>::kPageSize);
+  for (size_t begin = 0; begin < pointLimit_; begin += kRun) {
+    const uint16_t *words = &pointWords_[begin];
+    const Position *positions = &positions_[begin];
+    for (size_t i = 0; i < kRun && begin + i < pointLimit_; ++i) {
+      const uint16_t word = words[i];
+      if ((word & kLive) == 0) continue;
+      const MeshPoint point{static_cast<LWPntID>(begin + i + 1), positions[i],
+                            (word & kSelected) != 0, wordLayer(word)};
+      if (!visit(point)) return false;
+    }
   }
   return true;
 }
 
 template <class Visit>
 bool MeshObject::forEachPolygonWhile(Visit &&visit) const {
-  for (size_t i = 0; i < polygonLimit_; ++i) {
+  // A page at a time, skipping pages that were given back. A visit may end
+  // the edit, which removes polygons and may give pages back and move the
+  // limit: the limit is read afresh after every visit, and the slot found
+  // afresh when a page was given back meanwhile.
+  constexpr size_t kPageSize = PagedArray<PolygonSlot>::kPageSize;
+  size_t i = 0;
+  while (i < polygonLimit_) {
+    const size_t pageEnd = (i | (kPageSize - 1)) + 1;
     const PolygonSlot *slot = polygons_.find(i);
-    if (slot == nullptr || (slot->bits & kPolygonLive) == 0) continue;
-    if (!visit(polygonView(static_cast<LWPolID>(i + 1), *slot))) return false;
+    if (slot == nullptr) {
+      i = pageEnd;
+      continue;
+    }
+    const size_t releases = polygons_.releaseCount();
+    for (; i < pageEnd && i < polygonLimit_ && polygons_.releaseCount() == releases; ++i, ++slot) {
+      if ((slot->bits & kPolygonLive) == 0) continue;
+      if (!visit(polygonView(static_cast<LWPolID>(i + 1), *slot))) return false;
+    }
   }
   return true;
 }

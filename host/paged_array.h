@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -109,15 +111,24 @@ class PagedArray {
   T &back() { return (*this)[size_ - 1]; }
 
   void push_back(const T &value) {
-    if ((size_ >> kPageBits) == pages_.size()) pages_.push_back(allocatePage<T>(kPageSize));
+    if ((size_ >> kPageBits) == pages_.size()) pages_.push_back(nextPage());
     pages_[size_ >> kPageBits][size_ & (kPageSize - 1)] = value;
     ++size_;
+  }
+
+  // Appends one element left uninitialised and gives it, for the caller to
+  // write in place.
+  T &appendOne() {
+    if ((size_ >> kPageBits) == pages_.size()) pages_.push_back(nextPage());
+    T &item = pages_[size_ >> kPageBits][size_ & (kPageSize - 1)];
+    ++size_;
+    return item;
   }
 
   // Appends count copies of value.
   void append(size_t count, const T &value) {
     while (count > 0) {
-      if ((size_ >> kPageBits) == pages_.size()) pages_.push_back(allocatePage<T>(kPageSize));
+      if ((size_ >> kPageBits) == pages_.size()) pages_.push_back(nextPage());
       T *page = pages_[size_ >> kPageBits].get();
       const size_t at = size_ & (kPageSize - 1);
       const size_t run = std::min(count, kPageSize - at);
@@ -129,7 +140,7 @@ class PagedArray {
   // Appends count elements.
   void append(const T *items, size_t count) {
     while (count > 0) {
-      if ((size_ >> kPageBits) == pages_.size()) pages_.push_back(allocatePage<T>(kPageSize));
+      if ((size_ >> kPageBits) == pages_.size()) pages_.push_back(nextPage());
       T *page = pages_[size_ >> kPageBits].get();
       const size_t at = size_ & (kPageSize - 1);
       const size_t run = std::min(count, kPageSize - at);
@@ -165,7 +176,7 @@ class PagedArray {
   // place (several threads may write different elements at once).
   void appendUninitialised(size_t count) {
     const size_t needed = (size_ + count + kPageSize - 1) >> kPageBits;
-    while (pages_.size() < needed) pages_.push_back(allocatePage<T>(kPageSize));
+    while (pages_.size() < needed) pages_.push_back(nextPage());
     size_ += count;
   }
   // Drops the elements from `size` on (size <= size()); their pages stay.
@@ -200,7 +211,11 @@ class PagedArray {
   void releasePageOf(size_t i) {
     assert(i < size_);
     pages_[i >> kPageBits].reset();
+    ++releases_;
   }
+  // How many pages were given back so far: a reader holding a pointer into
+  // a page finds its element afresh when this changed.
+  size_t releaseCount() const { return releases_; }
   // Whether element i's page is full, so that nothing more is written to it.
   bool pageFullAt(size_t i) const { return ((i >> kPageBits) + 1) * kPageSize <= size_; }
 
@@ -217,15 +232,37 @@ class PagedArray {
 
   // Empties the array and gives its memory back.
   void clear() {
+    ahead_ = {};
+    ++releases_;
     std::vector<std::unique_ptr<T[], PageFree>>().swap(pages_);
     std::vector<T>().swap(adopted_);
     size_ = 0;
   }
 
  private:
-  std::vector<std::unique_ptr<T[], PageFree>> pages_;
+  using Page = std::unique_ptr<T[], PageFree>;
+
+  // The page to grow into. Mapping in fresh memory costs more than filling
+  // it, so an array that outgrew its first page has the page after the next
+  // mapped in on a helper thread while it fills this one; where no thread
+  // can be started, the page is mapped in here when it is needed.
+  Page nextPage() {
+    Page page = ahead_.valid() ? ahead_.get() : allocatePage<T>(kPageSize);
+    if (!pages_.empty()) {
+      try {
+        ahead_ = std::async(std::launch::async, [] { return allocatePage<T>(kPageSize); });
+      } catch (const std::system_error &) {
+        // Mapped in when needed instead.
+      }
+    }
+    return page;
+  }
+
+  std::vector<Page> pages_;
   std::vector<T> adopted_;  // the storage of the first pages when taken over
   size_t size_ = 0;
+  size_t releases_ = 0;  // pages given back (releasePageOf, clear)
+  std::future<Page> ahead_;  // the next page nextPage gives, being mapped in
 };
 
 // Runs of elements, each run contiguous and never moving once allocated:

@@ -275,6 +275,31 @@ TEST_F(MeshEditTest, ManyDroppedPolygonsAndSelectedOnes) {
   EXPECT_EQ(host.object().polygonCount(1), 2u);  // A went with point 4
 }
 
+// New surfaces are added in the order of their first use by the polygons
+// that stay: one whose first user is dropped comes later, one used only by
+// dropped polygons (whole pages of them, given back) is not added.
+TEST_F(MeshEditTest, NewSurfacesOfDroppedPolygonsFollowTheKeptOnes) {
+  MeshEditOp *edit = begin();
+  const LWPntID onFour[] = {1, 2, 4};
+  const LWPntID onFive[] = {2, 3, 5};
+  ASSERT_NE(edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Later", 3, onFour), 0u);
+  for (int i = 0; i < 300000; ++i)
+    ASSERT_NE(edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Gone", 3, onFour), 0u);
+  ASSERT_NE(edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Kept", 3, onFive), 0u);
+  ASSERT_NE(edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Later", 3, onFive), 0u);
+  ASSERT_NE(edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "Metal", 3, onFive), 0u);
+  edit->remPoint(edit->state, 4);
+  edit->done(edit->state, EDERR_NONE, 0);
+  const MeshObject &object = host.object();
+  ASSERT_EQ(object.surfaceCount(), 4);
+  EXPECT_EQ(object.surfaceName(2), "Kept");
+  EXPECT_EQ(object.surfaceName(3), "Later");
+  EXPECT_EQ(object.findSurface("Gone"), -1);
+  std::vector<int> surfaces;
+  for (LWPolID id : host.journal().addedPolygons) surfaces.push_back(object.polygonSurface(id));
+  EXPECT_EQ(surfaces, (std::vector<int>{2, 3, 1}));
+}
+
 TEST_F(MeshEditTest, RemovalsOfUnknownOrForeignElementsAreRefused) {
   MeshEditOp *edit = begin();
   EXPECT_EQ(edit->remPoint(edit->state, 0), EDERR_BADARGS);
@@ -507,6 +532,62 @@ TEST_F(MeshEditTest, ScansReportElementsAndStopOnACallbackResult) {
   EXPECT_EQ(points[0].flags & EDDF_SELECT, EDDF_SELECT);
   EXPECT_EQ(points[2].position[2], 5.0);
   edit->done(edit->state, EDERR_NONE, 0);
+}
+
+// A callback may end the edit in the middle of a scan. The scan goes on over
+// the object as it is then: removed polygons (whose storage was given back
+// here) are not reported any more, and the elements the edit added are.
+TEST(MeshEditScanTest, ACallbackThatEndsTheEditMidScan) {
+  Host host;
+  MeshObject &object = host.object();
+  const LWPntID p = object.addPoint({0, 0, 0});
+  constexpr LWPolID kPolygons = 400000;  // several pages of storage
+  for (LWPolID i = 1; i <= kPolygons; ++i) ASSERT_EQ(object.addPolygon({p}, "S"), i);
+  constexpr LWPolID kRemovedFrom = 150000, kRemovedTo = 300000, kDoneAt = 160000;
+
+  struct Scan {
+    MeshEditOp *edit;
+    LWPolID doneAt;
+    std::vector<LWPolID> polygons;
+    std::vector<LWPntID> points;
+  };
+  MeshEditOp *edit = host.editBegin(0, 0, OPSEL_DIRECT);
+  ASSERT_NE(edit, nullptr);
+  for (LWPolID id = kRemovedFrom; id <= kRemovedTo; ++id)
+    ASSERT_EQ(edit->remPoly(edit->state, id), EDERR_NONE);
+  Scan scan{edit, kDoneAt, {}, {}};
+  edit->polyScan(
+      edit->state,
+      [](void *data, const EDPolygonInfo *info) -> EDError {
+        auto *s = static_cast<Scan *>(data);
+        s->polygons.push_back(info->pol);
+        if (info->pol == s->doneAt) s->edit->done(s->edit->state, EDERR_NONE, 0);
+        return EDERR_NONE;
+      },
+      &scan, OPLYR_PRIMARY);
+  std::vector<LWPolID> expected;
+  for (LWPolID id = 1; id <= kPolygons; ++id)
+    if (id <= kDoneAt || id > kRemovedTo) expected.push_back(id);
+  EXPECT_EQ(scan.polygons, expected);
+  EXPECT_EQ(object.polygonCount(), kPolygons - (kRemovedTo - kRemovedFrom + 1));
+
+  // A point scan whose first call applies an edit that added a point.
+  edit = host.editBegin(0, 0, OPSEL_DIRECT);
+  ASSERT_NE(edit, nullptr);
+  const double position[3] = {1, 2, 3};
+  ASSERT_NE(edit->addPoint(edit->state, position), 0u);
+  scan = Scan{edit, 0, {}, {}};
+  edit->pointScan(
+      edit->state,
+      [](void *data, const EDPointInfo *info) -> EDError {
+        auto *s = static_cast<Scan *>(data);
+        if (s->points.empty()) s->edit->done(s->edit->state, EDERR_NONE, 0);
+        s->points.push_back(info->pnt);
+        return EDERR_NONE;
+      },
+      &scan, OPLYR_PRIMARY);
+  EXPECT_EQ(scan.points, (std::vector<LWPntID>{p, p + 1}));
+  EXPECT_EQ(host.diagnosticCount(), 0u);
 }
 
 TEST_F(MeshEditTest, PolyNormalOfUnknownAndDegeneratePolygons) {
