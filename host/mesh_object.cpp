@@ -96,11 +96,7 @@ LWPolID MeshObject::addPolygon(const LWPntID *points, int count, int surface, LW
     if (!pointLive(points[i]) || pointLayer(points[i]) != layerNumber) return 0;
   assert(polygonLimit_ == polygons_.size() && "no staged polygons");
   ++layer(layerNumber).polygons;
-  const size_t index = polygons_.size();
-  const uint32_t bits = slotBits(index, count, type, surface, layerNumber);
-  LWPntID *pooled = poolRoom(count);
-  writeSlot(polygons_.appendOne(), bits, points, count, pooled);
-  slotAdded();
+  appendSlot(points, count, type, surface, layerNumber);
   addUses(polygons_.back());
   ++polygonLimit_;
   ++livePolygons_;

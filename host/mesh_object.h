@@ -458,6 +458,9 @@ class MeshObject {
   }
   static void writeSlot(PolygonSlot &slot, uint32_t bits, const LWPntID *points, int count,
                         LWPntID *pooled);
+  // The three together, for a new slot at the end of the polygons, counted
+  // on its page.
+  void appendSlot(const LWPntID *points, int count, LWID type, int32_t surface, int layerNumber);
   // Lets the slot of that index, which is dying, forget what it keeps
   // outside itself.
   void forgetOverflow(size_t index, const PolygonSlot &slot) {
@@ -585,16 +588,20 @@ inline void MeshObject::slotAdded() {
   ++slotsInUse_[page];
 }
 
+inline void MeshObject::appendSlot(const LWPntID *points, int count, LWID type, int32_t surface,
+                                   int layerNumber) {
+  const uint32_t bits = slotBits(polygons_.size(), count, type, surface, layerNumber);
+  LWPntID *pooled = poolRoom(count);
+  writeSlot(polygons_.appendOne(), bits, points, count, pooled);
+  slotAdded();
+}
+
 inline LWPolID MeshObject::stagePolygon(const LWPntID *points, int count, LWID type,
                                         int layerNumber, int32_t tag) {
   assert(count >= 1);
   assert(polygons_.size() + 1 < kFirstProvisionalId);
   ++layer(layerNumber).stagedPolygons;
-  const size_t index = polygons_.size();
-  const uint32_t bits = slotBits(index, count, type, tag, layerNumber);
-  LWPntID *pooled = poolRoom(count);
-  writeSlot(polygons_.appendOne(), bits, points, count, pooled);
-  slotAdded();
+  appendSlot(points, count, type, tag, layerNumber);
   // The uses count from staging on, so that committing needs no pass: the
   // slot holds these points.
   if (usesCounted_) countUses(points, count);
