@@ -11,18 +11,6 @@ namespace objtext {
 
 namespace {
 
-// "00" to "99".
-struct DigitPairs {
-  char text[200];
-  constexpr DigitPairs() : text() {
-    for (int i = 0; i < 100; ++i) {
-      text[2 * i] = static_cast<char>('0' + i / 10);
-      text[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-  }
-};
-constexpr DigitPairs kPairs;
-
 // Powers of ten that a double holds exactly.
 constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 constexpr int kMaxFraction = 9;
@@ -70,7 +58,7 @@ char *writeDigits(char *p, uint64_t value, int count) {
   char *q = p + count;
   for (; q - p >= 2; value /= 100) {
     q -= 2;
-    std::memcpy(q, kPairs.text + 2 * (value % 100), 2);
+    detail::writePair(q, static_cast<uint32_t>(value % 100));
   }
   if (q > p) *--q = static_cast<char>('0' + value % 10);
   return p + count;
