@@ -1,6 +1,7 @@
 // Whole-or-nothing file replacement through an intermediate file, the
-// rewrite in place where a replacement would undo what the user set, and the
-// step counter that lets tests make any step fail.
+// rewrite in place where a replacement would undo what the user set, the
+// folder lock that makes the rewrites of several processes take turns, and
+// the step counter that lets tests make any step fail.
 #include "settings/file_rewrite.h"
 
 #include <cassert>
@@ -18,6 +19,7 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -75,7 +77,9 @@ bool openRewrite(FileRewrite *rewrite) {
     rewrite->error = errno;
     return false;
   }
-  std::remove(rewrite->intermediate);
+  // Under the folder's lock a file of that name is a left-over of an
+  // interrupted run; without it the name is this process's own.
+  if (rewrite->locked) std::remove(rewrite->intermediate);
   rewrite->out = std::fopen(rewrite->intermediate, "wb");
   return noteFailure(rewrite, rewrite->out != nullptr);
 }
@@ -114,8 +118,11 @@ bool resolveLinks(const char *path, char *resolved) {
 // Creates the intermediate file with the mode, owner and group of the file
 // it replaces (old; none for a new file). Gives nullptr, leaving nothing
 // behind, when it cannot create it or cannot give it these.
-std::FILE *createIntermediate(const char *intermediate, const struct stat *old) {
-  std::remove(intermediate);  // a left-over of an interrupted run holds nothing of value
+std::FILE *createIntermediate(const char *intermediate, const struct stat *old, bool locked) {
+  // Under the folder's lock a file of that name is a left-over of an
+  // interrupted run, which holds nothing of value; without the lock the name
+  // is this process's own.
+  if (locked) std::remove(intermediate);
   // Exclusive creation never follows a link planted under the fixed name; a
   // replacement starts private and gets the old mode once its owner is set.
   const int fd =
@@ -156,7 +163,8 @@ bool openRewrite(FileRewrite *rewrite) {
   }
   // A rename would leave the other names of a hard link on the old content.
   if (!exists || old.st_nlink <= 1) {
-    rewrite->out = createIntermediate(rewrite->intermediate, exists ? &old : nullptr);
+    rewrite->out =
+        createIntermediate(rewrite->intermediate, exists ? &old : nullptr, rewrite->locked);
   }
   if (rewrite->out != nullptr) {
     if (rewrite->targetFd >= 0) close(rewrite->targetFd);
@@ -220,7 +228,86 @@ bool commitInPlace(FileRewrite *rewrite) {
 }
 #endif
 
+
+#ifdef _WIN32
+// Windows locks files, not folders: the lock is taken on a file of the
+// folder, which stays there, since removing it could let two processes hold
+// locks on two files of one name. The byte locked lies beyond any content.
+constexpr const char *kLockFileName = "EWLock.cfg";
+
+std::intptr_t lockFolder(const char *folder) {
+  char path[kRewritePathSize];
+  const int written = std::snprintf(path, sizeof path, "%s%s", folder, kLockFileName);
+  if (written < 0 || written >= kRewritePathSize) return -1;
+  const HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  OVERLAPPED at = {};
+  if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) {
+    CloseHandle(file);
+    return -1;
+  }
+  return reinterpret_cast<std::intptr_t>(file);
+}
+
+void unlockFolder(std::intptr_t handle) {
+  const HANDLE file = reinterpret_cast<HANDLE>(handle);
+  OVERLAPPED at = {};
+  UnlockFileEx(file, 0, 1, 0, &at);
+  CloseHandle(file);
+}
+#else
+// The lock lies on the folder itself, so that it needs no file of its own
+// and holds whichever file of the folder replaces which.
+std::intptr_t lockFolder(const char *folder) {
+  const int fd = open(folder[0] != '\0' ? folder : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      close(fd);
+      return -1;
+    }
+  }
+  return fd;
+}
+
+// Closing the descriptor drops the lock.
+void unlockFolder(std::intptr_t handle) { close(static_cast<int>(handle)); }
+#endif
+
+// The name of the intermediate file of a rewrite without the folder's lock:
+// the name with this process's number before its extension.
+bool ownIntermediateName(char *buffer, const char *folder, const char *name) {
+  const char *dot = std::strrchr(name, '.');
+  const int stem = dot != nullptr ? static_cast<int>(dot - name) : static_cast<int>(std::strlen(name));
+#ifdef _WIN32
+  const long self = static_cast<long>(GetCurrentProcessId());
+#else
+  const long self = static_cast<long>(getpid());
+#endif
+  const int written = std::snprintf(buffer, kRewritePathSize, "%s%.*s.%ld%s", folder, stem, name,
+                                    self, dot != nullptr ? dot : "");
+  return written >= 0 && written < kRewritePathSize;
+}
+
 }  // namespace
+
+RewriteLock::RewriteLock(const char *path) {
+  const int saved = errno;
+  char target[kRewritePathSize];
+  char folder[kRewritePathSize];
+  if (path != nullptr && path[0] != '\0' && strnlen(path, kRewritePathSize) < kRewritePathSize &&
+      resolveLinks(path, target)) {
+    directoryPart(folder, kRewritePathSize, target);
+    handle_ = lockFolder(folder);
+  }
+  errno = saved;  // a lock that cannot be taken is no failure of the caller's
+}
+
+RewriteLock::~RewriteLock() {
+  if (held()) unlockFolder(handle_);
+}
 
 int directoryPart(char *buffer, int size, const char *path) {
   const size_t length = std::strlen(path);
@@ -243,10 +330,12 @@ int directoryPart(char *buffer, int size, const char *path) {
   return 0;
 }
 
-bool beginRewrite(FileRewrite *rewrite, const char *path, const char *intermediateName) {
+bool beginRewrite(FileRewrite *rewrite, const char *path, const char *intermediateName,
+                  const RewriteLock &lock) {
   rewriteStepCount = 0;
   *rewrite = FileRewrite{};
   rewrite->failed = true;
+  rewrite->locked = lock.held();
   const size_t length = strnlen(path, kRewritePathSize);
   if (length == 0 || length >= static_cast<size_t>(kRewritePathSize)) {
     rewrite->error = length == 0 ? ENOENT : ENAMETOOLONG;
@@ -262,7 +351,10 @@ bool beginRewrite(FileRewrite *rewrite, const char *path, const char *intermedia
   }
   const int written =
       std::snprintf(rewrite->intermediate, kRewritePathSize, "%s%s", folder, intermediateName);
-  if (written < 0 || written >= kRewritePathSize) {
+  const bool named = rewrite->locked
+                         ? written >= 0 && written < kRewritePathSize
+                         : ownIntermediateName(rewrite->intermediate, folder, intermediateName);
+  if (!named) {
     rewrite->error = ENAMETOOLONG;
     return false;
   }

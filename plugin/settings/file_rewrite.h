@@ -2,10 +2,12 @@
 // intermediate file in the same folder, which is flushed to disk and only then
 // renamed over the file. Where a rename would change what the user set up (a
 // file the folder does not let us replace, a hard link, an owner we cannot
-// give the new file), the file is rewritten in place instead.
+// give the new file), the file is rewritten in place instead. A lock on the
+// file's folder makes the rewrites of several processes take turns.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 namespace edgewright {
@@ -16,10 +18,32 @@ constexpr const char *kPrefsIntermediate = "EWInterPrefs.cfg";
 // Longest path (with its terminator) that a rewrite handles.
 constexpr int kRewritePathSize = 512;
 
+// The lock that makes the rewrites of the files of one folder take turns
+// across processes. A caller that changes a file takes it before reading the
+// old content and keeps it until the new content is in place, so that two
+// processes that change one file at once both keep their change. The lock
+// is advisory and lies on the folder of the file (links followed); where
+// there is no folder to lock, the file is rewritten without it. Taking it
+// waits for the process that holds it; the system drops it when a process
+// ends, however it ends. A process holds at most one at a time.
+class RewriteLock {
+ public:
+  explicit RewriteLock(const char *path);
+  ~RewriteLock();
+  RewriteLock(const RewriteLock &) = delete;
+  RewriteLock &operator=(const RewriteLock &) = delete;
+  bool held() const { return handle_ != kNoHandle; }
+
+ private:
+  static constexpr std::intptr_t kNoHandle = -1;
+  std::intptr_t handle_ = kNoHandle;  // a descriptor, or a Windows handle
+};
+
 // One rewrite in progress.
 struct FileRewrite {
   std::FILE *out = nullptr;  // the intermediate file, or the content in memory
   bool failed = false;       // a step failed: the commit only cleans up
+  bool locked = false;       // the folder's RewriteLock is held
   int error = 0;             // errno of the failed step, for describeFileError
   // In place: the content is collected in memory and written over the file
   // at the commit, through targetFd; the file was created by the rewrite
@@ -47,10 +71,14 @@ extern int rewriteStepCount;
 // result is false, as it is when path is too long or is itself named
 // intermediateName. The intermediate file is intermediateName in the folder of
 // the file (see directoryPart; the current folder when the path has none);
-// the new file gets the mode, owner and group of the old one. When the
+// the new file gets the mode, owner and group of the old one. While lock is
+// held, only this process writes intermediate files there, so one left by an
+// interrupted run is replaced; without the lock the name gets this process's
+// number, so that no other writer's file is ever touched. When the
 // intermediate file cannot be made, or renaming it would break a hard link or
 // lose the owner, the rewrite works in place.
-bool beginRewrite(FileRewrite *rewrite, const char *path, const char *intermediateName);
+bool beginRewrite(FileRewrite *rewrite, const char *path, const char *intermediateName,
+                  const RewriteLock &lock);
 
 // Writes formatted text or raw bytes to the rewrite. Returns false, marking
 // the rewrite failed, when the write fails or the rewrite already has.

@@ -243,12 +243,14 @@ void findFileLocations(BevelSettings *settings) {
   }
 }
 
-void savePrefs(const char *path) {
-  if (path[0] == '\0') return;  // no settings folder, as was told
+namespace {
+
+// Writes the preferences file of savePrefs, with the folder's lock held.
+void writePrefs(const char *path, const RewriteLock &lock) {
   const BevelSettings &settings = *activeSettings;
   const CNumberScope numbers;
   FileRewrite rewrite;
-  if (!beginRewrite(&rewrite, path, kPrefsIntermediate)) {
+  if (!beginRewrite(&rewrite, path, kPrefsIntermediate, lock)) {
     showSettingsError("savePrefs() - Unable to open the Prefs file: %s", path);
     return;
   }
@@ -272,6 +274,14 @@ void savePrefs(const char *path) {
   }
 }
 
+}  // namespace
+
+void savePrefs(const char *path) {
+  if (path[0] == '\0') return;  // no settings folder, as was told
+  const RewriteLock lock(path);
+  writePrefs(path, lock);
+}
+
 void loadPrefs(const char *path) {
   if (path[0] == '\0') return;  // no settings folder, as was told: the defaults
   InputFile in = openInput(path);
@@ -279,8 +289,17 @@ void loadPrefs(const char *path) {
     // Only a missing file is created: one that exists but cannot be read
     // still holds the user's preferences.
     if (errno == ENOENT) {
-      savePrefs(path);
+      // Under the lock, so that a file another run wrote meanwhile (with a
+      // preset file it set) is read rather than replaced by the defaults.
+      const RewriteLock lock(path);
       in = openInput(path);
+      if (in == nullptr && errno == ENOENT) {
+        writePrefs(path, lock);
+        in = openInput(path);
+      } else if (in != nullptr) {
+        readPrefs(in.get(), path, activeSettings);
+        return;
+      }
     }
     if (in == nullptr)
       showSettingsError("loadPrefs - Unable to open or create the Prefs file: %s", path);

@@ -297,10 +297,15 @@ const char *writeWithRecord(const char *file, const char *name, BevelSettings *s
   if (name[0] == '\0' || !fitsField(name, kTextFieldSize)) {
     return "the name is empty, longer than 254 characters or not on one line";
   }
+  // Held from the reading of the old content to the replacement, so that a
+  // record another process stores meanwhile is not lost.
+  const RewriteLock lock(file);
   InputFile in = openInput(file);
   if (in == nullptr && errno != ENOENT) return describeFileError(errno);  // cannot be read
   FileRewrite rewrite;
-  if (!beginRewrite(&rewrite, file, kPresetsIntermediate)) return describeFileError(rewrite.error);
+  if (!beginRewrite(&rewrite, file, kPresetsIntermediate, lock)) {
+    return describeFileError(rewrite.error);
+  }
   BevelSettings *record = settings;
   if (record == nullptr) {
     record = activeSettings;
@@ -337,6 +342,41 @@ const char *writeWithRecord(const char *file, const char *name, BevelSettings *s
     return describeFileError(rewrite.error);
   }
   return commitRewrite(&rewrite) ? nullptr : describeFileError(rewrite.error);
+}
+
+// The removal of deletePreset, under lock: 1 when the record was removed.
+int removeRecord(const char *file, const char *name, const RewriteLock &lock) {
+  InputFile in = openInput(file);
+  if (in == nullptr) {
+    // A file that is not there holds no record to remove.
+    if (errno != ENOENT && file[0] != '\0') {
+      showSettingsError("deletePreset() - Unable to remove the preset \"%s\" from %s: %s", name,
+                        file, describeFileError(errno));
+    }
+    return 0;
+  }
+  long start = -1;
+  long next = -1;
+  const int found = findRecord(in.get(), name, &start, &next);
+  if (found == 0) return 0;
+  FileRewrite rewrite;
+  bool ok = found == 1 && beginRewrite(&rewrite, file, kPresetsIntermediate, lock);
+  if (found < 0) rewrite.error = EIO;
+  int last = '\n';
+  ok = ok && copyBytes(in.get(), &rewrite, 0, start, &last);
+  if (next >= 0) ok = ok && copyBytes(in.get(), &rewrite, next, LONG_MAX, &last);
+  if (!ok && rewrite.error == 0) rewrite.error = EIO;  // the file did not read
+  in.reset();
+  if (ok) {
+    ok = commitRewrite(&rewrite);
+  } else {
+    abandonRewrite(&rewrite);
+  }
+  if (!ok) {
+    showSettingsError("deletePreset() - Unable to remove the preset \"%s\" from %s: %s", name, file,
+                      describeFileError(rewrite.error));
+  }
+  return ok ? 1 : 0;
 }
 
 // Stores the record through writeWithRecord; a failure is shown as an error.
@@ -423,41 +463,18 @@ int loadPreset(const char *file, const char *name, BevelSettings *settings) {
 }
 
 int deletePreset(const char *file, const char *name) {
-  InputFile in = openInput(file);
-  if (in == nullptr) {
-    // A file that is not there holds no record to remove.
-    if (errno != ENOENT && file[0] != '\0') {
-      showSettingsError("deletePreset() - Unable to remove the preset \"%s\" from %s: %s", name,
-                        file, describeFileError(errno));
-    }
-    return 0;
-  }
-  long start = -1;
-  long next = -1;
-  const int found = findRecord(in.get(), name, &start, &next);
-  if (found == 0) return 0;
-  FileRewrite rewrite;
-  bool ok = found == 1 && beginRewrite(&rewrite, file, kPresetsIntermediate);
-  if (found < 0) rewrite.error = EIO;
-  int last = '\n';
-  ok = ok && copyBytes(in.get(), &rewrite, 0, start, &last);
-  if (next >= 0) ok = ok && copyBytes(in.get(), &rewrite, next, LONG_MAX, &last);
-  if (!ok && rewrite.error == 0) rewrite.error = EIO;  // the file did not read
-  in.reset();
-  if (ok) {
-    ok = commitRewrite(&rewrite);
-  } else {
-    abandonRewrite(&rewrite);
-  }
-  if (!ok) {
-    showSettingsError("deletePreset() - Unable to remove the preset \"%s\" from %s: %s", name, file,
-                      describeFileError(rewrite.error));
+  int removed = 0;
+  {
+    // Held from the reading of the old content to the replacement.
+    const RewriteLock lock(file);
+    removed = removeRecord(file, name, lock);
   }
   listPresets(file, &activeSettings->presetNameCount, activeSettings->presetNames);
-  return ok ? 1 : 0;
+  return removed;
 }
 
 int compactFile(const char *file) {
+  const RewriteLock lock(file);
   InputFile in = openInput(file);
   if (in == nullptr) return 0;
   bool marked = false;
@@ -469,7 +486,7 @@ int compactFile(const char *file) {
   if (std::ferror(in.get()) != 0 || !marked) return std::ferror(in.get()) == 0 ? 1 : 0;
   FileRewrite rewrite;
   int last = '\n';
-  bool ok = beginRewrite(&rewrite, file, kPresetsIntermediate) &&
+  bool ok = beginRewrite(&rewrite, file, kPresetsIntermediate, lock) &&
             copyBytes(in.get(), &rewrite, 0, LONG_MAX, &last);
   in.reset();
   if (!ok) {
