@@ -23,6 +23,7 @@
 
 #include "helper_threads.h"
 #include "obj_part.h"
+#include "regular_input.h"
 
 namespace {
 
@@ -265,21 +266,24 @@ size_t partsFor(size_t bytes) {
   return std::max<size_t>(1, std::min(parts, bytes / kMinPartBytes));
 }
 
-// The bytes of a file: a regular file is mapped (no copy), anything else read.
+// The bytes of a regular file within the bound: mapped (no copy), or read
+// when it cannot be mapped.
 class FileText {
  public:
   ~FileText() {
     if (mapped_ != nullptr) munmap(mapped_, size_);
   }
   bool load(const std::string &path, std::string *error) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    uint64_t bytes = 0;
+    std::string reason;
+    const int fd =
+        ewhost::openRegularInput(path, kMaxObjFileBytes, kMaxObjFileText, &bytes, &reason);
     if (fd < 0) {
-      *error = path + ": cannot open: " + std::strerror(errno);
+      *error = path + ": cannot open: " + reason;
       return false;
     }
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-      size_ = static_cast<size_t>(info.st_size);
+    if (bytes > 0) {
+      size_ = static_cast<size_t>(bytes);
       void *mapped = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
       if (mapped != MAP_FAILED) {
         close(fd);
@@ -290,9 +294,15 @@ class FileText {
     }
     char chunk[1 << 16];
     ssize_t got = 0;
-    while ((got = read(fd, chunk, sizeof chunk)) > 0) copy_.append(chunk, static_cast<size_t>(got));
+    // A file that grows while it is read stays within the bound too.
+    while (copy_.size() <= kMaxObjFileBytes && (got = read(fd, chunk, sizeof chunk)) > 0)
+      copy_.append(chunk, static_cast<size_t>(got));
     const int readErrno = errno;
     close(fd);
+    if (copy_.size() > kMaxObjFileBytes) {
+      *error = path + ": cannot read: larger than " + kMaxObjFileText + ", the most that is read";
+      return false;
+    }
     if (got < 0) {
       *error = path + ": cannot read: " + std::strerror(readErrno);
       return false;

@@ -300,7 +300,7 @@ TEST(ObjReaderTest, MissingOrUnreadableFileIsAnError) {
   EXPECT_FALSE(readObjFile(folder.file("missing.obj"), &mesh, &error));
   EXPECT_NE(error.find("missing.obj: cannot open"), std::string::npos) << error;
   EXPECT_FALSE(readObjFile(folder.path().string(), &mesh, &error));  // a folder
-  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
 TEST(ObjRoundTripTest, RandomCoordinatesReadBackBitForBit) {
