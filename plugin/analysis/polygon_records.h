@@ -103,14 +103,21 @@ int scanSelectedPolygons(bool indexForGroup = true);
 extern int shapelessPolygonsScanned;
 
 // The number of selected polygons that leaveOutShapelessPolygons took out
-// of the run; 0 between runs.
+// of the run, and how many of them were left out only because a coordinate
+// is too large for their area to be computed (kLargestAreaCoordinate); 0
+// between runs.
 extern int leftOutPolygonCount;
+extern int leftOutTooLargeCount;
+
+// The largest coordinate magnitude for which a polygon's area (a sum of
+// products of coordinates) is sure to be a finite number.
+constexpr double kLargestAreaCoordinate = 1e150;
 
 // Takes out of selectedPolygons, keeping the order of the rest, every polygon
 // without a shape to bevel: one whose points lie at fewer than three distinct
 // positions, or whose normal is zero (all points on a line). They are not
 // beveled and stay in the mesh as they are. Sets leftOutPolygonCount and
-// returns it. Runs after the scan, before the analysis.
+// leftOutTooLargeCount and returns the first. Runs after the scan, before the analysis.
 int leaveOutShapelessPolygons();
 
 // Fills selectedPointPositions with the distinct positions of the selected

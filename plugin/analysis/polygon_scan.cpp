@@ -1,6 +1,7 @@
 // The polygon and point scans that copy the selection into the plug-in's records.
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,7 @@ namespace edgewright {
 LargeVector<PolygonRecord> selectedPolygons;
 std::vector<Vector3> selectedPointPositions;
 int leftOutPolygonCount = 0;
+int leftOutTooLargeCount = 0;
 int shapelessPolygonsScanned = 0;
 
 const std::string *heldSurfaceName(const char *name) {
@@ -39,9 +41,8 @@ constexpr int kShortPolygon = 16;
 
 bool isSelected(int flags) { return (flags & EDDF_SELECT) != 0; }
 
-// Whether the polygon's points lie at three or more places and span an area.
-bool hasShape(const PolygonRecord &polygon) {
-  if (samePosition(polygon.normal, Vector3(0.0, 0.0, 0.0))) return false;
+// Whether the polygon's points lie at three or more places.
+bool hasThreePlaces(const PolygonRecord &polygon) {
   const EdgeList &edges = polygon.edges;
   const Vector3 &first = edges[0].start.position;
   size_t second = 0;
@@ -51,6 +52,34 @@ bool hasShape(const PolygonRecord &polygon) {
     if (!samePosition(p, first) && !samePosition(p, edges[second].start.position)) return true;
   }
   return false;
+}
+
+// Whether the polygon's points lie at three or more places and span an area.
+bool hasShape(const PolygonRecord &polygon) {
+  return !samePosition(polygon.normal, Vector3(0.0, 0.0, 0.0)) && hasThreePlaces(polygon);
+}
+
+// Whether a polygon without a shape has one once its coordinates are scaled
+// down: then only a coordinate too large for its area to be computed hid it.
+bool tooLargeForArea(const PolygonRecord &polygon) {
+  double largest = 0.0;
+  for (const EdgeRecord &edge : polygon.edges) {
+    const Vector3 &p = edge.start.position;
+    largest = std::max({largest, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+  }
+  if (!(largest > kLargestAreaCoordinate) || !std::isfinite(largest)) return false;
+  // Newell's sums on the positions scaled into [-1, 1].
+  const double scale = 1.0 / largest;
+  double nx = 0.0, ny = 0.0, nz = 0.0;
+  const EdgeList &edges = polygon.edges;
+  for (size_t i = 0; i < edges.size(); ++i) {
+    const Vector3 &a = edges[i].start.position;
+    const Vector3 &b = edges[(i + 1) % edges.size()].start.position;
+    nx += (a.y - b.y) * scale * (a.z + b.z) * scale;
+    ny += (a.z - b.z) * scale * (a.x + b.x) * scale;
+    nz += (a.x - b.x) * scale * (a.y + b.y) * scale;
+  }
+  return (nx != 0.0 || ny != 0.0 || nz != 0.0) && hasThreePlaces(polygon);
 }
 
 EDError recordPolygon(void *, const EDPolygonInfo *info) {
@@ -138,8 +167,13 @@ int leaveOutShapelessPolygons() {
   // Such a polygon would give faces of one or two points and points no
   // polygon uses: it is not beveled, and stays in the mesh as it is.
   const size_t before = selectedPolygons.size();
+  leftOutTooLargeCount = 0;
   selectedPolygons.erase(std::remove_if(selectedPolygons.begin(), selectedPolygons.end(),
-                                        [](const PolygonRecord &p) { return !hasShape(p); }),
+                                        [](const PolygonRecord &p) {
+                                          if (hasShape(p)) return false;
+                                          if (tooLargeForArea(p)) ++leftOutTooLargeCount;
+                                          return true;
+                                        }),
                          selectedPolygons.end());
   leftOutPolygonCount = static_cast<int>(before - selectedPolygons.size());
   shapelessPolygonsScanned = 0;

@@ -63,6 +63,30 @@ std::string polygonCountText(int count) {
   return std::to_string(count) + (count == 1 ? " selected polygon" : " selected polygons");
 }
 
+// Why the polygons left out of the run were: "2 selected polygons each have
+// fewer than three distinct points or no area; 1 selected polygon has a
+// coordinate too large for its area to be computed" as a sentence of its own
+// (sentence), else "2 selected polygons with ... and 1 selected polygon
+// with ...". Told apart, since moving a mesh nearer the origin makes the
+// second kind usable.
+std::string leftOutText(bool sentence) {
+  const int tooLarge = leftOutTooLargeCount;
+  const int noShape = leftOutPolygonCount - tooLarge;
+  std::string text;
+  if (noShape > 0) {
+    text = polygonCountText(noShape) +
+           (sentence ? (noShape == 1 ? " has" : " each have") : " with") +
+           " fewer than three distinct points or no area";
+  }
+  if (tooLarge > 0) {
+    if (!text.empty()) text += sentence ? "; " : " and ";
+    text += polygonCountText(tooLarge) +
+            (sentence ? (tooLarge == 1 ? " has" : " each have") : " with") +
+            " a coordinate too large for its area to be computed";
+  }
+  return text;
+}
+
 // Creates the run's face and bevel surfaces on the current object when the
 // scene lacks them.
 void createMissingSurfaces() {
@@ -168,10 +192,7 @@ void runBevel() {
         leftOutPolygonCount == 0
             ? std::string("None of the selected polygons can be beveled: the modeler gives none "
                           "of them points that can be read.")
-            : "None of the selected polygons can be beveled: " +
-                  polygonCountText(leftOutPolygonCount) + " " +
-                  (leftOutPolygonCount == 1 ? "has" : "each have") +
-                  " fewer than three distinct points or no area.";
+            : "None of the selected polygons can be beveled: " + leftOutText(true) + ".";
     showError(kWarningTitle, text.c_str());
     return;
   }
@@ -198,10 +219,10 @@ void runBevel() {
   }
   createMissingSurfaces();
   if (leftOutPolygonCount > 0) {
-    const std::string text = polygonCountText(leftOutPolygonCount) +
-                             " with fewer than three distinct points or no area " +
-                             (leftOutPolygonCount == 1 ? "was" : "were") +
-                             " left as they are; the others were beveled.";
+    const std::string text =
+        leftOutText(false) +
+        (leftOutPolygonCount == 1 ? " was left as it is" : " were left as they are") +
+        "; the others were beveled.";
     showNote(text.c_str());
   }
   if (group) {

@@ -32,6 +32,7 @@ void emptyRunLists() {
   outlineCorners.clear();
   selectedPointPositions.clear();
   leftOutPolygonCount = 0;
+  leftOutTooLargeCount = 0;
   shapelessPolygonsScanned = 0;
   sceneSurfaceNames.clear();
   trimRecordPool();
