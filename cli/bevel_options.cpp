@@ -257,8 +257,13 @@ bool bevelArgumentText(const BevelOptions &o, PrivateFolder *folder, std::string
   if (o.scale) tokens.push_back("s " + *o.scale);
   if (o.scaleInset) tokens.push_back("si " + *o.scaleInset);
   if (o.scaleShift) tokens.push_back("ss " + *o.scaleShift);
-  // An inline run never touches the user's last-used record.
-  if (o.noStore || (hasInlineSettings(o) && !o.storeOnly)) tokens.push_back("ns");
+  // An inline run never touches the user's last-used record, and a scale
+  // applies to this run: storing the last-used settings scaled would scale
+  // them again on every run that takes them.
+  const bool scaled = o.scale || o.scaleInset || o.scaleShift;
+  const bool lastUsedScaled = o.presetName && *o.presetName == kLastUsedName && scaled;
+  if (o.noStore || ((hasInlineSettings(o) || lastUsedScaled) && !o.storeOnly))
+    tokens.push_back("ns");
   text->clear();
   for (const std::string &token : tokens) *text += (text->empty() ? "" : "-") + token;
   return true;

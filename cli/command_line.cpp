@@ -10,6 +10,18 @@ namespace {
 using ApplyOption = bool (*)(CommandLine *commandLine, const std::string &value,
                              std::string *error);
 
+// Sets one of two opposite switches (--solo or --group, say); giving both
+// is a mistake rather than a choice of the later one.
+bool chooseForm(std::optional<bool> *form, bool value, const char *option, const char *opposite,
+                std::string *error) {
+  if (*form && **form != value) {
+    *error = std::string(option) + " and " + opposite + " cannot be combined";
+    return false;
+  }
+  *form = value;
+  return true;
+}
+
 struct OptionRow {
   const char *name;       // "--name" or "-x"
   const char *valueName;  // nullptr for a switch
@@ -57,15 +69,18 @@ const OptionRow kOptions[] = {
      "Run the command with this argument text. Without it the command runs as from a menu, in "
      "panel mode (empty argument), which needs --panel-script or a display. A scale key (s, "
      "si, ss) whose value is not a finite number (inf, nan, 1e999) leaves the profile unscaled "
-     "with a warning, so nothing is written.",
+     "with a warning, so nothing is written. A text that leads the command to its panel (a "
+     "key it does not know, a preset that is not stored) needs --panel-script; without it "
+     "the program stops with status 2.",
      [](CommandLine *c, const std::string &v, std::string *) {
        c->argumentText = v;
        return true;
      }},
     {"--panel-script", "FILE",
      "Run the command's panel headless, playing the user's events of FILE (see the README, "
-     "\"Headless panel scripts\"). Without it and without --args or bevel options the panel "
-     "opens in a window on the display named by DISPLAY; with neither the program stops.",
+     "\"Headless panel scripts\"), a regular file of at most 16 MiB. Without it and without "
+     "--args or bevel options the panel opens in a window on the display named by DISPLAY; "
+     "with neither the program stops.",
      [](CommandLine *c, const std::string &v, std::string *error) {
        if (v.empty()) {
          *error = "--panel-script needs a file";
@@ -95,7 +110,10 @@ const OptionRow kOptions[] = {
      [](CommandLine *c, const std::string &v, std::string *error) {
        return parseArgumentValue("--preset-file", v, &c->bevel.presetFile, error);
      }},
-    {"--scale", "X", "Scale every inset and shift of the profile by X (not negative).",
+    {"--scale", "X",
+     "Scale every inset and shift of the profile by X (not negative). The scales apply to this "
+     "run: with --preset \"<< LAST USED >>\" the last-used settings are not stored again "
+     "scaled (which would scale them anew on every such run) unless --store-only asks for it.",
      [](CommandLine *c, const std::string &v, std::string *error) {
        return parseScaleOption("--scale", v, &c->bevel.scale, error);
      }},
@@ -128,24 +146,20 @@ const OptionRow kOptions[] = {
        return parseProfileOption(v, &c->bevel, error);
      }},
     {"--group", nullptr, "Bevel connected polygons as one piece (the default).",
-     [](CommandLine *c, const std::string &, std::string *) {
-       c->bevel.solo = false;
-       return true;
+     [](CommandLine *c, const std::string &, std::string *error) {
+       return chooseForm(&c->bevel.solo, false, "--group", "--solo", error);
      }},
     {"--solo", nullptr, "Bevel every polygon by itself.",
-     [](CommandLine *c, const std::string &, std::string *) {
-       c->bevel.solo = true;
-       return true;
+     [](CommandLine *c, const std::string &, std::string *error) {
+       return chooseForm(&c->bevel.solo, true, "--solo", "--group", error);
      }},
     {"--inner", nullptr, "The first step sits on the source outline (the default).",
-     [](CommandLine *c, const std::string &, std::string *) {
-       c->bevel.outer = false;
-       return true;
+     [](CommandLine *c, const std::string &, std::string *error) {
+       return chooseForm(&c->bevel.outer, false, "--inner", "--outer", error);
      }},
     {"--outer", nullptr, "The last step sits on the source outline.",
-     [](CommandLine *c, const std::string &, std::string *) {
-       c->bevel.outer = true;
-       return true;
+     [](CommandLine *c, const std::string &, std::string *error) {
+       return chooseForm(&c->bevel.outer, true, "--outer", "--inner", error);
      }},
     {"--inset-var", "X", "Random variation amplitude of every step's inset.",
      [](CommandLine *c, const std::string &v, std::string *error) {
@@ -184,7 +198,8 @@ const OptionRow kOptions[] = {
      }},
     {"--config-dir", "DIR",
      "Use DIR/Quillbrook/ as the command's per-user folder (preferences, preset library, "
-     "last-used settings) instead of $XDG_CONFIG_HOME/Quillbrook/ or ~/.config/Quillbrook/.",
+     "last-used settings) instead of $XDG_CONFIG_HOME/Quillbrook/ or ~/.config/Quillbrook/. "
+     "DIR must be a folder that exists.",
      [](CommandLine *c, const std::string &v, std::string *error) {
        if (v.empty()) {
          *error = "--config-dir needs a folder";
@@ -334,6 +349,13 @@ bool parseCommandLine(const std::vector<std::string> &args, CommandLine *command
   }
   if (!checkBevelOptions(commandLine->bevel, !commandLine->argumentText.empty(), error))
     return false;
+  // A run that builds nothing would write the mesh as it was read.
+  if (commandLine->bevel.storeOnly &&
+      (!commandLine->outputPath.empty() || !commandLine->selectionOutPath.empty())) {
+    *error = std::string("--store-only builds nothing, so there is nothing for ") +
+             (!commandLine->outputPath.empty() ? "-o" : "--selection-out") + " to write";
+    return false;
+  }
   if (!inputSeen) commandLine->inputPath.clear();
   return true;
 }
@@ -365,7 +387,9 @@ std::string helpText(const std::string &programName) {
       "names can select; 'l' and 'p' elements are skipped with a note. The result keeps the\n"
       "points, polygons, surfaces, the object name and the 'mtllib' lines; the polygons the\n"
       "command did not touch keep their texture coordinates, normals and 'g' and 'o' names,\n"
-      "and a note says what the new polygons lack. A file without a polygon is refused.\n\n"
+      "and a note says what the new polygons lack. A file without a polygon is refused, and\n"
+      "so is INPUT when it is not a regular file (a folder, a device, a FIFO) or is larger\n"
+      "than 4 GiB.\n\n"
       "It prints every message the command showed (title: text), then one summary line of\n"
       "the points and polygons added and removed and of what is selected.\n\n"
       "Options:\n";
@@ -405,8 +429,11 @@ std::string helpText(const std::string &programName) {
       "     written)\n"
       "  2  a bad command line: an unknown option, a missing value, a bad selection pattern, a\n"
       "     face or vertex number beyond the mesh, or a preset that is not stored; a\n"
-      "     panel run with neither --panel-script nor a display\n"
-      "  3  the input file cannot be read or its mesh cannot be parsed\n"
+      "     panel run with neither --panel-script nor a display; an --args text that leads\n"
+      "     to the panel without --panel-script; options that contradict each other; a\n"
+      "     --config-dir that is not a folder; a panel script that cannot be read\n"
+      "  3  the input file cannot be read (not a regular file, larger than 4 GiB) or its\n"
+      "     mesh cannot be parsed\n"
       "  4  an output file cannot be written (a file that was there is left as it was)\n"
       "  5  the command module cannot be loaded, or the host refuses it\n"
       "  6  the program ran out of memory (nothing is written)\n";

@@ -33,7 +33,9 @@ struct CommandLine {
 
 // Parses the arguments after the program name. Options may come before or
 // after the input file; "--name value" and "--name=value" are the same, and
-// "--" ends the options. A later option overrides an earlier one. Returns
+// "--" ends the options. A later option overrides an earlier one, but two
+// opposite switches (--group and --solo, --inner and --outer) and
+// --store-only with an output are refused as contradictions. Returns
 // true with *commandLine filled, or false with a one-line *error. --help
 // and --list-presets succeed without an input file. The selection patterns are only stored here.
 bool parseCommandLine(const std::vector<std::string> &args, CommandLine *commandLine,

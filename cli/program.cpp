@@ -256,6 +256,10 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
                 "-o and --selection-out name the same file: " + commandLine.outputPath);
   const BevelOptions &bevel = commandLine.bevel;
   if (bevel.configDir) {
+    // A mistyped folder would otherwise become a new, empty set of settings.
+    std::error_code notFound;
+    if (!std::filesystem::is_directory(*bevel.configDir, notFound))
+      return fail(name, kExitUsage, "--config-dir: no folder " + *bevel.configDir);
     // The command finds its per-user folder through the environment.
     std::error_code ignored;
     const std::string dir = std::filesystem::absolute(*bevel.configDir, ignored).string();
@@ -267,6 +271,13 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   PrivateFolder privateFolder;  // holds an inline run's preset until the program ends
   int status = argumentFor(commandLine, name, &privateFolder, &argument);
   if (status != kExitDone) return status;
+
+  // The script is refused before the mesh is read.
+  if (!commandLine.panelScript.empty()) {
+    std::string error;
+    if (!ewhost::panels::checkScriptFile(commandLine.panelScript, &error))
+      return fail(name, kExitUsage, error);
+  }
 
   // Before the host, so that the host, which offers its services, ends first.
   std::unique_ptr<ewhost::panels::PanelSession> panels;
@@ -298,6 +309,8 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   const Clock::time_point writeStart = Clock::now();
   // A call the host refused is the command's fault, whatever it told.
   const size_t refused = host.diagnosticCount();
+  const bool panelWanted =
+      panels == nullptr && host.serviceUse(LWPANELFUNCS_GLOBAL).transient > 0;
   if (!failureTitle.empty() || result != 0 || refused != 0) {
     const std::string why =
         result != 0            ? "the command returned " + std::to_string(result)
@@ -305,6 +318,14 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
                                 : "the host refused " + std::to_string(refused) + " " +
                                       plural(refused, "call", "calls") + " of the command";
     status = fail(name, kExitCommandFailed, why + "; nothing written");
+  } else if (panelWanted) {
+    // The argument text did not tell the command what to do: without a
+    // panel to ask the user, writing the mesh unchanged would look like a
+    // success.
+    status = fail(name, kExitUsage,
+                  "the argument text leads the command to its panel (a key it does not know, or "
+                  "a preset that is not stored), which an argument run opens only with "
+                  "--panel-script FILE; nothing written");
   } else if (panelWasCancelled(commandLine, host)) {
     std::printf("the panel was cancelled; nothing written\n");
   } else {
