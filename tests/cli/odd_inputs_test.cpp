@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -211,3 +212,98 @@ TEST(OddInputsTest, OutOfMemoryIsToldAndWritesNothing) {
 #endif
 
 }  // namespace
+
+namespace {
+
+// One run the program refuses: what it is given, the exit status, and a part
+// of the message. "@" in an argument stands for the test's folder.
+struct RefusedRun {
+  const char *label;
+  std::vector<std::string> args;
+  int status;
+  const char *message;
+};
+
+}  // namespace
+
+// Inputs that are not regular files or are beyond their bound, and options
+// that contradict each other or cannot be used: each is refused at once with
+// its status and a message, and nothing is written.
+TEST(OddInputsTest, RefusedInputsAndContradictoryOptions) {
+  TempFolder folder;
+  const std::string root = folder.path().string();
+  ASSERT_EQ(mkfifo(folder.file("fifo").c_str(), 0600), 0);
+  fs::create_directory(folder.file("dir"));
+  // Sparse files: their size shows without the bytes being there.
+  writeFile(folder.file("huge.obj"), "v 0 0 0\n");
+  fs::resize_file(folder.file("huge.obj"), (uint64_t{4} << 30) + 1);
+  writeFile(folder.file("long.txt"), "ok\n");
+  fs::resize_file(folder.file("long.txt"), (uint64_t{16} << 20) + 1);
+  const std::string quad = examplePath("quad.obj");
+  const char *notRegular = "not a regular file";
+  const char *toPanel = "leads the command to its panel";
+  const RefusedRun runs[] = {
+      {"device mesh", {"/dev/zero"}, 3, notRegular},
+      {"FIFO mesh", {"@/fifo"}, 3, notRegular},
+      {"folder mesh", {"@/dir"}, 3, notRegular},
+      {"mesh over 4 GiB", {"@/huge.obj"}, 3, "larger than 4 GiB"},
+      {"device script", {quad, "--panel-script", "/dev/zero"}, 2, notRegular},
+      {"FIFO script", {quad, "--panel-script", "@/fifo"}, 2, notRegular},
+      {"folder script", {quad, "--panel-script", "@/dir"}, 2, notRegular},
+      {"script over 16 MiB", {quad, "--panel-script", "@/long.txt"}, 2, "larger than 16 MiB"},
+      {"preset not stored", {quad, "--args", "p Missing"}, 2, toPanel},
+      {"unknown words", {quad, "--args", "bevel it"}, 2, toPanel},
+      {"group and solo", {quad, "--profile", "0,0 0.1,0.1", "--group", "--solo"}, 2,
+       "--solo and --group cannot be combined"},
+      {"inner and outer", {quad, "--outer", "--inner"}, 2, "--inner and --outer cannot be combined"},
+      {"store only with -o", {quad, "--profile", "0,0 0.1,0.1", "--store-only"}, 2,
+       "--store-only builds nothing"},
+      {"missing config folder", {quad, "--config-dir", "@/none", "--profile", "0,0 0.1,0.1"}, 2,
+       "--config-dir: no folder"},
+  };
+  for (const RefusedRun &refused : runs) {
+    SCOPED_TRACE(refused.label);
+    std::vector<std::string> args;
+    for (std::string arg : refused.args) {
+      if (arg[0] == '@') arg = root + arg.substr(1);
+      args.push_back(arg);
+    }
+    args.insert(args.end(), {"-o", folder.file("out.obj")});
+    const ProgramRun run = runBinaryAsGiven(folder, args);
+    EXPECT_EQ(run.status, refused.status) << run.err;
+    EXPECT_TRUE(contains(run.err, refused.message)) << run.err;
+    EXPECT_FALSE(fs::exists(folder.file("out.obj")));
+  }
+  EXPECT_FALSE(fs::exists(folder.file("none")));
+}
+
+// A polygon whose coordinates are too large for its area to be computed is
+// told apart from one that has no area: moving the mesh nearer the origin
+// would make it usable. A polygon on a line stays one without an area, at
+// any size.
+TEST(OddInputsTest, CoordinatesTooLargeForTheAreaAreToldApart) {
+  TempFolder folder;
+  const std::string huge = "v 0 0 0\nv 1e300 0 0\nv 1e300 1e300 0\nv 0 1e300 0\nf 1 2 3 4\n";
+  const std::string mixed = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n"
+                            "v 0 0 0\nv 1e300 0 0\nv 1e300 1e300 0\nv 0 1e300 0\nf 5 6 7 8\n"
+                            "v 2e300 0 0\nf 5 6 9\n";
+  writeFile(folder.file("huge.obj"), huge);
+  writeFile(folder.file("mixed.obj"), mixed);
+  const std::vector<std::string> bevel = {"--profile", "0,0 0.1,0.1", "-o", folder.file("out.obj")};
+  std::vector<std::string> args = {folder.file("huge.obj")};
+  args.insert(args.end(), bevel.begin(), bevel.end());
+  const ProgramRun alone = runBinary(folder, args);
+  EXPECT_EQ(alone.status, 1);
+  EXPECT_TRUE(contains(alone.out,
+                       "Edgewright Warning: None of the selected polygons can be beveled: 1 "
+                       "selected polygon has a coordinate too large for its area to be computed."))
+      << alone.out;
+  args[0] = folder.file("mixed.obj");
+  const ProgramRun some = runBinary(folder, args);
+  EXPECT_EQ(some.status, 0) << some.err;
+  EXPECT_TRUE(contains(some.out,
+                       "Edgewright Note: 1 selected polygon with fewer than three distinct points "
+                       "or no area and 1 selected polygon with a coordinate too large for its area "
+                       "to be computed were left as they are; the others were beveled."))
+      << some.out;
+}

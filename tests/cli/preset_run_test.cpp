@@ -77,6 +77,24 @@ TEST_F(PresetRunTest, NoStoreStoreOnlyAndScales) {
   EXPECT_TRUE(contains(fileText(lastUsed()), "SOLOBEVEL 1\n"));
 }
 
+// A scale applies to the run it is given for: the last-used settings taken
+// as the preset are not stored again scaled, which would scale them anew on
+// every run, unless --store-only asks for it.
+TEST_F(PresetRunTest, AScaledLastUsedRunDoesNotCompoundTheRecord) {
+  ASSERT_EQ(run({"--preset", "Wide", "--store-only"}).status, 0);
+  const std::string stored = fileText(lastUsed());
+  for (int i = 0; i < 2; ++i) {
+    const ProgramRun scaled = run({"--preset", "<< LAST USED >>", "--scale", "2"});
+    EXPECT_EQ(scaled.status, 0) << scaled.err;
+    EXPECT_TRUE(contains(scaled.out, "points: 8 added")) << scaled.out;
+    EXPECT_EQ(fileText(lastUsed()), stored);
+  }
+  const ProgramRun storeOnly = run({"--preset", "<< LAST USED >>", "--scale", "2", "--store-only"});
+  EXPECT_EQ(storeOnly.status, 0) << storeOnly.err;
+  EXPECT_TRUE(contains(fileText(lastUsed()), "STEPS 3\n0 0\n0.5 0.2\n0.6 0.6\n"))
+      << fileText(lastUsed());
+}
+
 TEST_F(PresetRunTest, InlineRunLeavesTheUserFilesAlone) {
   const ProgramRun inlineRun = run({"--profile", "0,0 0.1,0.1 0.2,0.3", "--solo", "--outer"});
   EXPECT_EQ(inlineRun.status, 0) << inlineRun.err;
