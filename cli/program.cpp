@@ -309,8 +309,7 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   const Clock::time_point writeStart = Clock::now();
   // A call the host refused is the command's fault, whatever it told.
   const size_t refused = host.diagnosticCount();
-  const bool panelWanted =
-      panels == nullptr && host.serviceUse(LWPANELFUNCS_GLOBAL).transient > 0;
+  const bool panelWanted = panels == nullptr && host.serviceUse(LWPANELFUNCS_GLOBAL).transient > 0;
   if (!failureTitle.empty() || result != 0 || refused != 0) {
     const std::string why =
         result != 0            ? "the command returned " + std::to_string(result)

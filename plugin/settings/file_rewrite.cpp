@@ -228,7 +228,6 @@ bool commitInPlace(FileRewrite *rewrite) {
 }
 #endif
 
-
 #ifdef _WIN32
 // Windows locks files, not folders: the lock is taken on a file of the
 // folder, which stays there, since removing it could let two processes hold
@@ -280,14 +279,14 @@ void unlockFolder(std::intptr_t handle) { close(static_cast<int>(handle)); }
 // the name with this process's number before its extension.
 bool ownIntermediateName(char *buffer, const char *folder, const char *name) {
   const char *dot = std::strrchr(name, '.');
-  const int stem = dot != nullptr ? static_cast<int>(dot - name) : static_cast<int>(std::strlen(name));
+  const size_t stem = dot != nullptr ? static_cast<size_t>(dot - name) : std::strlen(name);
 #ifdef _WIN32
   const long self = static_cast<long>(GetCurrentProcessId());
 #else
   const long self = static_cast<long>(getpid());
 #endif
-  const int written = std::snprintf(buffer, kRewritePathSize, "%s%.*s.%ld%s", folder, stem, name,
-                                    self, dot != nullptr ? dot : "");
+  const int written = std::snprintf(buffer, kRewritePathSize, "%s%.*s.%ld%s", folder,
+                                    static_cast<int>(stem), name, self, dot != nullptr ? dot : "");
   return written >= 0 && written < kRewritePathSize;
 }
 

@@ -245,15 +245,17 @@ void findFileLocations(BevelSettings *settings) {
 
 namespace {
 
+// How writePrefs ended.
+enum class PrefsWrite { kDone, kNotOpened, kNotWritten };
+
 // Writes the preferences file of savePrefs, with the folder's lock held.
-void writePrefs(const char *path, const RewriteLock &lock) {
+// Failures are returned rather than shown, so that no message waits on the
+// user while the lock keeps other processes waiting.
+PrefsWrite writePrefs(const char *path, const RewriteLock &lock) {
   const BevelSettings &settings = *activeSettings;
   const CNumberScope numbers;
   FileRewrite rewrite;
-  if (!beginRewrite(&rewrite, path, kPrefsIntermediate, lock)) {
-    showSettingsError("savePrefs() - Unable to open the Prefs file: %s", path);
-    return;
-  }
+  if (!beginRewrite(&rewrite, path, kPrefsIntermediate, lock)) return PrefsWrite::kNotOpened;
   // Only the first line of the field goes out: a line break would make lines
   // of its own.
   const size_t presetsLength = std::strcspn(settings.presetsFile, "\r\n");
@@ -269,7 +271,13 @@ void writePrefs(const char *path, const RewriteLock &lock) {
   rewritePrintf(&rewrite, "OPENGL_STEP %d\n", settings.openglStep);
   rewritePrintf(&rewrite, "PAN_X_POSITION %d\n", settings.panelX);
   rewritePrintf(&rewrite, "PAN_Y_POSITION %d\n", settings.panelY);
-  if (!commitRewrite(&rewrite)) {
+  return commitRewrite(&rewrite) ? PrefsWrite::kDone : PrefsWrite::kNotWritten;
+}
+
+void showPrefsWrite(PrefsWrite written, const char *path) {
+  if (written == PrefsWrite::kNotOpened) {
+    showSettingsError("savePrefs() - Unable to open the Prefs file: %s", path);
+  } else if (written == PrefsWrite::kNotWritten) {
     showSettingsError("savePrefs() - Error writing to the Prefs file: %s", path);
   }
 }
@@ -278,8 +286,12 @@ void writePrefs(const char *path, const RewriteLock &lock) {
 
 void savePrefs(const char *path) {
   if (path[0] == '\0') return;  // no settings folder, as was told
-  const RewriteLock lock(path);
-  writePrefs(path, lock);
+  PrefsWrite written;
+  {
+    const RewriteLock lock(path);
+    written = writePrefs(path, lock);
+  }
+  showPrefsWrite(written, path);
 }
 
 void loadPrefs(const char *path) {
@@ -291,12 +303,19 @@ void loadPrefs(const char *path) {
     if (errno == ENOENT) {
       // Under the lock, so that a file another run wrote meanwhile (with a
       // preset file it set) is read rather than replaced by the defaults.
-      const RewriteLock lock(path);
-      in = openInput(path);
-      if (in == nullptr && errno == ENOENT) {
-        writePrefs(path, lock);
+      bool created = false;
+      PrefsWrite written = PrefsWrite::kDone;
+      {
+        const RewriteLock lock(path);
         in = openInput(path);
-      } else if (in != nullptr) {
+        if (in == nullptr && errno == ENOENT) {
+          written = writePrefs(path, lock);
+          in = openInput(path);
+          created = true;
+        }
+      }
+      showPrefsWrite(written, path);
+      if (in != nullptr && !created) {
         readPrefs(in.get(), path, activeSettings);
         return;
       }

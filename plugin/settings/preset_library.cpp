@@ -344,24 +344,25 @@ const char *writeWithRecord(const char *file, const char *name, BevelSettings *s
   return commitRewrite(&rewrite) ? nullptr : describeFileError(rewrite.error);
 }
 
-// The removal of deletePreset, under lock: 1 when the record was removed.
-int removeRecord(const char *file, const char *name, const RewriteLock &lock) {
+// The removal of deletePreset, with the folder's lock held: nullptr when the
+// record was removed, else why not ("" when there was nothing to remove, a
+// file that is missing or lacks the name). *found tells whether the file was
+// read and holds the record. The reason is returned rather than shown, so
+// that no message waits on the user while the lock keeps other processes
+// waiting.
+const char *removeRecord(const char *file, const char *name, const RewriteLock &lock, bool *found) {
+  *found = false;
   InputFile in = openInput(file);
-  if (in == nullptr) {
-    // A file that is not there holds no record to remove.
-    if (errno != ENOENT && file[0] != '\0') {
-      showSettingsError("deletePreset() - Unable to remove the preset \"%s\" from %s: %s", name,
-                        file, describeFileError(errno));
-    }
-    return 0;
-  }
+  // A file that is not there holds no record to remove.
+  if (in == nullptr) return errno != ENOENT && file[0] != '\0' ? describeFileError(errno) : "";
   long start = -1;
   long next = -1;
-  const int found = findRecord(in.get(), name, &start, &next);
-  if (found == 0) return 0;
+  const int record = findRecord(in.get(), name, &start, &next);
+  if (record == 0) return "";
+  *found = true;
   FileRewrite rewrite;
-  bool ok = found == 1 && beginRewrite(&rewrite, file, kPresetsIntermediate, lock);
-  if (found < 0) rewrite.error = EIO;
+  bool ok = record == 1 && beginRewrite(&rewrite, file, kPresetsIntermediate, lock);
+  if (record < 0) rewrite.error = EIO;
   int last = '\n';
   ok = ok && copyBytes(in.get(), &rewrite, 0, start, &last);
   if (next >= 0) ok = ok && copyBytes(in.get(), &rewrite, next, LONG_MAX, &last);
@@ -372,11 +373,7 @@ int removeRecord(const char *file, const char *name, const RewriteLock &lock) {
   } else {
     abandonRewrite(&rewrite);
   }
-  if (!ok) {
-    showSettingsError("deletePreset() - Unable to remove the preset \"%s\" from %s: %s", name, file,
-                      describeFileError(rewrite.error));
-  }
-  return ok ? 1 : 0;
+  return ok ? nullptr : describeFileError(rewrite.error);
 }
 
 // Stores the record through writeWithRecord; a failure is shown as an error.
@@ -463,14 +460,19 @@ int loadPreset(const char *file, const char *name, BevelSettings *settings) {
 }
 
 int deletePreset(const char *file, const char *name) {
-  int removed = 0;
+  const char *problem = nullptr;
+  bool found = false;
   {
     // Held from the reading of the old content to the replacement.
     const RewriteLock lock(file);
-    removed = removeRecord(file, name, lock);
+    problem = removeRecord(file, name, lock, &found);
   }
-  listPresets(file, &activeSettings->presetNameCount, activeSettings->presetNames);
-  return removed;
+  if (problem != nullptr && problem[0] != '\0') {
+    showSettingsError("deletePreset() - Unable to remove the preset \"%s\" from %s: %s", name, file,
+                      problem);
+  }
+  if (found) listPresets(file, &activeSettings->presetNameCount, activeSettings->presetNames);
+  return problem == nullptr ? 1 : 0;
 }
 
 int compactFile(const char *file) {

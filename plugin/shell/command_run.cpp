@@ -190,8 +190,9 @@ void runBevel() {
     // points, or points the modeler does not describe).
     const std::string text =
         leftOutPolygonCount == 0
-            ? std::string("None of the selected polygons can be beveled: the modeler gives none "
-                          "of them points that can be read.")
+            ? std::string(
+                  "None of the selected polygons can be beveled: the modeler gives none "
+                  "of them points that can be read.")
             : "None of the selected polygons can be beveled: " + leftOutText(true) + ".";
     showError(kWarningTitle, text.c_str());
     return;

@@ -253,12 +253,21 @@ TEST(OddInputsTest, RefusedInputsAndContradictoryOptions) {
       {"script over 16 MiB", {quad, "--panel-script", "@/long.txt"}, 2, "larger than 16 MiB"},
       {"preset not stored", {quad, "--args", "p Missing"}, 2, toPanel},
       {"unknown words", {quad, "--args", "bevel it"}, 2, toPanel},
-      {"group and solo", {quad, "--profile", "0,0 0.1,0.1", "--group", "--solo"}, 2,
+      {"group and solo",
+       {quad, "--profile", "0,0 0.1,0.1", "--group", "--solo"},
+       2,
        "--solo and --group cannot be combined"},
-      {"inner and outer", {quad, "--outer", "--inner"}, 2, "--inner and --outer cannot be combined"},
-      {"store only with -o", {quad, "--profile", "0,0 0.1,0.1", "--store-only"}, 2,
+      {"inner and outer",
+       {quad, "--outer", "--inner"},
+       2,
+       "--inner and --outer cannot be combined"},
+      {"store only with -o",
+       {quad, "--profile", "0,0 0.1,0.1", "--store-only"},
+       2,
        "--store-only builds nothing"},
-      {"missing config folder", {quad, "--config-dir", "@/none", "--profile", "0,0 0.1,0.1"}, 2,
+      {"missing config folder",
+       {quad, "--config-dir", "@/none", "--profile", "0,0 0.1,0.1"},
+       2,
        "--config-dir: no folder"},
   };
   for (const RefusedRun &refused : runs) {
@@ -284,9 +293,10 @@ TEST(OddInputsTest, RefusedInputsAndContradictoryOptions) {
 TEST(OddInputsTest, CoordinatesTooLargeForTheAreaAreToldApart) {
   TempFolder folder;
   const std::string huge = "v 0 0 0\nv 1e300 0 0\nv 1e300 1e300 0\nv 0 1e300 0\nf 1 2 3 4\n";
-  const std::string mixed = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n"
-                            "v 0 0 0\nv 1e300 0 0\nv 1e300 1e300 0\nv 0 1e300 0\nf 5 6 7 8\n"
-                            "v 2e300 0 0\nf 5 6 9\n";
+  const std::string mixed =
+      "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n"
+      "v 0 0 0\nv 1e300 0 0\nv 1e300 1e300 0\nv 0 1e300 0\nf 5 6 7 8\n"
+      "v 2e300 0 0\nf 5 6 9\n";
   writeFile(folder.file("huge.obj"), huge);
   writeFile(folder.file("mixed.obj"), mixed);
   const std::vector<std::string> bevel = {"--profile", "0,0 0.1,0.1", "-o", folder.file("out.obj")};

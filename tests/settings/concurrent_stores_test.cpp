@@ -127,8 +127,7 @@ TEST_F(ConcurrentStoresTest, TwoProcessesSavingPresetsIntoOneLibraryLoseNone) {
     ASSERT_EQ(loadPreset(library.c_str(), name.c_str(), &loaded), 1) << name;
     EXPECT_EQ(loaded.insets[1], stored) << name;
   }
-  EXPECT_EQ(folderEntries(userFolder),
-            (std::vector<std::string>{"EWPrefs.cfg", "EWPresets.cfg"}));
+  EXPECT_EQ(folderEntries(userFolder), (std::vector<std::string>{"EWPrefs.cfg", "EWPresets.cfg"}));
 }
 
 // The file a store is killed in holds the old or the new record, and the
