@@ -69,9 +69,9 @@ const OptionRow kOptions[] = {
      "Run the command with this argument text. Without it the command runs as from a menu, in "
      "panel mode (empty argument), which needs --panel-script or a display. A scale key (s, "
      "si, ss) whose value is not a finite number (inf, nan, 1e999) leaves the profile unscaled "
-     "with a warning, so nothing is written. A text that leads the command to its panel (a "
-     "key it does not know, a preset that is not stored) needs --panel-script; without it "
-     "the program stops with status 2.",
+     "with a warning, so nothing is written. A text that leads the command to its panel (the "
+     "key l, a preset that is not stored, or words without a preset key such as p) needs "
+     "--panel-script; without it the program stops with status 2.",
      [](CommandLine *c, const std::string &v, std::string *) {
        c->argumentText = v;
        return true;

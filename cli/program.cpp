@@ -322,9 +322,9 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
     // panel to ask the user, writing the mesh unchanged would look like a
     // success.
     status = fail(name, kExitUsage,
-                  "the argument text leads the command to its panel (a key it does not know, or "
-                  "a preset that is not stored), which an argument run opens only with "
-                  "--panel-script FILE; nothing written");
+                  "the argument text leads the command to its panel (the key l, a preset that is "
+                  "not stored, or words without a preset key such as p), which an argument run "
+                  "opens only with --panel-script FILE; nothing written");
   } else if (panelWasCancelled(commandLine, host)) {
     std::printf("the panel was cancelled; nothing written\n");
   } else {
