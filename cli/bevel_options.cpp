@@ -297,6 +297,10 @@ bool presetNamesIn(const std::string &file, std::vector<std::string> *names) {
 }
 
 PresetLookup lookUpPreset(const std::string &file, const std::string &name, std::string *problem) {
+  if (edgewright::openInput(file.c_str()) == nullptr && errno != ENOENT) {
+    *problem = edgewright::describeFileError(errno);
+    return PresetLookup::kFileUnreadable;
+  }
   edgewright::InputFile in = edgewright::openPreset(file.c_str(), name.c_str());
   if (in == nullptr) return PresetLookup::kMissing;
   auto settings = std::make_unique<edgewright::BevelSettings>();

@@ -107,6 +107,7 @@ std::string presetSearchFileFor(const BevelOptions &options);
 bool presetNamesIn(const std::string &file, std::vector<std::string> *names);
 
 // Whether file holds a record of that name that the command can load; for
-// one it cannot, problem says why.
-enum class PresetLookup { kFound, kMissing, kUnreadable };
+// one it cannot, or a file that is there but cannot be read (a folder, a
+// device), problem says why.
+enum class PresetLookup { kFound, kMissing, kUnreadable, kFileUnreadable };
 PresetLookup lookUpPreset(const std::string &file, const std::string &name, std::string *problem);

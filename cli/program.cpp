@@ -92,6 +92,8 @@ int argumentFor(const CommandLine &commandLine, const char *name, PrivateFolder 
     const PresetLookup found = lookUpPreset(file, *bevel.presetName, &problem);
     if (found == PresetLookup::kMissing)
       return fail(name, kExitUsage, "no preset named \"" + *bevel.presetName + "\" in " + file);
+    if (found == PresetLookup::kFileUnreadable)
+      return fail(name, kExitUsage, "cannot read the preset file " + file + ": " + problem);
     if (found == PresetLookup::kUnreadable)
       return fail(
           name, kExitUsage,
