@@ -131,7 +131,8 @@ const OptionRow kOptions[] = {
        return true;
      }},
     {"--store-only", nullptr,
-     "Store the preset (or the inline settings) as the last-used settings and build nothing.",
+     "Store the preset (or the inline settings) as the last-used settings and build nothing, "
+     "so it takes no -o or --selection-out.",
      [](CommandLine *c, const std::string &, std::string *) {
        c->bevel.storeOnly = true;
        return true;
@@ -149,7 +150,7 @@ const OptionRow kOptions[] = {
      [](CommandLine *c, const std::string &, std::string *error) {
        return chooseForm(&c->bevel.solo, false, "--group", "--solo", error);
      }},
-    {"--solo", nullptr, "Bevel every polygon by itself.",
+    {"--solo", nullptr, "Bevel every polygon by itself (not with --group).",
      [](CommandLine *c, const std::string &, std::string *error) {
        return chooseForm(&c->bevel.solo, true, "--solo", "--group", error);
      }},
@@ -157,7 +158,7 @@ const OptionRow kOptions[] = {
      [](CommandLine *c, const std::string &, std::string *error) {
        return chooseForm(&c->bevel.outer, false, "--inner", "--outer", error);
      }},
-    {"--outer", nullptr, "The last step sits on the source outline.",
+    {"--outer", nullptr, "The last step sits on the source outline (not with --inner).",
      [](CommandLine *c, const std::string &, std::string *error) {
        return chooseForm(&c->bevel.outer, true, "--outer", "--inner", error);
      }},
