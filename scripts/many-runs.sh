@@ -87,4 +87,34 @@ refuse "script of 17 MiB" "$quad" --panel-script "$work/long.txt"
 refuse "preset file /dev/zero" "$quad" --preset X --preset-file /dev/zero
 refuse "preset file FIFO" "$quad" --preset X --preset-file "$work/fifo"
 
+# Runs of the program killed (SIGKILL) at a random moment of a store, the
+# store being most of a --store-only run: the last-used file must hold one of
+# the two records each time, and the next run must work and leave no stray
+# file.
+kills="${KILLS:-200}"
+record="$config/Quillbrook/EWLastUsed.cfg"
+store() { "$program" "$quad" --config-dir "$config" --profile "$1" --store-only >/dev/null 2>&1; }
+store "0,0 0.02,0.02" && first="$(cat "$record")"
+store "0,0 0.03,0.03" && second="$(cat "$record")"
+whole=0 next=0 clean=0 finished=0 midstore=0
+for k in $(seq 1 "$kills"); do
+  if ((k % 2)); then profile="0,0 0.02,0.02"; else profile="0,0 0.03,0.03"; fi
+  "$program" "$quad" --config-dir "$config" --profile "$profile" --store-only \
+    >/dev/null 2>&1 &
+  pid=$!
+  sleep "$(printf '0.%03d' $((RANDOM % 40)))"
+  kill -KILL "$pid" 2>/dev/null || true
+  if wait "$pid" 2>/dev/null; then finished=$((finished + 1)); fi
+  text="$(cat "$record")"
+  if [[ $text == "$first" || $text == "$second" ]]; then whole=$((whole + 1)); fi
+  if [[ -n "$(find "$config/Quillbrook" -name 'EWInter*')" ]]; then midstore=$((midstore + 1)); fi
+  if store "0,0 0.02,0.02" && [[ "$(cat "$record")" == "$first" ]]; then next=$((next + 1)); fi
+  others=$(find "$config/Quillbrook" -mindepth 1 ! -name EWPrefs.cfg ! -name EWLastUsed.cfg |
+    wc -l)
+  if ((others == 0)); then clean=$((clean + 1)); fi
+done
+echo "program kills: $kills runs killed at random ($finished ended before the kill, $midstore" \
+  "left an intermediate file): the file whole $whole times, the next run worked $next times" \
+  "and left no stray file $clean times"
+
 "$build/bin/settings_stress"
