@@ -45,13 +45,15 @@ void findFileLocations(BevelSettings *settings);
 int userSettingsFolder(char *folder, int size);
 
 // Writes the preference fields of the active settings to path, replacing the
-// file only once the whole content is on disk (see beginRewrite). Failures
+// file only once the whole content is on disk (see beginRewrite), under the
+// folder's RewriteLock. Failures
 // are shown as errors; an empty path (no settings folder) writes nothing.
 void savePrefs(const char *path);
 
 // Reads path into the preference fields of the active settings, applying the
 // bounds of the editor sizes and step; a missing file is created with the
-// values in memory. Failures are shown as errors; an empty path (no settings
+// values in memory, unless another process created it meanwhile (then that
+// file is read). Failures are shown as errors; an empty path (no settings
 // folder) reads nothing.
 void loadPrefs(const char *path);
 

@@ -16,7 +16,10 @@ namespace edgewright {
 extern void (*capturePanelControls)(BevelSettings *settings);
 
 // Every store below shows "Edgewright Error" with the reason when it fails,
-// except on an empty path (no settings folder, which was told already).
+// except on an empty path (no settings folder, which was told already). Each
+// holds the folder's RewriteLock from the reading of the old content to the
+// replacement, so that what other processes store in the file meanwhile is
+// kept.
 
 // Adds a record of that name to the file, creating the file when it is
 // missing: the settings given or, with none, the active settings after the
