@@ -30,9 +30,6 @@
 
 #include "analysis/parallel_ranges.h"
 #include "host.h"
-#include "settings/bevel_settings.h"
-#include "settings/preferences.h"
-#include "settings/preset_library.h"
 #include "shell/command_run.h"
 #include "shell/module_lifecycle.h"
 #include "host_grid.h"
