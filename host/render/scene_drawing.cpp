@@ -60,10 +60,10 @@ void drawBackground() {
 void setLights(const View &view) {
   const GLfloat key[4] = {GLfloat(view.keyLight[0]), GLfloat(view.keyLight[1]),
                           GLfloat(view.keyLight[2]), 0.0f};
-  const GLfloat keyColour[4] = {0.78f, 0.78f, 0.78f, 1.0f};
+  const GLfloat keyColour[4] = {0.72f, 0.72f, 0.72f, 1.0f};
   const GLfloat fromEye[4] = {0.0f, 0.0f, 1.0f, 0.0f};
-  const GLfloat fillColour[4] = {0.22f, 0.22f, 0.24f, 1.0f};
-  const GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1.0f};
+  const GLfloat fillColour[4] = {0.34f, 0.34f, 0.36f, 1.0f};
+  const GLfloat ambient[4] = {0.22f, 0.22f, 0.22f, 1.0f};
   const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);

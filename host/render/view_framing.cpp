@@ -12,7 +12,7 @@ constexpr double kAngleOffNormal = 50.0 * M_PI / 180.0;
 // The direction the picture prefers to be seen from: front right, above
 // (y is up, z towards the viewer).
 constexpr Position kPreferredSide{0.55, 0.45, 1.0};
-constexpr double kSelectionMargin = 1.6;  // room for the surroundings
+constexpr double kSelectionMargin = 1.4;  // room for the surroundings
 constexpr double kWholeMargin = 1.05;
 
 Position add(const Position &a, const Position &b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
