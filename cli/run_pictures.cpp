@@ -21,6 +21,11 @@ struct RunPictures::Input {
 
 namespace {
 
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
 int fail(const char *name, const std::string &text) {
   std::fflush(stdout);
   std::fprintf(stderr, "%s: %s\n", name, text.c_str());
@@ -31,7 +36,9 @@ bool preparePicture(const std::string &path, const ewhost::panels::Image &pictur
                     PreparedFile *file, std::string *error) {
   return file->prepare(
       path,
-      [&](std::FILE *out, std::string *problem) { return ewhost::panels::writePngTo(picture, out, problem); },
+      [&](std::FILE *out, std::string *problem) {
+        return ewhost::panels::writePngTo(picture, out, problem);
+      },
       error);
 }
 
@@ -44,13 +51,16 @@ RunPictures::~RunPictures() = default;
 
 int RunPictures::takeInput(const ewhost::MeshObject &object) {
   if (!options_.wanted()) return kExitDone;
+  const auto start = std::chrono::steady_clock::now();
   input_->selection = render::selectedPolygonsFocus(object);
-  if (options_.beforePath.empty()) return kExitDone;
   std::string error;
-  if (!render::buildScene(
+  const bool built =
+      options_.beforePath.empty() ||
+      render::buildScene(
           object, [](LWPolID) { return render::PolygonRole::kUntouched; }, &input_->before,
-          &error))
-    return fail(programName_, options_.beforePath + ": " + error);
+          &error);
+  milliseconds_ += millisecondsSince(start);
+  if (!built) return fail(programName_, options_.beforePath + ": " + error);
   return kExitDone;
 }
 
@@ -105,8 +115,7 @@ int RunPictures::write(const ewhost::Host &host, ProgressLine *progress) {
       (options_.beforePath.empty() ||
        preparePicture(options_.beforePath, beforePicture, &beforeFile, &error)) &&
       afterFile.commit(&error) && beforeFile.commit(&error);
-  milliseconds_ =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  milliseconds_ += millisecondsSince(start);
   if (!written) return fail(programName_, error);
   if (!options_.afterPath.empty() && journal.addedPolygons.empty() &&
       journal.removedPolygons.empty())

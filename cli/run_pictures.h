@@ -24,7 +24,7 @@ class RunPictures {
   // is drawn as it is, with a note. Returns kExitDone or kExitOutput (a
   // message was printed).
   int write(const ewhost::Host &host, ProgressLine *progress);
-  // The time write took, in milliseconds.
+  // The time takeInput and write took together, in milliseconds.
   double milliseconds() const { return milliseconds_; }
 
  private:

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+
+#include "helper_threads.h"
 
 namespace ewhost::render {
 namespace {
@@ -41,6 +44,86 @@ void addToFocus(const MeshObject &object, PointIdSpan points, Focus *focus) {
 
 int16_t normalComponent(double unit) {
   return static_cast<int16_t>(std::lround(std::clamp(unit, -1.0, 1.0) * 32767.0));
+}
+
+// A run of consecutive polygon IDs.
+struct IdSpan {
+  LWPolID first = 0;
+  size_t count = 0;
+};
+
+// One thread's part of the scene: its polygons, what they need and where
+// they go, and what it found.
+struct Share {
+  std::vector<IdSpan> spans;
+  size_t vertices = 0, polygons = 0, triangleIndices = 0;  // counted
+  size_t firstVertex = 0, firstPolygon = 0, firstTriangleIndex = 0;
+  Box bounds;
+  double sizeSum = 0.0;
+  size_t sized = 0;  // polygons with an area
+};
+
+// Runs work(share) for every share, the first here and the others on threads.
+template <class Work>
+void forEachShare(std::vector<Share> &shares, Work &&work) {
+  std::vector<std::thread> workers;
+  for (size_t t = 1; t < shares.size(); ++t) startOrRun(&workers, [&, t] { work(shares[t]); });
+  if (!shares.empty()) work(shares[0]);
+  for (std::thread &worker : workers) worker.join();
+}
+
+// Polygons of fewer than three points are not drawn.
+void countShare(const MeshObject &object, Share *share) {
+  for (const IdSpan &span : share->spans)
+    for (LWPolID id = span.first; id < span.first + span.count; ++id) {
+      const int corners = object.livePolygonPoints(id).size;
+      if (corners < 3) continue;
+      share->vertices += size_t(corners);
+      share->triangleIndices += 3 * size_t(corners - 2);
+      ++share->polygons;
+    }
+}
+
+// Writes the share's polygons: each its own corners with its normal and
+// colour, and a fan of triangles over them. A polygon without an area gets
+// no normal; its triangles cover no pixel.
+void fillShare(const MeshObject &object, const RoleOf &roleOf, Scene *scene, Share *share) {
+  const Position origin = scene->origin;
+  SceneVertex *vertexOut = scene->vertices.data() + share->firstVertex;
+  uint32_t *startOut = scene->polygonStarts.data() + share->firstPolygon;
+  uint32_t *triangleOut = scene->triangles.data() + share->firstTriangleIndex;
+  uint32_t next = static_cast<uint32_t>(share->firstVertex);
+  for (const IdSpan &span : share->spans)
+    for (LWPolID id = span.first; id < span.first + span.count; ++id) {
+      const PointIdSpan points = object.livePolygonPoints(id);
+      if (points.size < 3) continue;
+      const Position n = newellNormal(object, points);
+      const double twiceArea = length(n);
+      SceneVertex vertex{};
+      if (twiceArea > 0.0 && std::isfinite(twiceArea)) {
+        for (int k = 0; k < 3; ++k) vertex.normal[k] = normalComponent(n[k] / twiceArea);
+        share->sizeSum += std::sqrt(0.5 * twiceArea);
+        ++share->sized;
+      }
+      const uint8_t *colour = roleColour(roleOf(id));
+      vertex.colour[0] = colour[0];
+      vertex.colour[1] = colour[1];
+      vertex.colour[2] = colour[2];
+      vertex.colour[3] = 255;
+      *startOut++ = next;
+      for (LWPntID point : points) {
+        const Position &p = object.pointPosition(point);
+        share->bounds.add(p);
+        for (int k = 0; k < 3; ++k) vertex.position[k] = static_cast<float>(p[k] - origin[k]);
+        *vertexOut++ = vertex;
+      }
+      for (uint32_t i = 1; i + 1 < uint32_t(points.size); ++i) {
+        *triangleOut++ = next;
+        *triangleOut++ = next + i;
+        *triangleOut++ = next + i + 1;
+      }
+      next += uint32_t(points.size);
+    }
 }
 
 }  // namespace
@@ -107,53 +190,60 @@ bool buildScene(const MeshObject &object, const RoleOf &roleOf, Scene *scene, st
     scene->origin = point.position;
     return false;
   });
-  const Position origin = scene->origin;
-  scene->vertices.reserve(object.polygonCount() * 4);
-  scene->polygonStarts.reserve(object.polygonCount() + 1);
-  scene->triangles.reserve(object.polygonCount() * 6);
-  double sizeSum = 0.0;
-  bool tooLarge = false;
-  object.forEachPolygonWhile([&](const MeshPolygon &polygon) {
-    const PointIdSpan points = polygon.points;
-    if (points.size < 3) return true;
-    const Position n = newellNormal(object, points);
-    const double twiceArea = length(n);
-    if (!(twiceArea > 0.0) || !std::isfinite(twiceArea)) return true;  // nothing to see
-    if (scene->vertices.size() + size_t(points.size) > UINT32_MAX) {
-      tooLarge = true;
-      return false;
-    }
-    sizeSum += std::sqrt(0.5 * twiceArea);
-    const uint8_t *colour = roleColour(roleOf(polygon.id));
-    SceneVertex vertex{};
-    for (int k = 0; k < 3; ++k) vertex.normal[k] = normalComponent(n[k] / twiceArea);
-    vertex.colour[0] = colour[0];
-    vertex.colour[1] = colour[1];
-    vertex.colour[2] = colour[2];
-    vertex.colour[3] = 255;
-    const uint32_t first = static_cast<uint32_t>(scene->vertices.size());
-    scene->polygonStarts.push_back(first);
-    for (LWPntID id : points) {
-      const Position &p = object.pointPosition(id);
-      scene->bounds.add(p);
-      for (int k = 0; k < 3; ++k) vertex.position[k] = static_cast<float>(p[k] - origin[k]);
-      scene->vertices.push_back(vertex);
-    }
-    for (uint32_t i = 1; i + 1 < uint32_t(points.size); ++i) {
-      scene->triangles.push_back(first);
-      scene->triangles.push_back(first + i);
-      scene->triangles.push_back(first + i + 1);
-    }
-    return true;
+
+  // The live polygons as runs of IDs, cut into one share a thread.
+  std::vector<IdSpan> runs;
+  size_t polygons = 0;
+  object.forEachPolygonRun([&](LWPolID first, size_t count) {
+    runs.push_back(IdSpan{first, count});
+    polygons += count;
   });
-  if (tooLarge) {
+  const size_t threads = std::min(usableThreads(8), std::max<size_t>(1, polygons / 65536));
+  std::vector<Share> shares(threads);
+  size_t run = 0, offset = 0;  // where the next share starts
+  for (size_t t = 0; t < threads; ++t) {
+    size_t wanted = polygons / threads + (t < polygons % threads ? 1 : 0);
+    while (wanted > 0) {
+      const size_t take = std::min(wanted, runs[run].count - offset);
+      shares[t].spans.push_back(IdSpan{runs[run].first + LWPolID(offset), take});
+      wanted -= take;
+      offset += take;
+      if (offset == runs[run].count) {
+        ++run;
+        offset = 0;
+      }
+    }
+  }
+
+  // Each share counts its corners, then writes them where the shares before
+  // it end, so that the arrays are in creation order whatever the threads.
+  forEachShare(shares, [&](Share &share) { countShare(object, &share); });
+  size_t vertices = 0, drawn = 0, triangles = 0;
+  for (Share &share : shares) {
+    share.firstVertex = vertices;
+    share.firstPolygon = drawn;
+    share.firstTriangleIndex = triangles;
+    vertices += share.vertices;
+    drawn += share.polygons;
+    triangles += share.triangleIndices;
+  }
+  if (vertices >= UINT32_MAX) {
     *error = "the mesh has too many polygon corners to draw";
-    *scene = Scene{};
     return false;
   }
-  scene->polygonStarts.push_back(static_cast<uint32_t>(scene->vertices.size()));
-  const size_t drawn = scene->polygonStarts.size() - 1;
-  scene->meanPolygonSize = drawn > 0 ? sizeSum / double(drawn) : 0.0;
+  scene->vertices.allocate(vertices);
+  scene->polygonStarts.allocate(drawn + 1);
+  scene->triangles.allocate(triangles);
+  forEachShare(shares, [&](Share &share) { fillShare(object, roleOf, scene, &share); });
+  scene->polygonStarts[drawn] = static_cast<uint32_t>(vertices);
+  double sizeSum = 0.0;
+  size_t sized = 0;
+  for (const Share &share : shares) {
+    scene->bounds.add(share.bounds);
+    sizeSum += share.sizeSum;
+    sized += share.sized;
+  }
+  scene->meanPolygonSize = sized > 0 ? sizeSum / double(sized) : 0.0;
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "id_runs.h"
 #include "mesh_object.h"
+#include "paged_array.h"
 #include "polygon_roles.h"
 
 namespace ewhost::render {
@@ -49,14 +50,36 @@ struct SceneVertex {
 };
 static_assert(sizeof(SceneVertex) == 24, "a drawn corner takes 24 bytes");
 
+// A fixed array of plain elements straight from the system, on huge pages
+// where it has them, so that a large scene's memory is mapped in quickly.
+// Its elements are not initialised.
+template <class T>
+class PlainArray {
+ public:
+  void allocate(size_t count) {
+    data_ = count > 0 ? allocatePage<T>(count) : std::unique_ptr<T[], PageFree>();
+    size_ = count;
+  }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T *data() { return data_.get(); }
+  const T *data() const { return data_.get(); }
+  T &operator[](size_t i) { return data_[i]; }
+  const T &operator[](size_t i) const { return data_[i]; }
+
+ private:
+  std::unique_ptr<T[], PageFree> data_;
+  size_t size_ = 0;
+};
+
 // The polygons of three points or more, each with corners of its own so
 // that it is lit flat.
 struct Scene {
   Position origin{0.0, 0.0, 0.0};  // subtracted from every position
   Box bounds;                      // every drawn corner, in the object's coordinates
-  std::vector<SceneVertex> vertices;    // polygon after polygon
-  std::vector<uint32_t> polygonStarts;  // each polygon's first vertex, and the end
-  std::vector<uint32_t> triangles;      // a fan over each polygon, three indices each
+  PlainArray<SceneVertex> vertices;    // polygon after polygon
+  PlainArray<uint32_t> polygonStarts;  // each polygon's first vertex, and the end
+  PlainArray<uint32_t> triangles;      // a fan over each polygon, three indices each
   double meanPolygonSize = 0.0;         // the mean of the polygons' square root of area
 };
 
@@ -65,8 +88,10 @@ const uint8_t *roleColour(PolygonRole role);
 
 using RoleOf = std::function<PolygonRole(LWPolID)>;
 
-// The live polygons of the object, in creation order, coloured by role.
-// False with *error when the mesh has more corners than the arrays can index.
+// The live polygons of the object of three points or more, in creation
+// order, coloured by role. The work is split over threads, so roleOf is
+// called from several at once. False with *error when the mesh has more
+// corners than the arrays can index.
 bool buildScene(const MeshObject &object, const RoleOf &roleOf, Scene *scene, std::string *error);
 
 }  // namespace ewhost::render
