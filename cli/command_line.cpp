@@ -406,7 +406,9 @@ std::string helpText(const std::string &programName) {
     if (head.size() < 26) {
       head.resize(26, ' ');
     } else {
-      head += "\n" + std::string(26, ' ');
+      // A long option and its value get a line of their own.
+      text += head + "\n";
+      head = std::string(26, ' ');
     }
     // Wrap the help at about 92 columns, continuing under the first word.
     std::string line = head;

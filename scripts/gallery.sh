@@ -17,8 +17,8 @@ mkdir -p "$root/docs/gallery"
 cd "$root"
 
 run() {
-  echo "edgewright $*"
-  "$program" "$@" --quiet >/dev/null
+  echo "build/bin/edgewright $*"
+  "$program" "$@" >/dev/null
 }
 
 # A plate with a rounded profile in Group form: the inner 3 x 3 block rises
