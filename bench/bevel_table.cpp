@@ -33,6 +33,7 @@
 #include "shell/command_run.h"
 #include "shell/module_lifecycle.h"
 #include "host_grid.h"
+#include "run_apart.h"
 #include "table_preset.h"
 
 using namespace edgewright;
@@ -78,24 +79,7 @@ Row runRow(int n, bool solo, int points) {
 
 // One row in a child process of its own.
 Row runRowApart(int n, bool solo, int points) {
-  int pipeEnds[2];
-  Row row{n, solo, points, 0.0, 0, false};
-  if (pipe(pipeEnds) != 0) return row;
-  std::fflush(stdout);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-    const Row result = runRow(n, solo, points);
-    const ssize_t written = write(pipeEnds[1], &result, sizeof result);
-    _exit(written == static_cast<ssize_t>(sizeof result) ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  if (child > 0) {
-    if (read(pipeEnds[0], &row, sizeof row) != static_cast<ssize_t>(sizeof row)) row.ok = false;
-    waitpid(child, nullptr, 0);
-  }
-  close(pipeEnds[0]);
-  return row;
+  return runApart([&] { return runRow(n, solo, points); }, Row{n, solo, points, 0.0, 0, false});
 }
 
 }  // namespace

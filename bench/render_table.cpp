@@ -26,6 +26,7 @@
 #include "scene_drawing.h"
 #include "shell/command_run.h"
 #include "shell/module_lifecycle.h"
+#include "run_apart.h"
 #include "table_preset.h"
 #include "view_framing.h"
 
@@ -89,25 +90,9 @@ Row runRow(int n, bool solo) {
   return row;
 }
 
+// One row in a child process of its own.
 Row runRowApart(int n, bool solo) {
-  int pipeEnds[2];
-  Row row;
-  if (pipe(pipeEnds) != 0) return row;
-  std::fflush(stdout);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-    const Row result = runRow(n, solo);
-    const ssize_t written = write(pipeEnds[1], &result, sizeof result);
-    _exit(written == static_cast<ssize_t>(sizeof result) ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  if (child > 0) {
-    if (read(pipeEnds[0], &row, sizeof row) != static_cast<ssize_t>(sizeof row)) row.ok = false;
-    waitpid(child, nullptr, 0);
-  }
-  close(pipeEnds[0]);
-  return row;
+  return runApart([&] { return runRow(n, solo); }, Row{n, solo});
 }
 
 }  // namespace
