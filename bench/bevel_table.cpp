@@ -30,12 +30,11 @@
 
 #include "analysis/parallel_ranges.h"
 #include "host.h"
-#include "settings/bevel_settings.h"
-#include "settings/preferences.h"
-#include "settings/preset_library.h"
 #include "shell/command_run.h"
 #include "shell/module_lifecycle.h"
 #include "host_grid.h"
+#include "run_apart.h"
+#include "table_preset.h"
 
 using namespace edgewright;
 
@@ -52,35 +51,6 @@ struct Row {
   bool ok = false;
 };
 
-// The profiles: 0,0 0.1,0.05; 0,0 0.05,0.025 0.1,0.05; a ten-point quarter
-// round of radius 0.1.
-bool storePreset(bool solo, int points) {
-  static BevelSettings settings;
-  std::memset(&settings, 0, sizeof settings);
-  resetSettings(&settings);
-  settings.soloBevel = solo ? 1 : 0;
-  settings.edges = 0;
-  settings.pointCount = points;
-  for (int k = 0; k < kMaxProfilePoints; ++k) settings.insets[k] = settings.shifts[k] = 0.0;
-  if (points == 10) {
-    for (int k = 0; k < 10; ++k) {
-      const double angle = M_PI / 2.0 * k / 9.0;
-      settings.insets[k] = 0.1 * std::sin(angle);
-      settings.shifts[k] = 0.1 * (1.0 - std::cos(angle));
-    }
-  } else {
-    for (int k = 1; k < points; ++k) {
-      settings.insets[k] = 0.1 * k / (points - 1);
-      settings.shifts[k] = 0.05 * k / (points - 1);
-    }
-  }
-  char folder[kSettingsFolderSize];
-  if (userSettingsFolder(folder, kSettingsFolderSize) != 1) return false;
-  const std::string presets = std::string(folder) + kPresetsFileName;
-  std::remove(presets.c_str());
-  return appendPreset(presets.c_str(), "Table", &settings) == 1;
-}
-
 size_t expectedPolygons(int n, bool solo, int points) {
   const size_t faces = static_cast<size_t>(n) * n;
   const size_t sideEdges = solo ? 4 * faces : 4 * static_cast<size_t>(n);
@@ -96,11 +66,11 @@ long peakKilobytes() {
 // One row, in the calling process.
 Row runRow(int n, bool solo, int points) {
   Row row{n, solo, points, 0.0, 0, false};
-  if (!storePreset(solo, points)) return row;
+  if (!storeTablePreset(solo, points)) return row;
   ewhost::Host host;
   buildSelectedGrid(host.object(), n);
   const Clock::time_point start = Clock::now();
-  host.runCommand(&activate, "p Table-ns");
+  host.runCommand(&activate, kTablePresetArgument);
   row.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   row.ok = host.object().polygonCount() == expectedPolygons(n, solo, points);
   row.peakKilobytes = peakKilobytes();
@@ -109,24 +79,7 @@ Row runRow(int n, bool solo, int points) {
 
 // One row in a child process of its own.
 Row runRowApart(int n, bool solo, int points) {
-  int pipeEnds[2];
-  Row row{n, solo, points, 0.0, 0, false};
-  if (pipe(pipeEnds) != 0) return row;
-  std::fflush(stdout);
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-    const Row result = runRow(n, solo, points);
-    const ssize_t written = write(pipeEnds[1], &result, sizeof result);
-    _exit(written == static_cast<ssize_t>(sizeof result) ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  if (child > 0) {
-    if (read(pipeEnds[0], &row, sizeof row) != static_cast<ssize_t>(sizeof row)) row.ok = false;
-    waitpid(child, nullptr, 0);
-  }
-  close(pipeEnds[0]);
-  return row;
+  return runApart([&] { return runRow(n, solo, points); }, Row{n, solo, points, 0.0, 0, false});
 }
 
 }  // namespace

@@ -270,9 +270,39 @@ const OptionRow kOptions[] = {
        return true;
      }},
     {"--timings", nullptr,
-     "Print the wall time of reading, of the command run and of writing, one line each.",
+     "Print the wall time of reading, of the command run, of writing and (with pictures) of "
+     "rendering, one line each.",
      [](CommandLine *c, const std::string &, std::string *) {
        c->timings = true;
+       return true;
+     }},
+    {"--render", "FILE.png",
+     "Write a picture of the result as PNG, drawn off-screen: untouched polygons grey, new "
+     "faces orange, new side polygons blue, seen from above the beveled polygons. Written "
+     "after -o; a picture that cannot be written gives status 4 and leaves the mesh written.",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       return parseRenderPath("--render", v, &c->render.afterPath, error);
+     }},
+    {"--render-before", "FILE.png",
+     "Write a picture of the input as PNG, seen as --render sees the result.",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       return parseRenderPath("--render-before", v, &c->render.beforePath, error);
+     }},
+    {"--render-size", "WxH", "The pictures' size in pixels, 16 to 8192 a side (default 1280x960).",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       return parseRenderSize(v, &c->render, error);
+     }},
+    {"--render-view", "VIEW",
+     "What the pictures frame: selection (the beveled polygons and some of their surroundings, "
+     "the default) or all (the whole mesh).",
+     [](CommandLine *c, const std::string &v, std::string *error) {
+       return parseRenderView(v, &c->render, error);
+     }},
+    {"--quiet", nullptr,
+     "Show no progress line. Without it a run that takes more than a second shows one on "
+     "standard error when that is a terminal.",
+     [](CommandLine *c, const std::string &, std::string *) {
+       c->quiet = true;
        return true;
      }},
     {"--help", nullptr, "Print this text and exit.",
@@ -348,6 +378,7 @@ bool parseCommandLine(const std::vector<std::string> &args, CommandLine *command
     *error = "--panel-snapshot needs --panel-script";
     return false;
   }
+  if (!checkRenderOptions(commandLine->render, error)) return false;
   if (!checkBevelOptions(commandLine->bevel, !commandLine->argumentText.empty(), error))
     return false;
   // A run that builds nothing would write the mesh as it was read.
@@ -400,7 +431,9 @@ std::string helpText(const std::string &programName) {
     if (head.size() < 26) {
       head.resize(26, ' ');
     } else {
-      head += "\n" + std::string(26, ' ');
+      // A long option and its value get a line of their own.
+      text += head + "\n";
+      head = std::string(26, ' ');
     }
     // Wrap the help at about 92 columns, continuing under the first word.
     std::string line = head;

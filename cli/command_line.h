@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bevel_options.h"
+#include "render_options.h"
 
 // Everything the command line asks for.
 struct CommandLine {
@@ -27,8 +28,10 @@ struct CommandLine {
   bool seedGiven = false;
   uint64_t seed = 0;  // --seed: the seed of the command's random variation
   bool timings = false;
+  bool quiet = false;  // --quiet: no progress line
   bool help = false;
   BevelOptions bevel;  // presets, scales and inline settings
+  RenderOptions render;  // pictures of the input and the result
 };
 
 // Parses the arguments after the program name. Options may come before or

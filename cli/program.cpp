@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "atomic_file.h"
@@ -19,6 +21,8 @@
 #include "obj_writer.h"
 #include "panel_choice.h"
 #include "panels.h"
+#include "progress.h"
+#include "run_pictures.h"
 #include "selection_pattern.h"
 
 namespace {
@@ -109,7 +113,7 @@ int argumentFor(const CommandLine &commandLine, const char *name, PrivateFolder 
 // holds what the object lacks of the file (materials, texture data, names)
 // for the output. Returns kExitDone or the status to exit with.
 int readInput(const CommandLine &commandLine, const char *name, ewhost::Host *host,
-              ObjMesh *kept) {
+              ObjMesh *kept, ProgressLine *progress) {
   std::string error;
   SelectionPattern polygonPattern;
   SelectionPattern pointPattern;
@@ -119,8 +123,9 @@ int readInput(const CommandLine &commandLine, const char *name, ewhost::Host *ho
 
   ObjMesh input;
   std::vector<std::string> notes;
-  if (!readObjFile(commandLine.inputPath, &input, &error, &notes))
-    return fail(name, kExitInput, error);
+  const bool read = readObjFile(commandLine.inputPath, &input, &error, &notes);
+  progress->end();
+  if (!read) return fail(name, kExitInput, error);
   for (const std::string &note : notes) std::fprintf(stderr, "%s: note: %s\n", name, note.c_str());
   if (!meshIsUsable(input, &error))
     return fail(name, kExitInput, commandLine.inputPath + ": " + error);
@@ -133,8 +138,11 @@ int readInput(const CommandLine &commandLine, const char *name, ewhost::Host *ho
   if (commandLine.hostBuildGiven) host->setBuildNumber(commandLine.hostBuild);
   const std::string objectName = hostObjectName(commandLine, input);
   if (!objectName.empty()) host->object().setName(objectName);
-  if (!loadIntoObject(&input, pointsSelected, polygonsSelected, &host->object(), &error))
-    return fail(name, kExitInput, commandLine.inputPath + ": " + error);
+  progress->begin("reading");
+  const bool loaded =
+      loadIntoObject(&input, pointsSelected, polygonsSelected, &host->object(), &error);
+  progress->end();
+  if (!loaded) return fail(name, kExitInput, commandLine.inputPath + ": " + error);
   keepWhatTheObjectLacks(&input);  // the host holds the mesh now
   *kept = std::move(input);
   return kExitDone;
@@ -173,7 +181,7 @@ std::string reportRun(const ewhost::Host &host, const char *name) {
 // Writes the outputs the command line asks for. Both are written first and
 // put in place together, so that a failure leaves both as they were.
 int writeOutputs(const CommandLine &commandLine, const char *name, const ewhost::MeshObject &object,
-                 const ObjMesh &input) {
+                 const ObjMesh &input, ProgressLine *progress) {
   if (commandLine.outputPath.empty() && commandLine.selectionOutPath.empty()) return kExitDone;
   std::string error;
   const ObjectSource output(object, &input);
@@ -181,15 +189,35 @@ int writeOutputs(const CommandLine &commandLine, const char *name, const ewhost:
     for (const std::string &note : output.notes())
       std::fprintf(stderr, "%s: note: %s\n", name, note.c_str());
   PreparedFile objFile, selectionFile;
+  progress->begin("writing");
   const bool prepared =
       (commandLine.outputPath.empty() ||
        prepareObjFile(commandLine.outputPath, output, &objFile, &error)) &&
       (commandLine.selectionOutPath.empty() ||
        prepareSelection(commandLine.selectionOutPath, output.selectedFaces(), &selectionFile,
                         &error));
-  if (!prepared || !objFile.commit(&error) || !selectionFile.commit(&error))
-    return fail(name, kExitOutput, error);
+  const bool written = prepared && objFile.commit(&error) && selectionFile.commit(&error);
+  progress->end();
+  if (!written) return fail(name, kExitOutput, error);
   return kExitDone;
+}
+
+// The outputs the command line names, for the check that no two are one file:
+// "A and B name the same file: PATH", or "" when they are all apart.
+std::string filesNamedTwice(const CommandLine &commandLine) {
+  const std::pair<const char *, const std::string *> outputs[] = {
+      {"-o", &commandLine.outputPath},
+      {"--selection-out", &commandLine.selectionOutPath},
+      {"--render", &commandLine.render.afterPath},
+      {"--render-before", &commandLine.render.beforePath},
+  };
+  for (size_t i = 0; i < std::size(outputs); ++i)
+    for (size_t j = i + 1; j < std::size(outputs); ++j)
+      if (!outputs[i].second->empty() && !outputs[j].second->empty() &&
+          sameFile(*outputs[i].second, *outputs[j].second))
+        return std::string(outputs[i].first) + " and " + outputs[j].first +
+               " name the same file: " + *outputs[i].second;
+  return std::string();
 }
 
 // Whether the command runs as from a menu: no argument text, so it opens
@@ -252,10 +280,8 @@ std::string defaultModulePath() {
 
 int runProgram(const CommandLine &commandLine, const std::string &programName) {
   const char *name = programName.c_str();
-  if (!commandLine.outputPath.empty() && !commandLine.selectionOutPath.empty() &&
-      sameFile(commandLine.outputPath, commandLine.selectionOutPath))
-    return fail(name, kExitUsage,
-                "-o and --selection-out name the same file: " + commandLine.outputPath);
+  const std::string sharedFile = filesNamedTwice(commandLine);
+  if (!sharedFile.empty()) return fail(name, kExitUsage, sharedFile);
   const BevelOptions &bevel = commandLine.bevel;
   if (bevel.configDir) {
     // A mistyped folder would otherwise become a new, empty set of settings.
@@ -284,12 +310,18 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   // Before the host, so that the host, which offers its services, ends first.
   std::unique_ptr<ewhost::panels::PanelSession> panels;
 
+  ProgressLine progress(STDERR_FILENO, progressWanted(STDERR_FILENO, commandLine.quiet), name);
+  RunPictures pictures(commandLine.render, name);
+
   const Clock::time_point readStart = Clock::now();
   ewhost::Host host;
   ObjMesh input;  // what the host's object lacks of the file, for the output
-  status = readInput(commandLine, name, &host, &input);
+  progress.begin("reading");
+  status = readInput(commandLine, name, &host, &input, &progress);
   if (status != kExitDone) return status;
   const double readMs = millisecondsSince(readStart);
+  status = pictures.takeInput(host.object());
+  if (status != kExitDone) return status;
 
   std::string error;
   const std::string modulePath =
@@ -302,7 +334,10 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   if (commandLine.seedGiven) host.serveRandomSeed(commandLine.seed);
 
   const Clock::time_point runStart = Clock::now();
+  // A panel run shows its panel instead.
+  if (panels == nullptr) progress.begin("beveling");
   const int result = host.runCommand(*module, argument);
+  progress.end();
   const double runMs = millisecondsSince(runStart);
   const std::string failureTitle = reportRun(host, name);
   reportPanels(panels.get(), name);
@@ -330,14 +365,19 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   } else if (panelWasCancelled(commandLine, host)) {
     std::printf("the panel was cancelled; nothing written\n");
   } else {
-    status = writeOutputs(commandLine, name, host.object(), input);
+    status = writeOutputs(commandLine, name, host.object(), input, &progress);
   }
   const double writeMs = status == kExitCommandFailed ? 0.0 : millisecondsSince(writeStart);
+  // The pictures come after the mesh, which stays written when they fail.
+  const bool drawsPictures = status == kExitDone && !panelWasCancelled(commandLine, host);
+  if (drawsPictures) status = pictures.write(host, &progress);
 
   if (commandLine.timings) {
     std::printf("reading: %.3f ms\n", readMs);
     std::printf("command: %.3f ms\n", runMs);
     std::printf("writing: %.3f ms\n", writeMs);
+    if (drawsPictures && commandLine.render.wanted())
+      std::printf("rendering: %.3f ms\n", pictures.milliseconds());
   }
   std::fflush(stdout);
   return status;

@@ -15,6 +15,9 @@ struct EditRecord {
   End end = End::kOpen;
   EDError doneError = EDERR_NONE;  // done's code (Discarded by the host: EDERR_USERABORT)
   int doneSelm = 0;                // done's EDSELM_* mask
+  // The ID the edit's first added polygon has once applied; the edit's
+  // polygons have IDs from it up to the next edit's firstNewPolygon.
+  uint32_t firstNewPolygon = 0;
 };
 
 // The mesh edits since the journal was last cleared (a command run clears it

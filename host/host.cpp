@@ -65,6 +65,7 @@ MeshEditOp *Host::editBegin(int, int, int selMode) {
   }
   EditRecord record;
   record.selMode = selMode;
+  record.firstNewPolygon = object_.lastPolygonId() + 1;
   journal_.edits.push_back(record);
   edits_.push_back(createMeshEdit(*this, firstPointId, firstPolygonId, journal_.edits.size() - 1));
   openEdit_ = edits_.back().get();

@@ -119,6 +119,30 @@ void paintControls(Panel &panel) {
   for (const auto &control : panel.controls) paintControl(panel.picture, *control);
 }
 
+bool writePngTo(const Image &image, std::FILE *file, std::string *error) {
+  if (image.width <= 0 || image.height <= 0) {
+    *error = "the picture is empty";
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    *error = "cannot write the PNG data";
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < image.height; ++y)
+    png_write_row(png, const_cast<png_bytep>(image.pixel(0, y)));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
 bool writePng(const Image &image, const std::string &path, std::string *error) {
   if (image.width <= 0 || image.height <= 0) {
     *error = "the picture is empty";
@@ -129,22 +153,10 @@ bool writePng(const Image &image, const std::string &path, std::string *error) {
     *error = "cannot open " + path + " for writing";
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    *error = "cannot write the PNG data of " + path;
+  if (!writePngTo(image, file.get(), error)) {
+    *error += " of " + path;
     return false;
   }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < image.height; ++y)
-    png_write_row(png, const_cast<png_bytep>(image.pixel(0, y)));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
   if (std::fflush(file.get()) != 0) {
     *error = "cannot write " + path;
     return false;

@@ -2,6 +2,7 @@
 // picture, and pictures written as PNG files.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "panel_model.h"
@@ -14,6 +15,8 @@ void paintControls(Panel &panel);
 
 // Writes the picture as an 8-bit RGB PNG; false with a reason on failure.
 bool writePng(const Image &image, const std::string &path, std::string *error);
+// The same onto an open stream (not flushed); *error names no file.
+bool writePngTo(const Image &image, std::FILE *file, std::string *error);
 // Reads an 8-bit RGB or RGBA PNG (alpha dropped); false with a reason.
 bool readPng(const std::string &path, Image *image, std::string *error);
 

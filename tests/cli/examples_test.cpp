@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(Files, ExampleMeshTest,
                                          Example{"cube.obj", 8, 6, false},
                                          Example{"plate3x3.obj", 16, 9, true},
                                          Example{"touching_quads.obj", 7, 2, true},
-                                         Example{"surfaces.obj", 13, 7, true}),
+                                         Example{"surfaces.obj", 13, 7, true},
+                                         Example{"plate5x5.obj", 36, 25, true},
+                                         Example{"hull_panels.obj", 24, 15, true},
+                                         Example{"crate.obj", 8, 6, false}),
                          [](const testing::TestParamInfo<Example> &testInfo) {
                            std::string name = testInfo.param.file;
                            name = name.substr(0, name.find('.'));
