@@ -170,8 +170,8 @@ bool checkBevelOptions(const BevelOptions &o, bool argsGiven, std::string *error
              "the last-used settings";
     return false;
   }
-  if (o.presetFile && !o.presetName) {
-    *error = "--preset-file needs --preset to name a record of it";
+  if (o.presetFile && !o.presetName && !o.listPresets) {
+    *error = "--preset-file needs --preset to name a record of it, or --list-presets";
     return false;
   }
   if (o.noStore && !o.presetName && !hasInlineSettings(o)) {

@@ -193,7 +193,7 @@ const OptionRow kOptions[] = {
        c->bevel.configDir = v;
        return true;
      }},
-    {"--list-presets", nullptr, "Print the names of the presets in the preset library and exit.",
+    {"--list-presets", nullptr, "Print the names of the presets in the preset library (or in --preset-file) and exit.",
      [](CommandLine *c, const std::string &, std::string *) {
        c->bevel.listPresets = true;
        return true;
@@ -357,7 +357,7 @@ std::string objectNameFor(const CommandLine &commandLine) {
 
 std::string helpText(const std::string &programName) {
   std::string text = "Usage: " + programName + " INPUT.obj [-o OUTPUT.obj] [options]\n" +
-                     "       " + programName + " --list-presets [--config-dir DIR]\n\n";
+                     "       " + programName + " --list-presets [--config-dir DIR] [--preset-file FILE]\n\n";
   text +=
       "Reads an OBJ mesh into the host, selects polygons and points, runs the \"Edgewright\"\n"
       "command once and writes the result. Shared vertices stay shared points, 'usemtl' names\n"
