@@ -146,8 +146,12 @@ bool hasInlineSettings(const BevelOptions &o) {
          o.bevelSurface || o.keepSelected || o.esp;
 }
 
+bool makesInlineRun(const BevelOptions &o) {
+  return hasInlineSettings(o) || (o.clamp && !o.presetName);
+}
+
 bool hasBevelOptions(const BevelOptions &o) {
-  return hasInlineSettings(o) || o.presetName || o.presetFile || o.scale || o.scaleInset ||
+  return hasInlineSettings(o) || o.clamp || o.presetName || o.presetFile || o.scale || o.scaleInset ||
          o.scaleShift || o.noStore || o.storeOnly;
 }
 
@@ -165,7 +169,7 @@ bool checkBevelOptions(const BevelOptions &o, bool argsGiven, std::string *error
     *error = "--no-store and --store-only cannot be combined";
     return false;
   }
-  if (o.storeOnly && !o.presetName && !hasInlineSettings(o)) {
+  if (o.storeOnly && !o.presetName && !makesInlineRun(o)) {
     *error = "--store-only needs --preset or inline settings such as --profile: it makes them "
              "the last-used settings";
     return false;
@@ -174,11 +178,11 @@ bool checkBevelOptions(const BevelOptions &o, bool argsGiven, std::string *error
     *error = "--preset-file needs --preset to name a record of it, or --list-presets";
     return false;
   }
-  if (o.noStore && !o.presetName && !hasInlineSettings(o)) {
+  if (o.noStore && !o.presetName && !makesInlineRun(o)) {
     *error = "--no-store needs --preset or inline settings such as --profile";
     return false;
   }
-  if ((o.scale || o.scaleInset || o.scaleShift) && !o.presetName && !hasInlineSettings(o)) {
+  if ((o.scale || o.scaleInset || o.scaleShift) && !o.presetName && !makesInlineRun(o)) {
     *error = "the scale options need --preset or inline settings such as --profile";
     return false;
   }
@@ -238,7 +242,8 @@ bool PrivateFolder::create(std::string *error) {
 bool bevelArgumentText(const BevelOptions &o, PrivateFolder *folder, std::string *text,
                        std::string *error) {
   std::vector<std::string> tokens;
-  if (hasInlineSettings(o)) {
+  const bool inlineRun = makesInlineRun(o);
+  if (inlineRun) {
     if (!folder->create(error)) return false;
     const std::string file = folder->path() + "/preset.cfg";
     std::ofstream out(file, std::ios::binary);
@@ -258,7 +263,8 @@ bool bevelArgumentText(const BevelOptions &o, PrivateFolder *folder, std::string
   if (o.scaleInset) tokens.push_back("si " + *o.scaleInset);
   if (o.scaleShift) tokens.push_back("ss " + *o.scaleShift);
   // An inline run never touches the user's last-used record.
-  if (o.noStore || (hasInlineSettings(o) && !o.storeOnly)) tokens.push_back("ns");
+  if (o.noStore || (inlineRun && !o.storeOnly)) tokens.push_back("ns");
+  if (o.clamp) tokens.push_back("clamp");
   text->clear();
   for (const std::string &token : tokens) *text += (text->empty() ? "" : "-") + token;
   return true;

@@ -182,6 +182,18 @@ const OptionRow kOptions[] = {
        c->bevel.esp = true;
        return true;
      }},
+    {"--clamp", nullptr,
+     "Limit how far every vertex travels in its polygon's plane: no step goes more than half "
+     "way from its point to the nearest side of its polygon that does not meet the point, "
+     "every side of every step's ring keeps its direction and at least half its length, and a "
+     "face that would still turn against its source's normal moves along the normal only. "
+     "Vertices that need no limit keep their places exactly. It does not keep apart the "
+     "bevels of different polygons where they meet, and the limit is cautious, not the "
+     "largest sound one. With --preset or inline settings; alone it makes an inline run.",
+     [](CommandLine *c, const std::string &, std::string *) {
+       c->bevel.clamp = true;
+       return true;
+     }},
     {"--config-dir", "DIR",
      "Use DIR/Quillbrook/ as the command's per-user folder (preferences, preset library, "
      "last-used settings) instead of $XDG_CONFIG_HOME/Quillbrook/ or ~/.config/Quillbrook/.",

@@ -1,0 +1,255 @@
+// The travel limit of the step columns: the factor of every column, the
+// scaling of its in-plane offsets, and the check that no face turns over.
+#include "construction/travel_clamp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "analysis/selection_index.h"
+#include "analysis/vector_math.h"
+#include "construction/vertex_ref.h"
+#include "settings/bevel_settings.h"
+
+namespace edgewright {
+
+namespace {
+
+constexpr size_t kNoOwner = SIZE_MAX;
+// Rounds of the face check: each one can only take travel away, and one is
+// enough unless taking it away from a face turns over a neighbour.
+constexpr int kFaceRounds = 8;
+
+// v without its part along the unit (or zero) vector n.
+Vector3 inPlane(const Vector3 &v, const Vector3 &n) { return subtract(v, scale(n, v.dot(n))); }
+
+// Every vertex of the selection in list order, and the column each uses: the
+// group path gives all vertices at one place (and one fan) the first one's
+// points, the solo path gives each vertex its own.
+struct Columns {
+  std::vector<size_t> first;    // index of vertex (i, 0), per polygon, and the total
+  std::vector<VertexRef> refs;  // per vertex
+  std::vector<size_t> owner;    // per vertex: the vertex whose positions it uses
+  std::vector<double> factor;   // per owner: the scale of its in-plane offsets
+
+  size_t indexOf(int i, int j) const { return first[static_cast<size_t>(i)] + static_cast<size_t>(j); }
+  VertexRecord &ownerOf(int i, int j) {
+    const VertexRef &ref = refs[owner[indexOf(i, j)]];
+    return vertexAt(ref.polygon, ref.edge);
+  }
+  const Vector3 &ownerNormal(int i, int j) const {
+    return selectedPolygons[refs[owner[indexOf(i, j)]].polygon].normal;
+  }
+};
+
+void findColumns(Columns *columns, bool group) {
+  const size_t polygons = selectedPolygons.size();
+  columns->first.assign(polygons + 1, 0);
+  for (size_t i = 0; i < polygons; ++i)
+    columns->first[i + 1] = columns->first[i] + selectedPolygons[i].edges.size();
+  const size_t vertices = columns->first[polygons];
+  columns->refs.resize(vertices);
+  columns->owner.resize(vertices);
+  columns->factor.assign(vertices, 1.0);
+  std::vector<size_t> firstAt(group ? selectionIndex.positions.size() : 0, kNoOwner);
+  std::unordered_map<uint64_t, size_t> firstInFan;
+  for (int i = 0; i < static_cast<int>(polygons); ++i) {
+    for (int j = 0; j < edgeCountOf(i); ++j) {
+      const size_t r = columns->indexOf(i, j);
+      columns->refs[r] = VertexRef{i, j};
+      columns->owner[r] = r;
+      if (!group) continue;
+      const int32_t id = selectionIndex.startId[sideNumber(i, j)];
+      if (id < 0) continue;
+      const int32_t fan = edgeAt(i, j).vertexNumber;
+      size_t *slot = nullptr;
+      if (fan == 0) {
+        slot = &firstAt[static_cast<size_t>(id)];
+      } else {
+        const uint64_t key = static_cast<uint64_t>(id) << 32 | static_cast<uint32_t>(fan);
+        slot = &firstInFan.emplace(key, kNoOwner).first->second;
+      }
+      if (*slot == kNoOwner) *slot = r;
+      columns->owner[r] = *slot;
+    }
+  }
+}
+
+// Offset k of a column from its source point v, split along the unit (or
+// zero) normal m of the column's polygon.
+struct Offset {
+  Vector3 along;   // kept as it is
+  Vector3 across;  // scaled by the column's factor
+};
+Offset offsetOf(const VertexRecord &column, int k, const Vector3 &m) {
+  const Vector3 o = subtract(column.stepPositions.at(k), column.position);
+  const Vector3 along = scale(m, o.dot(m));
+  return Offset{along, subtract(o, along)};
+}
+
+// The distance from p to the segment a-b, all three taken in the plane of
+// the unit (or zero) normal n.
+double distanceInPlane(const Vector3 &p, const Vector3 &a, const Vector3 &b, const Vector3 &n) {
+  const Vector3 ab = inPlane(subtract(b, a), n);
+  const Vector3 ap = inPlane(subtract(p, a), n);
+  const double lengthSquared = ab.dot(ab);
+  double t = lengthSquared > 0.0 ? ap.dot(ab) / lengthSquared : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return vectorLength(subtract(ap, scale(ab, t)));
+}
+
+// The largest factor f (at most 1) with |along + f across| <= limit for
+// every step of vertex (i, j)'s column, the offsets taken in the plane of n.
+double farSideFactor(Columns &columns, int i, int j, const Vector3 &n, double limit) {
+  const VertexRecord &column = columns.ownerOf(i, j);
+  const Vector3 m = normalize(columns.ownerNormal(i, j));
+  double factor = 1.0;
+  for (int k = 0; k < column.stepPositions.count(); ++k) {
+    const Offset o = offsetOf(column, k, m);
+    const double fixed = vectorLength(inPlane(o.along, n));
+    const double scaled = vectorLength(inPlane(o.across, n));
+    if (fixed + scaled <= limit) continue;
+    factor = std::min(factor, scaled > 0.0 ? std::max(0.0, (limit - fixed) / scaled) : 0.0);
+  }
+  return factor;
+}
+
+// How much vertex (i, j)'s steps take off a side with in-plane direction u
+// (towards the far end when sign is 1, from it when -1): the largest
+// shortening of the kept part and of the scaled part, each over all steps.
+void shortening(Columns &columns, int i, int j, const Vector3 &u, double sign, double *fixed,
+                double *scaled) {
+  const VertexRecord &column = columns.ownerOf(i, j);
+  const Vector3 m = normalize(columns.ownerNormal(i, j));
+  for (int k = 0; k < column.stepPositions.count(); ++k) {
+    const Offset o = offsetOf(column, k, m);
+    *fixed = std::max(*fixed, sign * o.along.dot(u));
+    *scaled = std::max(*scaled, sign * o.across.dot(u));
+  }
+}
+
+// Lowers the factors of polygon i's vertices (kept per vertex, gathered per
+// column afterwards) to what its far sides and its sides allow.
+void limitPolygon(Columns &columns, int i, std::vector<double> *limits) {
+  const Vector3 n = normalize(selectedPolygons[i].normal);
+  const int count = edgeCountOf(i);
+  for (int j = 0; j < count; ++j) {
+    const Vector3 &v = vertexAt(i, j).position;
+    double nearest = INFINITY;
+    for (int e = 0; e < count; ++e) {
+      const Vector3 &a = vertexAt(i, e).position;
+      const Vector3 &b = vertexAt(i, nextEdgeIndex(i, e)).position;
+      if (samePosition(a, v) || samePosition(b, v)) continue;
+      nearest = std::min(nearest, distanceInPlane(v, a, b, n));
+    }
+    if (std::isfinite(nearest)) {
+      double &limit = (*limits)[columns.indexOf(i, j)];
+      limit = std::min(limit, farSideFactor(columns, i, j, n, nearest / 2));
+    }
+  }
+  for (int j = 0; j < count; ++j) {
+    const int next = nextEdgeIndex(i, j);
+    const Vector3 u =
+        inPlane(subtract(vertexAt(i, next).position, vertexAt(i, j).position), n);
+    const double allowed = u.dot(u) / 2;
+    if (!(allowed > 0.0)) continue;
+    double fixed = 0.0, scaled = 0.0, fixedEnd = 0.0, scaledEnd = 0.0;
+    shortening(columns, i, j, u, 1.0, &fixed, &scaled);
+    shortening(columns, i, next, u, -1.0, &fixedEnd, &scaledEnd);
+    fixed += fixedEnd;
+    scaled += scaledEnd;
+    if (fixed + scaled <= allowed) continue;
+    const double factor = scaled > 0.0 ? std::max(0.0, (allowed - fixed) / scaled) : 0.0;
+    double &start = (*limits)[columns.indexOf(i, j)];
+    double &end = (*limits)[columns.indexOf(i, next)];
+    start = std::min(start, factor);
+    end = std::min(end, factor);
+  }
+}
+
+// Scales the in-plane offsets of an owner's column by factor.
+void scaleColumn(Columns &columns, size_t r, double factor) {
+  const VertexRef &ref = columns.refs[r];
+  VertexRecord &column = vertexAt(ref.polygon, ref.edge);
+  const Vector3 m = normalize(selectedPolygons[ref.polygon].normal);
+  for (int k = 0; k < column.stepPositions.count(); ++k) {
+    const Offset o = offsetOf(column, k, m);
+    column.stepPositions.at(k) = add(column.position, add(o.along, scale(o.across, factor)));
+  }
+}
+
+// Whether the face that polygon i's vertices carry on their last steps
+// turns against the polygon's own normal.
+bool faceTurnsOver(Columns &columns, int i) {
+  const Vector3 &normal = selectedPolygons[i].normal;
+  const int count = edgeCountOf(i);
+  const auto faceCorner = [&columns, i](int j) {
+    const VertexRecord &column = columns.ownerOf(i, j);
+    return column.stepPositions.at(column.stepPositions.count() - 1);
+  };
+  // Taken from the first corner, so that a face far from the origin keeps
+  // its digits.
+  const Vector3 origin = faceCorner(0);
+  Vector3 sum(0.0, 0.0, 0.0);
+  for (int j = 0; j < count; ++j)
+    sum = add(sum, cross(subtract(faceCorner(j), origin),
+                         subtract(faceCorner(nextEdgeIndex(i, j)), origin)));
+  return normal.dot(normal) > 0.0 && sum.dot(normal) <= 0.0;
+}
+
+}  // namespace
+
+void clampStepTravel() {
+  if (selectedPolygons.empty() || runParameters.pointCount < 1) return;
+  Columns columns;
+  findColumns(&columns, runParameters.soloBevel == 0);
+  const size_t vertices = columns.refs.size();
+  for (const VertexRef &ref : columns.refs)
+    if (vertexAt(ref.polygon, ref.edge).stepPositions.count() == 0) return;
+
+  std::vector<double> limits(vertices, 1.0);
+  for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i)
+    limitPolygon(columns, i, &limits);
+  for (size_t r = 0; r < vertices; ++r) {
+    double &factor = columns.factor[columns.owner[r]];
+    factor = std::min(factor, limits[r]);
+  }
+  std::vector<char> changed(vertices, 0);
+  for (size_t r = 0; r < vertices; ++r) {
+    if (columns.owner[r] != r || !(columns.factor[r] < 1.0)) continue;
+    scaleColumn(columns, r, columns.factor[r]);
+    changed[r] = 1;
+  }
+
+  for (int round = 0; round < kFaceRounds; ++round) {
+    bool more = false;
+    for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i) {
+      if (!faceTurnsOver(columns, i)) continue;
+      for (int j = 0; j < edgeCountOf(i); ++j) {
+        const size_t r = columns.owner[columns.indexOf(i, j)];
+        if (columns.factor[r] == 0.0) continue;
+        columns.factor[r] = 0.0;
+        scaleColumn(columns, r, 0.0);
+        changed[r] = 1;
+        more = true;
+      }
+    }
+    if (!more) break;
+  }
+
+  // The vertices that use another's column take its positions, as the
+  // emission would.
+  for (size_t r = 0; r < vertices; ++r) {
+    const size_t o = columns.owner[r];
+    if (o == r || !changed[o]) continue;
+    const VertexRef &from = columns.refs[o], &to = columns.refs[r];
+    const PositionList &source = vertexAt(from.polygon, from.edge).stepPositions;
+    PositionList &target = vertexAt(to.polygon, to.edge).stepPositions;
+    const int steps = std::min(source.count(), target.count());
+    for (int k = 0; k < steps; ++k) target.at(k) = source.at(k);
+  }
+}
+
+}  // namespace edgewright
