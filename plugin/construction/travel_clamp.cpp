@@ -10,10 +10,31 @@
 
 #include "analysis/selection_index.h"
 #include "analysis/vector_math.h"
+#include "construction/profile_geometry.h"
 #include "construction/vertex_ref.h"
+#include "host_link/large_pages.h"
 #include "settings/bevel_settings.h"
 
 namespace edgewright {
+
+namespace {
+
+LargeVector<Vector3> shiftDirections;
+
+}  // namespace
+
+void keepShiftDirections(size_t sides) {
+  if (sides == 0) {
+    LargeVector<Vector3>().swap(shiftDirections);
+    return;
+  }
+  shiftDirections.assign(sides, Vector3(0.0, 0.0, 0.0));
+}
+
+void noteShiftDirection(int32_t side, const Vector3 &s) {
+  if (side >= 0 && static_cast<size_t>(side) < shiftDirections.size())
+    shiftDirections[static_cast<size_t>(side)] = s;
+}
 
 namespace {
 
@@ -180,6 +201,35 @@ void scaleColumn(Columns &columns, size_t r, double factor) {
   }
 }
 
+// The shift of step k as the column's offsets hold it: with "Outer" the last
+// step's is taken off every step; a column of one position (inside a group)
+// holds the last step's shift, or none with "Outer".
+double columnShift(const VertexRecord &column, int k) {
+  const int last = runParameters.pointCount - 1;
+  if (column.stepPositions.count() == 1)
+    return runParameters.edges == 1 ? 0.0 : stepShift(last);
+  return runParameters.edges == 1 ? stepShift(k) - stepShift(last) : stepShift(k);
+}
+
+// Cuts the sideways part of an owner's shift direction down to the length
+// of its part along the polygon's normal, moving the steps by what that
+// takes off; true when it moved them.
+bool cutShiftLean(Columns &columns, size_t r) {
+  const VertexRef &ref = columns.refs[r];
+  const int32_t side = sideNumber(ref.polygon, ref.edge);
+  if (side < 0 || static_cast<size_t>(side) >= shiftDirections.size()) return false;
+  const Vector3 &s = shiftDirections[static_cast<size_t>(side)];
+  const Vector3 m = normalize(selectedPolygons[ref.polygon].normal);
+  const Vector3 lean = inPlane(s, m);
+  const double leanLength = vectorLength(lean), alongLength = std::fabs(s.dot(m));
+  if (!(leanLength > alongLength) || !(leanLength > 0.0)) return false;
+  const Vector3 cut = scale(lean, alongLength / leanLength - 1.0);
+  VertexRecord &column = vertexAt(ref.polygon, ref.edge);
+  for (int k = 0; k < column.stepPositions.count(); ++k)
+    column.stepPositions.at(k) = add(column.stepPositions.at(k), scale(cut, columnShift(column, k)));
+  return true;
+}
+
 // Whether the face that polygon i's vertices carry on their last steps
 // turns against the polygon's own normal.
 bool faceTurnsOver(Columns &columns, int i) {
@@ -202,12 +252,22 @@ bool faceTurnsOver(Columns &columns, int i) {
 }  // namespace
 
 void clampStepTravel() {
+  // The group path's shift directions serve this run alone.
+  struct ForgetShiftDirections {
+    ~ForgetShiftDirections() { keepShiftDirections(0); }
+  } forget;
   if (selectedPolygons.empty() || runParameters.pointCount < 1) return;
   Columns columns;
   findColumns(&columns, runParameters.soloBevel == 0);
   const size_t vertices = columns.refs.size();
   for (const VertexRef &ref : columns.refs)
     if (vertexAt(ref.polygon, ref.edge).stepPositions.count() == 0) return;
+
+  std::vector<char> changed(vertices, 0);
+  if (!shiftDirections.empty()) {
+    for (size_t r = 0; r < vertices; ++r)
+      if (columns.owner[r] == r && cutShiftLean(columns, r)) changed[r] = 1;
+  }
 
   std::vector<double> limits(vertices, 1.0);
   for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i)
@@ -216,7 +276,6 @@ void clampStepTravel() {
     double &factor = columns.factor[columns.owner[r]];
     factor = std::min(factor, limits[r]);
   }
-  std::vector<char> changed(vertices, 0);
   for (size_t r = 0; r < vertices; ++r) {
     if (columns.owner[r] != r || !(columns.factor[r] < 1.0)) continue;
     scaleColumn(columns, r, columns.factor[r]);

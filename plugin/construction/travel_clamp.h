@@ -3,7 +3,19 @@
 // emitted.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
+#include "analysis/vector3.h"
+
 namespace edgewright {
+
+// The group path's shift direction of every vertex, by side number, kept
+// for the clamp while a run that asks for it is computed: sized for that
+// many sides, or emptied with 0. The vertices of a polygon write their own
+// entries, so the threads of the computation may note them at once.
+void keepShiftDirections(size_t sides);
+void noteShiftDirection(int32_t side, const Vector3 &s);
 
 // Limits the travel of every column of step positions, for either bevel path
 // once its computation is done (the group path's selection index still in
