@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/parallel_ranges.h"
 #include "analysis/selection_index.h"
 #include "analysis/vector_math.h"
 #include "construction/profile_geometry.h"
@@ -38,7 +39,7 @@ void noteShiftDirection(int32_t side, const Vector3 &s) {
 
 namespace {
 
-constexpr size_t kNoOwner = SIZE_MAX;
+constexpr uint32_t kNoOwner = UINT32_MAX;
 // Rounds of the face check: each one can only take travel away, and one is
 // enough unless taking it away from a face turns over a neighbour.
 constexpr int kFaceRounds = 8;
@@ -46,22 +47,28 @@ constexpr int kFaceRounds = 8;
 // v without its part along the unit (or zero) vector n.
 Vector3 inPlane(const Vector3 &v, const Vector3 &n) { return subtract(v, scale(n, v.dot(n))); }
 
-// Every vertex of the selection in list order, and the column each uses: the
-// group path gives all vertices at one place (and one fan) the first one's
-// points, the solo path gives each vertex its own.
+// Every vertex of the selection in list order (vertex (i, j) is number
+// first[i] + j), and the column each uses: the group path gives all vertices
+// at one place (and one fan) the first one's points, the solo path gives
+// each vertex its own.
 struct Columns {
-  std::vector<size_t> first;    // index of vertex (i, 0), per polygon, and the total
-  std::vector<VertexRef> refs;  // per vertex
-  std::vector<size_t> owner;    // per vertex: the vertex whose positions it uses
-  std::vector<double> factor;   // per owner: the scale of its in-plane offsets
+  std::vector<size_t> first;           // per polygon, and the total at the end
+  LargeVector<int32_t> polygonOf;      // per vertex
+  LargeVector<uint32_t> owner;         // per vertex: the vertex whose positions it uses
+  LargeVector<double> factor;          // per vertex; what counts is its owner's
 
   size_t indexOf(int i, int j) const { return first[static_cast<size_t>(i)] + static_cast<size_t>(j); }
-  VertexRecord &ownerOf(int i, int j) {
-    const VertexRef &ref = refs[owner[indexOf(i, j)]];
+  VertexRef refOf(size_t r) const {
+    const int32_t i = polygonOf[r];
+    return VertexRef{i, static_cast<int>(r - first[static_cast<size_t>(i)])};
+  }
+  VertexRecord &record(size_t r) const {
+    const VertexRef ref = refOf(r);
     return vertexAt(ref.polygon, ref.edge);
   }
+  VertexRecord &ownerOf(int i, int j) const { return record(owner[indexOf(i, j)]); }
   const Vector3 &ownerNormal(int i, int j) const {
-    return selectedPolygons[refs[owner[indexOf(i, j)]].polygon].normal;
+    return selectedPolygons[static_cast<size_t>(polygonOf[owner[indexOf(i, j)]])].normal;
   }
 };
 
@@ -71,21 +78,27 @@ void findColumns(Columns *columns, bool group) {
   for (size_t i = 0; i < polygons; ++i)
     columns->first[i + 1] = columns->first[i] + selectedPolygons[i].edges.size();
   const size_t vertices = columns->first[polygons];
-  columns->refs.resize(vertices);
+  columns->polygonOf.resize(vertices);
   columns->owner.resize(vertices);
   columns->factor.assign(vertices, 1.0);
-  std::vector<size_t> firstAt(group ? selectionIndex.positions.size() : 0, kNoOwner);
-  std::unordered_map<uint64_t, size_t> firstInFan;
+  forEachRange(polygons, [columns](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      for (size_t r = columns->first[i]; r < columns->first[i + 1]; ++r) {
+        columns->polygonOf[r] = static_cast<int32_t>(i);
+        columns->owner[r] = static_cast<uint32_t>(r);
+      }
+    }
+  });
+  if (!group) return;
+  std::vector<uint32_t> firstAt(selectionIndex.positions.size(), kNoOwner);
+  std::unordered_map<uint64_t, uint32_t> firstInFan;
   for (int i = 0; i < static_cast<int>(polygons); ++i) {
     for (int j = 0; j < edgeCountOf(i); ++j) {
-      const size_t r = columns->indexOf(i, j);
-      columns->refs[r] = VertexRef{i, j};
-      columns->owner[r] = r;
-      if (!group) continue;
       const int32_t id = selectionIndex.startId[sideNumber(i, j)];
       if (id < 0) continue;
+      const uint32_t r = static_cast<uint32_t>(columns->indexOf(i, j));
       const int32_t fan = edgeAt(i, j).vertexNumber;
-      size_t *slot = nullptr;
+      uint32_t *slot = nullptr;
       if (fan == 0) {
         slot = &firstAt[static_cast<size_t>(id)];
       } else {
@@ -123,7 +136,7 @@ double distanceInPlane(const Vector3 &p, const Vector3 &a, const Vector3 &b, con
 
 // The largest factor f (at most 1) with |along + f across| <= limit for
 // every step of vertex (i, j)'s column, the offsets taken in the plane of n.
-double farSideFactor(Columns &columns, int i, int j, const Vector3 &n, double limit) {
+double farSideFactor(const Columns &columns, int i, int j, const Vector3 &n, double limit) {
   const VertexRecord &column = columns.ownerOf(i, j);
   const Vector3 m = normalize(columns.ownerNormal(i, j));
   double factor = 1.0;
@@ -140,7 +153,7 @@ double farSideFactor(Columns &columns, int i, int j, const Vector3 &n, double li
 // How much vertex (i, j)'s steps take off a side with in-plane direction u
 // (towards the far end when sign is 1, from it when -1): the largest
 // shortening of the kept part and of the scaled part, each over all steps.
-void shortening(Columns &columns, int i, int j, const Vector3 &u, double sign, double *fixed,
+void shortening(const Columns &columns, int i, int j, const Vector3 &u, double sign, double *fixed,
                 double *scaled) {
   const VertexRecord &column = columns.ownerOf(i, j);
   const Vector3 m = normalize(columns.ownerNormal(i, j));
@@ -153,7 +166,7 @@ void shortening(Columns &columns, int i, int j, const Vector3 &u, double sign, d
 
 // Lowers the factors of polygon i's vertices (kept per vertex, gathered per
 // column afterwards) to what its far sides and its sides allow.
-void limitPolygon(Columns &columns, int i, std::vector<double> *limits) {
+void limitPolygon(const Columns &columns, int i, LargeVector<double> *limits) {
   const Vector3 n = normalize(selectedPolygons[i].normal);
   const int count = edgeCountOf(i);
   for (int j = 0; j < count; ++j) {
@@ -191,8 +204,8 @@ void limitPolygon(Columns &columns, int i, std::vector<double> *limits) {
 }
 
 // Scales the in-plane offsets of an owner's column by factor.
-void scaleColumn(Columns &columns, size_t r, double factor) {
-  const VertexRef &ref = columns.refs[r];
+void scaleColumn(const Columns &columns, size_t r, double factor) {
+  const VertexRef ref = columns.refOf(r);
   VertexRecord &column = vertexAt(ref.polygon, ref.edge);
   const Vector3 m = normalize(selectedPolygons[ref.polygon].normal);
   for (int k = 0; k < column.stepPositions.count(); ++k) {
@@ -214,8 +227,8 @@ double columnShift(const VertexRecord &column, int k) {
 // Cuts the sideways part of an owner's shift direction down to the length
 // of its part along the polygon's normal, moving the steps by what that
 // takes off; true when it moved them.
-bool cutShiftLean(Columns &columns, size_t r) {
-  const VertexRef &ref = columns.refs[r];
+bool cutShiftLean(const Columns &columns, size_t r) {
+  const VertexRef ref = columns.refOf(r);
   const int32_t side = sideNumber(ref.polygon, ref.edge);
   if (side < 0 || static_cast<size_t>(side) >= shiftDirections.size()) return false;
   const Vector3 &s = shiftDirections[static_cast<size_t>(side)];
@@ -232,7 +245,7 @@ bool cutShiftLean(Columns &columns, size_t r) {
 
 // Whether the face that polygon i's vertices carry on their last steps
 // turns against the polygon's own normal.
-bool faceTurnsOver(Columns &columns, int i) {
+bool faceTurnsOver(const Columns &columns, int i) {
   const Vector3 &normal = selectedPolygons[i].normal;
   const int count = edgeCountOf(i);
   const auto faceCorner = [&columns, i](int j) {
@@ -259,35 +272,51 @@ void clampStepTravel() {
   if (selectedPolygons.empty() || runParameters.pointCount < 1) return;
   Columns columns;
   findColumns(&columns, runParameters.soloBevel == 0);
-  const size_t vertices = columns.refs.size();
-  for (const VertexRef &ref : columns.refs)
-    if (vertexAt(ref.polygon, ref.edge).stepPositions.count() == 0) return;
+  const size_t vertices = columns.owner.size();
+  if (vertices > UINT32_MAX) return;
+  for (const PolygonRecord &polygon : selectedPolygons)
+    for (const EdgeRecord &edge : polygon.edges)
+      if (edge.start.stepPositions.count() == 0) return;
+  const size_t polygons = selectedPolygons.size();
+  // Each range of polygons writes only its own vertices' entries; a column's
+  // owner is the first vertex that uses it, so an owner's entry is written
+  // only where its number is r itself.
+  const auto eachOwner = [&columns, vertices](auto &&work) {
+    forEachRange(vertices, [&](size_t begin, size_t end) {
+      for (size_t r = begin; r < end; ++r)
+        if (columns.owner[r] == r) work(r);
+    });
+  };
 
-  std::vector<char> changed(vertices, 0);
-  if (!shiftDirections.empty()) {
-    for (size_t r = 0; r < vertices; ++r)
-      if (columns.owner[r] == r && cutShiftLean(columns, r)) changed[r] = 1;
-  }
+  LargeVector<char> changed(vertices, 0);
+  if (!shiftDirections.empty())
+    eachOwner([&](size_t r) { changed[r] = cutShiftLean(columns, r) ? 1 : 0; });
 
-  std::vector<double> limits(vertices, 1.0);
-  for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i)
-    limitPolygon(columns, i, &limits);
+  // Per vertex, then gathered into its owner, which comes first.
+  LargeVector<double> &limits = columns.factor;
+  forEachRange(polygons, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) limitPolygon(columns, static_cast<int>(i), &limits);
+  }, 2048);
   for (size_t r = 0; r < vertices; ++r) {
-    double &factor = columns.factor[columns.owner[r]];
-    factor = std::min(factor, limits[r]);
+    const size_t o = columns.owner[r];
+    if (o != r) limits[o] = std::min(limits[o], limits[r]);
   }
-  for (size_t r = 0; r < vertices; ++r) {
-    if (columns.owner[r] != r || !(columns.factor[r] < 1.0)) continue;
+  eachOwner([&](size_t r) {
+    if (!(columns.factor[r] < 1.0)) return;
     scaleColumn(columns, r, columns.factor[r]);
     changed[r] = 1;
-  }
+  });
 
+  LargeVector<char> turned(polygons, 0);
   for (int round = 0; round < kFaceRounds; ++round) {
+    forEachRange(polygons, [&](size_t begin, size_t end) {
+      for (size_t i = begin; i < end; ++i) turned[i] = faceTurnsOver(columns, static_cast<int>(i)) ? 1 : 0;
+    }, 2048);
     bool more = false;
-    for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i) {
-      if (!faceTurnsOver(columns, i)) continue;
-      for (int j = 0; j < edgeCountOf(i); ++j) {
-        const size_t r = columns.owner[columns.indexOf(i, j)];
+    for (size_t i = 0; i < polygons; ++i) {
+      if (!turned[i]) continue;
+      for (size_t v = columns.first[i]; v < columns.first[i + 1]; ++v) {
+        const size_t r = columns.owner[v];
         if (columns.factor[r] == 0.0) continue;
         columns.factor[r] = 0.0;
         scaleColumn(columns, r, 0.0);
@@ -300,15 +329,16 @@ void clampStepTravel() {
 
   // The vertices that use another's column take its positions, as the
   // emission would.
-  for (size_t r = 0; r < vertices; ++r) {
-    const size_t o = columns.owner[r];
-    if (o == r || !changed[o]) continue;
-    const VertexRef &from = columns.refs[o], &to = columns.refs[r];
-    const PositionList &source = vertexAt(from.polygon, from.edge).stepPositions;
-    PositionList &target = vertexAt(to.polygon, to.edge).stepPositions;
-    const int steps = std::min(source.count(), target.count());
-    for (int k = 0; k < steps; ++k) target.at(k) = source.at(k);
-  }
+  forEachRange(vertices, [&](size_t begin, size_t end) {
+    for (size_t r = begin; r < end; ++r) {
+      const size_t o = columns.owner[r];
+      if (o == r || !changed[o]) continue;
+      const PositionList &source = columns.record(o).stepPositions;
+      PositionList &target = columns.record(r).stepPositions;
+      const int steps = std::min(source.count(), target.count());
+      for (int k = 0; k < steps; ++k) target.at(k) = source.at(k);
+    }
+  });
 }
 
 }  // namespace edgewright
