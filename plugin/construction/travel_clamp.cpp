@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -164,20 +165,149 @@ void shortening(const Columns &columns, int i, int j, const Vector3 &u, double s
   }
 }
 
+// The farthest any step of vertex (i, j)'s column reaches in the plane of
+// n, its kept and its scaled part taken together.
+double reachOf(const Columns &columns, int i, int j, const Vector3 &n) {
+  const VertexRecord &column = columns.ownerOf(i, j);
+  const Vector3 m = normalize(columns.ownerNormal(i, j));
+  double reach = 0.0;
+  for (int k = 0; k < column.stepPositions.count(); ++k) {
+    const Offset o = offsetOf(column, k, m);
+    reach = std::max(reach, vectorLength(inPlane(o.along, n)) + vectorLength(inPlane(o.across, n)));
+  }
+  return reach;
+}
+
+// The distance in the plane of n from vertex (i, j) to the nearest side of
+// polygon i that does not meet its position; INFINITY when every side does.
+double nearestFarSide(int i, int j, const Vector3 &n) {
+  const Vector3 &v = vertexAt(i, j).position;
+  double nearest = INFINITY;
+  for (int e = 0; e < edgeCountOf(i); ++e) {
+    const Vector3 &a = vertexAt(i, e).position;
+    const Vector3 &b = vertexAt(i, nextEdgeIndex(i, e)).position;
+    if (samePosition(a, v) || samePosition(b, v)) continue;
+    nearest = std::min(nearest, distanceInPlane(v, a, b, n));
+  }
+  return nearest;
+}
+
+// Polygons of more sides than this have them bucketed, so that finding the
+// sides near each vertex does not look at all of them.
+constexpr int kDirectSearchSides = 64;
+
+// The sides of polygon i in a grid of about as many cells as sides over the
+// polygon's plane; each side is listed in every cell its box meets.
+class SideGrid {
+ public:
+  SideGrid(int i, const Vector3 &n) : polygon_(i), normal_(n) {
+    const Vector3 helper = std::fabs(n.x) < 0.6 ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+    axisU_ = normalize(cross(n, helper));
+    axisV_ = cross(n, axisU_);
+    const int count = edgeCountOf(i);
+    for (int j = 0; j < count; ++j) {
+      const Vector3 &p = vertexAt(i, j).position;
+      const double u = p.dot(axisU_), v = p.dot(axisV_);
+      lowU_ = std::min(lowU_, u), highU_ = std::max(highU_, u);
+      lowV_ = std::min(lowV_, v), highV_ = std::max(highV_, v);
+    }
+    cells_ = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(count))));
+    sizeU_ = highU_ > lowU_ ? (highU_ - lowU_) / cells_ : 1.0;
+    sizeV_ = highV_ > lowV_ ? (highV_ - lowV_) / cells_ : 1.0;
+    // Counted first, then listed, each cell's sides in one array.
+    starts_.assign(static_cast<size_t>(cells_) * cells_ + 1, 0);
+    forEachCellOfSides([this](size_t cell, int) { ++starts_[cell + 1]; });
+    for (size_t c = 1; c < starts_.size(); ++c) starts_[c] += starts_[c - 1];
+    std::vector<uint32_t> next(starts_.begin(), starts_.end() - 1);
+    sides_.resize(starts_.back());
+    forEachCellOfSides([this, &next](size_t cell, int e) { sides_[next[cell]++] = e; });
+  }
+
+  // nearestFarSide for vertex j, looking only at the sides in the cells
+  // within radius of it, ring by ring outwards from its own cell until no
+  // farther ring can hold a nearer side: INFINITY when none lies there.
+  double nearestFarSide(int j, double radius) const {
+    const Vector3 &v = vertexAt(polygon_, j).position;
+    int cu, cv, ignored;
+    cellRange(v.dot(axisU_), v.dot(axisU_), lowU_, sizeU_, &cu, &ignored);
+    cellRange(v.dot(axisV_), v.dot(axisV_), lowV_, sizeV_, &cv, &ignored);
+    const double cellSize = std::min(sizeU_, sizeV_);
+    double nearest = INFINITY;
+    for (int ring = 0; ring <= cells_; ++ring) {
+      for (int du = -ring; du <= ring; ++du) {
+        for (int dv = -ring; dv <= ring; ++dv) {
+          if (std::max(std::abs(du), std::abs(dv)) != ring) continue;
+          const int u = cu + du, w = cv + dv;
+          if (u < 0 || w < 0 || u >= cells_ || w >= cells_) continue;
+          nearest = std::min(nearest, nearestInCell(static_cast<size_t>(w) * cells_ + u, v));
+        }
+      }
+      // Every cell of the next ring lies at least ring cells away.
+      const double beyond = ring * cellSize;
+      if (nearest <= beyond || beyond > radius) break;
+    }
+    return nearest;
+  }
+
+ private:
+  double nearestInCell(size_t cell, const Vector3 &v) const {
+    double nearest = INFINITY;
+    for (uint32_t k = starts_[cell]; k < starts_[cell + 1]; ++k) {
+      const int e = sides_[k];
+      const Vector3 &a = vertexAt(polygon_, e).position;
+      const Vector3 &b = vertexAt(polygon_, nextEdgeIndex(polygon_, e)).position;
+      if (samePosition(a, v) || samePosition(b, v)) continue;
+      nearest = std::min(nearest, distanceInPlane(v, a, b, normal_));
+    }
+    return nearest;
+  }
+
+  void cellRange(double from, double to, double low, double size, int *first, int *last) const {
+    const auto cellOf = [&](double x) {
+      const double c = std::floor((x - low) / size);
+      return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(cells_ - 1)));
+    };
+    *first = cellOf(from);
+    *last = cellOf(to);
+  }
+
+  template <class Visit>
+  void forEachCellOfSides(Visit &&visit) const {
+    for (int e = 0; e < edgeCountOf(polygon_); ++e) {
+      const Vector3 &a = vertexAt(polygon_, e).position;
+      const Vector3 &b = vertexAt(polygon_, nextEdgeIndex(polygon_, e)).position;
+      int u0, u1, v0, v1;
+      cellRange(std::min(a.dot(axisU_), b.dot(axisU_)), std::max(a.dot(axisU_), b.dot(axisU_)),
+                lowU_, sizeU_, &u0, &u1);
+      cellRange(std::min(a.dot(axisV_), b.dot(axisV_)), std::max(a.dot(axisV_), b.dot(axisV_)),
+                lowV_, sizeV_, &v0, &v1);
+      for (int cu = u0; cu <= u1; ++cu)
+        for (int cv = v0; cv <= v1; ++cv) visit(static_cast<size_t>(cv) * cells_ + cu, e);
+    }
+  }
+
+  int polygon_;
+  Vector3 normal_, axisU_, axisV_;
+  double lowU_ = INFINITY, highU_ = -INFINITY, lowV_ = INFINITY, highV_ = -INFINITY;
+  double sizeU_ = 1.0, sizeV_ = 1.0;
+  int cells_ = 1;
+  std::vector<uint32_t> starts_;
+  std::vector<int> sides_;
+};
+
 // Lowers the factors of polygon i's vertices (kept per vertex, gathered per
 // column afterwards) to what its far sides and its sides allow.
 void limitPolygon(const Columns &columns, int i, LargeVector<double> *limits) {
   const Vector3 n = normalize(selectedPolygons[i].normal);
   const int count = edgeCountOf(i);
+  std::unique_ptr<SideGrid> grid;
+  if (count > kDirectSearchSides) grid = std::make_unique<SideGrid>(i, n);
   for (int j = 0; j < count; ++j) {
-    const Vector3 &v = vertexAt(i, j).position;
-    double nearest = INFINITY;
-    for (int e = 0; e < count; ++e) {
-      const Vector3 &a = vertexAt(i, e).position;
-      const Vector3 &b = vertexAt(i, nextEdgeIndex(i, e)).position;
-      if (samePosition(a, v) || samePosition(b, v)) continue;
-      nearest = std::min(nearest, distanceInPlane(v, a, b, n));
-    }
+    // A far side matters only where it lies within twice the column's reach.
+    const double reach = reachOf(columns, i, j, n);
+    if (!(reach > 0.0)) continue;
+    const double nearest = grid != nullptr ? grid->nearestFarSide(j, 2 * reach)
+                                           : nearestFarSide(i, j, n);
     if (std::isfinite(nearest)) {
       double &limit = (*limits)[columns.indexOf(i, j)];
       limit = std::min(limit, farSideFactor(columns, i, j, n, nearest / 2));

@@ -95,6 +95,14 @@ InputMesh spikedFan() {
   return mesh;
 }
 
+// A circle of many sides (more than the clamp looks through one by one).
+InputMesh circle(int sides, double radius) {
+  std::vector<Vector3> points;
+  for (int k = 0; k < sides; ++k)
+    points.emplace_back(radius * std::cos(2 * M_PI * k / sides), radius * std::sin(2 * M_PI * k / sides), 0);
+  return polygonOf(points);
+}
+
 struct ClampCase {
   const char *name;
   InputMesh mesh;
@@ -107,6 +115,7 @@ const ClampCase kClampCases[] = {
     {"SmallerThanTheInset",
      polygonOf({Vector3(0, 0, 0), Vector3(0.1, 0, 0), Vector3(0.1, 0.1, 0), Vector3(0, 0.1, 0)}),
      0.3},
+    {"ManySidedSmallerThanTheInset", circle(200, 0.1), 0.3},
 };
 
 RunParameters clampRun(double inset, int solo, int clamp) {
