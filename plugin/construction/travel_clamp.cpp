@@ -82,11 +82,15 @@ void findColumns(Columns *columns, bool group) {
   columns->polygonOf.resize(vertices);
   columns->owner.resize(vertices);
   columns->factor.assign(vertices, 1.0);
+  // A vertex after a zero-length side takes the points of the run's lead
+  // (always an earlier vertex of its polygon), so it takes its column too.
   forEachRange(polygons, [columns](size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) {
-      for (size_t r = columns->first[i]; r < columns->first[i + 1]; ++r) {
+      const size_t base = columns->first[i];
+      for (size_t r = base; r < columns->first[i + 1]; ++r) {
         columns->polygonOf[r] = static_cast<int32_t>(i);
-        columns->owner[r] = static_cast<uint32_t>(r);
+        const int j = static_cast<int>(r - base);
+        columns->owner[r] = static_cast<uint32_t>(base + runLeadOf(static_cast<int>(i), j));
       }
     }
   });
@@ -212,8 +216,12 @@ class SideGrid {
       lowV_ = std::min(lowV_, v), highV_ = std::max(highV_, v);
     }
     cells_ = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(count))));
-    sizeU_ = highU_ > lowU_ ? (highU_ - lowU_) / cells_ : 1.0;
-    sizeV_ = highV_ > lowV_ ? (highV_ - lowV_) / cells_ : 1.0;
+    // A polygon of no extent along an axis (or one too small to divide)
+    // has a single row of cells of any size there.
+    sizeU_ = (highU_ - lowU_) / cells_;
+    sizeV_ = (highV_ - lowV_) / cells_;
+    if (!(sizeU_ > 0.0) || !std::isfinite(sizeU_)) sizeU_ = 1.0;
+    if (!(sizeV_ > 0.0) || !std::isfinite(sizeV_)) sizeV_ = 1.0;
     // Counted first, then listed, each cell's sides in one array.
     starts_.assign(static_cast<size_t>(cells_) * cells_ + 1, 0);
     forEachCellOfSides([this](size_t cell, int) { ++starts_[cell + 1]; });
@@ -265,7 +273,8 @@ class SideGrid {
   void cellRange(double from, double to, double low, double size, int *first, int *last) const {
     const auto cellOf = [&](double x) {
       const double c = std::floor((x - low) / size);
-      return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(cells_ - 1)));
+      if (!(c > 0.0)) return 0;  // below the grid, or not a number
+      return c >= cells_ - 1 ? cells_ - 1 : static_cast<int>(c);
     };
     *first = cellOf(from);
     *last = cellOf(to);

@@ -116,6 +116,12 @@ const ClampCase kClampCases[] = {
      polygonOf({Vector3(0, 0, 0), Vector3(0.1, 0, 0), Vector3(0.1, 0.1, 0), Vector3(0, 0.1, 0)}),
      0.3},
     {"ManySidedSmallerThanTheInset", circle(200, 0.1), 0.3},
+    // The repeated point's vertex takes the column of the one it repeats,
+    // clamped alike, or its face would name a point the second edit lacks.
+    {"SmallWithARepeatedPoint",
+     polygonOf({Vector3(0, 0, 0), Vector3(0.3, 0, 0), Vector3(0.3, 0, 0), Vector3(0.3, 0.1, 0),
+                Vector3(0, 0.1, 0)}),
+     0.3},
 };
 
 RunParameters clampRun(double inset, int solo, int clamp) {
@@ -139,6 +145,7 @@ TEST(TravelClampTest, KeepsPointsInsideAndFacesUpWhereThePlainBevelDoesNot) {
         Host host;
         testsel::load(host, c.mesh);
         testsel::runBevel(host, clampRun(c.inset, solo, clamp));
+        EXPECT_EQ(host.diagnosticCount(), 0u) << "the host refused a call";
         (clamp ? clamped : plain) = faultsOf(c.mesh, testsel::snapshotOf(host.object()));
       }
       // The case shows the fault the clamp is for.
