@@ -365,17 +365,22 @@ double columnShift(const VertexRecord &column, int k) {
 
 // Cuts the sideways part of an owner's shift direction down to the length
 // of its part along the polygon's normal, moving the steps by what that
-// takes off; true when it moved them.
+// takes off; true when it moved them. A direction with almost nothing along
+// the normal (the polygon stands edge-on to its neighbours' averaged normal)
+// becomes the normal itself, so that the steps still rise with the shift.
 bool cutShiftLean(const Columns &columns, size_t r) {
+  constexpr double kEdgeOn = 0.00001;
   const VertexRef ref = columns.refOf(r);
   const int32_t side = sideNumber(ref.polygon, ref.edge);
   if (side < 0 || static_cast<size_t>(side) >= shiftDirections.size()) return false;
   const Vector3 &s = shiftDirections[static_cast<size_t>(side)];
   const Vector3 m = normalize(selectedPolygons[ref.polygon].normal);
   const Vector3 lean = inPlane(s, m);
-  const double leanLength = vectorLength(lean), alongLength = std::fabs(s.dot(m));
-  if (!(leanLength > alongLength) || !(leanLength > 0.0)) return false;
-  const Vector3 cut = scale(lean, alongLength / leanLength - 1.0);
+  const double leanLength = vectorLength(lean), along = s.dot(m);
+  if (!(leanLength > std::fabs(along)) || !(leanLength > 0.0)) return false;
+  const Vector3 cut = std::fabs(along) < kEdgeOn && m.dot(m) > 0.0
+                          ? subtract(scale(m, along < 0.0 ? -1.0 : 1.0), s)
+                          : scale(lean, std::fabs(along) / leanLength - 1.0);
   VertexRecord &column = vertexAt(ref.polygon, ref.edge);
   for (int k = 0; k < column.stepPositions.count(); ++k)
     column.stepPositions.at(k) = add(column.stepPositions.at(k), scale(cut, columnShift(column, k)));
