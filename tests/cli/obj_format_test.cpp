@@ -727,6 +727,25 @@ TEST(ObjWriterTest, NameWithALineBreakFailsTheWrite) {
   }
 }
 
+// Names the reader would read otherwise: one ending with a backslash reads
+// back whole; one with a '#' starting a word cannot be written.
+TEST(ObjWriterTest, NamesReadBackAsTheyAreOrAreRefused) {
+  ObjMesh mesh = parse("usemtl Red\\ # old\ng left\\ # x\nv 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n");
+  ASSERT_EQ(mesh.surfaceNames, std::vector<std::string>{"Red\\"});
+  expectSameMesh(writeAndReadBack(mesh), mesh);
+  for (const char *name : {"#1", "Red #1", "Red\t#"}) {
+    SCOPED_TRACE(name);
+    mesh.surfaceNames = {name};
+    TempFolder folder;
+    std::string error;
+    EXPECT_FALSE(writeObjFile(folder.file("out.obj"), mesh, &error));
+    EXPECT_NE(error.find("would read back as a comment"), std::string::npos) << error;
+    EXPECT_EQ(folder.entryCount(), 0u);
+  }
+  mesh.surfaceNames = {"Mat#1"};
+  expectSameMesh(writeAndReadBack(mesh), mesh);
+}
+
 TEST(ObjWriterTest, UnwritablePathsFailWithoutCreatingAnything) {
   TempFolder folder;
   std::filesystem::create_directory(folder.file("sub"));
