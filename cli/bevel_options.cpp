@@ -146,8 +146,12 @@ bool hasInlineSettings(const BevelOptions &o) {
          o.bevelSurface || o.keepSelected || o.esp;
 }
 
+bool makesInlineRun(const BevelOptions &o) {
+  return hasInlineSettings(o) || (o.clamp && !o.presetName);
+}
+
 bool hasBevelOptions(const BevelOptions &o) {
-  return hasInlineSettings(o) || o.presetName || o.presetFile || o.scale || o.scaleInset ||
+  return hasInlineSettings(o) || o.clamp || o.presetName || o.presetFile || o.scale || o.scaleInset ||
          o.scaleShift || o.noStore || o.storeOnly;
 }
 
@@ -165,20 +169,20 @@ bool checkBevelOptions(const BevelOptions &o, bool argsGiven, std::string *error
     *error = "--no-store and --store-only cannot be combined";
     return false;
   }
-  if (o.storeOnly && !o.presetName && !hasInlineSettings(o)) {
+  if (o.storeOnly && !o.presetName && !makesInlineRun(o)) {
     *error = "--store-only needs --preset or inline settings such as --profile: it makes them "
              "the last-used settings";
     return false;
   }
-  if (o.presetFile && !o.presetName) {
-    *error = "--preset-file needs --preset to name a record of it";
+  if (o.presetFile && !o.presetName && !o.listPresets) {
+    *error = "--preset-file needs --preset to name a record of it, or --list-presets";
     return false;
   }
-  if (o.noStore && !o.presetName && !hasInlineSettings(o)) {
+  if (o.noStore && !o.presetName && !makesInlineRun(o)) {
     *error = "--no-store needs --preset or inline settings such as --profile";
     return false;
   }
-  if ((o.scale || o.scaleInset || o.scaleShift) && !o.presetName && !hasInlineSettings(o)) {
+  if ((o.scale || o.scaleInset || o.scaleShift) && !o.presetName && !makesInlineRun(o)) {
     *error = "the scale options need --preset or inline settings such as --profile";
     return false;
   }
@@ -238,7 +242,8 @@ bool PrivateFolder::create(std::string *error) {
 bool bevelArgumentText(const BevelOptions &o, PrivateFolder *folder, std::string *text,
                        std::string *error) {
   std::vector<std::string> tokens;
-  if (hasInlineSettings(o)) {
+  const bool inlineRun = makesInlineRun(o);
+  if (inlineRun) {
     if (!folder->create(error)) return false;
     const std::string file = folder->path() + "/preset.cfg";
     std::ofstream out(file, std::ios::binary);
@@ -262,8 +267,8 @@ bool bevelArgumentText(const BevelOptions &o, PrivateFolder *folder, std::string
   // them again on every run that takes them.
   const bool scaled = o.scale || o.scaleInset || o.scaleShift;
   const bool lastUsedScaled = o.presetName && *o.presetName == kLastUsedName && scaled;
-  if (o.noStore || ((hasInlineSettings(o) || lastUsedScaled) && !o.storeOnly))
-    tokens.push_back("ns");
+  if (o.noStore || ((inlineRun || lastUsedScaled) && !o.storeOnly)) tokens.push_back("ns");
+  if (o.clamp) tokens.push_back("clamp");
   text->clear();
   for (const std::string &token : tokens) *text += (text->empty() ? "" : "-") + token;
   return true;

@@ -29,6 +29,9 @@ struct BevelOptions {
   std::optional<std::string> bevelSurface;
   std::optional<std::pair<bool, bool>> keepSelected;  // (faces, bevels)
   bool esp = false;
+  // --clamp: limit every vertex's travel in its polygon's plane; with a
+  // preset or an inline run alike, and alone an inline run with defaults.
+  bool clamp = false;
 
   bool listPresets = false;              // --list-presets
   std::optional<std::string> configDir;  // --config-dir
@@ -52,6 +55,9 @@ bool parseArgumentValue(const std::string &option, const std::string &text,
 
 // Whether any option of a run without a stored preset is given.
 bool hasInlineSettings(const BevelOptions &options);
+// Whether the run passes its settings through a private preset file: inline
+// settings, or --clamp without a stored preset.
+bool makesInlineRun(const BevelOptions &options);
 // Whether any bevel option that becomes argument text is given.
 bool hasBevelOptions(const BevelOptions &options);
 

@@ -197,6 +197,18 @@ const OptionRow kOptions[] = {
        c->bevel.esp = true;
        return true;
      }},
+    {"--clamp", nullptr,
+     "Limit how far every vertex travels in its polygon's plane: no step goes more than half "
+     "way from its point to the nearest side of its polygon that does not meet the point, "
+     "every side of every step's ring keeps its direction and at least half its length, and a "
+     "face that would still turn against its source's normal moves along the normal only. "
+     "Vertices that need no limit keep their places exactly. It does not keep apart the "
+     "bevels of different polygons where they meet, and the limit is cautious, not the "
+     "largest sound one. With --preset or inline settings; alone it makes an inline run.",
+     [](CommandLine *c, const std::string &, std::string *) {
+       c->bevel.clamp = true;
+       return true;
+     }},
     {"--config-dir", "DIR",
      "Use DIR/Quillbrook/ as the command's per-user folder (preferences, preset library, "
      "last-used settings) instead of $XDG_CONFIG_HOME/Quillbrook/ or ~/.config/Quillbrook/. "
@@ -209,7 +221,7 @@ const OptionRow kOptions[] = {
        c->bevel.configDir = v;
        return true;
      }},
-    {"--list-presets", nullptr, "Print the names of the presets in the preset library and exit.",
+    {"--list-presets", nullptr, "Print the names of the presets in the preset library (or in --preset-file) and exit.",
      [](CommandLine *c, const std::string &, std::string *) {
        c->bevel.listPresets = true;
        return true;
@@ -411,7 +423,7 @@ std::string objectNameFor(const CommandLine &commandLine) {
 
 std::string helpText(const std::string &programName) {
   std::string text = "Usage: " + programName + " INPUT.obj [-o OUTPUT.obj] [options]\n" +
-                     "       " + programName + " --list-presets [--config-dir DIR]\n\n";
+                     "       " + programName + " --list-presets [--config-dir DIR] [--preset-file FILE]\n\n";
   text +=
       "Reads an OBJ mesh into the host, selects polygons and points, runs the \"Edgewright\"\n"
       "command once and writes the result. Shared vertices stay shared points, 'usemtl' names\n"

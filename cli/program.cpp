@@ -59,11 +59,17 @@ const char *plural(size_t count, const char *one, const char *many) {
   return count == 1 ? one : many;
 }
 
-// Prints the names of the preset library, one per line.
+// Prints the names of the preset library (or of --preset-file), one per
+// line. A library not made yet holds no presets; a file the user named must
+// be there.
 int listPresets(const BevelOptions &bevel, const char *name) {
   const std::string file = presetLibraryFor(bevel);
   std::vector<std::string> names;
   if (!presetNamesIn(file, &names)) {
+    if (bevel.presetFile) {
+      std::fprintf(stderr, "%s: cannot read the preset file %s\n", name, file.c_str());
+      return kExitUsage;
+    }
     std::fprintf(stderr, "%s: note: no preset library at %s\n", name, file.c_str());
     return kExitDone;
   }

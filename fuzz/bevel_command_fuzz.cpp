@@ -1,7 +1,7 @@
 // Fuzz target: the whole command, run in process on the stand-in host over a
 // small mesh that the input bytes build (points on a small grid, polygons,
-// selection, profile, Group or Solo, Inner or Outer), with the host's
-// soundness check as the oracle.
+// selection, profile, Group or Solo, Inner or Outer, with or without the
+// travel clamp), with the host's soundness check as the oracle.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -27,6 +27,7 @@ namespace {
 
 std::string presetsPath;
 BevelSettings preset;
+bool clampRun = false;  // the run asks for the travel clamp
 
 void setUp() {
   const std::string folder = ewfuzz::makeProcessFolder();
@@ -148,6 +149,7 @@ void chooseSettings(FuzzedDataProvider &in, BevelSettings *s) {
   s->selectBevels = (flags >> 4) & 1;
   if (flags & 0x20) s->insetVar = 0.05;
   if (flags & 0x40) s->shiftVar = 0.05;
+  clampRun = (flags & 0x80) != 0;
   static const char *kSurfaces[] = {kSourceSurface, "Default", "Fresh"};
   copyToField(s->faceSurface, kTextFieldSize, kSurfaces[in.ConsumeIntegralInRange<int>(0, 2)]);
   copyToField(s->bevelSurface, kTextFieldSize, kSurfaces[in.ConsumeIntegralInRange<int>(0, 2)]);
@@ -179,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   // The variation draws from the C library's generator, which the start-up
   // seeds with the time: seed it from the input so that a run repeats.
   std::srand(in.ConsumeIntegral<unsigned>());
-  const int result = host.runCommand(&activate, "p Edge-ns");
+  const int result = host.runCommand(&activate, clampRun ? "p Edge-ns-clamp" : "p Edge-ns");
   if (result != 0) ewfuzz::fail("the command failed: " + std::to_string(result));
   const ewfuzz::MeshPicture after = ewfuzz::pictureOf(host.object());
   const std::string fault = ewfuzz::meshFault(host, before, after, built.selected, preset.pointCount > 1,
@@ -188,8 +190,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::fprintf(stderr, "profile:");
     for (int k = 0; k < preset.pointCount; ++k)
       std::fprintf(stderr, " (%g %g)", preset.insets[k], preset.shifts[k]);
-    std::fprintf(stderr, "\nsolo %d outer %d esp %d vars %g %g\nbefore:\n%safter:\n%s",
-                 preset.soloBevel, preset.edges, preset.esp, preset.insetVar, preset.shiftVar,
+    std::fprintf(stderr, "\nsolo %d outer %d esp %d clamp %d vars %g %g\nbefore:\n%safter:\n%s",
+                 preset.soloBevel, preset.edges, preset.esp, clampRun ? 1 : 0, preset.insetVar,
+                 preset.shiftVar,
                  ewfuzz::describe(before).c_str(), ewfuzz::describe(after).c_str());
     ewfuzz::fail(fault);
   }

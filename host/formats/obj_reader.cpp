@@ -22,6 +22,7 @@
 #include <unordered_map>
 
 #include "helper_threads.h"
+#include "obj_encoding.h"
 #include "obj_part.h"
 #include "regular_input.h"
 
@@ -125,6 +126,23 @@ void mergeParts(const std::vector<std::unique_ptr<PartParser>> &parsers,
 bool parseObj(const char *text, const char *end, const std::string &sourceName, ObjMesh *mesh,
               std::string *error, std::vector<std::string> *notes, size_t parts) {
   *mesh = ObjMesh{};
+  // UTF-16 and continued lines are read from a rewritten copy; any other
+  // text as it is.
+  std::string rewritten;
+  bool converted = false;
+  switch (prepareText(text, end, &rewritten, &converted, error)) {
+    case Prepared::kRefused:
+      *error = sourceName + ": " + *error;
+      return false;
+    case Prepared::kRewritten:
+      text = rewritten.data();
+      end = text + rewritten.size();
+      break;
+    case Prepared::kAsIs:
+      break;
+  }
+  if (converted && notes != nullptr)
+    notes->push_back(sourceName + ": read as UTF-16; the result is written as UTF-8");
   // A UTF-8 byte-order mark would hide the first line's keyword.
   if (end - text >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) text += 3;
   const std::vector<const char *> bounds = partBounds(text, end, parts);

@@ -113,17 +113,45 @@ inline const char *find(const char *p, const char *end, char c) {
   return found != nullptr ? static_cast<const char *>(found) : end;
 }
 
-// Calls visit(line) for every line of the text, past its leading blanks. A
-// line ends at "\n", "\r\n" or a lone "\r". Stops when visit returns false.
-// The next "\r" is looked for once and again only when passed, so that a
-// text without any is searched for it once, not line by line.
+// The first '\n' or '#' in [p, end), or end: 16 characters at a time, as
+// find does, so that looking for a comment costs a line no second pass.
+inline const char *findLineEndOrHash(const char *p, const char *end) {
+#ifdef __SSE2__
+  const __m128i newline = _mm_set1_epi8('\n'), hash = _mm_set1_epi8('#');
+  for (; end - p >= 16; p += 16) {
+    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(text, newline), _mm_cmpeq_epi8(text, hash))));
+    if (hits != 0) return p + __builtin_ctz(hits);
+  }
+#endif
+  for (; p < end; ++p)
+    if (*p == '\n' || *p == '#') return p;
+  return end;
+}
+
+// Calls visit(line) for every line of the text, past its leading blanks and
+// without a comment: a '#' that starts the line or follows a blank ends what
+// the line holds ("f 1 2 3 # seam" is a face of three corners), while one
+// inside a word ("Mat#1") is part of it. A line ends at "\n", "\r\n" or a
+// lone "\r". Stops when visit returns false. The next "\r" is looked for
+// once and again only when passed, so that a text without any is searched
+// for it once, not line by line.
 template <class Visit>
 void forEachLine(const char *p, const char *end, Visit &&visit) {
   const char *cr = find(p, end, '\r');
   while (p < end) {
-    const char *lineEnd = find(p, end, '\n');
+    const char *lineEnd = findLineEndOrHash(p, end);
+    const char *contentEnd = nullptr;
+    while (lineEnd < end && *lineEnd == '#') {
+      if (contentEnd == nullptr && (lineEnd == p || isBlank(lineEnd[-1]))) contentEnd = lineEnd;
+      lineEnd = contentEnd != nullptr ? find(lineEnd + 1, end, '\n')
+                                      : findLineEndOrHash(lineEnd + 1, end);
+    }
     if (cr < lineEnd) lineEnd = cr;
-    if (!visit(Line{skipBlanks(p, lineEnd), lineEnd})) return;
+    if (contentEnd == nullptr || contentEnd > lineEnd) contentEnd = lineEnd;
+    const char *begin = skipBlanks(p, contentEnd);
+    if (!visit(Line{begin, contentEnd})) return;
     p = lineEnd;
     if (p == end) return;
     if (*p == '\r') {

@@ -103,16 +103,32 @@ size_t formatThreads() {
   return ewhost::usableThreads(8);
 }
 
-// Writes "keyword name\n"; false for a name that would break the line.
+// Whether a '#' starts a word of the name: read back, it would begin a
+// comment.
+bool hasCommentMark(const std::string &name) {
+  for (size_t k = 0; k < name.size(); ++k)
+    if (name[k] == '#' && (k == 0 || name[k - 1] == ' ' || name[k - 1] == '\t')) return true;
+  return false;
+}
+
+// Writes "keyword name\n"; false for a name that would break the line or
+// read back shorter. A name that ends with a backslash gets an empty comment
+// after it, so that it does not continue the line.
 template <class Sink>
 bool writeNameLine(Sink &out, const char *keyword, const std::string &name, std::string *error) {
   if (hasLineBreak(name)) {
     *error = std::string("a name for '") + keyword + "' contains a line break";
     return false;
   }
+  if (hasCommentMark(name)) {
+    *error = std::string("a name for '") + keyword + "' has a '#' at the start of a word (\"" +
+             name + "\"), which would read back as a comment";
+    return false;
+  }
   out.append(keyword, std::strlen(keyword));
   if (!name.empty()) out.append(" ", 1);
   out.append(name);
+  if (!name.empty() && name.back() == '\\') out.append(" #", 2);
   out.append("\n", 1);
   return true;
 }

@@ -14,6 +14,7 @@
 #include "construction/emission_steps.h"
 #include "construction/profile_geometry.h"
 #include "construction/step_storage.h"
+#include "construction/travel_clamp.h"
 #include "settings/bevel_settings.h"
 
 namespace edgewright {
@@ -111,6 +112,7 @@ void buildPinchPoint(int i, int j) {
     n = normalize(sumOfDistinct(normalScratch));
   }
   const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
+  noteShiftDirection(sideNumber(i, j), s);
 
   bool previousReached = false, nextReached = false;
   const Vector3 p = previousOutlinePoint(i, j, &previousReached);
@@ -180,6 +182,7 @@ void buildOutlineCorner(int i, int j) {
     w = outlineCornerInPlane(cornerDirection(n, ePrev, eNext), ePrev);
   }
   const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
+  noteShiftDirection(sideNumber(i, j), s);
   appendSteps(&vertex, w, s);
   edge.vertexNumber = 0;
   edge.vertexClass = VertexClass::kOutlineCorner;
@@ -230,6 +233,7 @@ void buildInteriorVertex(int i, int j) {
                           ? interiorNormals[static_cast<size_t>(id)]
                           : interiorNormalAt(id);
     const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
+    noteShiftDirection(sideNumber(i, j), s);
     lift = scale(s, stepShift(runParameters.pointCount - 1));
   }
   vertex.stepPositions.reserve(1);
@@ -323,6 +327,7 @@ void buildGroupBevel() {
     return;
   }
   ensureSelectionIndex();
+  keepShiftDirections(runParameters.clamp ? selectionIndex.startId.size() : 0);
   indexSelectedPoints();
   drawStepVariation();
   findOutlineSides();

@@ -31,6 +31,7 @@ void resetSettings(BevelSettings *settings) {
   settings->selectBevels = 0;
   settings->soloBevel = 0;
   settings->esp = 0;
+  settings->clamp = 0;
   settings->selectFaces = 1;
   settings->surfaceNameCount = 0;
 }
@@ -50,6 +51,7 @@ void setRunParameterDefaults(RunParameters *run) {
   run->shifts[1] = 0.1;
   run->pointCount = 2;
   run->esp = 0;
+  run->clamp = 0;
 }
 
 void copyToRunParameters(const BevelSettings &settings, RunParameters *run) {
@@ -63,6 +65,7 @@ void copyToRunParameters(const BevelSettings &settings, RunParameters *run) {
   // their range whatever the record holds.
   run->pointCount = std::clamp(settings.pointCount, 0, kMaxProfilePoints);
   run->esp = settings.esp;
+  run->clamp = settings.clamp;
   std::copy(settings.insets, settings.insets + kMaxProfilePoints, run->insets);
   std::copy(settings.shifts, settings.shifts + kMaxProfilePoints, run->shifts);
   // The fields always hold a terminated string; strnlen guards a record

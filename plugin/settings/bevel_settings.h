@@ -45,6 +45,9 @@ struct BevelSettings {
   int openglStep;
   int panelX;
   int panelY;
+  // 1: limit every vertex's travel in its polygon's plane. Set only by the
+  // argument key "clamp" for its run; no file stores it.
+  int clamp;
 };
 
 // The bevel parameters of one run, as the construction and the final close
@@ -62,6 +65,7 @@ struct RunParameters {
   double shifts[kMaxProfilePoints];
   int pointCount;
   int esp;
+  int clamp;  // limit the steps' travel in their polygons' planes
 };
 
 // The module's one settings record (zero-filled at load) and run copy.
@@ -70,7 +74,8 @@ extern RunParameters runParameters;
 
 // Puts the bevel part of the settings to its defaults: no variation, both
 // surfaces "<< SOURCE >>", the profile (0, 0), (0.1, 0.1), "Group", "Inner",
-// only "Faces" selected, "ESP" off, and an empty surface table.
+// only "Faces" selected, "ESP" off, no travel limit, and an empty surface
+// table.
 void resetSettings(BevelSettings *settings);
 
 // Copies the bevel part of the settings into the run copy.

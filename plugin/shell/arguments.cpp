@@ -31,6 +31,7 @@ struct ParseState {
   bool lo = false;
   bool pfs = false;
   bool ns = false;
+  bool clamp = false;
 };
 
 // Reads a scale as "%lf"; a value that does not read, or is not a finite
@@ -93,6 +94,8 @@ void applyKey(const char *key, const char *value, ParseState *state, BevelSettin
     readScale(value, &state->shiftScale);
   } else if (std::strcmp(key, "ns") == 0) {
     state->ns = true;
+  } else if (std::strcmp(key, "clamp") == 0) {
+    state->clamp = true;
   }
 }
 
@@ -140,6 +143,7 @@ int parseArguments(char *text, BevelSettings *settings) {
   const bool found = named && !state.presetFileRefused &&
                      loadPreset(state.presetFile, state.presetName, settings) == 1;
   scaleProfile(state.insetScale, state.shiftScale, settings);
+  settings->clamp = state.clamp ? 1 : 0;
 
   if (state.lo) return 2;
   if (state.l) return 0;

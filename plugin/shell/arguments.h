@@ -14,7 +14,8 @@ namespace edgewright {
 // the last-used file when NAME is "<< LAST USED >>"), pf PATH (the file to
 // look it up in), pfs PATH (the same, also made the preset library and saved
 // in the preferences at once), s, si, ss NUMBER (scale of the profile's insets
-// and shifts, both for s), ns (do not store). The settings are reset, the
+// and shifts, both for s), ns (do not store), clamp (limit every vertex's
+// travel in its polygon's plane for this run; the value is not used). The settings are reset, the
 // last-used record and then the named preset loaded over them, and the
 // profile scaled. A path that does not fit a path field is refused with an
 // error message, and no preset is then looked up. Expects setupFileLocations

@@ -11,6 +11,7 @@
 #include "construction/group_bevel.h"
 #include "construction/profile_geometry.h"
 #include "construction/solo_bevel.h"
+#include "construction/travel_clamp.h"
 #include "panel/main_panel.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
@@ -218,6 +219,7 @@ void runBevel() {
               "coordinate too large, or not a number), so nothing was changed.");
     return;
   }
+  if (runParameters.clamp) clampStepTravel();
   createMissingSurfaces();
   if (leftOutPolygonCount > 0) {
     const std::string text =

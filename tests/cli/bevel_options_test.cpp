@@ -37,6 +37,9 @@ TEST(BevelOptionsTest, OptionsBecomeTheArgumentText) {
       {"inline stored", {"--profile", "0,0 1,1", "--store-only"},
        "lo Command Line-pf FOLDER/preset.cfg"},
       {"inline and preset", {"--esp", "--preset", "x"}, ""},  // refused
+      {"clamped preset", {"--clamp", "--preset", "Wide", "--no-store"}, "p Wide-ns-clamp"},
+      {"clamp alone", {"--clamp"}, "p Command Line-pf FOLDER/preset.cfg-ns-clamp"},
+      {"clamp and args", {"--clamp", "--args", "p Wide"}, ""},  // refused
   };
   for (const TextCase &c : cases) {
     SCOPED_TRACE(c.name);

@@ -247,12 +247,84 @@ const BadFile kBadFiles[] = {
      "bad.obj:4: relative normal index -1"},
     {"EmptyTexcoord", "vt\t\n", "bad.obj:1: malformed texture coordinate"},
     {"LetterInNormal", "vn 0 x 1\n", "malformed normal"},
+    // A continued line keeps the numbers of the lines after it.
+    {"ErrorAfterAContinuedLine", "v 0 0 0\nv 1 \\\n0 0\nv 1 1 0\nf 1 two 3\n",
+     "bad.obj:5: malformed face"},
+    {"Utf16OddByteCount", "\xFF\xFEv", "bad.obj: the file starts as UTF-16 (little-endian)"},
+    {"Utf16LoneSurrogate", "\xFE\xFF\xDC\x01", "iconv -f UTF-16 -t UTF-8"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ObjReaderBadFileTest, testing::ValuesIn(kBadFiles),
                          [](const testing::TestParamInfo<BadFile> &testInfo) {
                            return std::string(testInfo.param.name);
                          });
+
+// The text as UTF-16 with a byte-order mark (the tests' texts are ASCII).
+std::string utf16Of(const std::string &text, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char c : text) {
+    out.push_back(bigEndian ? '\0' : c);
+    out.push_back(bigEndian ? c : '\0');
+  }
+  return out;
+}
+
+// Text as exporters write it reads as the plain text it stands for.
+struct ExporterText {
+  const char *name;
+  std::string text;
+  std::string plain;
+};
+
+class ObjReaderExporterTextTest : public testing::TestWithParam<ExporterText> {};
+
+TEST_P(ObjReaderExporterTextTest, ReadsAsThePlainText) {
+  for (size_t parts : {1, 2}) {
+    ObjMesh mesh, plain;
+    std::string error;
+    ASSERT_TRUE(readObjTextInParts(GetParam().text, "t.obj", &mesh, &error, nullptr, parts))
+        << error;
+    ASSERT_TRUE(readObjText(GetParam().plain, "t.obj", &plain, &error)) << error;
+    expectSameMesh(mesh, plain);
+  }
+}
+
+const std::string kTriangle = "v 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nvn 0 0 1\n";
+
+const ExporterText kExporterTexts[] = {
+    {"CommentAfterAFace", kTriangle + "f 1 2 3 # seam\nf 1/1/1 2/1/1 3/1/1\t#\n",
+     kTriangle + "f 1 2 3\nf 1/1/1 2/1/1 3/1/1\n"},
+    {"CommentAfterNames",
+     "mtllib a.mtl # library\no Body #o\ng left right # two\nusemtl Red # body\n" + kTriangle +
+         "f 1 2 3\n",
+     "mtllib a.mtl\no Body\ng left right\nusemtl Red\n" + kTriangle + "f 1 2 3\n"},
+    {"CommentAfterNumbers", "v 0 0 0 # origin\nv 1 0 0 #x\nv 1 1 0\r\nvt 0.5 0.5 # uv\nf 1/1 2/1 3/1\n",
+     "v 0 0 0\nv 1 0 0\nv 1 1 0\r\nvt 0.5 0.5\nf 1/1 2/1 3/1\n"},
+    {"CommentOnALineOfItsOwn", "  # a comment\n" + kTriangle + "\t# another\r\nf 1 2 3\n",
+     kTriangle + "f 1 2 3\n"},
+    {"ContinuedFace", kTriangle + "v 0 1 0\nf 1 2 \\\n  3 \\\r\n4\nf 4 3 2\n",
+     kTriangle + "v 0 1 0\nf 1 2 3 4\nf 4 3 2\n"},
+    {"ContinuedName", "usemtl \\\nRed\n" + kTriangle + "f 1 2 3",
+     "usemtl Red\n" + kTriangle + "f 1 2 3"},
+    {"Utf16LittleEndian", utf16Of(kRichObj, false), kRichObj},
+    {"Utf16BigEndian", utf16Of(kRichObj, true), kRichObj},
+    {"Utf16WithCommentAndContinuation", utf16Of(kTriangle + "f 1 2 \\\n3 # c\n", false),
+     kTriangle + "f 1 2 3\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ObjReaderExporterTextTest, testing::ValuesIn(kExporterTexts),
+                         [](const testing::TestParamInfo<ExporterText> &testInfo) {
+                           return std::string(testInfo.param.name);
+                         });
+
+// A '#' inside a word is part of it; a UTF-16 file is noted as converted.
+TEST(ObjReaderTest, HashInsideANameIsKeptAndUtf16IsNoted) {
+  std::vector<std::string> notes;
+  const ObjMesh mesh = parse(utf16Of("usemtl Mat#1 # old\n" + kTriangle + "f 1 2 3\n", false), &notes);
+  EXPECT_EQ(mesh.surfaceNames, std::vector<std::string>{"Mat#1"});
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("read as UTF-16"), std::string::npos) << notes[0];
+}
 
 // A text read in parts on several threads gives what one pass gives: the
 // mesh, its name tables in order of first use, the notes, and the first error.
@@ -653,6 +725,25 @@ TEST(ObjWriterTest, NameWithALineBreakFailsTheWrite) {
     EXPECT_NE(error.find("'usemtl' contains a line break"), std::string::npos) << error;
     EXPECT_EQ(folder.entryCount(), 0u) << faces;
   }
+}
+
+// Names the reader would read otherwise: one ending with a backslash reads
+// back whole; one with a '#' starting a word cannot be written.
+TEST(ObjWriterTest, NamesReadBackAsTheyAreOrAreRefused) {
+  ObjMesh mesh = parse("usemtl Red\\ # old\ng left\\ # x\nv 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n");
+  ASSERT_EQ(mesh.surfaceNames, std::vector<std::string>{"Red\\"});
+  expectSameMesh(writeAndReadBack(mesh), mesh);
+  for (const char *name : {"#1", "Red #1", "Red\t#"}) {
+    SCOPED_TRACE(name);
+    mesh.surfaceNames = {name};
+    TempFolder folder;
+    std::string error;
+    EXPECT_FALSE(writeObjFile(folder.file("out.obj"), mesh, &error));
+    EXPECT_NE(error.find("would read back as a comment"), std::string::npos) << error;
+    EXPECT_EQ(folder.entryCount(), 0u);
+  }
+  mesh.surfaceNames = {"Mat#1"};
+  expectSameMesh(writeAndReadBack(mesh), mesh);
 }
 
 TEST(ObjWriterTest, UnwritablePathsFailWithoutCreatingAnything) {

@@ -119,6 +119,19 @@ TEST_F(PresetRunTest, ListsPresetsAndRefusesMissingOnes) {
   const ProgramRun fromFile = run({"--preset", "Narrow", "--preset-file", other});
   EXPECT_EQ(fromFile.status, 0) << fromFile.err;
   EXPECT_TRUE(contains(fromFile.out, "points: 4 added")) << fromFile.out;
+
+  // That file's presets are listed with --preset-file; one that is not there
+  // is an error, not an empty list.
+  const auto listFile = [&](const std::string &file) {
+    return runBinary(folder_, {"--list-presets", "--config-dir", config_.string(), "--preset-file", file});
+  };
+  const ProgramRun listOther = listFile(other);
+  EXPECT_EQ(listOther.status, 0) << listOther.err;
+  EXPECT_EQ(listOther.out, "Narrow\n");
+  const ProgramRun listMissing = listFile((config_ / "none.cfg").string());
+  EXPECT_EQ(listMissing.status, 2);
+  EXPECT_TRUE(contains(listMissing.err, "cannot read the preset file")) << listMissing.err;
+  EXPECT_EQ(listMissing.out, "");
 }
 
 }  // namespace

@@ -110,6 +110,29 @@ TEST_F(ArgumentsTest, CodesAndSettingsFollowTheKeys) {
             "unscaled.");
 }
 
+// The clamp key turns the travel limit on for the run whatever its value;
+// every text without it leaves it off, however the settings came.
+TEST_F(ArgumentsTest, ClampKeyTurnsTheTravelLimitOn) {
+  const struct {
+    const char *text;
+    int code;
+    int clamp;
+  } cases[] = {
+      {"p Bevel -clamp", 1, 1}, {"clamp -p Bevel -ns", 4, 1}, {"p Bevel -clamp 0", 1, 1},
+      {"clamp", 0, 1},          {"p Bevel", 1, 0},            {"p Bevel -Clamp", 1, 0},
+      {"p Bevel -clamped", 1, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    settings.clamp = 1 - c.clamp;
+    EXPECT_EQ(parse(c.text), c.code);
+    EXPECT_EQ(settings.clamp, c.clamp);
+    RunParameters run;
+    copyToRunParameters(settings, &run);
+    EXPECT_EQ(run.clamp, c.clamp);
+  }
+}
+
 TEST_F(ArgumentsTest, PfsMakesThePresetLibraryOfEveryLaterRun) {
   EXPECT_EQ(parse("pfs OTHER"), 3);
   EXPECT_EQ(std::string(settings.presetsFile), other);
