@@ -20,7 +20,21 @@ namespace edgewright {
 
 int32_t nextVertexNumber = 1;
 
+LargeVector<Vector3> inPlaneVectors;
+
+Vector3 inPlaneVectorOf(int i, int j) {
+  const size_t g = static_cast<size_t>(sideNumber(i, j));
+  return g < inPlaneVectors.size() ? inPlaneVectors[g] : Vector3(0.0, 0.0, 0.0);
+}
+
 namespace {
+
+// Keeps w of vertex (i, j) when the emission will want it; each vertex
+// writes its own entry, so the threads of the build never share one.
+void keepInPlaneVector(int i, int j, const Vector3 &w) {
+  const size_t g = static_cast<size_t>(sideNumber(i, j));
+  if (g < inPlaneVectors.size()) inPlaneVectors[g] = w;
+}
 
 constexpr double kSlideAngleLimit = 0.0001;
 
@@ -131,12 +145,14 @@ void buildPinchPoint(int i, int j) {
     w = samePosition(p, v) || samePosition(q, v) ? d : pinchPointInPlane(d, ePrev);
   }
   appendSteps(&vertex, w, s);
+  keepInPlaneVector(i, j, w);
 
   // A vertex after a zero-length side repeats the run's lead, an earlier
   // vertex of the same polygon: it is in the lead's fan and takes its column.
   const int lead = runLeadOf(i, j);
   if (lead != j) {
     const EdgeRecord &leadEdge = edgeAt(i, lead);
+    keepInPlaneVector(i, j, inPlaneVectorOf(i, lead));
     for (int k = 0; k < runParameters.pointCount; ++k)
       vertex.stepPositions.at(k) = leadEdge.start.stepPositions.at(k);
     edge.fanClosed = leadEdge.fanClosed;
@@ -181,6 +197,7 @@ void buildOutlineCorner(int i, int j) {
   }
   const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
   appendSteps(&vertex, w, s);
+  keepInPlaneVector(i, j, w);
   edge.vertexNumber = 0;
   edge.vertexClass = VertexClass::kOutlineCorner;
 }
@@ -324,6 +341,8 @@ void buildGroupBevel() {
   }
   ensureSelectionIndex();
   indexSelectedPoints();
+  if (reportsOrigins())
+    inPlaneVectors.assign(selectionIndex.polygonOf.size(), Vector3(0.0, 0.0, 0.0));
   drawStepVariation();
   findOutlineSides();
   findPinchPoints();

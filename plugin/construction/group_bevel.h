@@ -26,6 +26,14 @@ extern std::vector<LWPntID> removedPointIds;
 extern std::vector<uint8_t> emittedPositions;
 extern std::vector<int32_t> emittedNumbers;
 
+// The in-plane vector of every outline vertex by side number, kept only
+// while the host is told where new points come from, so that the emission
+// can give the place of each step before its shift.
+extern LargeVector<Vector3> inPlaneVectors;
+
+// The kept in-plane vector of vertex (i, j); (0, 0, 0) when none is kept.
+Vector3 inPlaneVectorOf(int i, int j);
+
 // ---- Computation ----------------------------------------------------------
 
 // Classifies every vertex and fills its stepPositions (pointCount entries on
