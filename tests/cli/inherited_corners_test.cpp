@@ -286,3 +286,115 @@ TEST(InheritedCornersTest, TheShiftMovesNoTextureCoordinateWhereSlopesMeet) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two objects as exporters write them: a material library, one `o` block
+// per object with its own vertices, texture coordinates and normals, groups,
+// materials and smoothing lines, indices counting across the whole file.
+const char *const kTwoObjectsObj =
+    "# two objects\n"
+    "mtllib scene.mtl\n"
+    "o Cube\n"
+    "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 0 1\nv 1 0 1\nv 1 1 1\nv 0 1 1\n"
+    "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+    "vn 0 0 -1\nvn 0 0 1\nvn 0 -1 0\nvn 1 0 0\nvn 0 1 0\nvn -1 0 0\n"
+    "g Cube_Cube\n"
+    "usemtl Wood\n"
+    "s off\n"
+    "f 1/1/1 4/4/1 3/3/1 2/2/1\nf 5/1/2 6/2/2 7/3/2 8/4/2\nf 1/1/3 2/2/3 6/3/3 5/4/3\n"
+    "f 2/1/4 3/2/4 7/3/4 6/4/4\nf 3/1/5 4/2/5 8/3/5 7/4/5\nf 4/1/6 1/2/6 5/3/6 8/4/6\n"
+    "o Plane\n"
+    "v 3 0 0\nv 4 0 0\nv 5 0 0\nv 3 1 0\nv 4 1 0\nv 5 1 0\n"
+    "vt 0 0\nvt 0.5 0\nvt 1 0\nvt 0 1\nvt 0.5 1\nvt 1 1\n"
+    "vn 0 0 1\n"
+    "g Plane_front\n"
+    "usemtl Floor\n"
+    "s 1\n"
+    "f 9/5/7 10/6/7 13/9/7 12/8/7\n"
+    "g Plane_back\n"
+    "usemtl Grass\n"
+    "f 10/6/7 11/7/7 14/10/7 13/9/7\n";
+
+// The lines of a text that begin with the prefix.
+std::vector<std::string> linesStartingWith(const std::string &text, const std::string &prefix) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+TEST(InheritedCornersTest, PolygonsBeveledInTheSecondObjectStayInItAndInTheirGroups) {
+  for (const char *form : {"--group", "--solo"}) {
+    TempFolder folder;
+    writeFile(folder.file("scene.obj"), kTwoObjectsObj);
+    const ProgramRun run =
+        runBinary(folder, {folder.file("scene.obj"), "--select-polygons", "object:Plane", form,
+                           "--profile", "0,0 0.1,0.05", "-o", folder.file("out.obj")});
+    ASSERT_EQ(run.status, 0) << form << "\n" << run.err;
+    EXPECT_FALSE(contains(run.err, "carry no")) << run.err;
+    const std::string text = fileText(folder.file("out.obj"));
+    // Each object and each group is written under one line of its own.
+    EXPECT_EQ(linesStartingWith(text, "o "), (std::vector<std::string>{"o Cube", "o Plane"}))
+        << text;
+    EXPECT_EQ(linesStartingWith(text, "g "),
+              (std::vector<std::string>{"g Cube_Cube", "g Plane_front", "g Plane_back"}))
+        << text;
+
+    ObjMesh in, out;
+    std::string error;
+    ASSERT_TRUE(readObjText(kTwoObjectsObj, "scene.obj", &in, &error)) << error;
+    ASSERT_TRUE(readObjFile(folder.file("out.obj"), &out, &error)) << error;
+    EXPECT_EQ(out.materialLibraries, in.materialLibraries);
+    // The cube is as it was: its faces first, on the same places, with the
+    // same texture coordinates, normals, material, group and object.
+    ASSERT_GT(out.faces.size(), 6u + 2u);
+    for (size_t f = 0; f < 6; ++f) {
+      const ObjFace &a = in.faces[f], &b = out.faces[f];
+      ASSERT_EQ(b.cornerCount, a.cornerCount);
+      for (int c = 0; c < a.cornerCount; ++c) {
+        EXPECT_EQ(out.positions[static_cast<size_t>(out.vertices(b)[c])],
+                  in.positions[static_cast<size_t>(in.vertices(a)[c])]);
+        EXPECT_EQ(out.texcoords[static_cast<size_t>(out.texcoordsOf(b)[c])].values,
+                  in.texcoords[static_cast<size_t>(in.texcoordsOf(a)[c])].values);
+        EXPECT_EQ(out.normals[static_cast<size_t>(out.normalsOf(b)[c])],
+                  in.normals[static_cast<size_t>(in.normalsOf(a)[c])]);
+      }
+      EXPECT_EQ(out.surfaceNames[b.surface], "Wood");
+      EXPECT_EQ(out.groupSets[b.groupSet], std::vector<std::string>{"Cube_Cube"});
+      EXPECT_EQ(out.objectNames[b.object], "Cube");
+    }
+    // Every new polygon is in the second object, in its source's group, and
+    // carries texture coordinates and a normal at every corner; the front
+    // quad's (x < 4) come before the back quad's (x > 4).
+    bool backSeen = false;
+    for (size_t f = 6; f < out.faces.size(); ++f) {
+      const ObjFace &face = out.faces[f];
+      ASSERT_EQ(out.objectNames[face.object], "Plane") << form << " face " << f + 1;
+      double centreX = 0;
+      for (int v : out.vertices(face)) centreX += out.positions[static_cast<size_t>(v)][0];
+      centreX /= face.cornerCount;
+      const bool back = out.groupSets[face.groupSet] == std::vector<std::string>{"Plane_back"};
+      if (!back) {
+        EXPECT_EQ(out.groupSets[face.groupSet], std::vector<std::string>{"Plane_front"});
+        EXPECT_FALSE(backSeen) << form << " face " << f + 1;
+      }
+      backSeen = backSeen || back;
+      // A polygon of each quad lies over it, give or take the inset.
+      EXPECT_EQ(back, centreX > 4) << form << " face " << f + 1;
+      EXPECT_EQ(out.surfaceNames[face.surface], back ? "Grass" : "Floor");
+      for (int t : out.texcoordsOf(face)) EXPECT_GE(t, 0) << form << " face " << f + 1;
+      for (int n : out.normalsOf(face)) EXPECT_GE(n, 0) << form << " face " << f + 1;
+      EXPECT_EQ(out.texcoordsOf(face).size, face.cornerCount);
+      EXPECT_EQ(out.normalsOf(face).size, face.cornerCount);
+    }
+  }
+}
+
+}  // namespace
