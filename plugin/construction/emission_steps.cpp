@@ -207,8 +207,7 @@ void reportPointOrigin(LWPntID id, const PolygonRecord &source, const Vector3 &p
 }
 
 Vector3 placeInPlane(const Vector3 &position, const Vector3 &v, const Vector3 &normal) {
-  const Vector3 n = normalize(normal);
-  return subtract(position, scale(n, subtract(position, v).dot(n)));
+  return subtract(position, scale(normal, subtract(position, v).dot(normal)));
 }
 
 LWPntID addStepPoint(const Vector3 &position) {

@@ -74,8 +74,8 @@ inline bool reportsOrigins() { return currentOrigins != nullptr; }
 // host is not told.
 void reportPointOrigin(LWPntID id, const PolygonRecord &source, const Vector3 &place);
 
-// The place in polygon i's plane of a position computed from v: the
-// position with its offset along the polygon's normal taken off.
+// The place in a polygon's plane of a position computed from its point v:
+// the position with its offset along the polygon's unit normal taken off.
 Vector3 placeInPlane(const Vector3 &position, const Vector3 &v, const Vector3 &normal);
 
 // The same in the first edit: also notes the ID (when not 0) as added.
