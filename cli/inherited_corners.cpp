@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "mean_value.h"
 
@@ -41,7 +42,41 @@ struct SourceFace {
   PolygonPlane plane;
   bool flat = false;  // the plane is known
   bool texcoords = false, normals = false;
+  // The one unit normal every corner shares (a flat-shaded face), or -1.
+  int sharedNormal = -1;
 };
+
+// The index of a new normal in the input's list: a value made a moment ago
+// (side polygons of a regular mesh repeat a few directions) is found again
+// in a small table by its bits, anything else is appended.
+class NewNormals {
+ public:
+  explicit NewNormals(std::vector<ObjPosition> *normals) : normals_(normals) {}
+  int add(const ObjPosition &n) {
+    uint64_t bits[3];
+    std::memcpy(bits, n.data(), sizeof bits);
+    const uint64_t mixed = (bits[0] * 0x9E3779B97F4A7C15ULL) ^ (bits[1] * 0xC2B2AE3D27D4EB4FULL) ^
+                           (bits[2] * 0x165667B19E3779F9ULL);
+    Slot &slot = slots_[(mixed >> 52) & (kSlots - 1)];
+    if (slot.index >= 0 && slot.value == n) return slot.index;
+    normals_->push_back(n);
+    slot = Slot{n, static_cast<int>(normals_->size() - 1)};
+    return slot.index;
+  }
+
+ private:
+  static constexpr size_t kSlots = 4096;
+  struct Slot {
+    ObjPosition value{};
+    int index = -1;
+  };
+  std::vector<ObjPosition> *normals_;
+  std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+};
+
+bool isUnit(const ObjPosition &n) {
+  return std::fabs(n[0] * n[0] + n[1] * n[1] + n[2] * n[2] - 1.0) <= 1e-12;
+}
 
 }  // namespace
 
@@ -60,6 +95,7 @@ InheritedCorners inheritFromSources(const ewhost::MeshObject &object,
   std::vector<MadeForPoint> made;
   if (corners) made.resize(static_cast<size_t>(object.lastPointId()) + 1);
   SourceFace source;
+  NewNormals newNormals(&input->normals);
   std::vector<double> weights;
   std::vector<ObjPosition> own;  // a side polygon's positions
   const auto place = [&](LWPntID point) -> const ObjPosition & {
@@ -88,6 +124,13 @@ InheritedCorners inheritFromSources(const ewhost::MeshObject &object,
       source.flat = polygonPlane(source.corners.data(), sourceFace.cornerCount, &source.plane);
       source.texcoords = source.flat && everyCorner(input->cornerTexcoords, sourceFace);
       source.normals = source.flat && everyCorner(input->cornerNormals, sourceFace);
+      source.sharedNormal = -1;
+      if (source.normals) {
+        const int *normals = input->cornerNormals.data() + sourceFace.firstCorner;
+        source.sharedNormal = isUnit(input->normals[static_cast<size_t>(normals[0])]) ? normals[0] : -1;
+        for (int c = 1; c < sourceFace.cornerCount && source.sharedNormal >= 0; ++c)
+          if (normals[c] != normals[0]) source.sharedNormal = -1;
+      }
     }
     const ewhost::PointIdSpan points = object.polygonPoints(id);
     // A side polygon's normal is its own, the same at every corner.
@@ -96,15 +139,16 @@ InheritedCorners inheritFromSources(const ewhost::MeshObject &object,
       own.clear();
       for (LWPntID point : points) own.push_back(object.pointPosition(point));
       PolygonPlane plane;
-      input->normals.push_back(polygonPlane(own.data(), points.size, &plane)
-                                   ? plane.normal
-                                   : source.plane.normal);
-      sideNormal = static_cast<int>(input->normals.size() - 1);
+      sideNormal = newNormals.add(polygonPlane(own.data(), points.size, &plane)
+                                      ? plane.normal
+                                      : source.plane.normal);
     }
     for (LWPntID point : points) {
       MadeForPoint &values = made[point];
       if (values.sourceFace != face) values = MadeForPoint{face, -1, -1};
       const bool texcoordNeeded = source.texcoords && values.texcoord < 0;
+      // A face of a flat-shaded source shares the source's one normal.
+      if (source.sharedNormal >= 0 && sideNormal < 0) values.normal = source.sharedNormal;
       const bool normalNeeded = source.normals && sideNormal < 0 && values.normal < 0;
       if (texcoordNeeded || normalNeeded) {
         const int on = meanValueWeights(source.corners.data(), sourceFace.cornerCount,
@@ -133,11 +177,10 @@ InheritedCorners inheritFromSources(const ewhost::MeshObject &object,
           }
           const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
           // Normals that cancel out there leave the source's plane to stand in.
-          input->normals.push_back(length > 0.0 && std::isfinite(length)
-                                       ? ObjPosition{sum[0] / length, sum[1] / length,
-                                                     sum[2] / length}
-                                       : source.plane.normal);
-          values.normal = static_cast<int>(input->normals.size() - 1);
+          values.normal = newNormals.add(length > 0.0 && std::isfinite(length)
+                                             ? ObjPosition{sum[0] / length, sum[1] / length,
+                                                           sum[2] / length}
+                                             : source.plane.normal);
         }
       }
       result.cornerTexcoords.push_back(values.texcoord);

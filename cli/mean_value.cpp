@@ -68,7 +68,7 @@ int meanValueWeights(const ObjPosition *corners, int count, const PolygonPlane &
     const ObjPosition c = minus(corners[i], plane.origin);
     sx[i] = dot(c, plane.u) - ax;
     sy[i] = dot(c, plane.v) - ay;
-    r[i] = std::hypot(sx[i], sy[i]);
+    r[i] = std::sqrt(sx[i] * sx[i] + sy[i] * sy[i]);
     size = std::max(size, r[i]);
   }
   const double near = kOnFraction * size;
