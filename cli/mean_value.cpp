@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mesh_object.h"
+
 namespace {
 
 double dot(const ObjPosition &a, const ObjPosition &b) {
@@ -31,17 +33,9 @@ constexpr double kOnFraction = 1e-12;
 }  // namespace
 
 bool polygonPlane(const ObjPosition *corners, int count, PolygonPlane *plane) {
-  ObjPosition n{0.0, 0.0, 0.0};
-  for (int i = 0; i < count; ++i) {
-    const ObjPosition &a = corners[i];
-    const ObjPosition &b = corners[i + 1 == count ? 0 : i + 1];
-    n[0] += (a[1] - b[1]) * (a[2] + b[2]);
-    n[1] += (a[2] - b[2]) * (a[0] + b[0]);
-    n[2] += (a[0] - b[0]) * (a[1] + b[1]);
-  }
-  const double length = std::sqrt(dot(n, n));
-  if (!(length > 0.0) || !std::isfinite(length)) return false;
-  plane->normal = {n[0] / length, n[1] / length, n[2] / length};
+  // The host's own normal, so that a polygon without area to the host has
+  // no plane here either.
+  if (!ewhost::newellNormal(corners, count, plane->normal.data())) return false;
   // u along the axis the normal leans on least, made perpendicular to it.
   const ObjPosition &m = plane->normal;
   const int least = std::fabs(m[0]) <= std::fabs(m[1]) && std::fabs(m[0]) <= std::fabs(m[2])

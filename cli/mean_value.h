@@ -13,7 +13,8 @@ struct PolygonPlane {
   ObjPosition normal{};  // unit, right-handed about the corners' order
 };
 
-// The plane of the corners by Newell's method; false when they enclose no area.
+// The plane of the corners by the host's Newell normal; false when they
+// enclose no area.
 bool polygonPlane(const ObjPosition *corners, int count, PolygonPlane *plane);
 
 // The weights of the corners at x, taken to the plane along its normal: they
