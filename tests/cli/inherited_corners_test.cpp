@@ -336,7 +336,8 @@ TEST(InheritedCornersTest, PolygonsBeveledInTheSecondObjectStayInItAndInTheirGro
     writeFile(folder.file("scene.obj"), kTwoObjectsObj);
     const ProgramRun run =
         runBinary(folder, {folder.file("scene.obj"), "--select-polygons", "object:Plane", form,
-                           "--profile", "0,0 0.1,0.05", "-o", folder.file("out.obj")});
+                           "--profile", "0,0 0.1,0.05", "--keep-selected", "faces", "-o",
+                           folder.file("out.obj"), "--selection-out", folder.file("sel.txt")});
     ASSERT_EQ(run.status, 0) << form << "\n" << run.err;
     EXPECT_FALSE(contains(run.err, "carry no")) << run.err;
     const std::string text = fileText(folder.file("out.obj"));
@@ -393,6 +394,17 @@ TEST(InheritedCornersTest, PolygonsBeveledInTheSecondObjectStayInItAndInTheirGro
       for (int n : out.normalsOf(face)) EXPECT_GE(n, 0) << form << " face " << f + 1;
       EXPECT_EQ(out.texcoordsOf(face).size, face.cornerCount);
       EXPECT_EQ(out.normalsOf(face).size, face.cornerCount);
+    }
+    // The selection names the written faces: the two new faces, parallel to
+    // the plane.
+    const std::vector<std::string> selected = linesStartingWith(fileText(folder.file("sel.txt")), "");
+    ASSERT_EQ(selected.size(), 2u) << form;
+    for (const std::string &line : selected) {
+      const size_t f = std::stoul(line) - 1;
+      ASSERT_LT(f, out.faces.size());
+      EXPECT_EQ(out.objectNames[out.faces[f].object], "Plane") << form;
+      for (int v : out.vertices(out.faces[f]))
+        EXPECT_EQ(out.positions[static_cast<size_t>(v)][2], 0.05) << form << " face " << f + 1;
     }
   }
 }
