@@ -365,7 +365,9 @@ std::string helpText(const std::string &programName) {
       "names can select; 'l' and 'p' elements are skipped with a note. The result keeps the\n"
       "points, polygons, surfaces, the object name and the 'mtllib' lines; the polygons the\n"
       "command did not touch keep their texture coordinates, normals and 'g' and 'o' names,\n"
-      "and a note says what the new polygons lack. A file without a polygon is refused.\n\n"
+      "and each new polygon takes its source polygon's 'g' and 'o' names and its texture\n"
+      "coordinates and normals, interpolated at its corners (a side polygon's normal is its\n"
+      "own); a note says what new polygons lack. A file without a polygon is refused.\n\n"
       "It prints every message the command showed (title: text), then one summary line of\n"
       "the points and polygons added and removed and of what is selected.\n\n"
       "Options:\n";
