@@ -103,14 +103,16 @@ void removeInteriorSourcePoints() {
     if (!scan.usedElsewhere.contains(source)) removeFirstEditPoint(source);
 }
 
-// The place of step k of vertex (i, j) before the shift: its inset alone
-// along the vertex's in-plane vector ("Outer" takes the last step's off).
+// The place of step k of vertex (i, j) before the shift: its position with
+// the step's shift along the vertex's shift direction taken off ("Outer"
+// steps by its difference to the last step). The group draws its variation
+// once, so the shifts are those the computation used.
 Vector3 stepPlace(int i, int j, int k) {
-  const Vector3 &v = vertexAt(i, j).position;
+  const VertexRecord &vertex = vertexAt(i, j);
   const int last = runParameters.pointCount - 1;
-  if (runParameters.edges == 1 && k == last) return v;
-  const double inset = stepInset(k) - (runParameters.edges == 1 ? stepInset(last) : 0.0);
-  return add(v, scale(inPlaneVectorOf(i, j), inset));
+  if (runParameters.edges == 1 && k == last) return vertex.position;
+  const double shift = stepShift(k) - (runParameters.edges == 1 ? stepShift(last) : 0.0);
+  return subtract(vertex.stepPositions.at(k), scale(keptShiftDirectionOf(i, j), shift));
 }
 
 // Adds the point of step k of vertex (i, j) in the first edit.
@@ -377,7 +379,7 @@ void emitGroupBevel() {
     removeAbandonedPoints();
   }
   std::vector<uint8_t>().swap(emittedPositions);
-  LargeVector<Vector3>().swap(inPlaneVectors);
+  keptShifts.clear();
   std::vector<int32_t>().swap(emittedNumbers);
   std::vector<uint8_t>().swap(emittedNumberSeen);
   firstEditPointIds.clear();

@@ -355,8 +355,9 @@ int32_t findSameFanVertex(int i, int j) {
   const int steps = std::min(runParameters.pointCount, stepCountOf(candidate));
   for (int step = 0; step < steps; ++step)
     vertex.stepPositions.at(step) = candidate.stepPositions.at(step);
-  if (static_cast<size_t>(g) < inPlaneVectors.size())
-    inPlaneVectors[static_cast<size_t>(sideNumber(i, j))] = inPlaneVectors[static_cast<size_t>(g)];
+  const auto kept = keptShifts.pinchShifts.find(g);
+  if (kept != keptShifts.pinchShifts.end())
+    keptShifts.pinchShifts[sideNumber(i, j)] = kept->second;
   return edgeAt(earlier, k).vertexNumber;
 }
 

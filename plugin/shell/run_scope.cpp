@@ -31,7 +31,7 @@ void emptyRunLists() {
   // megabytes until the next run.
   LargeVector<PolygonRecord>().swap(selectedPolygons);
   clearSelectionIndex();
-  LargeVector<Vector3>().swap(inPlaneVectors);
+  keptShifts.clear();
   outlineCorners.clear();
   selectedPointPositions.clear();
   leftOutPolygonCount = 0;

@@ -162,6 +162,11 @@ TEST(InheritedCornersTest, EveryNewCornerCarriesItsSourcesValuesInBothFormsWithA
        {{1, 2, 3}, {1, 3, 4}, {1, 4, 5}, {1, 5, 6}, {1, 6, 7}, {1, 7, 2}},
        {0, 0, 0, 1, 1, 1}},
       {"quad with a repeated point", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{1, 2, 3, 3, 4}}, {0}},
+      // Two quads that touch at one corner, where each gets a column of its own.
+      {"quads touching at a corner",
+       {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {2, 1}, {2, 2}, {1, 2}},
+       {{1, 2, 3, 4}, {3, 5, 6, 7}},
+       {0, 1}},
   };
   struct Form {
     const char *solo;
