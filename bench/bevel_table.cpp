@@ -163,8 +163,9 @@ int main(int argc, char **argv) {
   setenv("XDG_CONFIG_HOME", folder, 1);
   startupModule();
 
-  std::printf("bevel_table: all-selected N x N quad grids, Inner, whole command through the host%s\n",
-              tellOrigins ? ", told the origins of new elements" : "");
+  std::printf(
+      "bevel_table: all-selected N x N quad grids, Inner, whole command through the host%s\n",
+      tellOrigins ? ", told the origins of new elements" : "");
   // The cores this run may use, which taskset or a container may narrow.
   std::printf("cores: %zu; the fastest of %d run%s a row\n\n", usableCores(), runs,
               runs == 1 ? "" : "s");

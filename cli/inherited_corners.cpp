@@ -127,7 +127,8 @@ InheritedCorners inheritFromSources(const ewhost::MeshObject &object,
       source.sharedNormal = -1;
       if (source.normals) {
         const int *normals = input->cornerNormals.data() + sourceFace.firstCorner;
-        source.sharedNormal = isUnit(input->normals[static_cast<size_t>(normals[0])]) ? normals[0] : -1;
+        source.sharedNormal =
+            isUnit(input->normals[static_cast<size_t>(normals[0])]) ? normals[0] : -1;
         for (int c = 1; c < sourceFace.cornerCount && source.sharedNormal >= 0; ++c)
           if (normals[c] != normals[0]) source.sharedNormal = -1;
       }
@@ -139,9 +140,8 @@ InheritedCorners inheritFromSources(const ewhost::MeshObject &object,
       own.clear();
       for (LWPntID point : points) own.push_back(object.pointPosition(point));
       PolygonPlane plane;
-      sideNormal = newNormals.add(polygonPlane(own.data(), points.size, &plane)
-                                      ? plane.normal
-                                      : source.plane.normal);
+      sideNormal = newNormals.add(
+          polygonPlane(own.data(), points.size, &plane) ? plane.normal : source.plane.normal);
     }
     for (LWPntID point : points) {
       MadeForPoint &values = made[point];
@@ -151,18 +151,20 @@ InheritedCorners inheritFromSources(const ewhost::MeshObject &object,
       if (source.sharedNormal >= 0 && sideNormal < 0) values.normal = source.sharedNormal;
       const bool normalNeeded = source.normals && sideNormal < 0 && values.normal < 0;
       if (texcoordNeeded || normalNeeded) {
-        const int on = meanValueWeights(source.corners.data(), sourceFace.cornerCount,
-                                        source.plane, place(point), &weights);
+        const int on = meanValueWeights(source.corners.data(), sourceFace.cornerCount, source.plane,
+                                        place(point), &weights);
         if (texcoordNeeded && on >= 0) {
           // A corner of the source keeps the source's own value there.
-          values.texcoord = input->cornerTexcoords[sourceFace.firstCorner + static_cast<size_t>(on)];
+          values.texcoord =
+              input->cornerTexcoords[sourceFace.firstCorner + static_cast<size_t>(on)];
         } else if (texcoordNeeded) {
           ObjTexcoord value;
           value.size = 1;
           for (int c = 0; c < sourceFace.cornerCount; ++c) {
             const ObjTexcoord &at = input->texcoords[static_cast<size_t>(
                 input->cornerTexcoords[sourceFace.firstCorner + static_cast<size_t>(c)])];
-            for (size_t d = 0; d < 3; ++d) value.values[d] += weights[static_cast<size_t>(c)] * at.values[d];
+            for (size_t d = 0; d < 3; ++d)
+              value.values[d] += weights[static_cast<size_t>(c)] * at.values[d];
             value.size = std::max(value.size, at.size);
           }
           input->texcoords.push_back(value);
@@ -177,10 +179,10 @@ InheritedCorners inheritFromSources(const ewhost::MeshObject &object,
           }
           const double length = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
           // Normals that cancel out there leave the source's plane to stand in.
-          values.normal = newNormals.add(length > 0.0 && std::isfinite(length)
-                                             ? ObjPosition{sum[0] / length, sum[1] / length,
-                                                           sum[2] / length}
-                                             : source.plane.normal);
+          values.normal =
+              newNormals.add(length > 0.0 && std::isfinite(length)
+                                 ? ObjPosition{sum[0] / length, sum[1] / length, sum[2] / length}
+                                 : source.plane.normal);
         }
       }
       result.cornerTexcoords.push_back(values.texcoord);

@@ -76,7 +76,7 @@ int meanValueWeights(const ObjPosition *corners, int count, const PolygonPlane &
   std::vector<double> t(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     const int k = i + 1 == count ? 0 : i + 1;
-    const double area = sx[i] * sy[k] - sy[i] * sx[k];  // r_i r_k sin(alpha)
+    const double area = sx[i] * sy[k] - sy[i] * sx[k];   // r_i r_k sin(alpha)
     const double along = sx[i] * sx[k] + sy[i] * sy[k];  // r_i r_k cos(alpha)
     const double rr = r[i] * r[k];
     if (along < 0.0 && std::fabs(area) <= kOnFraction * rr) {
@@ -91,7 +91,8 @@ int meanValueWeights(const ObjPosition *corners, int count, const PolygonPlane &
   }
   double sum = 0.0;
   for (int i = 0; i < count; ++i) {
-    const double w = (t[static_cast<size_t>(i == 0 ? count - 1 : i - 1)] + t[static_cast<size_t>(i)]) / r[i];
+    const double w =
+        (t[static_cast<size_t>(i == 0 ? count - 1 : i - 1)] + t[static_cast<size_t>(i)]) / r[i];
     (*weights)[static_cast<size_t>(i)] = w;
     sum += w;
   }

@@ -189,8 +189,8 @@ ObjFaceNames ObjectSource::namesOf(LWPolID id) const {
   names.object = objectName_.empty() ? nullptr : &objectName_;
   // Polygon i + 1 that is still live is face i of the input, untouched; a
   // new polygon goes with the face it comes from.
-  const int32_t source = id <= input_.faces.size() ? static_cast<int32_t>(id - 1)
-                                                   : inherited_.sourceOf(id);
+  const int32_t source =
+      id <= input_.faces.size() ? static_cast<int32_t>(id - 1) : inherited_.sourceOf(id);
   if (source >= 0) {
     const ObjFace &face = input_.faces[static_cast<size_t>(source)];
     names.groups = &input_.groupSets[static_cast<size_t>(face.groupSet)];

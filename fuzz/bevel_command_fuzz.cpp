@@ -188,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (result != 0) ewfuzz::fail("the command failed: " + std::to_string(result));
   const ewfuzz::MeshPicture after = ewfuzz::pictureOf(host.object());
   std::string fault = ewfuzz::meshFault(host, before, after, built.selected, preset.pointCount > 1,
-                                       preset.edges == 0);
+                                        preset.edges == 0);
   if (fault.empty() && told) fault = ewfuzz::originFault(host, built.selected);
   if (!fault.empty()) {
     std::fprintf(stderr, "profile:");

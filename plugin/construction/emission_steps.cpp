@@ -9,7 +9,6 @@
 #include "analysis/parallel_ranges.h"
 #include "analysis/position_keys.h"
 #include "analysis/vector_math.h"
-
 #include "host_link/host_access.h"
 #include "host_link/id_set.h"
 
@@ -375,8 +374,8 @@ const std::string &faceSurfaceOf(const PolygonRecord &polygon) {
   return runParameters.faceSurface.empty() ? *polygon.surfaceName : runParameters.faceSurface;
 }
 
-LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface,
-                     const LWPntID *points, size_t count, int kind) {
+LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface, const LWPntID *points,
+                     size_t count, int kind) {
   if (count == 0) return 0;
   // Where a zero-length side made two vertices share a column, the polygon
   // names one point twice in a row: it is added on each point once, and not

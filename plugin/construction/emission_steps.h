@@ -140,8 +140,8 @@ const std::string &faceSurfaceOf(const PolygonRecord &polygon);
 // Returns the host's ID of the new polygon: 0 when it was not asked for or
 // the host refused it. The host is told that the polygon is the source's
 // face or one of its sides (kind: EWORIGIN_FACE or EWORIGIN_SIDE).
-LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface,
-                     const LWPntID *points, size_t count, int kind);
+LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface, const LWPntID *points,
+                     size_t count, int kind);
 inline LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface,
                             const std::vector<LWPntID> &points, int kind) {
   return addPolygonOn(source, surface, points.data(), points.size(), kind);

@@ -9,9 +9,9 @@
 #include "construction/emission_steps.h"
 #include "construction/group_bevel.h"
 #include "construction/profile_geometry.h"
-#include "settings/bevel_settings.h"
 #include "host_link/host_access.h"
 #include "host_link/id_set.h"
+#include "settings/bevel_settings.h"
 
 namespace edgewright {
 

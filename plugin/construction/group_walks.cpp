@@ -356,8 +356,7 @@ int32_t findSameFanVertex(int i, int j) {
   for (int step = 0; step < steps; ++step)
     vertex.stepPositions.at(step) = candidate.stepPositions.at(step);
   const auto kept = keptShifts.pinchShifts.find(g);
-  if (kept != keptShifts.pinchShifts.end())
-    keptShifts.pinchShifts[sideNumber(i, j)] = kept->second;
+  if (kept != keptShifts.pinchShifts.end()) keptShifts.pinchShifts[sideNumber(i, j)] = kept->second;
   return edgeAt(earlier, k).vertexNumber;
 }
 

@@ -172,8 +172,8 @@ TEST(InheritedCornersTest, EveryNewCornerCarriesItsSourcesValuesInBothFormsWithA
     const char *solo;
     const char *edges;
   };
-  const Form forms[] = {{"--group", "--inner"}, {"--group", "--outer"}, {"--solo", "--inner"},
-                        {"--solo", "--outer"}};
+  const Form forms[] = {
+      {"--group", "--inner"}, {"--group", "--outer"}, {"--solo", "--inner"}, {"--solo", "--outer"}};
   for (const TexturedMesh &mesh : meshes) {
     for (const Form &form : forms) {
       const std::string what = std::string(mesh.name) + " " + form.solo + " " + form.edges;
@@ -230,7 +230,8 @@ TEST(InheritedCornersTest, EveryNewCornerCarriesItsSourcesValuesInBothFormsWithA
             want = {0.1 * p[0] / length, 0.1 * p[1] / length, 1 / length};
           }
           for (size_t d = 0; d < 3; ++d)
-            EXPECT_NEAR(n[d], want[d], 1e-9) << at << " corner " << c << (isFace ? " face" : " side");
+            EXPECT_NEAR(n[d], want[d], 1e-9)
+                << at << " corner " << c << (isFace ? " face" : " side");
         }
       }
     }
@@ -258,9 +259,9 @@ TEST(InheritedCornersTest, TheShiftMovesNoTextureCoordinateWhereSlopesMeet) {
   for (const char *edges : {"--inner", "--outer"}) {
     TempFolder folder;
     writeFile(folder.file("roof.obj"), kRoofObj);
-    const ProgramRun run = runBinary(folder, {folder.file("roof.obj"), "--group", edges,
-                                              "--profile", "0,0 0,0.1 0,0.2", "-o",
-                                              folder.file("out.obj")});
+    const ProgramRun run =
+        runBinary(folder, {folder.file("roof.obj"), "--group", edges, "--profile",
+                           "0,0 0,0.1 0,0.2", "-o", folder.file("out.obj")});
     ASSERT_EQ(run.status, 0) << run.err;
     ObjMesh in, out;
     std::string error;
@@ -281,7 +282,8 @@ TEST(InheritedCornersTest, TheShiftMovesNoTextureCoordinateWhereSlopesMeet) {
           const double d = std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
           if (d < best) best = d, nearest = k;
         }
-        const ObjTexcoord &want = in.texcoords[static_cast<size_t>(in.texcoordsOf(source)[nearest])];
+        const ObjTexcoord &want =
+            in.texcoords[static_cast<size_t>(in.texcoordsOf(source)[nearest])];
         const ObjTexcoord &got = out.texcoords[static_cast<size_t>(texcoords[c])];
         EXPECT_NEAR(got.values[0], want.values[0], 1e-9) << edges << " face " << f + 1;
         EXPECT_NEAR(got.values[1], want.values[1], 1e-9) << edges << " face " << f + 1;
@@ -402,7 +404,8 @@ TEST(InheritedCornersTest, PolygonsBeveledInTheSecondObjectStayInItAndInTheirGro
     }
     // The selection names the written faces: the two new faces, parallel to
     // the plane.
-    const std::vector<std::string> selected = linesStartingWith(fileText(folder.file("sel.txt")), "");
+    const std::vector<std::string> selected =
+        linesStartingWith(fileText(folder.file("sel.txt")), "");
     ASSERT_EQ(selected.size(), 2u) << form;
     for (const std::string &line : selected) {
       const size_t f = std::stoul(line) - 1;

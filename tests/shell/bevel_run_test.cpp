@@ -95,10 +95,12 @@ TEST_F(BevelRunTest, TellingOriginsChangesNothingAndCoversEveryNewElement) {
     const Snapshot a = testsel::snapshotOf(plain.object()), b = testsel::snapshotOf(told.object());
     EXPECT_EQ(a.pointIds, b.pointIds);
     ASSERT_EQ(a.points.size(), b.points.size());
-    for (size_t k = 0; k < a.points.size(); ++k) EXPECT_TRUE(samePosition(a.points[k], b.points[k]));
+    for (size_t k = 0; k < a.points.size(); ++k)
+      EXPECT_TRUE(samePosition(a.points[k], b.points[k]));
     EXPECT_EQ(a.polygonIds, b.polygonIds);
     ASSERT_EQ(a.polygons.size(), b.polygons.size());
-    for (size_t k = 0; k < a.polygons.size(); ++k) EXPECT_EQ(a.polygons[k].points, b.polygons[k].points);
+    for (size_t k = 0; k < a.polygons.size(); ++k)
+      EXPECT_EQ(a.polygons[k].points, b.polygons[k].points);
     EXPECT_EQ(plain.journal().edits.size(), told.journal().edits.size());
     EXPECT_EQ(plain.diagnosticCount(), 0u);
     EXPECT_EQ(told.diagnosticCount(), 0u);
