@@ -7,10 +7,11 @@
 // its result. Prints size, form, points, time, peak memory, and the time
 // ratios the cost goals speak of; not a test.
 //
-//   bevel_table [N ...] [group|solo] [p2|p3|p10] [best=R]
+//   bevel_table [N ...] [group|solo] [p2|p3|p10] [best=R] [origins]
 // N: grid sizes (default 250 500 1000); a form or profile word keeps only
 // the rows of that form or profile; best=R runs each row R times and shows
-// the fastest (each in a process of its own).
+// the fastest (each in a process of its own); origins has the host serve
+// "Edgewright Element Origins", as the program does for a textured input.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,6 +43,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Whether the host is told where every new element comes from.
+bool tellOrigins = false;
+
 struct Row {
   int n = 0;
   bool solo = false;
@@ -68,6 +72,7 @@ Row runRow(int n, bool solo, int points) {
   Row row{n, solo, points, 0.0, 0, false};
   if (!storeTablePreset(solo, points)) return row;
   ewhost::Host host;
+  if (tellOrigins) host.serveElementOrigins();
   buildSelectedGrid(host.object(), n);
   const Clock::time_point start = Clock::now();
   host.runCommand(&activate, kTablePresetArgument);
@@ -91,7 +96,9 @@ int main(int argc, char **argv) {
   int runs = 1;
   for (int k = 1; k < argc; ++k) {
     const std::string word = argv[k];
-    if (word.compare(0, 5, "best=") == 0) {
+    if (word == "origins") {
+      tellOrigins = true;
+    } else if (word.compare(0, 5, "best=") == 0) {
       runs = std::max(1, std::atoi(word.c_str() + 5));
     } else if (word == "group" || word == "solo") {
       forms.push_back(word == "solo");
@@ -109,7 +116,9 @@ int main(int argc, char **argv) {
   setenv("XDG_CONFIG_HOME", folder, 1);
   startupModule();
 
-  std::printf("bevel_table: all-selected N x N quad grids, Inner, whole command through the host\n");
+  std::printf(
+      "bevel_table: all-selected N x N quad grids, Inner, whole command through the host%s\n",
+      tellOrigins ? ", told the origins of new elements" : "");
   // The cores this run may use, which taskset or a container may narrow.
   std::printf("cores: %zu; the fastest of %d run%s a row\n\n", usableCores(), runs,
               runs == 1 ? "" : "s");

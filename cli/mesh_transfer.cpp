@@ -32,10 +32,15 @@ bool loadIntoObject(ObjMesh *input, const std::vector<char> &pointsSelected,
   for (const std::string &name : mesh.surfaceNames)
     surfaceIndices.push_back(object->addSurface(name));
 
-  // The positions move into the object as they are; room is made for the rest.
+  // The positions move into the object as they are, unless the faces'
+  // texture coordinates or normals need them for the new polygons; room is
+  // made for the rest.
   const int layer = object->primaryLayer();
   const size_t pointCount = mesh.positions.size();
-  const LWPntID firstPoint = object->addPoints(std::move(input->positions), layer);
+  const LWPntID firstPoint =
+      inputHasCornerData(mesh)
+          ? object->addPoints(mesh.positions.data(), mesh.positions.size(), layer)
+          : object->addPoints(std::move(input->positions), layer);
   assert(pointCount == 0 || firstPoint == 1);
   (void)firstPoint;
   object->reserveMore(0, mesh.faces.size(), mesh.cornerVertices.size());
@@ -60,6 +65,7 @@ bool loadIntoObject(ObjMesh *input, const std::vector<char> &pointsSelected,
 }
 
 void keepWhatTheObjectLacks(ObjMesh *input) {
+  if (inputHasCornerData(*input)) return;  // the source faces' corners are wanted
   std::vector<ObjPosition>().swap(input->positions);
   std::vector<int>().swap(input->cornerVertices);
 }
@@ -67,11 +73,15 @@ void keepWhatTheObjectLacks(ObjMesh *input) {
 namespace {
 
 const ObjMesh kNoInput;
+const InheritedCorners kNothingInherited;
 
 }  // namespace
 
-ObjectSource::ObjectSource(const ewhost::MeshObject &object, const ObjMesh *input)
-    : object_(object), input_(input != nullptr ? *input : kNoInput) {
+ObjectSource::ObjectSource(const ewhost::MeshObject &object, const ObjMesh *input,
+                           const InheritedCorners *inherited)
+    : object_(object),
+      input_(input != nullptr ? *input : kNoInput),
+      inherited_(inherited != nullptr ? *inherited : kNothingInherited) {
   if (object.name().has_value()) objectName_ = *object.name();
   // The input's leading object, and faces before any `o`, are the host's object.
   for (size_t i = 0; i < input_.objectNames.size(); ++i)
@@ -99,7 +109,15 @@ ObjectSource::ObjectSource(const ewhost::MeshObject &object, const ObjMesh *inpu
   const bool withTexcoords = !input_.cornerTexcoords.empty();
   const bool withNormals = !input_.cornerNormals.empty();
   const bool withGroups = input_.groupSets.size() > 1;
-  if (newPolygons > 0 && (withTexcoords || withNormals || withGroups)) {
+  const bool withObjects = input_.objectNames.size() > (leadingObject_ >= 0 ? 1u : 0u);
+  // A new polygon that knows its source face takes what that face has.
+  size_t lackingPolygons = newPolygons;
+  if (inherited_.firstNew != 0 && newPolygons > 0) {
+    for (size_t k = 0; k < inherited_.sourceFace.size(); ++k)
+      if (inherited_.sourceFace[k] >= 0) --lackingPolygons;
+    if (withGroups || withObjects) placeNewPolygonsAtTheirSources();
+  }
+  if (lackingPolygons > 0 && (withTexcoords || withNormals || withGroups || withObjects)) {
     std::string lacking;
     const auto add = [&](bool lacks, const char *what) {
       if (lacks) lacking += std::string(lacking.empty() ? "" : ", ") + what;
@@ -107,17 +125,46 @@ ObjectSource::ObjectSource(const ewhost::MeshObject &object, const ObjMesh *inpu
     add(withTexcoords, "texture coordinates");
     add(withNormals, "normals");
     add(withGroups, "group");
-    notes_.push_back("the " + std::to_string(newPolygons) + " new polygon(s) carry no " + lacking +
-                     " of the input");
+    add(withObjects, "object");
+    notes_.push_back("the " + std::to_string(lackingPolygons) + " new polygon(s) carry no " +
+                     lacking + " of the input");
   }
+}
+
+void ObjectSource::placeNewPolygonsAtTheirSources() {
+  // Each input face is followed by the new polygons that come from it, in
+  // the order they were made; the others stay at the end.
+  const size_t inputFaces = input_.faces.size();
+  std::vector<uint32_t> start(inputFaces + 2, 0);
+  std::vector<LWPolID> placed;
+  for (size_t i = 0; i < polygons_.size(); ++i) {
+    const int32_t source = inherited_.sourceOf(polygons_[i]);
+    if (source >= 0) ++start[static_cast<size_t>(source) + 1];
+  }
+  for (size_t f = 0; f < inputFaces; ++f) start[f + 1] += start[f];
+  placed.resize(start[inputFaces]);
+  std::vector<uint32_t> next(start.begin(), start.end() - 1);
+  for (size_t i = 0; i < polygons_.size(); ++i) {
+    const LWPolID id = polygons_[i];
+    const int32_t source = inherited_.sourceOf(id);
+    if (source >= 0) placed[next[static_cast<size_t>(source)]++] = id;
+  }
+  order_.reserve(polygons_.size());
+  size_t i = 0;
+  for (size_t f = 0; f < inputFaces; ++f) {
+    if (i < polygons_.size() && polygons_[i] == f + 1) order_.push_back(polygons_[i++]);
+    order_.insert(order_.end(), placed.begin() + start[f], placed.begin() + start[f + 1]);
+  }
+  for (; i < polygons_.size(); ++i)
+    if (inherited_.sourceOf(polygons_[i]) < 0) order_.push_back(polygons_[i]);
 }
 
 const std::vector<size_t> &ObjectSource::selectedFaces() const {
   if (!selectedFaces_) {
     selectedFaces_.emplace();
     if (object_.selectedPolygonCount() > 0)
-      for (size_t i = 0; i < polygons_.size(); ++i)
-        if (object_.polygonSelected(polygons_[i])) selectedFaces_->push_back(i);
+      for (size_t i = 0; i < faceCount(); ++i)
+        if (object_.polygonSelected(polygonAt(i))) selectedFaces_->push_back(i);
   }
   return *selectedFaces_;
 }
@@ -134,15 +181,18 @@ const std::vector<ObjTexcoord> &ObjectSource::texcoords() const { return input_.
 
 const std::vector<ObjPosition> &ObjectSource::normals() const { return input_.normals; }
 
-ObjFaceNames ObjectSource::faceNames(size_t i) const { return namesOf(polygons_[i]); }
+ObjFaceNames ObjectSource::faceNames(size_t i) const { return namesOf(polygonAt(i)); }
 
 ObjFaceNames ObjectSource::namesOf(LWPolID id) const {
   ObjFaceNames names;
   names.surface = &object_.surfaceName(object_.polygonSurface(id));
   names.object = objectName_.empty() ? nullptr : &objectName_;
-  // Polygon i + 1 that is still live is face i of the input, untouched.
-  if (id <= input_.faces.size()) {
-    const ObjFace &face = input_.faces[id - 1];
+  // Polygon i + 1 that is still live is face i of the input, untouched; a
+  // new polygon goes with the face it comes from.
+  const int32_t source =
+      id <= input_.faces.size() ? static_cast<int32_t>(id - 1) : inherited_.sourceOf(id);
+  if (source >= 0) {
+    const ObjFace &face = input_.faces[static_cast<size_t>(source)];
     names.groups = &input_.groupSets[static_cast<size_t>(face.groupSet)];
     if (face.object >= 0 && face.object != leadingObject_)
       names.object = &input_.objectNames[static_cast<size_t>(face.object)];
@@ -151,7 +201,7 @@ ObjFaceNames ObjectSource::namesOf(LWPolID id) const {
 }
 
 ObjFaceView ObjectSource::face(size_t i, std::vector<int> *scratch) const {
-  const LWPolID id = polygons_[i];
+  const LWPolID id = polygonAt(i);
   const ewhost::PointIdSpan points = object_.polygonPoints(id);
   scratch->resize(static_cast<size_t>(points.size));
   int *vertices = scratch->data();
@@ -167,6 +217,10 @@ ObjFaceView ObjectSource::face(size_t i, std::vector<int> *scratch) const {
     assert(face.cornerCount == points.size);
     view.texcoords = input_.texcoordsOf(face);
     view.normals = input_.normalsOf(face);
+  } else {
+    view.texcoords = inherited_.texcoordsOf(id);
+    view.normals = inherited_.normalsOf(id);
+    assert(view.texcoords.size == 0 || view.texcoords.size == points.size);
   }
   return view;
 }
@@ -185,8 +239,9 @@ int indexIn(const Name &name, std::vector<Name> *table) {
 }  // namespace
 
 ObjMesh meshFromObject(const ewhost::MeshObject &object, std::vector<size_t> *selectedFaces,
-                       const ObjMesh *input, std::vector<std::string> *notes) {
-  const ObjectSource source(object, input);
+                       const ObjMesh *input, std::vector<std::string> *notes,
+                       const InheritedCorners *inherited) {
+  const ObjectSource source(object, input, inherited);
   ObjMesh mesh;
   mesh.materialLibraries = source.materialLibraries();
   mesh.objectName = source.objectName();

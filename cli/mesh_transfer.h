@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "inherited_corners.h"
 #include "mesh_object.h"
 #include "obj_mesh.h"
 #include "obj_writer.h"
@@ -24,7 +25,8 @@ bool meshIsUsable(const ObjMesh &mesh, std::string *error);
 // surfaces in table order, then the vertices as points and the faces as
 // polygons, both in file order on the primary layer, selected where the flags
 // (one per vertex, one per face) say so. Face i becomes polygon i + 1. The
-// positions move into the object, leaving the mesh without them. Returns
+// positions move into the object, leaving the mesh without them, unless its
+// faces carry texture coordinates or normals (they are copied then). Returns
 // false with *error when the mesh is not usable (see meshIsUsable) or the
 // object refuses a face.
 bool loadIntoObject(ObjMesh *mesh, const std::vector<char> &pointsSelected,
@@ -34,6 +36,8 @@ bool loadIntoObject(ObjMesh *mesh, const std::vector<char> &pointsSelected,
 // Frees what loadIntoObject put into the object (the faces' vertices; the
 // positions moved there) and keeps what the object cannot hold (material
 // libraries, texture coordinates, normals, groups and objects) for writing.
+// Where the faces carry texture coordinates or normals the vertices and
+// positions stay too: the new polygons interpolate in their source faces.
 void keepWhatTheObjectLacks(ObjMesh *input);
 
 // The object as a mesh to write: its name, every live point in creation
@@ -41,12 +45,20 @@ void keepWhatTheObjectLacks(ObjMesh *input);
 // from (after keepWhatTheObjectLacks), the result keeps the input's material
 // libraries, texture coordinates and normals, and the polygons that are still
 // faces of the input keep their texture coordinates, normals, groups and
-// object. The input's leading object is the host's object, so its faces and
-// the new polygons are written under the object's name. The source reads the
-// object and the input as they are; neither may change while it is used.
+// object. The input's leading object is the host's object, so its faces are
+// written under the object's name. A new polygon that inherited names the
+// face it comes from takes that face's groups and object, and the texture
+// coordinates and normals inherited gives it (which the input's lists must
+// hold); the others are written under the object's name. When the input has
+// groups or more than one object, each input face is followed by the new
+// polygons that come from it, so that every object and group keeps its
+// polygons together; otherwise the new polygons follow the input's faces.
+// The source reads the object, the input and inherited as they are; none may
+// change while it is used.
 class ObjectSource : public ObjSource {
  public:
-  explicit ObjectSource(const ewhost::MeshObject &object, const ObjMesh *input = nullptr);
+  explicit ObjectSource(const ewhost::MeshObject &object, const ObjMesh *input = nullptr,
+                        const InheritedCorners *inherited = nullptr);
 
   // The 0-based face numbers of the selected polygons, found on the first
   // call (a scan; not to be called from several threads at once).
@@ -66,13 +78,17 @@ class ObjectSource : public ObjSource {
 
  private:
   ObjFaceNames namesOf(LWPolID id) const;
+  void placeNewPolygonsAtTheirSources();
+  LWPolID polygonAt(size_t i) const { return order_.empty() ? polygons_[i] : order_[i]; }
 
   const ewhost::MeshObject &object_;
   const ObjMesh &input_;
+  const InheritedCorners &inherited_;
   std::string objectName_;
   int leadingObject_ = -1;  // the input's object that is the host's object
   OrderedIds points_;    // the point of each vertex
-  OrderedIds polygons_;  // the polygon of each face
+  OrderedIds polygons_;  // the polygon of each face, in creation order
+  std::vector<LWPolID> order_;  // when not empty: the polygon of each face
   mutable std::optional<std::vector<size_t>> selectedFaces_;  // once asked for
   std::vector<std::string> notes_;
 };
@@ -81,4 +97,5 @@ class ObjectSource : public ObjSource {
 // object tables in order of first use). *selectedFaces gets the 0-based face
 // numbers of the selected polygons; *notes, when given, the source's notes.
 ObjMesh meshFromObject(const ewhost::MeshObject &object, std::vector<size_t> *selectedFaces,
-                       const ObjMesh *input = nullptr, std::vector<std::string> *notes = nullptr);
+                       const ObjMesh *input = nullptr, std::vector<std::string> *notes = nullptr,
+                       const InheritedCorners *inherited = nullptr);

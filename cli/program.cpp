@@ -186,11 +186,14 @@ std::string reportRun(const ewhost::Host &host, const char *name) {
 
 // Writes the outputs the command line asks for. Both are written first and
 // put in place together, so that a failure leaves both as they were.
-int writeOutputs(const CommandLine &commandLine, const char *name, const ewhost::MeshObject &object,
-                 const ObjMesh &input, ProgressLine *progress) {
+int writeOutputs(const CommandLine &commandLine, const char *name, const ewhost::Host &host,
+                 ObjMesh *input, ProgressLine *progress) {
   if (commandLine.outputPath.empty() && commandLine.selectionOutPath.empty()) return kExitDone;
   std::string error;
-  const ObjectSource output(object, &input);
+  const ewhost::MeshObject &object = host.object();
+  // The new polygons take over what their source faces have.
+  const InheritedCorners inherited = inheritFromSources(object, host.elementOrigins(), input);
+  const ObjectSource output(object, input, &inherited);
   if (!commandLine.outputPath.empty())
     for (const std::string &note : output.notes())
       std::fprintf(stderr, "%s: note: %s\n", name, note.c_str());
@@ -338,6 +341,9 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   if (status != kExitDone) return status;
   if (panels != nullptr) ewhost::panels::attachPanels(host, *panels);
   if (commandLine.seedGiven) host.serveRandomSeed(commandLine.seed);
+  // Only an input with data of its own on the faces needs to know where the
+  // new polygons come from.
+  if (inputHasInheritedData(input)) host.serveElementOrigins();
 
   const Clock::time_point runStart = Clock::now();
   // A panel run shows its panel instead.
@@ -371,7 +377,7 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   } else if (panelWasCancelled(commandLine, host)) {
     std::printf("the panel was cancelled; nothing written\n");
   } else {
-    status = writeOutputs(commandLine, name, host.object(), input, &progress);
+    status = writeOutputs(commandLine, name, host, &input, &progress);
   }
   const double writeMs = status == kExitCommandFailed ? 0.0 : millisecondsSince(writeStart);
   // The pictures come after the mesh, which stays written when they fail.

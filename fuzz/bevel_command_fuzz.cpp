@@ -180,12 +180,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const ewfuzz::MeshPicture before = ewfuzz::pictureOf(host.object());
   // The variation draws from the C library's generator, which the start-up
   // seeds with the time: seed it from the input so that a run repeats.
-  std::srand(in.ConsumeIntegral<unsigned>());
+  const unsigned seed = in.ConsumeIntegral<unsigned>();
+  std::srand(seed);
+  // Half the runs have the host told where new elements come from; a call
+  // it refuses shows as a refused host call.
+  const bool told = (seed & 1) != 0;
+  if (told) host.serveElementOrigins();
   const int result = host.runCommand(&activate, clampRun ? "p Edge-ns-clamp" : "p Edge-ns");
   if (result != 0) ewfuzz::fail("the command failed: " + std::to_string(result));
   const ewfuzz::MeshPicture after = ewfuzz::pictureOf(host.object());
-  const std::string fault = ewfuzz::meshFault(host, before, after, built.selected, preset.pointCount > 1,
-                                             preset.edges == 0);
+  std::string fault = ewfuzz::meshFault(host, before, after, built.selected, preset.pointCount > 1,
+                                        preset.edges == 0);
+  if (fault.empty() && told) fault = ewfuzz::originFault(host, built.selected);
   if (!fault.empty()) {
     std::fprintf(stderr, "profile:");
     for (int k = 0; k < preset.pointCount; ++k)

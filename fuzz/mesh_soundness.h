@@ -155,4 +155,27 @@ inline std::string meshFault(const ewhost::Host &host, const MeshPicture &before
   return "";
 }
 
+// What is wrong with what a host that serves "Edgewright Element Origins"
+// was told, or "": every point and polygon the run added must come from a
+// beveled polygon, each polygon as its face or a side, at a finite place.
+inline std::string originFault(const ewhost::Host &host, const std::vector<LWPolID> &selected) {
+  const ewhost::ElementOrigins &origins = host.elementOrigins();
+  const auto beveled = [&selected](LWPolID id) {
+    return std::find(selected.begin(), selected.end(), id) != selected.end();
+  };
+  for (LWPntID id : host.journal().addedPoints) {
+    const ewhost::PointOrigin *origin = origins.point(id);
+    if (origin == nullptr) return "a new point has no origin";
+    if (!beveled(origin->source)) return "a new point comes from a polygon not beveled";
+    for (double c : origin->place)
+      if (!std::isfinite(c)) return "a new point's place is not finite";
+  }
+  for (LWPolID id : host.journal().addedPolygons) {
+    const ewhost::PolygonOrigin *origin = origins.polygon(id);
+    if (origin == nullptr) return "a new polygon has no origin";
+    if (!beveled(origin->source)) return "a new polygon comes from a polygon not beveled";
+  }
+  return "";
+}
+
 }  // namespace ewfuzz

@@ -44,6 +44,9 @@ void Host::clearRunRecords() {
   messages_.clear();
   surfaceCreates_.clear();
   serviceUses_.clear();
+  // The run's new elements get IDs above every ID the object handed out.
+  elementOrigins_.clear();
+  elementOrigins_.setFirstIds(object_.lastPointId() + 1, object_.lastPolygonId() + 1);
 }
 
 MeshEditOp *Host::editBegin(int, int, int selMode) {

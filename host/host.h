@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "edit_journal.h"
+#include "element_origins.h"
 #include "mesh_object.h"
 #include "modeler_host.h"
 #include "module_loader.h"
@@ -65,6 +66,10 @@ struct ServiceUse {
 //                        in bits 4 to 15 (other bits are set too, so a reader
 //                        must mask).
 //   "Edgewright Random Seed" the seed given to serveRandomSeed, once it was.
+//   "Edgewright Element Origins" once serveElementOrigins was called: each
+//                        call on a new element of the open edit is recorded in
+//                        elementOrigins() under the element's permanent ID; a
+//                        call on anything else records a diagnostic.
 // Any other name goes to the service provider when one is set (see
 // setServiceProvider), else gives NULL; a release gives NULL.
 //
@@ -183,6 +188,13 @@ class Host {
     servesRandomSeed_ = true;
   }
 
+  // Serves "Edgewright Element Origins" from now on; what a command tells
+  // through it is kept in elementOrigins() until the next run begins.
+  void serveElementOrigins() { servesElementOrigins_ = true; }
+  bool servesElementOrigins() const { return servesElementOrigins_; }
+  const ElementOrigins &elementOrigins() const { return elementOrigins_; }
+  ElementOrigins &mutableElementOrigins() { return elementOrigins_; }
+
   // What GlobalFunc does, on this host.
   void *lookUpService(const char *serviceName, int useCode);
 
@@ -216,6 +228,8 @@ class Host {
   ServiceProvider serviceProvider_;
   uint64_t randomSeed_ = 0;
   bool servesRandomSeed_ = false;
+  bool servesElementOrigins_ = false;
+  ElementOrigins elementOrigins_;
 };
 
 // Makes a host current for the scope's life and restores the previous one.

@@ -121,6 +121,8 @@ void *Host::lookUpService(const char *serviceName, int useCode) {
   if (std::strcmp(serviceName, LWPRODUCTINFO_GLOBAL) == 0)
     return reinterpret_cast<void *>(productInfo());
   if (servesRandomSeed_ && std::strcmp(serviceName, EWRANDOMSEED_GLOBAL) == 0) return &randomSeed_;
+  if (servesElementOrigins_ && std::strcmp(serviceName, EWELEMENTORIGINS_GLOBAL) == 0)
+    return const_cast<EWElementOriginFuncs *>(elementOriginFuncs());
   return serviceProvider_ ? serviceProvider_(serviceName) : nullptr;
 }
 

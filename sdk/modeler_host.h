@@ -50,6 +50,12 @@ typedef void *(*GlobalFunc)(const char *serviceName, int useCode);
  * is an unsigned 64-bit seed (uint64_t) for the command's random variation.
  * A host that does not serve it leaves the command's own seeding. */
 #define EWRANDOMSEED_GLOBAL "Edgewright Random Seed"
+/* Served by a host program that keeps data of its own on the mesh (texture
+ * coordinates, normals, groups): the record is an EWElementOriginFuncs, which
+ * the command calls once for every point and polygon it adds, right after
+ * the addPoint or addPoly that gave its ID. A host that does not serve it sees
+ * the same calls as without. */
+#define EWELEMENTORIGINS_GLOBAL "Edgewright Element Origins"
 
 /* Bits 4 to 15 of the "Product Info" value hold the host's build number. */
 #define LWINF_GETBUILD(value) ((int)((((uintptr_t)(value)) >> 4) & 0xFFF))
@@ -186,6 +192,24 @@ typedef struct st_MeshEditOp {
  * buffer sizes (0 for none); selMode is OPSEL_*. Returns NULL when no edit can
  * be opened, for instance while another one is open. */
 typedef MeshEditOp *MeshEditBegin(int pntBuf, int polBuf, int selMode);
+
+/* ---- Where new elements come from ------------------------------------ */
+
+/* Kinds of polygon the command adds. */
+#define EWORIGIN_FACE 1 /* rebuilt on the last step, parallel to its source */
+#define EWORIGIN_SIDE 2 /* joins two steps along a side of its source */
+
+/* "Edgewright Element Origins". Every call is constant time for the host and
+ * names an element that the open edit `state` has just handed out. */
+typedef struct st_EWElementOriginFuncs {
+  /* The point was computed from the polygon `source` (an ID of the mesh as the
+   * run found it): `place` is where it lies in the source's plane before the
+   * bevel's shift moved it along the normal. */
+  void (*point)(EDStateRef state, LWPntID point, LWPolID source, const double place[3]);
+  /* The polygon stands for the polygon `source`: its face (EWORIGIN_FACE),
+   * or a side polygon along one of its sides (EWORIGIN_SIDE). */
+  void (*polygon)(EDStateRef state, LWPolID polygon, LWPolID source, int kind);
+} EWElementOriginFuncs;
 
 /* ---- The command ------------------------------------------------------- */
 

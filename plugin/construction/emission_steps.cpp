@@ -8,7 +8,7 @@
 
 #include "analysis/parallel_ranges.h"
 #include "analysis/position_keys.h"
-
+#include "analysis/vector_math.h"
 #include "host_link/host_access.h"
 #include "host_link/id_set.h"
 
@@ -199,6 +199,16 @@ LWPntID addPointAt(const Vector3 &position) {
   return edit->addPoint(edit->state, xyz);
 }
 
+void reportPointOrigin(LWPntID id, const PolygonRecord &source, const Vector3 &place) {
+  if (id == 0 || currentOrigins == nullptr) return;
+  const double xyz[3] = {place.x, place.y, place.z};
+  currentOrigins->point(currentEdit()->state, id, source.polygonId, xyz);
+}
+
+Vector3 placeInPlane(const Vector3 &position, const Vector3 &v, const Vector3 &normal) {
+  return subtract(position, scale(normal, subtract(position, v).dot(normal)));
+}
+
 LWPntID addStepPoint(const Vector3 &position) {
   const LWPntID id = addPointAt(position);
   if (id != 0) firstEditPointIds.added.push(id);
@@ -364,8 +374,8 @@ const std::string &faceSurfaceOf(const PolygonRecord &polygon) {
   return runParameters.faceSurface.empty() ? *polygon.surfaceName : runParameters.faceSurface;
 }
 
-LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface,
-                     const LWPntID *points, size_t count) {
+LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface, const LWPntID *points,
+                     size_t count, int kind) {
   if (count == 0) return 0;
   // Where a zero-length side made two vertices share a column, the polygon
   // names one point twice in a row: it is added on each point once, and not
@@ -391,6 +401,8 @@ LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface,
   assert(edit != nullptr && "polygons are added in an open mesh edit");
   const LWPolID added = edit->addPoly(edit->state, source.polygonType, 0, surface.c_str(),
                                       static_cast<int>(keptCount), kept);
+  if (added != 0 && currentOrigins != nullptr)
+    currentOrigins->polygon(edit->state, added, source.polygonId, kind);
   if (inSecondEdit) {
     if (notingAddedPoints)
       for (size_t k = 0; k < keptCount; ++k) pointsOfAddedPolygons.insert(kept[k]);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/polygon_records.h"
+#include "host_link/host_access.h"
 #include "host_link/id_set.h"
 #include "settings/bevel_settings.h"
 
@@ -63,6 +64,19 @@ extern FirstEditPoints firstEditPointIds;
 
 // Adds a point at the position in the current edit; returns its ID.
 LWPntID addPointAt(const Vector3 &position);
+
+// Whether the host keeps data of its own on the mesh and is told where
+// every new point and polygon comes from.
+inline bool reportsOrigins() { return currentOrigins != nullptr; }
+
+// Tells the host that the point (when not 0) was computed from the source
+// polygon at the place in its plane, before the shift; does nothing when the
+// host is not told.
+void reportPointOrigin(LWPntID id, const PolygonRecord &source, const Vector3 &place);
+
+// The place in a polygon's plane of a position computed from its point v:
+// the position with its offset along the polygon's unit normal taken off.
+Vector3 placeInPlane(const Vector3 &position, const Vector3 &v, const Vector3 &normal);
 
 // The same in the first edit: also notes the ID (when not 0) as added.
 LWPntID addStepPoint(const Vector3 &position);
@@ -124,12 +138,13 @@ const std::string &faceSurfaceOf(const PolygonRecord &polygon);
 // edit, when none of the IDs is 0: a point named twice in a row is named
 // once, and a polygon left with fewer than three points is not added.
 // Returns the host's ID of the new polygon: 0 when it was not asked for or
-// the host refused it.
-LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface,
-                     const LWPntID *points, size_t count);
+// the host refused it. The host is told that the polygon is the source's
+// face or one of its sides (kind: EWORIGIN_FACE or EWORIGIN_SIDE).
+LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface, const LWPntID *points,
+                     size_t count, int kind);
 inline LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface,
-                            const std::vector<LWPntID> &points) {
-  return addPolygonOn(source, surface, points.data(), points.size());
+                            const std::vector<LWPntID> &points, int kind) {
+  return addPolygonOn(source, surface, points.data(), points.size(), kind);
 }
 
 // Whether the point exists in the current edit at exactly that position.

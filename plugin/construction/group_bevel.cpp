@@ -21,6 +21,25 @@ namespace edgewright {
 
 int32_t nextVertexNumber = 1;
 
+KeptShifts keptShifts;
+
+Vector3 keptShiftDirectionOf(int i, int j) {
+  const EdgeRecord &edge = edgeAt(i, j);
+  const int32_t side = sideNumber(i, j);
+  if (edge.vertexClass == VertexClass::kPinchPoint) {
+    const auto kept = keptShifts.pinchShifts.find(side);
+    return kept != keptShifts.pinchShifts.end() ? kept->second : Vector3(0.0, 0.0, 0.0);
+  }
+  const int32_t id = selectionIndex.startId[side];
+  const int32_t corner = id >= 0 ? selectionIndex.cornerOf[id] : -1;
+  if (edge.vertexClass != VertexClass::kOutlineCorner || corner < 0 ||
+      static_cast<size_t>(corner) >= keptShifts.cornerNormals.size())
+    return Vector3(0.0, 0.0, 0.0);
+  return scaleToFaceNormal(keptShifts.cornerNormals[static_cast<size_t>(corner)],
+                           selectedPolygons[i].normal)
+      .direction;
+}
+
 namespace {
 
 constexpr double kSlideAngleLimit = 0.0001;
@@ -133,12 +152,15 @@ void buildPinchPoint(int i, int j) {
     w = samePosition(p, v) || samePosition(q, v) ? d : pinchPointInPlane(d, ePrev);
   }
   appendSteps(&vertex, w, s);
+  // Pinch points are built on one thread, one after the other.
+  if (reportsOrigins()) keptShifts.pinchShifts[sideNumber(i, j)] = s;
 
   // A vertex after a zero-length side repeats the run's lead, an earlier
   // vertex of the same polygon: it is in the lead's fan and takes its column.
   const int lead = runLeadOf(i, j);
   if (lead != j) {
     const EdgeRecord &leadEdge = edgeAt(i, lead);
+    if (reportsOrigins()) keptShifts.pinchShifts[sideNumber(i, j)] = keptShiftDirectionOf(i, lead);
     for (int k = 0; k < runParameters.pointCount; ++k)
       vertex.stepPositions.at(k) = leadEdge.start.stepPositions.at(k);
     edge.fanClosed = leadEdge.fanClosed;
@@ -268,6 +290,10 @@ void buildInteriorVerticesAndCorners(bool onThreads) {
   struct SharedNormals {
     ~SharedNormals() {
       LargeVector<Vector3>().swap(interiorNormals);
+      // The emission takes the shift off the steps with them.
+      if (reportsOrigins()) {
+        keptShifts.cornerNormals.swap(cornerNormals);
+      }
       std::vector<Vector3>().swap(cornerNormals);
     }
   } sharedNormals;
@@ -329,6 +355,7 @@ void buildGroupBevel() {
   ensureSelectionIndex();
   keepShiftDirections(runParameters.clamp ? selectionIndex.startId.size() : 0);
   indexSelectedPoints();
+  keptShifts.clear();
   drawStepVariation();
   findOutlineSides();
   findPinchPoints();

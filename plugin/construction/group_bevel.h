@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/polygon_records.h"
@@ -25,6 +26,24 @@ extern std::vector<Vector3> normalScratch;
 extern std::vector<LWPntID> removedPointIds;
 extern std::vector<uint8_t> emittedPositions;
 extern std::vector<int32_t> emittedNumbers;
+
+// Kept from the computation only while the host is told where new points
+// come from, so that the emission can take each step's shift off its
+// position: the unit normal of every entry of outlineCorners, and the shift
+// direction of every pinch-point vertex by side number.
+struct KeptShifts {
+  std::vector<Vector3> cornerNormals;
+  std::unordered_map<int32_t, Vector3> pinchShifts;
+  void clear() {
+    std::vector<Vector3>().swap(cornerNormals);
+    std::unordered_map<int32_t, Vector3>().swap(pinchShifts);
+  }
+};
+extern KeptShifts keptShifts;
+
+// The shift direction the computation gave outline vertex (i, j), while the
+// selection index stands; (0, 0, 0) when none was kept.
+Vector3 keptShiftDirectionOf(int i, int j);
 
 // ---- Computation ----------------------------------------------------------
 

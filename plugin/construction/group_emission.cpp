@@ -5,11 +5,13 @@
 #include <unordered_map>
 
 #include "analysis/selection_index.h"
+#include "analysis/vector_math.h"
 #include "construction/emission_steps.h"
 #include "construction/group_bevel.h"
-#include "settings/bevel_settings.h"
+#include "construction/profile_geometry.h"
 #include "host_link/host_access.h"
 #include "host_link/id_set.h"
+#include "settings/bevel_settings.h"
 
 namespace edgewright {
 
@@ -101,19 +103,40 @@ void removeInteriorSourcePoints() {
     if (!scan.usedElsewhere.contains(source)) removeFirstEditPoint(source);
 }
 
-// Creates the points of one outline column. The source point is step 0 with
-// "Inner" and the last step with "Outer"; a closed fan's column needs only
-// the last step, which its faces use.
-void createColumn(const EdgeRecord &edge, VertexRecord *vertex) {
+// The place of step k of vertex (i, j) before the shift: its position with
+// the step's shift along the vertex's shift direction taken off ("Outer"
+// steps by its difference to the last step). The group draws its variation
+// once, so the shifts are those the computation used.
+Vector3 stepPlace(int i, int j, int k) {
+  const VertexRecord &vertex = vertexAt(i, j);
+  const int last = runParameters.pointCount - 1;
+  if (runParameters.edges == 1 && k == last) return vertex.position;
+  const double shift = stepShift(k) - (runParameters.edges == 1 ? stepShift(last) : 0.0);
+  return subtract(vertex.stepPositions.at(k), scale(keptShiftDirectionOf(i, j), shift));
+}
+
+// Adds the point of step k of vertex (i, j) in the first edit.
+LWPntID addColumnPoint(int i, int j, int k) {
+  const LWPntID id = addStepPoint(vertexAt(i, j).stepPositions.at(k));
+  if (reportsOrigins()) reportPointOrigin(id, selectedPolygons[i], stepPlace(i, j, k));
+  return id;
+}
+
+// Creates the points of the outline column of vertex (i, j). The source
+// point is step 0 with "Inner" and the last step with "Outer"; a closed
+// fan's column needs only the last step, which its faces use.
+void createColumn(int i, int j) {
+  const EdgeRecord &edge = edgeAt(i, j);
+  VertexRecord *vertex = &vertexAt(i, j);
   const int last = runParameters.pointCount - 1;
   const bool outer = runParameters.edges == 1;
   if (outer) vertex->pointIds[last] = vertex->pointIds[0];
   if (edge.fanClosed) {
-    if (!outer) vertex->pointIds[last] = addStepPoint(vertex->stepPositions.at(last));
+    if (!outer) vertex->pointIds[last] = addColumnPoint(i, j, last);
     return;
   }
   for (int k = outer ? 0 : 1; k < (outer ? last : last + 1); ++k)
-    vertex->pointIds[k] = addStepPoint(vertex->stepPositions.at(k));
+    vertex->pointIds[k] = addColumnPoint(i, j, k);
 }
 
 // Every later vertex of the same column takes the emitter's steps (from 1
@@ -179,9 +202,8 @@ void joinColumn(int i, int j, FirstOfColumns *crowded) {
 void emitOutlinePoints() {
   FirstOfColumns crowded;
   auto emit = [&crowded](int i, int j) {
-    EdgeRecord &edge = edgeAt(i, j);
     if (!isAlreadyEmitted(i, j)) {
-      createColumn(edge, &edge.start);
+      createColumn(i, j);
       shareColumn(i, j);
     } else {
       joinColumn(i, j, &crowded);
@@ -223,7 +245,13 @@ void emitSingleStepPoints() {
       const Vector3 &place = edge.start.stepPositions.at(0);
       const LWPntID source = edge.sourcePoint;
       const bool sourceStays = !first.removed.contains(source) && pointSitsAt(source, place);
-      edge.start.pointIds[0] = sourceStays ? source : addPointAt(place);
+      if (sourceStays) {
+        edge.start.pointIds[0] = source;
+      } else {
+        // An interior point only rises with the last step's shift.
+        edge.start.pointIds[0] = addPointAt(place);
+        reportPointOrigin(edge.start.pointIds[0], selectedPolygons[i], edge.start.position);
+      }
       settleLastStepOf(v);
       // The vertex itself is in its column: it has its point already.
       const int32_t self = sideNumber(i, j);
@@ -298,7 +326,7 @@ void addGroupSides() {
       quad[1] = pointIdAt(e, k);
       quad[2] = pointIdAt(s, k);
       quad[3] = pointIdAt(s, k - 1);
-      addPolygonOn(selectedPolygons[i], surface, quad, 4);
+      addPolygonOn(selectedPolygons[i], surface, quad, 4, EWORIGIN_SIDE);
     }
   };
   const FirstEditPoints &first = firstEditPointIds;
@@ -326,7 +354,7 @@ void addGroupFaces() {
     face.clear();
     for (const EdgeRecord &edge : polygon.edges)
       face.push_back(pointIdAt(edge.start, stepCountOf(edge.start) - 1));
-    addPolygonOn(polygon, faceSurfaceOf(polygon), face);
+    addPolygonOn(polygon, faceSurfaceOf(polygon), face, EWORIGIN_FACE);
   }
 }
 
@@ -351,6 +379,7 @@ void emitGroupBevel() {
     removeAbandonedPoints();
   }
   std::vector<uint8_t>().swap(emittedPositions);
+  keptShifts.clear();
   std::vector<int32_t>().swap(emittedNumbers);
   std::vector<uint8_t>().swap(emittedNumberSeen);
   firstEditPointIds.clear();

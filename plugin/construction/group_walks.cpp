@@ -355,6 +355,8 @@ int32_t findSameFanVertex(int i, int j) {
   const int steps = std::min(runParameters.pointCount, stepCountOf(candidate));
   for (int step = 0; step < steps; ++step)
     vertex.stepPositions.at(step) = candidate.stepPositions.at(step);
+  const auto kept = keptShifts.pinchShifts.find(g);
+  if (kept != keptShifts.pinchShifts.end()) keptShifts.pinchShifts[sideNumber(i, j)] = kept->second;
   return edgeAt(earlier, k).vertexNumber;
 }
 

@@ -17,13 +17,19 @@ namespace {
 int polygonCount() { return static_cast<int>(selectedPolygons.size()); }
 
 // The source point is step 0 with "Inner" and the last step with "Outer".
-void createPoints(VertexRecord *vertex) {
+// Every step moves along the polygon's own normal, so a step's place in the
+// polygon's plane is its position with the part along the normal taken off.
+void createPoints(const PolygonRecord &polygon, VertexRecord *vertex) {
   const int last = runParameters.pointCount - 1;
   const bool outer = runParameters.edges == 1;
   if (outer) vertex->pointIds[last] = vertex->pointIds[0];
   const PositionList &steps = vertex->stepPositions;
-  for (int k = outer ? 0 : 1; k < (outer ? last : last + 1); ++k)
+  for (int k = outer ? 0 : 1; k < (outer ? last : last + 1); ++k) {
     vertex->pointIds[k] = addStepPoint(steps.at(k));
+    if (reportsOrigins())
+      reportPointOrigin(vertex->pointIds[k], polygon,
+                        placeInPlane(steps.at(k), vertex->position, polygon.normal));
+  }
 }
 
 // Whether side j of the polygon has no length: its start is where the next
@@ -67,7 +73,7 @@ bool addSidesBetween(const PolygonRecord &polygon, const std::string &surface,
     quad[1] = pointIdAt(x, k + 1);
     quad[2] = pointIdAt(c, k + 1);
     quad[3] = pointIdAt(c, k);
-    if (addPolygonOn(polygon, surface, quad, 4) == 0) allTaken = false;
+    if (addPolygonOn(polygon, surface, quad, 4, EWORIGIN_SIDE) == 0) allTaken = false;
   }
   return allTaken;
 }
@@ -85,7 +91,7 @@ void addSoloFace(int i) {
   face.clear();
   for (const EdgeRecord &edge : polygon.edges)
     face.push_back(pointIdAt(edge.start, runParameters.pointCount - 1));
-  addPolygonOn(polygon, faceSurfaceOf(polygon), face);
+  addPolygonOn(polygon, faceSurfaceOf(polygon), face, EWORIGIN_FACE);
 }
 
 void emitSoloBevel() {
@@ -114,7 +120,7 @@ void emitSoloBevel() {
       // point included, of the vertex it repeats.
       const size_t lead = zeroSides ? runLead(edges, j) : j;
       if (lead == j) {
-        createPoints(&edges[j].start);
+        createPoints(polygon, &edges[j].start);
       } else {
         edges[j].start.pointIds = edges[lead].start.pointIds;
       }

@@ -7,6 +7,7 @@ namespace edgewright {
 MeshEditCell *currentEditCell = nullptr;
 LWModCommand *currentCommand = nullptr;
 GlobalFunc currentGlobal = nullptr;
+const EWElementOriginFuncs *currentOrigins = nullptr;
 
 MeshEditOp *currentEdit() { return currentEditCell != nullptr ? currentEditCell->edit : nullptr; }
 

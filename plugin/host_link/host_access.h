@@ -15,6 +15,9 @@ struct MeshEditCell {
 extern MeshEditCell *currentEditCell;
 extern LWModCommand *currentCommand;
 extern GlobalFunc currentGlobal;
+// The host's "Edgewright Element Origins" for the run, or nullptr when it
+// serves none.
+extern const EWElementOriginFuncs *currentOrigins;
 
 // The mesh edit in the current cell, or nullptr.
 MeshEditOp *currentEdit();

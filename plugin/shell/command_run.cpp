@@ -111,6 +111,10 @@ int runCommand(GlobalFunc global, LWModCommand *command) {
   if (const auto *seed = static_cast<const uint64_t *>(
           currentGlobal(EWRANDOMSEED_GLOBAL, GFUSE_TRANSIENT)))
     seedStepVariation(*seed);
+  // A host that keeps data of its own on the mesh is told where every new
+  // point and polygon comes from.
+  currentOrigins = static_cast<const EWElementOriginFuncs *>(
+      currentGlobal(EWELEMENTORIGINS_GLOBAL, GFUSE_TRANSIENT));
 
   // The cell first, so that an edit the host opened is always in it.
   currentEditCell = new MeshEditCell{};

@@ -14,6 +14,7 @@ RunScope::RunScope(GlobalFunc global, LWModCommand *command) {
   currentEditCell = nullptr;
   currentGlobal = global;
   currentCommand = command;
+  currentOrigins = nullptr;
   nextVertexNumber = 1;
 }
 
@@ -22,6 +23,7 @@ RunScope::~RunScope() {
   emptyRunLists();
   currentGlobal = nullptr;
   currentCommand = nullptr;
+  currentOrigins = nullptr;
 }
 
 void emptyRunLists() {
@@ -29,6 +31,7 @@ void emptyRunLists() {
   // megabytes until the next run.
   LargeVector<PolygonRecord>().swap(selectedPolygons);
   clearSelectionIndex();
+  keptShifts.clear();
   outlineCorners.clear();
   selectedPointPositions.clear();
   leftOutPolygonCount = 0;

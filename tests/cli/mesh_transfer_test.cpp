@@ -148,10 +148,8 @@ TEST(MeshTransferTest, ProgramWritesBackNamesLibrariesAndCornerData) {
       runBinary(folder, {folder.file("dressed.obj"), "--select-polygons", "2", "--solo",
                          "--profile", "0,0 0.1,0.1", "-o", folder.file("out.obj")});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(contains(run.err,
-                       "note: the 5 new polygon(s) carry no texture coordinates, "
-                       "normals, group of the input"))
-      << run.err;
+  // The new polygons lack nothing their source face had.
+  EXPECT_FALSE(contains(run.err, "carry no")) << run.err;
 
   ObjMesh result;
   std::string error;
@@ -160,15 +158,22 @@ TEST(MeshTransferTest, ProgramWritesBackNamesLibrariesAndCornerData) {
   EXPECT_EQ(result.objectNames, (std::vector<std::string>{"lid", "handle"}));
   EXPECT_EQ(result.materialLibraries, std::vector<std::string>{"looks.mtl"});
   ASSERT_EQ(result.faces.size(), 2u + 5u);
-  // The untouched quad and triangle come first, as they were.
+  // The untouched quad and triangle keep theirs; the new polygons stand
+  // where their source face stood, in its group and object, with texture
+  // coordinates at every corner and, as it had none, no normals.
   EXPECT_EQ(result.texcoordsOf(result.faces[0]).toVector(), (std::vector<int>{0, 1, 2, 0}));
   EXPECT_EQ(result.normalsOf(result.faces[0]).toVector(), (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(result.groupSets[result.faces[0].groupSet], std::vector<std::string>{"top"});
-  EXPECT_EQ(result.normalsOf(result.faces[1]).toVector(), (std::vector<int>{0, 0, 0}));
-  EXPECT_EQ(result.objectNames[result.faces[1].object], "handle");
-  for (size_t i = 2; i < result.faces.size(); ++i) {
-    EXPECT_EQ(result.texcoordsOf(result.faces[i]).toVector(), std::vector<int>(4, -1)) << i;
-    EXPECT_EQ(result.faces[i].groupSet, 0) << i;
+  const ObjFace &triangle = result.faces.back();
+  EXPECT_EQ(result.normalsOf(triangle).toVector(), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(result.objectNames[triangle.object], "handle");
+  for (size_t i = 1; i + 1 < result.faces.size(); ++i) {
+    const ObjFace &face = result.faces[i];
+    EXPECT_EQ(result.groupSets[face.groupSet], std::vector<std::string>{"top"}) << i;
+    EXPECT_EQ(result.objectNames[face.object], "lid") << i;
+    EXPECT_EQ(result.texcoordsOf(face).size, 4) << i;
+    for (int t : result.texcoordsOf(face)) EXPECT_GE(t, 0) << i;
+    for (int n : result.normalsOf(face)) EXPECT_EQ(n, -1) << i;
   }
 }
 

@@ -160,5 +160,63 @@ TEST(HostRunTest, RunsACommandInProcessAndClearsTheRecordsOfTheLastRun) {
   EXPECT_EQ(host.journal().refusedBegins, 1);
 }
 
+// Two edits as the bevel makes them, telling the origins of what they add:
+// a point and a side polygon in the first, a face in the second.
+int toldCommand(int, GlobalFunc global, void *local, void *) {
+  const auto *origins =
+      static_cast<const EWElementOriginFuncs *>(global(EWELEMENTORIGINS_GLOBAL, GFUSE_TRANSIENT));
+  if (origins == nullptr) return 1;
+  auto *command = static_cast<LWModCommand *>(local);
+  const double place[3] = {0.5, 0.5, 0};
+  const double position[3] = {0.5, 0.5, 1};
+  MeshEditOp *edit = command->editBegin(0, 0, OPSEL_DIRECT);
+  const LWPntID point = edit->addPoint(edit->state, position);
+  origins->point(edit->state, point, 1, place);
+  const LWPntID side[3] = {1, 2, point};
+  origins->polygon(edit->state, edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "S", 3, side), 1,
+                   EWORIGIN_SIDE);
+  // Told of what is not new in this edit: refused.
+  origins->point(edit->state, 1, 1, place);
+  origins->polygon(edit->state, 1, 1, EWORIGIN_FACE);
+  EDStateRef first = edit->state;
+  edit->done(edit->state, EDERR_NONE, 0);
+  origins->point(first, point, 1, place);  // the edit has ended
+  edit = command->editBegin(0, 0, OPSEL_USER);
+  const LWPntID face[3] = {1, 2, 3};
+  origins->polygon(edit->state, edit->addPoly(edit->state, LWPOLTYPE_FACE, 0, "S", 3, face), 1,
+                   EWORIGIN_FACE);
+  edit->done(edit->state, EDERR_NONE, 0);
+  return 0;
+}
+
+TEST(HostServicesTest, ElementOriginsAreKeptUnderThePermanentIdsOnlyWhenServed) {
+  Host host;
+  for (const Position &p : {Position{0, 0, 0}, Position{1, 0, 0}, Position{0, 1, 0}})
+    host.object().addPoint(p);
+  host.object().addPolygon({1, 2, 3}, "S");
+  EXPECT_EQ(host.runCommand(&toldCommand, ""), 1) << "not served unless asked for";
+
+  host.serveElementOrigins();
+  ASSERT_EQ(host.runCommand(&toldCommand, ""), 0);
+  const ElementOrigins &origins = host.elementOrigins();
+  // The first edit's point is point 4 and its polygon polygon 2; the second
+  // edit's polygon is polygon 3.
+  ASSERT_NE(origins.point(4), nullptr);
+  EXPECT_EQ(origins.point(4)->source, 1u);
+  EXPECT_EQ(origins.point(4)->place, (Position{0.5, 0.5, 0}));
+  ASSERT_NE(origins.polygon(2), nullptr);
+  EXPECT_EQ(origins.polygon(2)->kind, EWORIGIN_SIDE);
+  ASSERT_NE(origins.polygon(3), nullptr);
+  EXPECT_EQ(origins.polygon(3)->kind, EWORIGIN_FACE);
+  EXPECT_EQ(origins.point(1), nullptr);
+  EXPECT_EQ(origins.polygon(1), nullptr);
+  EXPECT_EQ(origins.point(5), nullptr);
+  EXPECT_EQ(host.diagnosticCount(), 3u);
+
+  // The next run starts afresh.
+  EXPECT_EQ(host.runCommand(&forgetfulCommand, ""), 0);
+  EXPECT_TRUE(host.elementOrigins().empty());
+}
+
 }  // namespace
 }  // namespace ewhost

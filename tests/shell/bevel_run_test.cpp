@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
@@ -58,6 +59,67 @@ TEST_F(BevelRunTest, PlateInteriorPointsAreReplaced) {
       }
     }
     testsel::expectSoundMesh(host, before, after, sources, true);
+  }
+}
+
+// A host that serves the origins service gets the same mesh, made by the
+// same edits, as one that does not; it is told of every point and polygon
+// the run adds, each from a beveled polygon, the polygons as faces or sides.
+TEST_F(BevelRunTest, TellingOriginsChangesNothingAndCoversEveryNewElement) {
+  struct Form {
+    int solo, edges;
+  };
+  for (const Form form : {Form{0, 0}, Form{0, 1}, Form{1, 0}, Form{1, 1}}) {
+    SCOPED_TRACE(std::to_string(form.solo) + " " + std::to_string(form.edges));
+    Host plain, told;
+    told.serveElementOrigins();
+    std::vector<LWPolID> sources;
+    for (Host *host : {&plain, &told}) {
+      InputMesh mesh = plate(3);
+      // A quad that touches the plate at one corner only: a pinch point.
+      for (const Vector3 &p : {Vector3(4, 3, 0), Vector3(4, 4, 0), Vector3(3, 4, 0)})
+        mesh.points.push_back(p);
+      mesh.polygons.push_back({{15, 16, 17, 18}, "Default", true});
+      mesh.polygons.push_back({{0, 1, 5}, "Default", false});
+      sources = load(*host, mesh);
+      runCommandWith(*host, [form](BevelSettings *settings) {
+        settings->soloBevel = form.solo;
+        settings->edges = form.edges;
+        settings->pointCount = 3;
+        settings->insets[1] = 0.05;
+        settings->shifts[1] = 0.02;
+        settings->insets[2] = 0.1;
+        settings->shifts[2] = 0.1;
+      });
+    }
+    const Snapshot a = testsel::snapshotOf(plain.object()), b = testsel::snapshotOf(told.object());
+    EXPECT_EQ(a.pointIds, b.pointIds);
+    ASSERT_EQ(a.points.size(), b.points.size());
+    for (size_t k = 0; k < a.points.size(); ++k)
+      EXPECT_TRUE(samePosition(a.points[k], b.points[k]));
+    EXPECT_EQ(a.polygonIds, b.polygonIds);
+    ASSERT_EQ(a.polygons.size(), b.polygons.size());
+    for (size_t k = 0; k < a.polygons.size(); ++k)
+      EXPECT_EQ(a.polygons[k].points, b.polygons[k].points);
+    EXPECT_EQ(plain.journal().edits.size(), told.journal().edits.size());
+    EXPECT_EQ(plain.diagnosticCount(), 0u);
+    EXPECT_EQ(told.diagnosticCount(), 0u);
+
+    const ewhost::ElementOrigins &origins = told.elementOrigins();
+    auto isSource = [&sources](LWPolID id) {
+      return std::find(sources.begin(), sources.end(), id) != sources.end();
+    };
+    for (LWPntID id : told.journal().addedPoints) {
+      ASSERT_NE(origins.point(id), nullptr) << "point " << id;
+      EXPECT_TRUE(isSource(origins.point(id)->source)) << "point " << id;
+    }
+    size_t faces = 0;
+    for (LWPolID id : told.journal().addedPolygons) {
+      ASSERT_NE(origins.polygon(id), nullptr) << "polygon " << id;
+      EXPECT_TRUE(isSource(origins.polygon(id)->source)) << "polygon " << id;
+      if (origins.polygon(id)->kind == EWORIGIN_FACE) ++faces;
+    }
+    EXPECT_EQ(faces, sources.size());
   }
 }
 
