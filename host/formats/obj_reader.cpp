@@ -6,10 +6,12 @@
 // their place, and the names in force where each part starts.
 #include "obj_reader.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -60,7 +62,12 @@ void sizeInParts(std::vector<T> *items, size_t count, size_t parts) {
   const uintptr_t start = reinterpret_cast<uintptr_t>(items->data());
   const uintptr_t from = (start + kHugePage - 1) & ~(kHugePage - 1);
   const uintptr_t to = (start + count * sizeof(T)) & ~(kHugePage - 1);
+#ifdef MADV_HUGEPAGE
   if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)from;
+  (void)to;
+#endif
   if (parts > 1) {
     char *storage = reinterpret_cast<char *>(items->data());
     const size_t bytes = count * sizeof(T);
@@ -265,6 +272,35 @@ size_t partsFor(size_t bytes) {
   return std::max<size_t>(1, std::min(parts, bytes / kMinPartBytes));
 }
 
+#ifdef _WIN32
+// The bytes of a file, read whole.
+class FileText {
+ public:
+  bool load(const std::string &path, std::string *error) {
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+      *error = path + ": cannot open: " + std::strerror(errno);
+      return false;
+    }
+    char chunk[1 << 16];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) copy_.append(chunk, got);
+    const bool failed = std::ferror(file) != 0;
+    const int readErrno = errno;
+    std::fclose(file);
+    if (failed) {
+      *error = path + ": cannot read: " + std::strerror(readErrno);
+      return false;
+    }
+    return true;
+  }
+  const char *begin() const { return copy_.data(); }
+  const char *end() const { return copy_.data() + copy_.size(); }
+
+ private:
+  std::string copy_;
+};
+#else
 // The bytes of a file: a regular file is mapped (no copy), anything else read.
 class FileText {
  public:
@@ -309,6 +345,7 @@ class FileText {
   size_t size_ = 0;
   std::string copy_;
 };
+#endif
 
 }  // namespace
 

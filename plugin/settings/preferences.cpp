@@ -17,7 +17,6 @@
 #include "settings/text_lines.h"
 
 #ifdef _WIN32
-#define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
