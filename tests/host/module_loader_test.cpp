@@ -25,7 +25,7 @@ std::string fakeModule(const std::string &name) {
 // without it.
 std::string realModule() {
   const char *dir = std::getenv("EW_BIN_DIR");
-  return std::string(dir != nullptr ? dir : EW_MODULE_DIR) + "/edgewright.so";
+  return std::string(dir != nullptr ? dir : EW_MODULE_DIR) + "/" EW_MODULE_NAME;
 }
 
 // Points the fake modules' start-up and shut-down log at a fresh file, one per
