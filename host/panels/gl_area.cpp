@@ -12,8 +12,12 @@
 namespace ewhost::panels {
 
 #ifdef _WIN32
-// No off-screen GL here: an area is never drawn and shows black.
-void drawGlArea(Control &) {}
+// No off-screen GL here: the draw callback runs as it would in a window, so
+// that what it works out besides its pixels holds, but no context is
+// current, so the system's GL draws nothing and the area shows black.
+void drawGlArea(Control &control) {
+  if (control.event != nullptr) control.event(&control.api, control.userData);
+}
 void composeGlArea(const Control &control, Image &into) {
   into.fillRect(control.x, control.y, control.width, control.height, 0, 0, 0);
 }

@@ -9,11 +9,7 @@
 #include <string>
 
 #include "shell/module_lifecycle.h"
-#ifdef _WIN32
-#include <windows.h>
-
-#include "windows_user_folder.h"
-#endif
+#include "support/test_folders.h"
 
 using namespace edgewright;
 
@@ -21,21 +17,9 @@ class PluginTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // No "-" in the path: the command's argument language cannot carry one.
-#ifdef _WIN32
-    static int counter = 0;
-    configDir_ = (std::filesystem::temp_directory_path() /
-                  ("ewrun" + std::to_string(GetCurrentProcessId()) + "_" +
-                   std::to_string(counter++)))
-                     .string();
-    std::filesystem::create_directories(configDir_);
-    std::string error;
-    ASSERT_TRUE(useAppDataFolder(configDir_, &error)) << error;
-#else
-    char folder[] = "/tmp/ewrunXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    configDir_ = folder;
-    setenv("XDG_CONFIG_HOME", folder, 1);
-#endif
+    configDir_ = makeTempFolder("ewrun");
+    ASSERT_FALSE(configDir_.empty());
+    ASSERT_TRUE(pointUserFolderAt(configDir_));
     startupModule();
   }
   void TearDown() override {
