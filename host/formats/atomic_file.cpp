@@ -226,10 +226,13 @@ bool PreparedFile::commit(std::string *error) {
   if (!MoveFileExA(temporary_.c_str(), target_.c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD code = GetLastError();
+    // The file itself was found writable before: a refusal now is most
+    // likely another program that holds it open.
+    const bool refused = code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ||
+                         code == ERROR_LOCK_VIOLATION;
     *error = path_ + ": cannot write: " +
-             (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION
-                  ? std::string("the file is in use by another program")
-                  : std::strerror(code == ERROR_ACCESS_DENIED ? EACCES : EIO));
+             (refused ? std::string("the file is open in another program or cannot be replaced")
+                      : std::strerror(EIO));
     return false;  // the destructor removes the temporary file
   }
   temporary_.clear();
