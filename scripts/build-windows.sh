@@ -8,7 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 dir="${1:-$root/build-windows}"
 [ $# -gt 0 ] && shift
-command -v x86_64-w64-mingw32-g++-posix >/dev/null || "$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh"
 jobs="$(nproc)"
 [ "$jobs" -gt 8 ] && jobs=8
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,0 +1,26 @@
+// The desktop calls of the panel on Windows: a host without the desktop
+// service has the cursor moved and read by the system.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "host_link/panel_services.h"
+
+namespace {
+
+TEST(WindowsDesktopTest, WithoutTheHostsServiceTheSystemMovesTheCursor) {
+  edgewright::panelServices = edgewright::PanelServices{};
+  for (const POINT place : {POINT{37, 41}, POINT{5, 300}}) {
+    edgewright::moveCursor(place.x, place.y);
+    int x = -1, y = -1;
+    edgewright::cursorPosition(&x, &y);
+    EXPECT_EQ(x, place.x);
+    EXPECT_EQ(y, place.y);
+    POINT system{};
+    ASSERT_TRUE(GetCursorPos(&system));
+    EXPECT_EQ(system.x, place.x);
+    EXPECT_EQ(system.y, place.y);
+  }
+}
+
+}  // namespace
