@@ -10,6 +10,10 @@ namespace {
 
 TEST(WindowsDesktopTest, WithoutTheHostsServiceTheSystemMovesTheCursor) {
   edgewright::panelServices = edgewright::PanelServices{};
+  // The desktop must be up (and know its size) before the cursor moves on it;
+  // asking for its window waits for that.
+  ASSERT_NE(GetDesktopWindow(), nullptr);
+  ASSERT_GT(GetSystemMetrics(SM_CXVIRTUALSCREEN), 300);
   for (const POINT place : {POINT{37, 41}, POINT{5, 300}}) {
     edgewright::moveCursor(place.x, place.y);
     int x = -1, y = -1;
