@@ -3,7 +3,6 @@
 // user's shell folders, so the program points this process's view of
 // HKEY_CURRENT_USER at a volatile key of its own that holds only that value.
 // Neither the user's registry values nor other processes see the change.
-#ifdef _WIN32
 #include "windows_user_folder.h"
 
 #include <windows.h>
@@ -71,4 +70,3 @@ std::string programFolder() {
   const size_t slash = path.find_last_of("\\/");
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
-#endif
