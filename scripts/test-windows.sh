@@ -3,7 +3,8 @@
 # export table is exactly _mod_descrip, the DLL and the program need no DLL
 # beyond the system's own and OpenGL's, every Windows test passes, and the
 # README's bevels of the bundled examples give the Linux build's files byte
-# for byte. scripts/test-windows.sh [WINDOWS_BUILD_DIR [LINUX_BUILD_DIR]]
+# for byte, as does a solo bevel with variation of a generated grid.
+# scripts/test-windows.sh [WINDOWS_BUILD_DIR [LINUX_BUILD_DIR]]
 # [cmake options...]; the Linux build (default build/) must be built.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -50,3 +51,10 @@ run_both plate3x3 examples/plate3x3.obj --profile "0,0 0.05,0.02 0.1,0.1"
 run_both surfaces examples/surfaces.obj --select-polygons surface:Red --solo \
   --profile "0,0 0.1,0.1" --bevel-surface Trim
 run_both quad examples/quad.obj --preset Wide --preset-file examples/presets.cfg --scale 2
+# A larger mesh with drawn variation: every coordinate written goes through
+# both builds' number formatting.
+if [ -x "$linux/bin/make_grid" ]; then
+  "$linux/bin/make_grid" 100 "$out/grid.obj"
+  run_both grid "$out/grid.obj" --solo --outer --profile "0,0 0.05,0.02 0.1,0.1" \
+    --inset-var 0.01 --shift-var 0.02 --seed 7
+fi
