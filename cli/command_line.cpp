@@ -224,7 +224,8 @@ const OptionRow kOptions[] = {
        c->objectName.clear();
        return true;
      }},
-    {"--module", "PATH", "Load this command module instead of " EW_MODULE_FILE " beside the program.",
+    {"--module", "PATH",
+     "Load this command module instead of " EW_MODULE_FILE " beside the program.",
      [](CommandLine *c, const std::string &v, std::string *error) {
        if (v.empty()) {
          *error = "--module needs a path";

@@ -49,14 +49,15 @@ bool useAppDataFolder(const std::string &folder, std::string *error) {
                              KEY_ALL_ACCESS, nullptr, &shell, nullptr);
   }
   if (result == ERROR_SUCCESS) {
-    result = RegSetValueExA(shell, "AppData", 0, REG_SZ,
-                            reinterpret_cast<const BYTE *>(folder.c_str()),
-                            static_cast<DWORD>(folder.size() + 1));
+    result =
+        RegSetValueExA(shell, "AppData", 0, REG_SZ, reinterpret_cast<const BYTE *>(folder.c_str()),
+                       static_cast<DWORD>(folder.size() + 1));
     RegCloseKey(shell);
   }
   if (result == ERROR_SUCCESS) result = RegOverridePredefKey(HKEY_CURRENT_USER, overrideKey.key);
   if (result != ERROR_SUCCESS) {
-    *error = "cannot set the per-user folder in the registry (error " + std::to_string(result) + ")";
+    *error =
+        "cannot set the per-user folder in the registry (error " + std::to_string(result) + ")";
     return false;
   }
   return true;

@@ -61,7 +61,8 @@ std::unique_ptr<T[], PageFree> allocatePage(size_t count) {
   const size_t bytes = count * sizeof(T);
 #ifdef _WIN32
   // Committed, zeroed memory in 64 KiB steps; its pages come in on use.
-  char *page = static_cast<char *>(VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  char *page = static_cast<char *>(
+      VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
   if (page == nullptr) throw std::bad_alloc();
 #else
   // Mapped with a huge page more, and trimmed to start at a huge page.

@@ -18,9 +18,9 @@ std::string makeTempFolder(const std::string &stem) {
   const std::filesystem::path base = std::filesystem::temp_directory_path(error);
   if (error) return "";
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    const std::string folder = (base / (stem + std::to_string(GetCurrentProcessId()) + "_" +
-                                        std::to_string(counter++)))
-                                   .string();
+    const std::string folder =
+        (base / (stem + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(counter++)))
+            .string();
     if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
     if (GetLastError() != ERROR_ALREADY_EXISTS) return "";
   }

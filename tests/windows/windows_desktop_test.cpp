@@ -1,8 +1,7 @@
 // The desktop calls of the panel on Windows: a host without the desktop
 // service has the cursor moved and read by the system.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "host_link/panel_services.h"
 

@@ -1,9 +1,8 @@
 // Where Windows behaves on its own: the per-user folder from the registry,
 // path forms, the replacement of the three settings files by the system's
 // replace call, and files that another program holds open.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <functional>
@@ -23,8 +22,7 @@ namespace {
 class OpenElsewhere {
  public:
   OpenElsewhere(const std::string &path, bool shareDelete) {
-    const DWORD share =
-        FILE_SHARE_READ | FILE_SHARE_WRITE | (shareDelete ? FILE_SHARE_DELETE : 0);
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | (shareDelete ? FILE_SHARE_DELETE : 0);
     handle_ = CreateFileA(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
   }
@@ -76,7 +74,8 @@ TEST_F(WindowsFilesTest, TheUserFolderComesFromTheRegistryInAnyPathForm) {
 // folder.
 TEST_F(WindowsFilesTest, WithoutTheRegistryValueTheFilesLieInTheCurrentFolder) {
   HKEY empty = nullptr;
-  const std::string name = "Software\\Quillbrook\\EdgewrightEmpty" + std::to_string(GetCurrentProcessId());
+  const std::string name =
+      "Software\\Quillbrook\\EdgewrightEmpty" + std::to_string(GetCurrentProcessId());
   ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, name.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
                             KEY_ALL_ACCESS, nullptr, &empty, nullptr),
             ERROR_SUCCESS);
@@ -131,8 +130,8 @@ TEST_F(WindowsFilesTest, TheThreeFilesAreReplacedOnlyWhereWindowsAllowsIt) {
       SCOPED_TRACE(std::string(store.name) + ", " + c.name);
       resetSettings(&settings);
       const std::string path = store.path();
-      const std::string original = recordText("First", "0.5 0.5", "1 1") +
-                                   recordText(kLastUsedName, "0.5 0.5", "1 1");
+      const std::string original =
+          recordText("First", "0.5 0.5", "1 1") + recordText(kLastUsedName, "0.5 0.5", "1 1");
       std::filesystem::remove(path);
       writeFileText(path, original);
       bool stored = false;

@@ -1,9 +1,8 @@
 // The Windows program as a user runs it: native paths with drive letters,
 // backslashes and blanks, the per-user folder of --config-dir, and an output
 // file that another program holds open.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,7 +62,8 @@ TEST_F(WindowsProgramTest, NativePathsWithBlanksAndTheConfigFolder) {
   };
   const Case cases[] = {
       {"drive letter, backslashes and blanks",
-       {kCube, "--select-polygons", "2", "--profile", "0,0 0.2,0.1", "-o", out + "cube beveled.obj"},
+       {kCube, "--select-polygons", "2", "--profile", "0,0 0.2,0.1", "-o",
+        out + "cube beveled.obj"},
        out + "cube beveled.obj"},
       {"forward slashes, relative to the current folder",
        {kCube, "--profile", "0,0 0.1,0.1", "-o", "Out Folder/relative.obj"},
