@@ -1,5 +1,6 @@
 // The desktop calls of the panel on Windows: a host without the desktop
-// service has the cursor moved and read by the system.
+// service has the cursor moved and read, and the Escape key pressed, by the
+// system.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -24,6 +25,16 @@ TEST(WindowsDesktopTest, WithoutTheHostsServiceTheSystemMovesTheCursor) {
     EXPECT_EQ(system.x, place.x);
     EXPECT_EQ(system.y, place.y);
   }
+}
+
+TEST(WindowsDesktopTest, WithoutTheHostsServiceTheSystemGetsTheEscapeKey) {
+  edgewright::panelServices = edgewright::PanelServices{};
+  ASSERT_NE(GetDesktopWindow(), nullptr);
+  GetAsyncKeyState(VK_ESCAPE);  // clears the pressed-since bit
+  edgewright::pressEscape();
+  const SHORT state = GetAsyncKeyState(VK_ESCAPE);
+  EXPECT_EQ(state & 0x8000, 0) << "the key is up again";
+  EXPECT_NE(state & 1, 0) << "the key was pressed";
 }
 
 }  // namespace
