@@ -2,7 +2,13 @@
 // command's argument text and, for an inline run, a private preset file.
 #include "bevel_options.h"
 
+#ifdef _WIN32
+#include <direct.h>
+#include <process.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -223,6 +229,32 @@ PrivateFolder::~PrivateFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+#ifdef _WIN32
+// A new folder of the user's temporary folder (the system's GetTempPath).
+bool PrivateFolder::create(std::string *error) {
+  if (!path_.empty()) return true;
+  // The folder's path goes into the argument text, which cannot carry "-".
+  char temp[MAX_PATH + 1];
+  const DWORD length = GetTempPathA(sizeof temp, temp);
+  std::string base = length > 0 && length < sizeof temp ? std::string(temp, length) : ".";
+  while (base.size() > 3 && (base.back() == '\\' || base.back() == '/')) base.pop_back();
+  if (base.find('-') != std::string::npos) {
+    *error = "cannot use the temporary folder " + base + ": its path holds a '-'";
+    return false;
+  }
+  const std::string stem = base + "\\edgewright" + std::to_string(_getpid()) + "_";
+  for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+    const std::string candidate = stem + std::to_string(attempt);
+    if (_mkdir(candidate.c_str()) == 0) {
+      path_ = candidate;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  *error = "cannot create a temporary folder under " + base + ": " + std::strerror(errno);
+  return false;
+}
+#else
 bool PrivateFolder::create(std::string *error) {
   if (!path_.empty()) return true;
   // The folder's path goes into the argument text, which cannot carry "-".
@@ -238,6 +270,7 @@ bool PrivateFolder::create(std::string *error) {
   path_ = pattern;
   return true;
 }
+#endif
 
 bool bevelArgumentText(const BevelOptions &o, PrivateFolder *folder, std::string *text,
                        std::string *error) {

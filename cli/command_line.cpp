@@ -7,6 +7,15 @@
 
 namespace {
 
+// The module's file and the command's own per-user folder, as the help tells them.
+#ifdef _WIN32
+#define EW_MODULE_FILE "edgewright.dll"
+#define EW_USER_FOLDER "%APPDATA%\\Quillbrook\\ (the AppData folder of the registry)"
+#else
+#define EW_MODULE_FILE "edgewright.so"
+#define EW_USER_FOLDER "$XDG_CONFIG_HOME/Quillbrook/ or ~/.config/Quillbrook/"
+#endif
+
 using ApplyOption = bool (*)(CommandLine *commandLine, const std::string &value,
                              std::string *error);
 
@@ -211,8 +220,7 @@ const OptionRow kOptions[] = {
      }},
     {"--config-dir", "DIR",
      "Use DIR/Quillbrook/ as the command's per-user folder (preferences, preset library, "
-     "last-used settings) instead of $XDG_CONFIG_HOME/Quillbrook/ or ~/.config/Quillbrook/. "
-     "DIR must be a folder that exists.",
+     "last-used settings) instead of " EW_USER_FOLDER ". DIR must be a folder that exists.",
      [](CommandLine *c, const std::string &v, std::string *error) {
        if (v.empty()) {
          *error = "--config-dir needs a folder";
@@ -243,7 +251,8 @@ const OptionRow kOptions[] = {
        c->objectName.clear();
        return true;
      }},
-    {"--module", "PATH", "Load this command module instead of edgewright.so beside the program.",
+    {"--module", "PATH",
+     "Load this command module instead of " EW_MODULE_FILE " beside the program.",
      [](CommandLine *c, const std::string &v, std::string *error) {
        if (v.empty()) {
          *error = "--module needs a path";

@@ -65,9 +65,9 @@ int meanValueWeights(const ObjPosition *corners, int count, const PolygonPlane &
     r[i] = std::sqrt(sx[i] * sx[i] + sy[i] * sy[i]);
     size = std::max(size, r[i]);
   }
-  const double near = kOnFraction * size;
+  const double onCorner = kOnFraction * size;
   for (int i = 0; i < count; ++i) {
-    if (r[i] <= near) {
+    if (r[i] <= onCorner) {
       (*weights)[static_cast<size_t>(i)] = 1.0;
       return i;
     }

@@ -2,7 +2,9 @@
 // work, and every file is written whole or not at all.
 #include "program.h"
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -24,6 +26,9 @@
 #include "progress.h"
 #include "run_pictures.h"
 #include "selection_pattern.h"
+#ifdef _WIN32
+#include "windows_user_folder.h"
+#endif
 
 namespace {
 
@@ -278,6 +283,9 @@ bool panelWasCancelled(const CommandLine &commandLine, const ewhost::Host &host)
 
 }  // namespace
 
+#ifdef _WIN32
+std::string defaultModulePath() { return programFolder() + "\\edgewright.dll"; }
+#else
 std::string defaultModulePath() {
   std::vector<char> buffer(4096);
   const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
@@ -286,6 +294,7 @@ std::string defaultModulePath() {
   const size_t slash = self.rfind('/');
   return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/edgewright.so";
 }
+#endif
 
 int runProgram(const CommandLine &commandLine, const std::string &programName) {
   const char *name = programName.c_str();
@@ -300,7 +309,12 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
     // The command finds its per-user folder through the environment.
     std::error_code ignored;
     const std::string dir = std::filesystem::absolute(*bevel.configDir, ignored).string();
+#ifdef _WIN32
+    std::string error;
+    if (!useAppDataFolder(dir, &error)) return fail(name, kExitUsage, error);
+#else
     setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+#endif
   }
   if (bevel.listPresets) return listPresets(bevel, name);
 

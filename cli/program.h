@@ -22,5 +22,6 @@ enum ExitStatus {
 int runProgram(const CommandLine &commandLine, const std::string &programName);
 
 // The module file the program loads unless --module names one: edgewright.so
+// (edgewright.dll on Windows)
 // in the folder of the running program.
 std::string defaultModulePath();

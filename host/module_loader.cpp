@@ -1,7 +1,12 @@
-// Loading a command module: dlopen, the descriptor checks, start-up and shut-down.
+// Loading a command module: dlopen (LoadLibrary on Windows), the descriptor
+// checks, start-up and shut-down.
 #include "module_loader.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <cassert>
 #include <cstdio>
@@ -15,6 +20,42 @@ std::string hex(uint32_t value) {
   std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(value));
   return text;
 }
+
+#ifdef _WIN32
+// The system's text for its last error, on one line.
+std::string lastLoadError() {
+  const DWORD code = GetLastError();
+  char text[512] = "";
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                      nullptr, code, 0, text, sizeof text, nullptr);
+  std::string why(text, length);
+  while (!why.empty() && (why.back() == '\n' || why.back() == '\r' || why.back() == ' '))
+    why.pop_back();
+  return why.empty() ? "error " + std::to_string(code) : why;
+}
+// A library named with forward slashes loads all the same; its own folder is
+// searched for the libraries it needs.
+void *openLibrary(const std::string &path) {
+  std::string native = path;
+  for (char &c : native)
+    if (c == '/') c = '\\';
+  return reinterpret_cast<void *>(
+      LoadLibraryExA(native.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+}
+void *findSymbol(void *handle, const char *name) {
+  return reinterpret_cast<void *>(GetProcAddress(static_cast<HMODULE>(handle), name));
+}
+void closeLibrary(void *handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+#else
+std::string lastLoadError() {
+  const char *why = dlerror();
+  return why != nullptr ? why : "unknown error";
+}
+// RTLD_LOCAL: the module's own symbols must not resolve another module's.
+void *openLibrary(const std::string &path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+void *findSymbol(void *handle, const char *name) { return dlsym(handle, name); }
+void closeLibrary(void *handle) { dlclose(handle); }
+#endif
 
 bool fail(std::string *error, const std::string &text) {
   if (error != nullptr) *error = text;
@@ -53,15 +94,13 @@ bool checkDescriptor(const ModuleDescriptor &descriptor, const std::string &path
 std::unique_ptr<LoadedModule> LoadedModule::load(const std::string &path, std::string *error,
                                                  const char *serverName) {
   assert(serverName != nullptr);
-  // RTLD_LOCAL: the module's own symbols must not resolve another module's.
-  void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void *handle = openLibrary(path);
   if (handle == nullptr) {
-    const char *why = dlerror();
-    fail(error, "cannot load module " + path + ": " + (why != nullptr ? why : "unknown error"));
+    fail(error, "cannot load module " + path + ": " + lastLoadError());
     return nullptr;
   }
   const auto *descriptor =
-      static_cast<const ModuleDescriptor *>(dlsym(handle, MOD_DESCRIPTOR_SYMBOL));
+      static_cast<const ModuleDescriptor *>(findSymbol(handle, MOD_DESCRIPTOR_SYMBOL));
   const ServerRecord *server = nullptr;
   if (descriptor == nullptr) {
     fail(error, "module " + path + " has no " + MOD_DESCRIPTOR_SYMBOL + " symbol");
@@ -70,7 +109,7 @@ std::unique_ptr<LoadedModule> LoadedModule::load(const std::string &path, std::s
       return std::unique_ptr<LoadedModule>(new LoadedModule(handle, descriptor, server, path));
     fail(error, "module " + path + ": start-up failed");
   }
-  dlclose(handle);
+  closeLibrary(handle);
   return nullptr;
 }
 
@@ -80,7 +119,7 @@ LoadedModule::LoadedModule(void *handle, const ModuleDescriptor *descriptor,
 
 LoadedModule::~LoadedModule() {
   if (descriptor_->shutdown != nullptr) descriptor_->shutdown();
-  dlclose(handle_);
+  closeLibrary(handle_);
 }
 
 }  // namespace ewhost

@@ -1,7 +1,11 @@
 // Append-only storage in fixed pages for the host's large element arrays.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <cassert>
@@ -29,7 +33,11 @@ class PageFree {
  public:
   explicit PageFree(size_t bytes = 0) : bytes_(bytes) {}
   void operator()(void *page) const {
+#ifdef _WIN32
+    if (bytes_ != 0) VirtualFree(page, 0, MEM_RELEASE);
+#else
     if (bytes_ != 0) munmap(page, bytes_);
+#endif
   }
 
  private:
@@ -51,6 +59,12 @@ std::unique_ptr<T[], PageFree> allocatePage(size_t count) {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>,
                 "pages hold plain data");
   const size_t bytes = count * sizeof(T);
+#ifdef _WIN32
+  // Committed, zeroed memory in 64 KiB steps; its pages come in on use.
+  char *page = static_cast<char *>(
+      VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  if (page == nullptr) throw std::bad_alloc();
+#else
   // Mapped with a huge page more, and trimmed to start at a huge page.
   char *mapped = static_cast<char *>(mmap(nullptr, bytes + kHugePageBytes, PROT_READ | PROT_WRITE,
                                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
@@ -61,6 +75,7 @@ std::unique_ptr<T[], PageFree> allocatePage(size_t count) {
   const size_t tail = static_cast<size_t>(mapped + bytes + kHugePageBytes - (page + bytes));
   if (tail > 0) munmap(page + bytes, tail);
   madvise(page, bytes, MADV_HUGEPAGE);
+#endif
   for (size_t at = 0; at < bytes; at += 4096) static_cast<volatile char *>(page)[at] = 0;
   return std::unique_ptr<T[], PageFree>(reinterpret_cast<T *>(page), PageFree(bytes));
 }

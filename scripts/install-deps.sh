@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and fuzzing (clang and
-# its libFuzzer and sanitizer runtimes) need, when missing,
+# its libFuzzer and sanitizer runtimes) need, and the Windows build (the
+# mingw-w64 cross compiler, GoogleTest's sources and Wine), when missing,
 # and generates the decimal-comma locale (de_DE.UTF-8) that the tests of the
 # settings files use.
 set -euo pipefail
@@ -8,7 +9,8 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config binutils libgtest-dev libgmock-dev
           libbenchmark-dev locales
           libfltk1.3-dev libosmesa6-dev libgl-dev libx11-dev libpng-dev xvfb xdotool
-          imagemagick clang libclang-rt-dev)
+          imagemagick clang libclang-rt-dev
+          g++-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest wine64 wine)
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"

@@ -2,9 +2,17 @@
 // write never leaves a half-written or lost file.
 #include "atomic_file.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -19,12 +27,35 @@
 
 namespace {
 
+#ifdef _WIN32
+// A folder ends at a slash or a backslash; "C:name" lies in the drive's
+// current folder.
+std::string folderOf(const std::string &path) {
+  const size_t slash = path.find_last_of("/\\");
+  if (slash == std::string::npos)
+    return path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) + "." : ".";
+  if (slash == 0 || (slash == 2 && path[1] == ':')) return path.substr(0, slash + 1);
+  return path.substr(0, slash);
+}
+
+int fsync(int fd) { return _commit(fd); }
+int fdatasync(int fd) { return _commit(fd); }
+int openExclusive(const char *path) {
+  return _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+               _S_IREAD | _S_IWRITE);
+}
+#else
 std::string folderOf(const std::string &path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
+
+int openExclusive(const char *path) {
+  return open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+#endif
 
 // Creates a new file beside path that nobody else uses. The name is short, so
 // that a target whose own name is as long as the file system allows still
@@ -34,7 +65,7 @@ int createTemporary(const std::string &path, std::string *temporaryPath) {
   const std::string stem = folderOf(path) + "/.ew" + std::to_string(getpid()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     *temporaryPath = stem + std::to_string(attempt);
-    const int fd = open(temporaryPath->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = openExclusive(temporaryPath->c_str());
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -108,6 +139,9 @@ int writeAndClose(std::FILE *out, bool sync, const FileContentWriter &writeConte
 
 }  // namespace
 
+#ifdef _WIN32
+std::string followLinks(const std::string &path) { return path; }
+#else
 std::string followLinks(const std::string &path) {
   std::string current = path;
   for (int hop = 0; hop < 40; ++hop) {
@@ -121,6 +155,7 @@ std::string followLinks(const std::string &path) {
   }
   return current;  // a loop of links: opening it will say so
 }
+#endif
 
 PreparedFile::~PreparedFile() {
   if (!temporary_.empty()) unlink(temporary_.c_str());
@@ -150,7 +185,11 @@ bool PreparedFile::prepare(const std::string &path, const FileContentWriter &wri
   }
   // A file the user may not write keeps its content, although the folder
   // would let a rename replace it.
+#ifdef _WIN32
+  if (exists && _access(target_.c_str(), 2) != 0) return failWith(errno);
+#else
   if (exists && access(target_.c_str(), W_OK) != 0) return failWith(errno);
+#endif
 
   const int fd = createTemporary(target_, &temporary_);
   if (fd < 0) {
@@ -158,7 +197,9 @@ bool PreparedFile::prepare(const std::string &path, const FileContentWriter &wri
     temporary_.clear();
     return failWith(code);
   }
+#ifndef _WIN32
   if (exists) fchmod(fd, existing.st_mode & 07777);
+#endif
   std::FILE *out = fdopen(fd, "wb");
   if (out == nullptr) {
     const int code = errno;
@@ -176,6 +217,28 @@ bool PreparedFile::prepare(const std::string &path, const FileContentWriter &wri
   return failWith(code);
 }
 
+#ifdef _WIN32
+// The system's own replace call: the new file takes the old one's name at
+// once, or the old one stays (a file another program holds open without
+// sharing its deletion cannot be replaced).
+bool PreparedFile::commit(std::string *error) {
+  if (temporary_.empty()) return true;  // written in place
+  if (!MoveFileExA(temporary_.c_str(), target_.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD code = GetLastError();
+    // The file itself was found writable before: a refusal now is most
+    // likely another program that holds it open.
+    const bool refused = code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ||
+                         code == ERROR_LOCK_VIOLATION;
+    *error = path_ + ": cannot write: " +
+             (refused ? std::string("the file is open in another program or cannot be replaced")
+                      : std::strerror(EIO));
+    return false;  // the destructor removes the temporary file
+  }
+  temporary_.clear();
+  return true;
+}
+#else
 // An old file at least this large is freed on a helper thread.
 constexpr off_t kLargeOldFile = off_t{16} << 20;
 
@@ -201,6 +264,7 @@ bool PreparedFile::commit(std::string *error) {
   }
   return true;
 }
+#endif
 
 bool writeFileAtomically(const std::string &path, const FileContentWriter &writeContent,
                          std::string *error) {

@@ -3,7 +3,11 @@
 // thread instead, so a large file never fails because threads are scarce.
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sched.h>
+#endif
 
 #include <algorithm>
 #include <cstddef>
@@ -41,9 +45,15 @@ void runDetachedOrHere(Work &&work) {
 // that work is not split into more threads than can make progress.
 inline size_t usableThreads(size_t most) {
   size_t cores = 0;
+#ifdef _WIN32
+  DWORD_PTR mine = 0, system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &mine, &system))
+    cores = static_cast<size_t>(__builtin_popcountll(mine));
+#else
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) == 0) cores = static_cast<size_t>(CPU_COUNT(&set));
+#endif
   if (cores == 0) cores = std::thread::hardware_concurrency();
   return std::max<size_t>(1, std::min(most, cores));
 }

@@ -6,10 +6,12 @@
 // their place, and the names in force where each part starts.
 #include "obj_reader.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -62,7 +64,12 @@ void sizeInParts(std::vector<T> *items, size_t count, size_t parts) {
   const uintptr_t start = reinterpret_cast<uintptr_t>(items->data());
   const uintptr_t from = (start + kHugePage - 1) & ~(kHugePage - 1);
   const uintptr_t to = (start + count * sizeof(T)) & ~(kHugePage - 1);
+#ifdef MADV_HUGEPAGE
   if (to > from) madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)from;
+  (void)to;
+#endif
   if (parts > 1) {
     char *storage = reinterpret_cast<char *>(items->data());
     const size_t bytes = count * sizeof(T);
@@ -285,11 +292,13 @@ size_t partsFor(size_t bytes) {
 }
 
 // The bytes of a regular file within the bound: mapped (no copy), or read
-// when it cannot be mapped.
+// when it cannot be mapped (always read on Windows).
 class FileText {
  public:
   ~FileText() {
+#ifndef _WIN32
     if (mapped_ != nullptr) munmap(mapped_, size_);
+#endif
   }
   bool load(const std::string &path, std::string *error) {
     uint64_t bytes = 0;
@@ -300,6 +309,7 @@ class FileText {
       *error = path + ": cannot open: " + reason;
       return false;
     }
+#ifndef _WIN32
     if (bytes > 0) {
       size_ = static_cast<size_t>(bytes);
       void *mapped = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
@@ -310,6 +320,7 @@ class FileText {
       }
       size_ = 0;
     }
+#endif
     char chunk[1 << 16];
     ssize_t got = 0;
     // A file that grows while it is read stays within the bound too.

@@ -75,9 +75,14 @@ bool readNumber(const char **p, const char *lineEnd, double *value) {
   if (parsed.ec == std::errc::result_out_of_range) {
     // from_chars gives no value for a number that underflows to zero; strtod
     // in the C locale does (and overflows to infinity, refused below).
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
     const std::string token(begin, end);
+#ifdef _WIN32
+    static const _locale_t cLocale = _create_locale(LC_ALL, "C");
+    *value = _strtod_l(token.c_str(), nullptr, cLocale);
+#else
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
     *value = strtod_l(token.c_str(), nullptr, cLocale);
+#endif
     parsed.ec = std::errc();
   }
   if (parsed.ec != std::errc() || !std::isfinite(*value)) return false;

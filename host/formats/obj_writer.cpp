@@ -66,8 +66,10 @@ class OutputBuffer : public Appending<OutputBuffer> {
   void writeBehind() {
     if (written_ - started_ >= kWriteBehind) {
       std::fflush(out_);
+#ifndef _WIN32
       sync_file_range(fileno(out_), static_cast<off64_t>(started_),
                       static_cast<off64_t>(written_ - started_), SYNC_FILE_RANGE_WRITE);
+#endif
       started_ = written_;
     }
   }

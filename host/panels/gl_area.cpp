@@ -1,13 +1,28 @@
 // The headless GL areas: an OSMesa RGBA context a control, drawn on demand.
 #include "gl_area.h"
 
+#ifndef _WIN32
 #include <GL/osmesa.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace ewhost::panels {
+
+#ifdef _WIN32
+// No off-screen GL here: the draw callback runs as it would in a window, so
+// that what it works out besides its pixels holds, but no context is
+// current, so the system's GL draws nothing and the area shows black.
+void drawGlArea(Control &control) {
+  if (control.event != nullptr) control.event(&control.api, control.userData);
+}
+void composeGlArea(const Control &control, Image &into) {
+  into.fillRect(control.x, control.y, control.width, control.height, 0, 0, 0);
+}
+void releaseGlArea(Control &) {}
+#else
 namespace {
 
 struct GlArea {
@@ -68,5 +83,7 @@ void releaseGlArea(Control &control) {
   delete area;
   control.frontEndData = nullptr;
 }
+
+#endif
 
 }  // namespace ewhost::panels

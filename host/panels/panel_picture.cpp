@@ -1,7 +1,9 @@
 // Drawing the controls of a headless panel and reading and writing PNG files.
 #include "panel_picture.h"
 
+#ifndef _WIN32
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -119,6 +121,18 @@ void paintControls(Panel &panel) {
   for (const auto &control : panel.controls) paintControl(panel.picture, *control);
 }
 
+#ifdef _WIN32
+// The Windows build carries no PNG library.
+bool writePng(const Image &, const std::string &path, std::string *error) {
+  *error = "cannot write " + path + ": this build writes no PNG pictures";
+  return false;
+}
+
+bool readPng(const std::string &path, Image *, std::string *error) {
+  *error = "cannot read " + path + ": this build reads no PNG pictures";
+  return false;
+}
+#else
 bool writePngTo(const Image &image, std::FILE *file, std::string *error) {
   if (image.width <= 0 || image.height <= 0) {
     *error = "the picture is empty";
@@ -181,5 +195,7 @@ bool readPng(const std::string &path, Image *image, std::string *error) {
   *image = std::move(result);
   return true;
 }
+
+#endif
 
 }  // namespace ewhost::panels

@@ -4,7 +4,9 @@
 
 #include "host_link/large_pages.h"
 
+#ifndef _WIN32
 #include <sys/mman.h>
+#endif
 
 #include <algorithm>
 #include <atomic>

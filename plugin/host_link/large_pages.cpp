@@ -1,7 +1,11 @@
 // Large-page blocks for the run's large arrays.
 #include "host_link/large_pages.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +28,13 @@ void *allocateLarge(size_t bytes) {
     return block;
   }
   const size_t size = mappedSize(bytes);
+#ifdef _WIN32
+  // Committed memory, zero and page-aligned; large pages would need a
+  // privilege that users lack.
+  void *block = VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (block == nullptr) throw std::bad_alloc();
+  return block;
+#else
   void *mapped =
       mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
@@ -38,6 +49,7 @@ void *allocateLarge(size_t bytes) {
   madvise(base, size, MADV_HUGEPAGE);
 #endif
   return base;
+#endif
 }
 
 void freeLarge(void *block, size_t bytes) {
@@ -46,7 +58,11 @@ void freeLarge(void *block, size_t bytes) {
     std::free(block);
     return;
   }
+#ifdef _WIN32
+  VirtualFree(block, 0, MEM_RELEASE);
+#else
   munmap(block, mappedSize(bytes));
+#endif
 }
 
 }  // namespace edgewright

@@ -1,6 +1,10 @@
 // The panel run's services and the calls on panels, controls and the desktop.
 #include "host_link/panel_services.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace edgewright {
 
 PanelServices panelServices;
@@ -142,27 +146,65 @@ void redrawControl(LWControl *control) {
 }
 
 // ---- Desktop ----
+// A host that offers "DesktopServices" (the stand-in host) moves the cursor
+// and takes the Escape key itself; on Windows a host without it has them
+// from the system, as the modeler's own panels do.
 
 void cursorPosition(int *x, int *y) {
   *x = 0;
   *y = 0;
-  if (panelServices.desktop != nullptr) panelServices.desktop->getCursor(x, y);
+  if (panelServices.desktop != nullptr) {
+    panelServices.desktop->getCursor(x, y);
+    return;
+  }
+#ifdef _WIN32
+  POINT point;
+  if (GetCursorPos(&point)) {
+    *x = point.x;
+    *y = point.y;
+  }
+#endif
 }
 
 void moveCursor(int x, int y) {
-  if (panelServices.desktop != nullptr) panelServices.desktop->setCursor(x, y);
+  if (panelServices.desktop != nullptr) {
+    panelServices.desktop->setCursor(x, y);
+    return;
+  }
+#ifdef _WIN32
+  SetCursorPos(x, y);
+#endif
 }
 
 void hideCursor() {
-  if (panelServices.desktop != nullptr) panelServices.desktop->hideCursor();
+  if (panelServices.desktop != nullptr) {
+    panelServices.desktop->hideCursor();
+    return;
+  }
+#ifdef _WIN32
+  ShowCursor(FALSE);
+#endif
 }
 
 void showCursor() {
-  if (panelServices.desktop != nullptr) panelServices.desktop->showCursor();
+  if (panelServices.desktop != nullptr) {
+    panelServices.desktop->showCursor();
+    return;
+  }
+#ifdef _WIN32
+  ShowCursor(TRUE);
+#endif
 }
 
 void pressEscape() {
-  if (panelServices.desktop != nullptr) panelServices.desktop->pressEscape();
+  if (panelServices.desktop != nullptr) {
+    panelServices.desktop->pressEscape();
+    return;
+  }
+#ifdef _WIN32
+  keybd_event(VK_ESCAPE, 0, 0, 0);
+  keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+#endif
 }
 
 }  // namespace edgewright

@@ -48,7 +48,8 @@ void placeControl(LWControl *control, int x, int y);
 // Redraws the control now (an "OpenGLControl" calls its draw callback).
 void redrawControl(LWControl *control);
 
-// ---- Desktop (each does nothing when the host lacks the service) ----
+// ---- Desktop (where the host lacks the service: the system's own calls on
+// Windows, nothing elsewhere) ----
 void cursorPosition(int *x, int *y);
 void moveCursor(int x, int y);
 void hideCursor();

@@ -17,7 +17,6 @@
 #include "settings/text_lines.h"
 
 #ifdef _WIN32
-#define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
@@ -127,6 +126,21 @@ bool acceptPath(const char *who, const char *path, int size) {
 }
 
 #ifdef _WIN32
+// Creates every missing folder of path up to its last separator (a drive or
+// a server's share is never made); failures show later, when the files in it
+// cannot be opened.
+static void createFolders(const char *path) {
+  char partial[MAX_PATH * 2];
+  const size_t length = std::strlen(path);
+  if (length >= sizeof partial) return;
+  for (size_t at = 1; at < length; ++at) {
+    if ((path[at] != '\\' && path[at] != '/') || path[at - 1] == ':') continue;
+    std::memcpy(partial, path, at);
+    partial[at] = '\0';
+    CreateDirectoryA(partial, nullptr);
+  }
+}
+
 // userSettingsFolder, which only creates the folder and tells of a path too
 // long when forRun is set.
 static int settingsFolder(char *folder, int size, bool forRun) {
@@ -147,7 +161,7 @@ static int settingsFolder(char *folder, int size, bool forRun) {
     if (forRun) showSettingsError(kFolderTooLong, appData);
     return -1;
   }
-  if (forRun) CreateDirectoryA(folder, nullptr);
+  if (forRun) createFolders(folder);
   return 1;
 }
 #else

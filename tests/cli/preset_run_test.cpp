@@ -24,9 +24,8 @@ class PresetRunTest : public ::testing::Test {
   void SetUp() override {
     // The preset file path goes into the command's argument text, which
     // cannot carry "-".
-    char pattern[] = "/tmp/ewpresetsXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    config_ = pattern;
+    config_ = makeTempFolder("ewpresets");
+    ASSERT_FALSE(config_.empty());
     std::filesystem::create_directories(config_ / "Quillbrook");
     writeFile(library(), kLibrary);
   }

@@ -1,6 +1,5 @@
 // The edgewright program end to end, run through its binary.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -87,7 +86,7 @@ TEST(ProgramTest, RefusedHostCallFailsWithoutAnOutput) {
 TEST(ProgramTest, ReadmeExamplesRunAsWritten) {
   TempFolder folder;
   const std::string top =
-      std::filesystem::path(examplePath("quad.obj")).parent_path().parent_path();
+      std::filesystem::path(examplePath("quad.obj")).parent_path().parent_path().string();
   const std::vector<std::vector<std::string>> examples = {
       {"examples/plate3x3.obj", "--profile", "0,0 0.05,0.02 0.1,0.1", "-o", "plate.obj"},
       {"examples/surfaces.obj", "--select-polygons", "surface:Red", "--solo", "--profile",

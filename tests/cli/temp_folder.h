@@ -9,12 +9,19 @@
 #include <sstream>
 #include <string>
 
+#include "support/test_folders.h"
+
 class TempFolder {
  public:
   TempFolder() {
+#ifdef _WIN32
+    path_ = makeTempFolder("ew-cli-");
+    if (path_.empty()) ADD_FAILURE() << "cannot make a temporary folder";
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "ew-cli-XXXXXX").string();
     if (mkdtemp(&pattern[0]) == nullptr) ADD_FAILURE() << "mkdtemp failed";
     path_ = pattern;
+#endif
   }
   ~TempFolder() {
     std::error_code ignored;

@@ -1,7 +1,11 @@
 // Tests of the module loader on tiny fake modules and on the real module, and
 // of the real command's first refusal, run from the module and in process.
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -11,22 +15,36 @@
 #include <sstream>
 #include <string>
 
+#ifndef _WIN32
 #include "elf_symbols.h"
+#endif
 #include "host.h"
 
 namespace ewhost {
 namespace {
 
+#ifdef _WIN32
+constexpr const char *kModuleSuffix = ".dll";
+void setVariable(const char *name, const char *value) { _putenv_s(name, value); }
+void unsetVariable(const char *name) { _putenv_s(name, ""); }
+#else
+constexpr const char *kModuleSuffix = ".so";
+void setVariable(const char *name, const char *value) { setenv(name, value, 1); }
+void unsetVariable(const char *name) { unsetenv(name); }
+#endif
+
 std::string fakeModule(const std::string &name) {
-  return std::string(EW_FAKE_MODULE_DIR) + "/" + name + ".so";
+  return std::string(EW_FAKE_MODULE_DIR) + "/" + name + kModuleSuffix;
 }
 
+#ifndef _WIN32
 // EW_BIN_DIR, or the folder the build put the module in when the test runs
 // without it.
 std::string realModule() {
   const char *dir = std::getenv("EW_BIN_DIR");
-  return std::string(dir != nullptr ? dir : EW_MODULE_DIR) + "/edgewright.so";
+  return std::string(dir != nullptr ? dir : EW_MODULE_DIR) + "/" EW_MODULE_NAME;
 }
+#endif
 
 // Points the fake modules' start-up and shut-down log at a fresh file, one per
 // test so that tests may run side by side.
@@ -36,10 +54,10 @@ class FakeModuleLog {
       : path_(testing::TempDir() + "fake_module_log_" +
               std::to_string(static_cast<long>(getpid())) + ".txt") {
     std::remove(path_.c_str());
-    setenv("EW_FAKE_MODULE_LOG", path_.c_str(), 1);
+    setVariable("EW_FAKE_MODULE_LOG", path_.c_str());
   }
   ~FakeModuleLog() {
-    unsetenv("EW_FAKE_MODULE_LOG");
+    unsetVariable("EW_FAKE_MODULE_LOG");
     std::remove(path_.c_str());
   }
   std::string text() const {
@@ -100,6 +118,9 @@ TEST(ModuleLoaderTest, StartsUpOnceRunsItsCommandAndShutsDownAtUnload) {
   EXPECT_EQ(log.text(), "startup\nshutdown\n");
 }
 
+// (The Windows build checks the DLL's export table with the toolchain's
+// objdump, in scripts/test-windows.sh.)
+#ifndef _WIN32
 TEST(ModuleLoaderTest, TheRealModuleExportsOnlyItsDescriptor) {
   std::vector<std::string> names;
   std::string error;
@@ -112,6 +133,7 @@ TEST(ModuleLoaderTest, TheRealModuleExportsOnlyItsDescriptor) {
   EXPECT_NE(std::find(names.begin(), names.end(), "notTheDescriptor"), names.end());
   EXPECT_EQ(std::find(names.begin(), names.end(), "_mod_descrip"), names.end());
 }
+#endif
 
 }  // namespace
 }  // namespace ewhost

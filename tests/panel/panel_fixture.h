@@ -16,6 +16,7 @@
 #include "panels.h"
 #include "settings/bevel_settings.h"
 #include "settings/preferences.h"
+#include "support/test_folders.h"
 
 using namespace edgewright;
 
@@ -33,10 +34,9 @@ inline void writeFileText(const std::string &path, const std::string &text) {
 class PanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char folder[] = "/tmp/ewpanelXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
-    setenv("XDG_CONFIG_HOME", folder, 1);
+    folder_ = makeTempFolder("ewpanel");
+    ASSERT_FALSE(folder_.empty());
+    ASSERT_TRUE(pointUserFolderAt(folder_));
     scope_ = std::make_unique<ewhost::CurrentHostScope>(host_);
     currentGlobal = ewhost::Host::globalFunc();
     setupFileLocations(currentGlobal, &bevelSettings);

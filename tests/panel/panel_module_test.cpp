@@ -12,7 +12,7 @@ class PanelModuleTest : public PanelTest {
   void SetUp() override {
     PanelTest::SetUp();
     std::string error;
-    module_ = ewhost::LoadedModule::load(EW_MODULE_DIR "/edgewright.so", &error);
+    module_ = ewhost::LoadedModule::load(EW_MODULE_DIR "/" EW_MODULE_NAME, &error);
     ASSERT_NE(module_, nullptr) << error;
     lastUsed_ = folder_ + "/Quillbrook/EWLastUsed.cfg";
   }

@@ -52,7 +52,7 @@ class EmptySelectionTest : public PluginTest,
     if (!std::get<0>(GetParam())) return host.runCommand(&activate, argument);
     std::string error;
     std::unique_ptr<ewhost::LoadedModule> module =
-        ewhost::LoadedModule::load(EW_MODULE_DIR "/edgewright.so", &error);
+        ewhost::LoadedModule::load(EW_MODULE_DIR "/" EW_MODULE_NAME, &error);
     EXPECT_NE(module, nullptr) << error;
     return module != nullptr ? host.runCommand(*module, argument) : -1;
   }
@@ -239,7 +239,7 @@ TEST(ModuleRunTest, RealModuleRefusesAnEmptySelection) {
   const char *bin = std::getenv("EW_BIN_DIR");
   ASSERT_NE(bin, nullptr);
   std::string error;
-  auto module = ewhost::LoadedModule::load(std::string(bin) + "/edgewright.so", &error);
+  auto module = ewhost::LoadedModule::load(std::string(bin) + "/" EW_MODULE_NAME, &error);
   ASSERT_NE(module, nullptr) << error;
   Host host;
   addQuad(host, false);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/module_lifecycle.h"
+#include "support/test_folders.h"
 
 using namespace edgewright;
 
@@ -16,10 +17,9 @@ class PluginTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // No "-" in the path: the command's argument language cannot carry one.
-    char folder[] = "/tmp/ewrunXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    configDir_ = folder;
-    setenv("XDG_CONFIG_HOME", folder, 1);
+    configDir_ = makeTempFolder("ewrun");
+    ASSERT_FALSE(configDir_.empty());
+    ASSERT_TRUE(pointUserFolderAt(configDir_));
     startupModule();
   }
   void TearDown() override {

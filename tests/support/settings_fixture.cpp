@@ -1,11 +1,16 @@
 // The settings tests' temporary folders, recording host global, runs as an
-// unprivileged user and helpers.
+// unprivileged user and helpers. On Windows the per-user folder is the
+// registry's application-data folder as this process sees it.
 #include "support/settings_fixture.h"
 
+#ifdef _WIN32
+#include "support/test_folders.h"
+#else
 #include <grp.h>
 #include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +38,7 @@ void ignoreMessage(const char *, const char *) {}
 
 LWMessageFuncs messageFuncs = {ignoreMessage, recordError, ignoreMessage};
 
+#ifndef _WIN32
 void setOrUnset(const char *name, const char *value) {
   if (value != nullptr) {
     setenv(name, value, 1);
@@ -40,6 +46,7 @@ void setOrUnset(const char *name, const char *value) {
     unsetenv(name);
   }
 }
+#endif
 
 }  // namespace
 
@@ -48,6 +55,7 @@ void *recordingGlobal(const char *service, int useCode) {
   return &messageFuncs;
 }
 
+#ifndef _WIN32
 RunUser runUser() {
   RunUser user;
   user.uid = geteuid();
@@ -117,6 +125,7 @@ void chownTree(const std::string &folder, uid_t uid, gid_t gid) {
     lchown(item.path().string().c_str(), uid, gid);
   }
 }
+#endif
 
 bool fileExists(const std::string &path) { return std::filesystem::exists(path); }
 
@@ -153,6 +162,39 @@ std::string recordText(const std::string &name, const std::string &second, const
          second + "\n" + third + "\nESP " + std::to_string(esp) + "\n";
 }
 
+#ifdef _WIN32
+void SettingsTest::SetUp() {
+  savedWorkingFolder_ = std::filesystem::current_path().string();
+  folder = makeTempFolder("ewsettings");
+  ASSERT_FALSE(folder.empty());
+  folder += "\\";
+  ASSERT_EQ(folder.find('-'), std::string::npos);
+  userFolder = folder + "config\\Quillbrook\\";
+  library = userFolder + "EWPresets.cfg";
+
+  rewriteFailStep = 0;
+  capturePanelControls = nullptr;
+  shownMessages.clear();
+  std::memset(&settings, 0, sizeof settings);
+  setupWith((folder + "config").c_str(), nullptr);
+}
+
+// The application-data folder becomes xdgConfigHome (home has no part here).
+void SettingsTest::setupWith(const char *xdgConfigHome, const char *) {
+  if (xdgConfigHome != nullptr) {
+    ASSERT_TRUE(pointUserFolderAt(xdgConfigHome));
+  }
+  setupFileLocations(recordingGlobal, &settings);
+}
+
+void SettingsTest::TearDown() {
+  rewriteFailStep = 0;
+  std::filesystem::current_path(savedWorkingFolder_);
+  pointUserFolderAt(EW_TEST_CONFIG_HOME);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
+}
+#else
 void SettingsTest::SetUp() {
   const char *xdg = std::getenv("XDG_CONFIG_HOME");
   const char *home = std::getenv("HOME");
@@ -190,3 +232,4 @@ void SettingsTest::TearDown() {
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
 }
+#endif

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/types.h>
+#endif
 
 #include <functional>
 #include <string>
@@ -46,6 +48,7 @@ struct StoreOutcome {
   std::vector<std::string> messages;
 };
 
+#ifndef _WIN32
 // The user that runs whose permissions must bind run as: "nobody" (group
 // "nogroup") when the tests run as root, else the user running them.
 struct RunUser {
@@ -61,6 +64,7 @@ StoreOutcome runAs(const RunUser &user, const std::function<int()> &run);
 
 // Gives folder and everything in it to uid and gid, links not followed.
 void chownTree(const std::string &folder, uid_t uid, gid_t gid);
+#endif
 
 // Each test gets a fresh folder under /tmp whose path holds no "-" (the
 // argument language cannot carry one), XDG_CONFIG_HOME pointing to its
