@@ -140,12 +140,15 @@ int readInput(const CommandLine &commandLine, const char *name, ewhost::Host *ho
 
 // Prints the command's messages, the host's diagnostics and the summary of
 // the run. Returns the title of the first message that says the run failed,
-// or "".
+// or "". A message shown while a panel was open is about one action inside
+// the panel, which the user saw and went on from: only the run's own
+// messages decide its outcome.
 std::string reportRun(const ewhost::Host &host, const char *name) {
   std::string failureTitle;
   for (const ewhost::HostMessage &message : host.messages()) {
     std::printf("%s: %s\n", message.line1.c_str(), message.line2.c_str());
-    if (failureTitle.empty() && (message.line1 == kWarningTitle || message.line1 == kErrorTitle))
+    if (failureTitle.empty() && !message.inPanel &&
+        (message.line1 == kWarningTitle || message.line1 == kErrorTitle))
       failureTitle = message.line1;
   }
   for (const std::string &diagnostic : host.diagnostics())

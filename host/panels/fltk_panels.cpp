@@ -3,6 +3,7 @@
 // "OpenGLControl" an Fl_Gl_Window; mouse and key events reach the panel's
 // callbacks in panel pixels with the host's qualifier bits and key codes.
 #include "fltk_panels.h"
+#include "fltk_message_box.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -468,6 +469,10 @@ class FltkFrontEnd : public FrontEnd {
       window->cursor(shown ? FL_CURSOR_DEFAULT : FL_CURSOR_NONE);
   }
   LWDisplayMetrics displayMetrics() override { return {Fl::w(), Fl::h()}; }
+  void showMessage(const std::string &title, const std::string &text) override {
+    Panel *panel = PanelSession::innermostOpenPanel();
+    runMessageBox(title, text, panel != nullptr ? windowOf(*panel) : nullptr);
+  }
 
  private:
   void closeWindow(Panel &panel);
@@ -494,6 +499,7 @@ int FltkFrontEnd::open(Panel &panel, int flags) {
   window->position(panel.screenX(), panel.screenY());
   if (flags & PANF_BLOCKING) window->set_modal();
   window->show();
+  takeKeyboard(window);
   for (const auto &control : panel.controls)
     if (control->hasFocus) widgetsOf(*control)->main->take_focus();
   if (!(flags & PANF_BLOCKING)) return 1;

@@ -215,6 +215,9 @@ class FrontEnd {
   virtual void showCursor(bool shown) = 0;
   // The display metrics at session start.
   virtual LWDisplayMetrics displayMetrics() { return {1920, 1080}; }
+  // A message of the host's message service (title and text): a window
+  // front end shows it in a modal box with one button.
+  virtual void showMessage(const std::string & /*title*/, const std::string & /*text*/) {}
 };
 
 // Events from a front end to the panel's and controls' callbacks. Mouse and
