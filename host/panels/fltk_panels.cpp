@@ -129,11 +129,17 @@ class PanelWindow : public Fl_Double_Window {
  protected:
   void draw() override {
     // The background picture with the panel's own drawing, then the widgets.
+    // When only some widgets changed (a field being typed in, a list
+    // scrolled), they redraw just their changed parts: the background is
+    // left alone, or it would cover the rest of them.
     drawing_ = true;
-    paintBackground(panel_);
-    fl_color(fl_rgb_color(kBackground[0], kBackground[1], kBackground[2]));
-    fl_rectf(0, 0, w(), h());
-    fl_draw_image(panel_.picture.rgb.data(), 0, 0, panel_.picture.width, panel_.picture.height, 3);
+    if (damage() & ~FL_DAMAGE_CHILD) {
+      paintBackground(panel_);
+      fl_color(fl_rgb_color(kBackground[0], kBackground[1], kBackground[2]));
+      fl_rectf(0, 0, w(), h());
+      fl_draw_image(panel_.picture.rgb.data(), 0, 0, panel_.picture.width, panel_.picture.height,
+                    3);
+    }
     draw_children();
     drawing_ = false;
   }
@@ -209,17 +215,30 @@ class GlArea : public Fl_Gl_Window {
   Control &control_;
 };
 
-// A pop-up that asks for its items each time it opens.
+// A pop-up that asks for its items each time it opens. Its items always open
+// below it, whichever item it shows, and every pick fires its event, also of
+// the item already shown (a menu's "Save as Preset..." twice in a row).
 class PopupChoice : public Fl_Choice {
  public:
   PopupChoice(Control &control, int x, int y, int w, int h, const char *label)
-      : Fl_Choice(x, y, w, h, label), control_(control) {}
+      : Fl_Choice(x, y, w, h, label), control_(control) {
+    when(FL_WHEN_RELEASE | FL_WHEN_NOT_CHANGED);
+  }
   void refresh();
 
  protected:
   int handle(int event) override {
-    if (event == FL_PUSH) refresh();
-    return Fl_Choice::handle(event);
+    const bool opens = event == FL_PUSH || (event == FL_KEYBOARD && Fl::event_key() == ' ');
+    if (!opens) return Fl_Choice::handle(event);
+    refresh();
+    if (Fl::visible_focus()) Fl::focus(this);
+    if (menu() == nullptr || menu()->text == nullptr) return 1;
+    const Fl_Menu_Item *item = menu()->pulldown(x(), y(), w(), h(), nullptr, this);
+    if (item != nullptr) {
+      redraw();
+      picked(item);
+    }
+    return 1;
   }
 
  private:
