@@ -205,8 +205,7 @@ class GlArea : public Fl_Gl_Window {
       default:
         break;
     }
-    if (deliverFltkMouse(panel, event, Fl::event_x() + control_.x, Fl::event_y() + control_.y))
-      return 1;
+    if (deliverFltkMouse(panel, event, Fl::event_x() + x(), Fl::event_y() + y())) return 1;
     if (deliverFltkKey(panel, event)) return 1;
     return Fl_Gl_Window::handle(event);
   }
@@ -349,10 +348,12 @@ void syncWidgets(Control &control) {
     default:
       break;
   }
+  SurfaceRect place{control.hotX(), control.y, inputWidth, control.height};
+  if (control.type == ControlType::kOpenGL) place = glSurfaceOf(control);
   if (control.type != ControlType::kChoice && control.type != ControlType::kText &&
-      (main->x() != control.hotX() || main->y() != control.y || main->w() != inputWidth ||
-       main->h() != control.height))
-    main->resize(control.hotX(), control.y, inputWidth, control.height);
+      (main->x() != place.x || main->y() != place.y || main->w() != place.width ||
+       main->h() != place.height))
+    main->resize(place.x, place.y, place.width, place.height);
   main->redraw();
 }
 
@@ -453,7 +454,8 @@ void buildWidgets(Control &control) {
       break;
     }
     case ControlType::kOpenGL: {
-      auto *area = new GlArea(control, x, y, w, h);
+      const SurfaceRect surface = glSurfaceOf(control);
+      auto *area = new GlArea(control, surface.x, surface.y, surface.width, surface.height);
       area->end();
       main = area;
       break;

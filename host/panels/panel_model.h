@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +146,16 @@ LWPanelFuncs panelFuncsTemplate();
 // Sizes a control from its type, label and descriptor.
 void measureControl(Control &control);
 
+// Where an "OpenGLControl" draws: the host's control keeps a frame above and
+// to the left of its drawing surface, 6 and 12 pixels in builds up to 415
+// and 4 and 0 from build 416 on; the surface has the size the descriptor
+// asked for. Mouse positions over the surface are reported in panel pixels.
+struct SurfaceRect {
+  int x, y, width, height;
+};
+constexpr int kFramelessBuild = 416;
+SurfaceRect glSurfaceOf(const Control &control);
+
 // The session: every panel the module made, the front end that shows them,
 // the display metrics and the desktop state of a headless screen.
 class PanelSession {
@@ -180,6 +191,11 @@ class PanelSession {
   // What went wrong in a module's calls or a script, one text each.
   std::vector<std::string> &diagnostics() { return diagnostics_; }
 
+  // The build number of the host whose panels these are (the layout of a
+  // GL area follows it); kFramelessBuild until a source is set.
+  void setHostBuild(std::function<int()> build) { hostBuild_ = std::move(build); }
+  int hostBuild() const { return hostBuild_ ? hostBuild_() : kFramelessBuild; }
+
  private:
   struct Table {
     LWPanelFuncs table;  // first, so a table pointer is the Table's
@@ -189,6 +205,7 @@ class PanelSession {
   std::unique_ptr<FrontEnd> frontEnd_;
   std::vector<std::unique_ptr<Panel>> panels_;
   std::vector<std::string> diagnostics_;
+  std::function<int()> hostBuild_;
 };
 
 // What a front end does with the model. The session's panel functions keep

@@ -249,14 +249,17 @@ TEST_F(PanelScriptTest, SnapshotsHoldTheGlAreaAndTheBlittedRasterInPlace) {
     EXPECT_EQ(picture.width, w);
     EXPECT_EQ(picture.height, h);
     using namespace ewtest;
-    // The clear colour fills the area up to its edges, the line crosses it.
+    // The clear colour fills the surface up to its edges, below the
+    // control's frame, and the line crosses it.
     const uint32_t clear = 0x0040FF;
-    EXPECT_EQ(rgbAt(picture, kGlX, kGlY), clear);
-    EXPECT_EQ(rgbAt(picture, kGlX + kGlW - 1, kGlY + kGlH - 1), clear);
-    EXPECT_EQ(rgbAt(picture, kGlX + kGlW / 2, kGlY + 5), clear);
-    EXPECT_EQ(rgbAt(picture, kGlX + kGlW / 2, kGlY + kGlLineRow), 0xFF0000u);
-    EXPECT_NE(rgbAt(picture, kGlX - 1, kGlY), clear);
-    EXPECT_NE(rgbAt(picture, kGlX, kGlY + kGlH), clear);
+    const int top = kGlY + 4;
+    EXPECT_EQ(rgbAt(picture, kGlX, top), clear);
+    EXPECT_EQ(rgbAt(picture, kGlX + kGlW - 1, top + kGlH - 1), clear);
+    EXPECT_EQ(rgbAt(picture, kGlX + kGlW / 2, top + 5), clear);
+    EXPECT_EQ(rgbAt(picture, kGlX + kGlW / 2, top + kGlLineRow), 0xFF0000u);
+    EXPECT_NE(rgbAt(picture, kGlX - 1, top), clear);
+    EXPECT_NE(rgbAt(picture, kGlX, top - 1), clear);
+    EXPECT_NE(rgbAt(picture, kGlX, top + kGlH), clear);
     // The raster the draw callback blits.
     EXPECT_EQ(rgbAt(picture, kRasterX, kRasterY), 0x00C800u);
     EXPECT_EQ(rgbAt(picture, kRasterX + kRasterW - 1, kRasterY + kRasterH - 1), 0x00C800u);

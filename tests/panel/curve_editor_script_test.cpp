@@ -2,6 +2,7 @@
 // panels, driven by scripts of mouse and key events, with the drawing checked
 // on the panel's picture.
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "panel/curve_editor.h"
@@ -142,16 +143,42 @@ TEST_F(CurveEditorScriptTest, ThePanelPictureShowsThePointsInTheirColours) {
   Image image;
   std::string error;
   ASSERT_TRUE(ewhost::panels::readPng(picture, &image, &error)) << error;
-  // The area's picture sits at its control's place.
+  // The area's surface sits where the editor maps the mouse to it.
   auto colourAt = [&](double x, double y) {
     const int column = int(std::floor(kSize / 2.0 + (x - kPanX) * kZoom / 2));
     const int row = kSize - 1 - int(std::floor(kSize / 2.0 + (y - kPanY) * kZoom / 2));
-    const uint8_t *p = image.pixel(kAreaX + column, kAreaY + row);
+    const uint8_t *p = image.pixel(kAreaX + column, kAreaTop + row);
     return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
   };
   EXPECT_EQ(colourAt(0.0, 0.0), "255,0,0");
   EXPECT_EQ(colourAt(1.0, 0.5), "51,51,255");
   EXPECT_EQ(colourAt(0.5, 0.25), "255,255,128");
+}
+
+// In either host build a click inserts the point under the pointer: the
+// picture shows the new, selected point there, and the view buttons above
+// the area stay uncovered.
+TEST_F(CurveEditorScriptTest, APointIsInsertedUnderThePointerInEitherHostBuild) {
+  for (const int build : {415, 416}) {
+    SCOPED_TRACE(build);
+    setProfile();
+    host_.setBuildNumber(build);
+    const std::string picture = folder_ + "/panel.png";
+    const std::string pointer = at(0.75, 0.4);
+    ASSERT_EQ(run("press " + pointer + "\nrelease " + pointer + "\nsnapshot " + picture + "\nok\n"), 1);
+    ASSERT_EQ(bevelSettings.pointCount, 4);
+    Image image;
+    std::string error;
+    ASSERT_TRUE(ewhost::panels::readPng(picture, &image, &error)) << error;
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(pointer.c_str(), "%d %d", &x, &y), 2);
+    const uint8_t *p = image.pixel(x, y);
+    EXPECT_EQ(std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]),
+              "255,255,128");
+    // The Fit button's lowest shaded row, bluer than it is red.
+    const uint8_t *fit = image.pixel(kSize + 182 + 9, 27);
+    EXPECT_EQ(fit[2], fit[0] + 15);
+  }
 }
 
 }  // namespace

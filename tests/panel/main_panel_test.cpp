@@ -77,7 +77,8 @@ TEST_F(MainPanelTest, LayoutFollowsTheLabelWidthsTheHostReports) {
     const bool newer = number >= 416;
     EXPECT_EQ(placeOf(c.curveArea).x, newer ? 267 : 255);
     EXPECT_EQ(placeOf(c.curveArea).y, newer ? 25 : 23);
-    EXPECT_EQ(controlInt(c.curveArea, CTL_W), 425);
+    // The control holds the surface and the frame left of it.
+    EXPECT_EQ(controlInt(c.curveArea, CTL_W), newer ? 425 : 437);
     EXPECT_EQ(placeOf(c.gridLabel).x, newer ? 254 : 262);
     EXPECT_EQ(placeOf(c.gridLabel).y, 453);
     destroyMainPanel();
