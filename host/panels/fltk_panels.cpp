@@ -165,6 +165,11 @@ class PanelWindow : public Fl_Double_Window {
         Fl_Double_Window::handle(event);
         return 1;  // so that moves arrive
       case FL_KEYDOWN:
+        if (Fl::event_key() == FL_Tab) {
+          focusNextField((Fl::event_state() & FL_SHIFT) != 0);
+          return 1;
+        }
+        return deliverFltkKey(panel_, event) ? 1 : 0;
       case FL_KEYUP:
         // Keys no widget took: the panel's (not the group's focus navigation).
         return deliverFltkKey(panel_, event) ? 1 : 0;
@@ -174,6 +179,26 @@ class PanelWindow : public Fl_Double_Window {
   }
 
  private:
+  // Tab and Shift+Tab: the keyboard goes to the next or previous text or
+  // number field in the order of the controls, round at the ends.
+  void focusNextField(bool backwards) {
+    std::vector<Fl_Widget *> fields;
+    for (const auto &control : panel_.controls) {
+      const ControlType type = control->type;
+      const bool field = type == ControlType::kEdit || type == ControlType::kFloat ||
+                         type == ControlType::kFile;
+      if (field && widgetsOf(*control) != nullptr) fields.push_back(widgetsOf(*control)->main);
+    }
+    if (fields.empty()) return;
+    const auto at = std::find(fields.begin(), fields.end(), Fl::focus());
+    const int count = int(fields.size());
+    int next = backwards ? count - 1 : 0;
+    if (at != fields.end()) next = (int(at - fields.begin()) + (backwards ? count - 1 : 1)) % count;
+    Fl_Input *input = static_cast<Fl_Input *>(fields[size_t(next)]);
+    input->take_focus();
+    input->position(input->size(), 0);  // all of it selected, to type over
+  }
+
   Panel &panel_;
   bool drawing_ = false;
   bool pressed_ = false;
@@ -196,6 +221,10 @@ class GlArea : public Fl_Gl_Window {
     Panel &panel = *control_.panel;
     switch (event) {
       case FL_ENTER:
+        // The pointer over the area gives it the keys, also from a field
+        // that was typed in (which takes its value as it loses them).
+        take_focus();
+        return 1;
       case FL_FOCUS:
       case FL_UNFOCUS:
         return 1;
@@ -261,17 +290,48 @@ void PopupChoice::refresh() {
 
 Control &controlOfWidget(void *data) { return *static_cast<Control *>(data); }
 
-void onTextInput(Fl_Widget *widget, void *data) {
-  Control &control = controlOfWidget(data);
-  control.text = static_cast<Fl_Input *>(widget)->value();
-  fireControlEvent(control);
+// A field's text goes into the model as it is typed, silently; the field's
+// event fires when the user takes the value: Enter (which then does not
+// close the panel) or leaving a field whose text changed.
+void takeFieldText(Control &control, const char *text) {
+  if (control.type == ControlType::kFloat) control.number = std::strtod(text, nullptr);
+  else control.text = text;
 }
 
-void onFloatInput(Fl_Widget *widget, void *data) {
-  Control &control = controlOfWidget(data);
-  control.number = std::strtod(static_cast<Fl_Input *>(widget)->value(), nullptr);
-  fireControlEvent(control);
+void onFieldTyped(Fl_Widget *widget, void *data) {
+  takeFieldText(controlOfWidget(data), static_cast<Fl_Input *>(widget)->value());
 }
+
+template <typename Base>
+class Field : public Base {
+ public:
+  Field(Control &control, int x, int y, int w, int h, const char *label)
+      : Base(x, y, w, h, label), control_(control) {
+    Base::when(FL_WHEN_CHANGED);
+    Base::callback(&onFieldTyped, &control);
+  }
+
+ protected:
+  int handle(int event) override {
+    if (event == FL_KEYBOARD &&
+        (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+      takeValue();
+      return 1;
+    }
+    if (event == FL_FOCUS) taken_ = Base::value();
+    if (event == FL_UNFOCUS && taken_ != Base::value()) takeValue();
+    return Base::handle(event);
+  }
+
+ private:
+  void takeValue() {
+    taken_ = Base::value();
+    takeFieldText(control_, taken_.c_str());
+    fireControlEvent(control_);
+  }
+  Control &control_;
+  std::string taken_;
+};
 
 void onChoiceOption(Fl_Widget *widget, void *data) {
   Control &control = controlOfWidget(data);
@@ -367,9 +427,7 @@ void buildWidgets(Control &control) {
   switch (control.type) {
     case ControlType::kEdit:
     case ControlType::kFile: {
-      auto *input = new Fl_Input(x, y, w, h, label);
-      input->when(FL_WHEN_CHANGED);
-      input->callback(&onTextInput, &control);
+      auto *input = new Field<Fl_Input>(control, x, y, w, h, label);
       input->textsize(kFontSize);
       main = input;
       break;
@@ -382,9 +440,7 @@ void buildWidgets(Control &control) {
       break;
     }
     case ControlType::kFloat: {
-      auto *input = new Fl_Float_Input(x, y, w, h, label);
-      input->when(FL_WHEN_CHANGED);
-      input->callback(&onFloatInput, &control);
+      auto *input = new Field<Fl_Float_Input>(control, x, y, w, h, label);
       input->textsize(kFontSize);
       main = input;
       break;
