@@ -132,15 +132,33 @@ TEST_F(PanelEventsTest, PickingACurrentPresetFillsTheNameAndCancelStoresNothing)
   EXPECT_NE(library.find("EDGES 1\n"), std::string::npos) << library;
 }
 
-TEST_F(PanelEventsTest, AFailedSaveShowsAnErrorAndKeepsTheLibrary) {
+// A name that no argument text could name again is refused with an error
+// that says why, before the library is touched.
+TEST_F(PanelEventsTest, TheSaveDialogRefusesNamesAndKeepsTheLibrary) {
   storePreset("A");
   const std::string before = fileText(bevelSettings.presetsFile);
-  // An empty name cannot be stored.
-  ASSERT_EQ(run("choose " + std::string(kMenu) + " 0\nok\nok"), 1);
-  EXPECT_EQ(fileText(bevelSettings.presetsFile), before);
-  ASSERT_EQ(host_.messages().size(), 1u);
-  EXPECT_EQ(host_.messages()[0].line1, kErrorTitle);
-  EXPECT_EQ(recorded_->mainValuesAtClose[kPresetPopup], 0);
+  const struct {
+    const char *name;
+    const char *why;
+  } rows[] = {
+      {"", kPresetNameEmpty},
+      {"\"<< LAST USED >>\"", kPresetNameLastUsed},
+      {"round-over", kPresetNameDash},
+      {"\"wide \"", kPresetNameTrailingSpace},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string typed = row.name[0] != '\0' ? std::string("set Name: ") + row.name + "\n" : "";
+    const size_t shown = warnings().size();
+    ASSERT_EQ(run("choose " + std::string(kMenu) + " 0\n" + typed + "ok\nok"), 1);
+    EXPECT_EQ(fileText(bevelSettings.presetsFile), before);
+    ASSERT_EQ(warnings().size(), shown + 1);
+    EXPECT_EQ(warnings().back(), std::string(kErrorTitle) + ": " + row.why);
+    EXPECT_EQ(recorded_->mainValuesAtClose[kPresetPopup], 0);
+  }
+  // A name with a space inside, or at its start, is one an argument can give.
+  ASSERT_EQ(run("choose " + std::string(kMenu) + " 0\nset Name: \" soft edge\"\nok\nok"), 1);
+  EXPECT_NE(fileText(bevelSettings.presetsFile).find("NAME  soft edge\n"), std::string::npos);
 }
 
 TEST_F(PanelEventsTest, DeletingFromTheList) {
