@@ -51,8 +51,14 @@ void showSettings() {
   dimmedPanelDraw = 0;
   setControlInt(c.edges, CTL_VALUE, s.edges);
   setControlInt(c.bevel, CTL_VALUE, s.soloBevel);
-  setControlInt(c.faceSurface, CTL_VALUE, surfaceItemForPreset(&s, s.faceSurface));
-  setControlInt(c.bevelSurface, CTL_VALUE, surfaceItemForPreset(&s, s.bevelSurface));
+  // A bevel surface that the scene lacks is added where "<< SOURCE >>" was:
+  // a face pop-up that showed "<< SOURCE >>" moves along with it.
+  int faceItem = surfaceItemForPreset(&s, s.faceSurface);
+  const int sourceItem = s.surfaceNameCount;
+  const int bevelItem = surfaceItemForPreset(&s, s.bevelSurface);
+  if (faceItem == sourceItem) faceItem = s.surfaceNameCount;
+  setControlInt(c.faceSurface, CTL_VALUE, faceItem);
+  setControlInt(c.bevelSurface, CTL_VALUE, bevelItem);
   setControlInt(c.faces, CTL_VALUE, s.selectFaces);
   setControlInt(c.bevels, CTL_VALUE, s.selectBevels);
   setControlInt(c.esp, CTL_VALUE, s.esp);

@@ -100,6 +100,24 @@ TEST_F(PanelEventsTest, APresetsMissingFaceSurfaceIsAddedAndSelected) {
   EXPECT_EQ(bevelSettings.surfaceNameCount, 2);
 }
 
+// A preset whose bevel surface the scene lacks adds that name before
+// "<< SOURCE >>"; a face pop-up on "<< SOURCE >>" goes on showing it, and the
+// confirmed panel stores it as such.
+TEST_F(PanelEventsTest, APresetsMissingBevelSurfaceLeavesTheFaceOnSource) {
+  setSurfaces({"Metal"});
+  BevelSettings record = bevelSettings;
+  copyToField(record.faceSurface, kTextFieldSize, kSourceSurface);
+  copyToField(record.bevelSurface, kTextFieldSize, "Trim");
+  ASSERT_EQ(appendPreset(bevelSettings.presetsFile, "Trimmed", &record), 1);
+  ASSERT_EQ(run("choose " + std::string(kPresetPopup) + " 1\nok"), 1);
+  EXPECT_EQ(recorded_->mainItemsAtClose["Face Surface"],
+            (std::vector<std::string>{"Metal", "Trim", kSourceSurface}));
+  EXPECT_EQ(recorded_->mainValuesAtClose["Face Surface"], 2);
+  EXPECT_EQ(recorded_->mainValuesAtClose["Bevel Surface"], 1);
+  EXPECT_STREQ(bevelSettings.faceSurface, kSourceSurface);
+  EXPECT_STREQ(bevelSettings.bevelSurface, "Trim");
+}
+
 TEST_F(PanelEventsTest, SavingUnderAnExistingNameReplacesTheRecord) {
   storePreset("A");
   storePreset("B");
