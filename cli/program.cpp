@@ -301,7 +301,11 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   const Clock::time_point writeStart = Clock::now();
   // A call the host refused is the command's fault, whatever it told.
   const size_t refused = host.diagnosticCount();
-  if (!failureTitle.empty() || result != 0 || refused != 0) {
+  if (panels != nullptr && panels->snapshotFailed()) {
+    status = fail(name, kExitOutput, "the panel's picture cannot be written; nothing written");
+  } else if (panels != nullptr && panels->scriptFailed()) {
+    status = fail(name, kExitUsage, "the panel script cannot be played; nothing written");
+  } else if (!failureTitle.empty() || result != 0 || refused != 0) {
     const std::string why =
         result != 0            ? "the command returned " + std::to_string(result)
         : !failureTitle.empty() ? "the command ended with \"" + failureTitle + "\""

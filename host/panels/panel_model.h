@@ -190,6 +190,12 @@ class PanelSession {
 
   // What went wrong in a module's calls or a script, one text each.
   std::vector<std::string> &diagnostics() { return diagnostics_; }
+  // A script line that could not be played, a picture that could not be
+  // written: the run's panels ended as cancelled because of it.
+  void noteScriptFailure() { scriptFailed_ = true; }
+  void noteSnapshotFailure() { snapshotFailed_ = true; }
+  bool scriptFailed() const { return scriptFailed_; }
+  bool snapshotFailed() const { return snapshotFailed_; }
 
   // The build number of the host whose panels these are (the layout of a
   // GL area follows it); kFramelessBuild until a source is set.
@@ -206,6 +212,8 @@ class PanelSession {
   std::vector<std::unique_ptr<Panel>> panels_;
   std::vector<std::string> diagnostics_;
   std::function<int()> hostBuild_;
+  bool scriptFailed_ = false;
+  bool snapshotFailed_ = false;
 };
 
 // What a front end does with the model. The session's panel functions keep

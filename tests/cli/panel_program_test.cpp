@@ -67,6 +67,11 @@ TEST(PanelProgramTest, ExitStatusAfterAPanelRun) {
        "255 points", fullProfile},
       {"a failed preset save, then OK", "choose @410,6 0\nset Name: saved\nok\nok\n", 0, true,
        "Edgewright Error", "", true},
+      {"a line that cannot be played, then OK", "choose Bevel 7\nok\n", 2, false,
+       "panel script line 1"},
+      {"an unknown event", "jump\nok\n", 2, false, "cannot be played"},
+      {"a snapshot line that cannot be written", "snapshot /nonexistent/p.png\nok\n", 4, false,
+       "cannot be written"},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(row.what);
@@ -88,6 +93,21 @@ TEST(PanelProgramTest, ExitStatusAfterAPanelRun) {
       EXPECT_EQ(contains(lastUsed, "NAME"), row.written);
     }
   }
+}
+
+// The picture of --panel-snapshot is written as the panel closes; when it
+// cannot be, the confirmed panel counts as cancelled and nothing is written.
+TEST(PanelProgramTest, ASnapshotThatCannotBeWrittenWritesNothing) {
+  TempFolder folder;
+  writeFile(folder.file("out.obj"), "kept\n");
+  writeFile(folder.file("script.txt"), "ok\n");
+  const ProgramRun run = runBinaryAsGiven(
+      folder, {examplePath("quad.obj"), "-o", folder.file("out.obj"), "--panel-script",
+               folder.file("script.txt"), "--panel-snapshot", folder.file("missing/p.png")});
+  EXPECT_EQ(run.status, 4) << run.out << run.err;
+  EXPECT_TRUE(contains(run.err, "missing/p.png")) << run.err;
+  EXPECT_EQ(fileText(folder.file("out.obj")), "kept\n");
+  EXPECT_FALSE(contains(fileText(folder.file("home/config/Quillbrook/EWLastUsed.cfg")), "NAME"));
 }
 
 TEST(PanelProgramTest, PanelRunNeedsAScriptOrADisplay) {
