@@ -3,6 +3,7 @@
 // the fields and buttons edit the profile and the surface names. Every
 // callback runs inside the guard that keeps exceptions out of the host.
 #include <cstring>
+#include <utility>
 
 #include "host_link/host_access.h"
 #include "host_link/panel_callback_guard.h"
@@ -105,9 +106,21 @@ void onKeyUp(LWPanelID, void *, int key) {
   });
 }
 
+namespace {
+
+// Runs an edit of the profile from a control and keeps its undo step.
+template <typename Edit>
+void profileEdit(Edit edit) {
+  ProfileState before = profileState(bevelSettings, selectedPoint);
+  edit();
+  recordProfileEdit(&curveEditor.history, std::move(before), bevelSettings);
+}
+
+}  // namespace
+
 void onPresetChosen(LWControl *control, void *) {
   guardedCallback([control] {
-    loadChosenPreset(controlInt(control, CTL_VALUE));
+    profileEdit([control] { loadChosenPreset(controlInt(control, CTL_VALUE)); });
     showSettings();
   });
 }
@@ -127,7 +140,9 @@ void onMenuChosen(LWControl *control, void *) {
 void onInsetEdited(LWControl *control, void *) {
   guardedCallback([control] {
     if (!selectedPointValid()) return;
-    bevelSettings.insets[selectedPoint] = bevelSettings.selectedInset = controlFloat(control);
+    profileEdit([control] {
+      bevelSettings.insets[selectedPoint] = bevelSettings.selectedInset = controlFloat(control);
+    });
     redrawArea();
   });
 }
@@ -135,7 +150,9 @@ void onInsetEdited(LWControl *control, void *) {
 void onShiftEdited(LWControl *control, void *) {
   guardedCallback([control] {
     if (!selectedPointValid()) return;
-    bevelSettings.shifts[selectedPoint] = bevelSettings.selectedShift = controlFloat(control);
+    profileEdit([control] {
+      bevelSettings.shifts[selectedPoint] = bevelSettings.selectedShift = controlFloat(control);
+    });
     redrawArea();
   });
 }
@@ -146,7 +163,7 @@ void onSnapToggled(LWControl *control, void *) {
 
 void onClearCurvePressed(LWControl *, void *) {
   guardedCallback([] {
-    clearCurve(&bevelSettings, &selectedPoint);
+    profileEdit([] { clearCurve(&bevelSettings, &selectedPoint); });
     syncSelectedPoint();
     setControlFloat(mainControls.inset, bevelSettings.selectedInset);
     setControlFloat(mainControls.shift, bevelSettings.selectedShift);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "panel/curve_editor.h"
 #include "panel/curve_view.h"
@@ -11,6 +12,7 @@
 #include "panel_fixture.h"
 #include "panel_picture.h"
 #include "panel_script.h"
+#include "settings/preset_library.h"
 
 namespace {
 
@@ -78,6 +80,67 @@ TEST_F(CurveEditorScriptTest, InsertThenDeleteWithBothButtons) {
   EXPECT_EQ(selectedPoint, 2);
   EXPECT_NEAR(bevelSettings.insets[2], 0.75, 2.0 / kZoom);
   EXPECT_NEAR(bevelSettings.shifts[2], 0.4, 2.0 / kZoom);
+}
+
+// The profile's edits of a panel run, one undo step each: an insert (with
+// its drag), a drag, a delete, a typed value, a cleared curve and a loaded
+// preset; a view key between them is not an edit.
+TEST_F(CurveEditorScriptTest, UndoAndRedoStepThroughMixedEdits) {
+  BevelSettings two = bevelSettings;
+  two.pointCount = 2;
+  two.insets[1] = 0.2, two.shifts[1] = 0.1;
+  ASSERT_EQ(appendPreset(bevelSettings.presetsFile, "Two", &two), 1);
+  const std::vector<std::string> edits = {
+      "press " + at(0.75, 0.4) + "\nrelease " + at(0.75, 0.4) + "\n",
+      "press " + at(0.5, 0.25) + "\nmove " + at(0.45, 0.3) + "\nrelease " + at(0.45, 0.3) + "\n",
+      "press " + at(0.75, 0.4) + " secondary\nrelease " + at(0.75, 0.4) + "\n",
+      "set Inset 0.3\n",
+      "button \"Clear Curve\"\nkeydown a\nkeyup a\n",
+      "choose @271,6 1\n",
+  };
+  const std::string undo = "keydown ctrl\nkeydown z\nkeyup z\nkeyup ctrl\n";
+  const std::string redoShiftZ = "keydown ctrl\nkeydown shift\nkeydown z\nkeyup z\nkeyup shift\nkeyup ctrl\n";
+  const std::string redoY = "keydown ctrl\nkeydown y\nkeyup y\nkeyup ctrl\n";
+  auto profileAfter = [&](const std::string &script) {
+    setProfile();
+    curveEditor = CurveEditorState();
+    EXPECT_EQ(run(script + "ok\n"), 1);
+    std::string text = std::to_string(selectedPoint) + ":";
+    for (int i = 0; i < bevelSettings.pointCount; ++i)
+      text += " " + std::to_string(bevelSettings.insets[i]) + "," + std::to_string(bevelSettings.shifts[i]);
+    return text;
+  };
+  std::vector<std::string> states;  // after the first k edits
+  std::string prefix;
+  states.push_back(profileAfter(""));
+  for (const std::string &edit : edits) states.push_back(profileAfter(prefix += edit));
+  for (size_t k = 1; k < states.size(); ++k) ASSERT_NE(states[k], states[k - 1]) << k;
+
+  const size_t n = edits.size();
+  std::string undos;
+  for (size_t back = 0; back <= n; ++back, undos += undo) {
+    SCOPED_TRACE("undone " + std::to_string(back));
+    EXPECT_EQ(profileAfter(prefix + undos), states[n - back]);
+  }
+  // One more undo than there are edits changes nothing; redo comes back.
+  undos += undo;
+  std::string redos;
+  for (size_t forward = 0; forward <= n; ++forward, redos += forward % 2 ? redoShiftZ : redoY) {
+    SCOPED_TRACE("redone " + std::to_string(forward));
+    EXPECT_EQ(profileAfter(prefix + undos + redos), states[forward]);
+  }
+  // A new edit after an undo drops the steps forward.
+  EXPECT_EQ(profileAfter(prefix + undo + "set Shift 0.7\n" + redoY),
+            profileAfter(prefix + undo + "set Shift 0.7\n"));
+}
+
+// At least a hundred steps are kept.
+TEST_F(CurveEditorScriptTest, UndoKeepsOverAHundredSteps) {
+  std::string script;
+  for (int i = 1; i <= 130; ++i) script += "set Inset " + std::to_string(i) + "\n";
+  for (int i = 0; i < 100; ++i) script += "keydown ctrl\nkeydown z\nkeyup z\nkeyup ctrl\n";
+  ASSERT_EQ(run(script + "ok\n"), 1);
+  EXPECT_EQ(bevelSettings.insets[selectedPoint], 30.0);
 }
 
 TEST_F(CurveEditorScriptTest, ZoomKeysStopAtTheirLimits) {
