@@ -23,9 +23,21 @@ void closeBox(Fl_Widget *, void *window) { static_cast<Fl_Window *>(window)->hid
 }  // namespace
 
 void takeKeyboard(Fl_Window *window) {
-  window->wait_for_expose();
-  XSync(fl_display, False);
-  XSetInputFocus(fl_display, fl_xid(window), RevertToParent, CurrentTime);
+  // Until the server maps it, a window cannot take the keyboard; a window
+  // the user closed meanwhile needs it no more.
+  XWindowAttributes attributes{};
+  for (int tries = 0; tries < 100; ++tries) {
+    if (window == nullptr || !window->shown()) return;
+    XSync(fl_display, False);
+    if (XGetWindowAttributes(fl_display, fl_xid(window), &attributes) != 0 &&
+        attributes.map_state == IsViewable)
+      break;
+    Fl::wait(0.01);
+  }
+  if (attributes.map_state != IsViewable) return;
+  // When the window goes, the keys go to the window under the pointer
+  // until another one takes them.
+  XSetInputFocus(fl_display, fl_xid(window), RevertToPointerRoot, CurrentTime);
   XFlush(fl_display);
 }
 
@@ -53,6 +65,7 @@ void runMessageBox(const std::string &title, const std::string &text, Fl_Window 
   takeKeyboard(&box);
   ok.take_focus();
   while (box.shown()) Fl::wait();
+  takeKeyboard(over);
 }
 
 }  // namespace ewhost::panels

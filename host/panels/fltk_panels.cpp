@@ -228,6 +228,9 @@ class GlArea : public Fl_Gl_Window {
       case FL_FOCUS:
       case FL_UNFOCUS:
         return 1;
+      case FL_MOVE:
+        if (Fl::focus() != this) take_focus();  // as on entering
+        break;
       case FL_PUSH:
         take_focus();  // keys over the area are the panel's
         break;
@@ -589,6 +592,7 @@ int FltkFrontEnd::open(Panel &panel, int flags) {
   panel.y = window->y();
   panel.placed = true;
   closeWindow(panel);
+  if (Panel *under = PanelSession::openPanelUnder(panel)) takeKeyboard(windowOf(*under));
   return panel.result;
 }
 
@@ -623,6 +627,36 @@ void FltkFrontEnd::closeWindow(Panel &panel) {
   Fl::flush();
 }
 
+// A key to a panel's window happens where the pointer is, and goes to the
+// GL area under the pointer, also while a field has the focus (the field
+// takes its value as it loses it): the pointer over the curve area gives it
+// the keys, whether or not the window saw the pointer come.
+void giveKeysToAreaUnderPointer(Fl_Window *keyWindow) {
+  Panel *panel = PanelSession::innermostOpenPanel();
+  PanelWindow *window = panel != nullptr ? windowOf(*panel) : nullptr;
+  // Only for keys to that panel's window, not to a message box over it.
+  if (window == nullptr || keyWindow == nullptr || keyWindow->top_window() != window) return;
+  int x = 0, y = 0;
+  Fl::get_mouse(x, y);
+  // The key happens where the pointer is now.
+  panel->mouseX = x - window->x();
+  panel->mouseY = y - window->y();
+  for (const auto &control : panel->controls) {
+    Widgets *widgets = widgetsOf(*control);
+    if (control->type != ControlType::kOpenGL || widgets == nullptr) continue;
+    Fl_Widget *area = widgets->main;
+    const int left = window->x() + area->x(), top = window->y() + area->y();
+    if (x >= left && x < left + area->w() && y >= top && y < top + area->h() &&
+        Fl::focus() != area)
+      area->take_focus();
+  }
+}
+
+int dispatchEvent(int event, Fl_Window *window) {
+  if (event == FL_KEYDOWN || event == FL_KEYUP) giveKeysToAreaUnderPointer(window);
+  return Fl::handle_(event, window);
+}
+
 }  // namespace
 
 std::unique_ptr<PanelSession> makeWindowedSession() {
@@ -631,6 +665,7 @@ std::unique_ptr<PanelSession> makeWindowedSession() {
   if (display == nullptr) return nullptr;
   XCloseDisplay(display);
   fl_open_display();
+  Fl::event_dispatch(&dispatchEvent);
   return std::make_unique<PanelSession>(std::make_unique<FltkFrontEnd>());
 }
 

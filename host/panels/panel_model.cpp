@@ -304,6 +304,13 @@ Panel *PanelSession::innermostOpenPanel() {
   return openStack().empty() ? nullptr : openStack().back();
 }
 
+Panel *PanelSession::openPanelUnder(const Panel &panel) {
+  const auto &stack = openStack();
+  for (size_t i = stack.size(); i-- > 1;)
+    if (stack[i] == &panel) return stack[i - 1];
+  return nullptr;
+}
+
 int PanelSession::openPanel(Panel &panel, int flags) {
   panel.flags = flags;
   panel.closeRequested = false;

@@ -185,6 +185,9 @@ class PanelSession {
   static LWDisplayMetrics &metrics();
   // The innermost panel in a blocking open, of any session, or nullptr.
   static Panel *innermostOpenPanel();
+  // The panel in a blocking open just under this one (which opened it), or
+  // nullptr.
+  static Panel *openPanelUnder(const Panel &panel);
   // Runs the front end's open, keeping the innermost open panel.
   int openPanel(Panel &panel, int flags);
 
