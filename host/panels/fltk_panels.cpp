@@ -358,9 +358,18 @@ void onListBox(Fl_Widget *widget, void *data) {
 
 void onButton(Fl_Widget *, void *data) { fireControlEvent(controlOfWidget(data)); }
 
+// A toggle that is on shows dark with a white label, as in the headless
+// pictures; off, it is a plain raised button.
+void showToggle(Fl_Toggle_Button *button, bool on) {
+  button->value(on);
+  button->labelcolor(on ? FL_WHITE : FL_FOREGROUND_COLOR);
+}
+
 void onToggle(Fl_Widget *widget, void *data) {
   Control &control = controlOfWidget(data);
-  control.index = static_cast<Fl_Toggle_Button *>(widget)->value() != 0;
+  auto *button = static_cast<Fl_Toggle_Button *>(widget);
+  control.index = button->value() != 0;
+  showToggle(button, control.index != 0);
   fireControlEvent(control);
 }
 
@@ -406,7 +415,7 @@ void syncWidgets(Control &control) {
       break;
     }
     case ControlType::kBoolButton:
-      static_cast<Fl_Toggle_Button *>(main)->value(control.index != 0);
+      showToggle(static_cast<Fl_Toggle_Button *>(main), control.index != 0);
       break;
     default:
       break;
@@ -508,6 +517,7 @@ void buildWidgets(Control &control) {
     }
     case ControlType::kBoolButton: {
       auto *button = new Fl_Toggle_Button(x, y, w, h, label);
+      button->selection_color(fl_rgb_color(80, 96, 140));  // the headless pictures' pressed colour
       button->callback(&onToggle, &control);
       main = button;
       break;

@@ -143,7 +143,9 @@ void measureControl(Control &control) {
       input = std::max(desc.text.width, 1) * kCharWidth + 4;
       break;
     case ControlType::kFloat:
-      input = 10 * kCharWidth + 8;
+      // Room for every "%g" form of a number, such as -1.23457e-05 or
+      // 0.00602941, whole.
+      input = 12 * kCharWidth + 16;
       break;
     case ControlType::kChoice: {
       int count = 0;
