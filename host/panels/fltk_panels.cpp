@@ -33,6 +33,7 @@ namespace {
 
 constexpr int kButtonStrip = 34;  // the OK / Cancel row below the content
 constexpr int kFontSize = 10;  // fits the labels in the widths the host measures
+constexpr int kNarrowPopup = 40;  // pixels
 
 // ---- Events ----
 
@@ -258,6 +259,29 @@ class PopupChoice : public Fl_Choice {
   void refresh();
 
  protected:
+  // A pop-up too narrow for the usual arrow button (a menu beside another
+  // pop-up) shows what fits of its item and a small mark, as the headless
+  // pictures do.
+  void draw() override {
+    if (w() >= kNarrowPopup) {
+      Fl_Choice::draw();
+      return;
+    }
+    draw_box(FL_UP_BOX, color());
+    const Fl_Menu_Item *item = mvalue();
+    if (item != nullptr && item->text != nullptr) {
+      fl_font(textfont(), textsize());
+      fl_color(active_r() ? textcolor() : fl_inactive(textcolor()));
+      fl_push_clip(x() + 2, y(), w() - 11, h());
+      fl_draw(item->text, x() + 4, y(), w(), h(), FL_ALIGN_LEFT);
+      fl_pop_clip();
+    }
+    fl_color(FL_FOREGROUND_COLOR);
+    const int right = x() + w() - 4, middle = y() + h() / 2;
+    fl_polygon(right - 5, middle - 1, right, middle - 1, right - 2, middle + 2);
+    if (Fl::focus() == this) draw_focus();
+  }
+
   int handle(int event) override {
     const bool opens = event == FL_PUSH || (event == FL_KEYBOARD && Fl::event_key() == ' ');
     if (!opens) return Fl_Choice::handle(event);
