@@ -179,6 +179,17 @@ TEST_F(PanelEventsTest, TheSaveDialogRefusesNamesAndKeepsTheLibrary) {
   EXPECT_NE(fileText(bevelSettings.presetsFile).find("NAME  soft edge\n"), std::string::npos);
 }
 
+// Every pick of the menu opens its panel, also a pick of the item it shows:
+// "Save as Preset..." in a fresh panel, and twice in a row.
+TEST_F(PanelEventsTest, EveryMenuPickOpensItsPanel) {
+  const std::string save = "choose " + std::string(kMenu) + " 0\ncancel\n";
+  ASSERT_EQ(run(save + save + "choose " + std::string(kMenu) + " 3\nok\n" + save + "ok\n"), 1);
+  std::vector<std::string> titles;
+  for (const ewtest::OpenedPanel &seen : recorded_->opened) titles.push_back(seen.title);
+  EXPECT_EQ(titles, (std::vector<std::string>{kMainPanelTitle, kSaveDialogTitle, kSaveDialogTitle,
+                                              kAboutTitle, kSaveDialogTitle}));
+}
+
 TEST_F(PanelEventsTest, DeletingFromTheList) {
   storePreset("A");
   storePreset("B");
