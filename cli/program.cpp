@@ -161,12 +161,15 @@ int readInput(const CommandLine &commandLine, const char *name, ewhost::Host *ho
 
 // Prints the command's messages, the host's diagnostics and the summary of
 // the run. Returns the title of the first message that says the run failed,
-// or "".
+// or "". A message shown while a panel was open is about one action inside
+// the panel, which the user saw and went on from: only the run's own
+// messages decide its outcome.
 std::string reportRun(const ewhost::Host &host, const char *name) {
   std::string failureTitle;
   for (const ewhost::HostMessage &message : host.messages()) {
     std::printf("%s: %s\n", message.line1.c_str(), message.line2.c_str());
-    if (failureTitle.empty() && (message.line1 == kWarningTitle || message.line1 == kErrorTitle))
+    if (failureTitle.empty() && !message.inPanel &&
+        (message.line1 == kWarningTitle || message.line1 == kErrorTitle))
       failureTitle = message.line1;
   }
   for (const std::string &diagnostic : host.diagnostics())
@@ -373,7 +376,11 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   // A call the host refused is the command's fault, whatever it told.
   const size_t refused = host.diagnosticCount();
   const bool panelWanted = panels == nullptr && host.serviceUse(LWPANELFUNCS_GLOBAL).transient > 0;
-  if (!failureTitle.empty() || result != 0 || refused != 0) {
+  if (panels != nullptr && panels->snapshotFailed()) {
+    status = fail(name, kExitOutput, "the panel's picture cannot be written; nothing written");
+  } else if (panels != nullptr && panels->scriptFailed()) {
+    status = fail(name, kExitUsage, "the panel script cannot be played; nothing written");
+  } else if (!failureTitle.empty() || result != 0 || refused != 0) {
     const std::string why =
         result != 0            ? "the command returned " + std::to_string(result)
         : !failureTitle.empty() ? "the command ended with \"" + failureTitle + "\""

@@ -30,6 +30,9 @@ struct HostMessage {
   Kind kind = Kind::kInfo;
   std::string line1;
   std::string line2;
+  // Shown while one of the command's panels was open: it is about an action
+  // inside the panel, not about the run's outcome.
+  bool inPanel = false;
 };
 
 // One call of "Surface Functions" create, and whether it named this object.
@@ -54,7 +57,8 @@ struct ServiceUse {
 // host current for the length of the run (CurrentHostScope does so for code
 // that calls the services or editBegin outside a run). With no current host
 // the lookup gives NULL and editBegin gives none. Services:
-//   "Info Messages"      info, error, warning: each call recorded in messages();
+//   "Info Messages"      info, error, warning: each call recorded in messages()
+//                        and shown through the message shower, when one is set;
 //                        acquire and release are accepted and counted.
 //   "Surface Functions"  first / next walk the object's surface list; name gives
 //                        a name (NULL and a diagnostic for a bad handle); create with the object's
@@ -181,6 +185,12 @@ class Host {
   using ServiceProvider = std::function<void *(const char *serviceName)>;
   void setServiceProvider(ServiceProvider provider) { serviceProvider_ = std::move(provider); }
 
+  // Shows each "Info Messages" call to the user as it is made (the panels of
+  // host/panels open a message box in a window) and tells whether a panel
+  // of the command was open then. An empty function removes it.
+  using MessageShower = std::function<bool(const HostMessage &message)>;
+  void setMessageShower(MessageShower shower) { messageShower_ = std::move(shower); }
+
   // Serves "Edgewright Random Seed" with this seed from now on, so that the
   // command's random variation repeats from run to run.
   void serveRandomSeed(uint64_t seed) {
@@ -226,6 +236,7 @@ class Host {
   std::map<std::string, ServiceUse> serviceUses_;
   int buildNumber_ = kDefaultBuildNumber;
   ServiceProvider serviceProvider_;
+  MessageShower messageShower_;
   uint64_t randomSeed_ = 0;
   bool servesRandomSeed_ = false;
   bool servesElementOrigins_ = false;

@@ -88,8 +88,9 @@ void *hostGlobal(const char *serviceName, int useCode) {
 }  // namespace
 
 void Host::recordMessage(HostMessage::Kind kind, const char *line1, const char *line2) {
-  messages_.push_back(
-      HostMessage{kind, line1 != nullptr ? line1 : "", line2 != nullptr ? line2 : ""});
+  HostMessage message{kind, line1 != nullptr ? line1 : "", line2 != nullptr ? line2 : "", false};
+  if (messageShower_) message.inPanel = messageShower_(message);
+  messages_.push_back(std::move(message));
 }
 
 void *Host::createSurface(const char *objectName, const char *surfaceName) {

@@ -54,7 +54,7 @@ done
 # Pick the third point, so that the fields show it and the picture every
 # colour of the curve's points.
 sleep 1
-xdotool mousemove --window "$window" 391 189 click 1
+xdotool mousemove --window "$window" 391 193 click 1
 sleep 0.5
 mkdir -p "$(dirname "$out")"
 import -window "$window" "$out"

@@ -55,6 +55,24 @@ void litColumns(const uint8_t *glyph, int *first, int *end) {
 
 const uint8_t *glyphOf(unsigned char c) { return kGlyphs[(c >= 32 && c <= 126 ? c : '?') - 32]; }
 
+// g, j, p, q and y with their tails below the line: nine rows a column,
+// the bowl on the x-height rows 2 to 6 like the other small letters'.
+struct TailGlyph {
+  char letter;
+  uint16_t columns[5];
+};
+constexpr TailGlyph kTailGlyphs[] = {
+    {'g', {0x138, 0x144, 0x144, 0x144, 0x0FC}}, {'j', {0x080, 0x100, 0x100, 0x0FD, 0x000}},
+    {'p', {0x1FC, 0x044, 0x044, 0x044, 0x038}}, {'q', {0x038, 0x044, 0x044, 0x044, 0x1FC}},
+    {'y', {0x13C, 0x140, 0x140, 0x140, 0x0FC}},
+};
+
+const uint16_t *tailGlyphOf(unsigned char c) {
+  for (const TailGlyph &glyph : kTailGlyphs)
+    if (glyph.letter == c) return glyph.columns;
+  return nullptr;
+}
+
 }  // namespace
 
 int textWidthOf(const std::string &text) {
@@ -74,10 +92,13 @@ void drawText(Image &image, int x, int y, const std::string &text, const uint8_t
     int first, end;
     litColumns(glyph, &first, &end);
     if (x + end - first > clipRight) break;
+    const uint16_t *tail = tailGlyphOf(c);
     for (int column = first; column < end; ++column)
-      for (int row = 0; row < kGlyphHeight; ++row)
-        if (glyph[column] & (1 << row))
+      for (int row = 0; row < kGlyphHeight + kDescenderRows; ++row) {
+        const unsigned bits = tail != nullptr ? tail[column] : glyph[column];
+        if (bits & (1u << row))
           image.setPixel(x + column - first, y + row, rgb[0], rgb[1], rgb[2]);
+      }
     x += end - first + 1;
   }
 }

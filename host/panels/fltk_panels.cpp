@@ -3,6 +3,7 @@
 // "OpenGLControl" an Fl_Gl_Window; mouse and key events reach the panel's
 // callbacks in panel pixels with the host's qualifier bits and key codes.
 #include "fltk_panels.h"
+#include "fltk_message_box.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -32,6 +33,7 @@ namespace {
 
 constexpr int kButtonStrip = 34;  // the OK / Cancel row below the content
 constexpr int kFontSize = 10;  // fits the labels in the widths the host measures
+constexpr int kNarrowPopup = 40;  // pixels
 
 // ---- Events ----
 
@@ -128,11 +130,17 @@ class PanelWindow : public Fl_Double_Window {
  protected:
   void draw() override {
     // The background picture with the panel's own drawing, then the widgets.
+    // When only some widgets changed (a field being typed in, a list
+    // scrolled), they redraw just their changed parts: the background is
+    // left alone, or it would cover the rest of them.
     drawing_ = true;
-    paintBackground(panel_);
-    fl_color(fl_rgb_color(kBackground[0], kBackground[1], kBackground[2]));
-    fl_rectf(0, 0, w(), h());
-    fl_draw_image(panel_.picture.rgb.data(), 0, 0, panel_.picture.width, panel_.picture.height, 3);
+    if (damage() & ~FL_DAMAGE_CHILD) {
+      paintBackground(panel_);
+      fl_color(fl_rgb_color(kBackground[0], kBackground[1], kBackground[2]));
+      fl_rectf(0, 0, w(), h());
+      fl_draw_image(panel_.picture.rgb.data(), 0, 0, panel_.picture.width, panel_.picture.height,
+                    3);
+    }
     draw_children();
     drawing_ = false;
   }
@@ -158,6 +166,11 @@ class PanelWindow : public Fl_Double_Window {
         Fl_Double_Window::handle(event);
         return 1;  // so that moves arrive
       case FL_KEYDOWN:
+        if (Fl::event_key() == FL_Tab) {
+          focusNextField((Fl::event_state() & FL_SHIFT) != 0);
+          return 1;
+        }
+        return deliverFltkKey(panel_, event) ? 1 : 0;
       case FL_KEYUP:
         // Keys no widget took: the panel's (not the group's focus navigation).
         return deliverFltkKey(panel_, event) ? 1 : 0;
@@ -167,6 +180,26 @@ class PanelWindow : public Fl_Double_Window {
   }
 
  private:
+  // Tab and Shift+Tab: the keyboard goes to the next or previous text or
+  // number field in the order of the controls, round at the ends.
+  void focusNextField(bool backwards) {
+    std::vector<Fl_Widget *> fields;
+    for (const auto &control : panel_.controls) {
+      const ControlType type = control->type;
+      const bool field = type == ControlType::kEdit || type == ControlType::kFloat ||
+                         type == ControlType::kFile;
+      if (field && widgetsOf(*control) != nullptr) fields.push_back(widgetsOf(*control)->main);
+    }
+    if (fields.empty()) return;
+    const auto at = std::find(fields.begin(), fields.end(), Fl::focus());
+    const int count = int(fields.size());
+    int next = backwards ? count - 1 : 0;
+    if (at != fields.end()) next = (int(at - fields.begin()) + (backwards ? count - 1 : 1)) % count;
+    Fl_Input *input = static_cast<Fl_Input *>(fields[size_t(next)]);
+    input->take_focus();
+    input->position(input->size(), 0);  // all of it selected, to type over
+  }
+
   Panel &panel_;
   bool drawing_ = false;
   bool pressed_ = false;
@@ -189,17 +222,23 @@ class GlArea : public Fl_Gl_Window {
     Panel &panel = *control_.panel;
     switch (event) {
       case FL_ENTER:
+        // The pointer over the area gives it the keys, also from a field
+        // that was typed in (which takes its value as it loses them).
+        take_focus();
+        return 1;
       case FL_FOCUS:
       case FL_UNFOCUS:
         return 1;
+      case FL_MOVE:
+        if (Fl::focus() != this) take_focus();  // as on entering
+        break;
       case FL_PUSH:
         take_focus();  // keys over the area are the panel's
         break;
       default:
         break;
     }
-    if (deliverFltkMouse(panel, event, Fl::event_x() + control_.x, Fl::event_y() + control_.y))
-      return 1;
+    if (deliverFltkMouse(panel, event, Fl::event_x() + x(), Fl::event_y() + y())) return 1;
     if (deliverFltkKey(panel, event)) return 1;
     return Fl_Gl_Window::handle(event);
   }
@@ -208,17 +247,53 @@ class GlArea : public Fl_Gl_Window {
   Control &control_;
 };
 
-// A pop-up that asks for its items each time it opens.
+// A pop-up that asks for its items each time it opens. Its items always open
+// below it, whichever item it shows, and every pick fires its event, also of
+// the item already shown (a menu's "Save as Preset..." twice in a row).
 class PopupChoice : public Fl_Choice {
  public:
   PopupChoice(Control &control, int x, int y, int w, int h, const char *label)
-      : Fl_Choice(x, y, w, h, label), control_(control) {}
+      : Fl_Choice(x, y, w, h, label), control_(control) {
+    when(FL_WHEN_RELEASE | FL_WHEN_NOT_CHANGED);
+  }
   void refresh();
 
  protected:
+  // A pop-up too narrow for the usual arrow button (a menu beside another
+  // pop-up) shows what fits of its item and a small mark, as the headless
+  // pictures do.
+  void draw() override {
+    if (w() >= kNarrowPopup) {
+      Fl_Choice::draw();
+      return;
+    }
+    draw_box(FL_UP_BOX, color());
+    const Fl_Menu_Item *item = mvalue();
+    if (item != nullptr && item->text != nullptr) {
+      fl_font(textfont(), textsize());
+      fl_color(active_r() ? textcolor() : fl_inactive(textcolor()));
+      fl_push_clip(x() + 2, y(), w() - 11, h());
+      fl_draw(item->text, x() + 4, y(), w(), h(), FL_ALIGN_LEFT);
+      fl_pop_clip();
+    }
+    fl_color(FL_FOREGROUND_COLOR);
+    const int right = x() + w() - 4, middle = y() + h() / 2;
+    fl_polygon(right - 5, middle - 1, right, middle - 1, right - 2, middle + 2);
+    if (Fl::focus() == this) draw_focus();
+  }
+
   int handle(int event) override {
-    if (event == FL_PUSH) refresh();
-    return Fl_Choice::handle(event);
+    const bool opens = event == FL_PUSH || (event == FL_KEYBOARD && Fl::event_key() == ' ');
+    if (!opens) return Fl_Choice::handle(event);
+    refresh();
+    if (Fl::visible_focus()) Fl::focus(this);
+    if (menu() == nullptr || menu()->text == nullptr) return 1;
+    const Fl_Menu_Item *item = menu()->pulldown(x(), y(), w(), h(), nullptr, this);
+    if (item != nullptr) {
+      redraw();
+      picked(item);
+    }
+    return 1;
   }
 
  private:
@@ -242,17 +317,48 @@ void PopupChoice::refresh() {
 
 Control &controlOfWidget(void *data) { return *static_cast<Control *>(data); }
 
-void onTextInput(Fl_Widget *widget, void *data) {
-  Control &control = controlOfWidget(data);
-  control.text = static_cast<Fl_Input *>(widget)->value();
-  fireControlEvent(control);
+// A field's text goes into the model as it is typed, silently; the field's
+// event fires when the user takes the value: Enter (which then does not
+// close the panel) or leaving a field whose text changed.
+void takeFieldText(Control &control, const char *text) {
+  if (control.type == ControlType::kFloat) control.number = std::strtod(text, nullptr);
+  else control.text = text;
 }
 
-void onFloatInput(Fl_Widget *widget, void *data) {
-  Control &control = controlOfWidget(data);
-  control.number = std::strtod(static_cast<Fl_Input *>(widget)->value(), nullptr);
-  fireControlEvent(control);
+void onFieldTyped(Fl_Widget *widget, void *data) {
+  takeFieldText(controlOfWidget(data), static_cast<Fl_Input *>(widget)->value());
 }
+
+template <typename Base>
+class Field : public Base {
+ public:
+  Field(Control &control, int x, int y, int w, int h, const char *label)
+      : Base(x, y, w, h, label), control_(control) {
+    Base::when(FL_WHEN_CHANGED);
+    Base::callback(&onFieldTyped, &control);
+  }
+
+ protected:
+  int handle(int event) override {
+    if (event == FL_KEYBOARD &&
+        (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+      takeValue();
+      return 1;
+    }
+    if (event == FL_FOCUS) taken_ = Base::value();
+    if (event == FL_UNFOCUS && taken_ != Base::value()) takeValue();
+    return Base::handle(event);
+  }
+
+ private:
+  void takeValue() {
+    taken_ = Base::value();
+    takeFieldText(control_, taken_.c_str());
+    fireControlEvent(control_);
+  }
+  Control &control_;
+  std::string taken_;
+};
 
 void onChoiceOption(Fl_Widget *widget, void *data) {
   Control &control = controlOfWidget(data);
@@ -276,9 +382,18 @@ void onListBox(Fl_Widget *widget, void *data) {
 
 void onButton(Fl_Widget *, void *data) { fireControlEvent(controlOfWidget(data)); }
 
+// A toggle that is on shows dark with a white label, as in the headless
+// pictures; off, it is a plain raised button.
+void showToggle(Fl_Toggle_Button *button, bool on) {
+  button->value(on);
+  button->labelcolor(on ? FL_WHITE : FL_FOREGROUND_COLOR);
+}
+
 void onToggle(Fl_Widget *widget, void *data) {
   Control &control = controlOfWidget(data);
-  control.index = static_cast<Fl_Toggle_Button *>(widget)->value() != 0;
+  auto *button = static_cast<Fl_Toggle_Button *>(widget);
+  control.index = button->value() != 0;
+  showToggle(button, control.index != 0);
   fireControlEvent(control);
 }
 
@@ -324,15 +439,17 @@ void syncWidgets(Control &control) {
       break;
     }
     case ControlType::kBoolButton:
-      static_cast<Fl_Toggle_Button *>(main)->value(control.index != 0);
+      showToggle(static_cast<Fl_Toggle_Button *>(main), control.index != 0);
       break;
     default:
       break;
   }
+  SurfaceRect place{control.hotX(), control.y, inputWidth, control.height};
+  if (control.type == ControlType::kOpenGL) place = glSurfaceOf(control);
   if (control.type != ControlType::kChoice && control.type != ControlType::kText &&
-      (main->x() != control.hotX() || main->y() != control.y || main->w() != inputWidth ||
-       main->h() != control.height))
-    main->resize(control.hotX(), control.y, inputWidth, control.height);
+      (main->x() != place.x || main->y() != place.y || main->w() != place.width ||
+       main->h() != place.height))
+    main->resize(place.x, place.y, place.width, place.height);
   main->redraw();
 }
 
@@ -346,9 +463,7 @@ void buildWidgets(Control &control) {
   switch (control.type) {
     case ControlType::kEdit:
     case ControlType::kFile: {
-      auto *input = new Fl_Input(x, y, w, h, label);
-      input->when(FL_WHEN_CHANGED);
-      input->callback(&onTextInput, &control);
+      auto *input = new Field<Fl_Input>(control, x, y, w, h, label);
       input->textsize(kFontSize);
       main = input;
       break;
@@ -361,9 +476,7 @@ void buildWidgets(Control &control) {
       break;
     }
     case ControlType::kFloat: {
-      auto *input = new Fl_Float_Input(x, y, w, h, label);
-      input->when(FL_WHEN_CHANGED);
-      input->callback(&onFloatInput, &control);
+      auto *input = new Field<Fl_Float_Input>(control, x, y, w, h, label);
       input->textsize(kFontSize);
       main = input;
       break;
@@ -428,12 +541,14 @@ void buildWidgets(Control &control) {
     }
     case ControlType::kBoolButton: {
       auto *button = new Fl_Toggle_Button(x, y, w, h, label);
+      button->selection_color(fl_rgb_color(80, 96, 140));  // the headless pictures' pressed colour
       button->callback(&onToggle, &control);
       main = button;
       break;
     }
     case ControlType::kOpenGL: {
-      auto *area = new GlArea(control, x, y, w, h);
+      const SurfaceRect surface = glSurfaceOf(control);
+      auto *area = new GlArea(control, surface.x, surface.y, surface.width, surface.height);
       area->end();
       main = area;
       break;
@@ -468,6 +583,10 @@ class FltkFrontEnd : public FrontEnd {
       window->cursor(shown ? FL_CURSOR_DEFAULT : FL_CURSOR_NONE);
   }
   LWDisplayMetrics displayMetrics() override { return {Fl::w(), Fl::h()}; }
+  void showMessage(const std::string &title, const std::string &text) override {
+    Panel *panel = PanelSession::innermostOpenPanel();
+    runMessageBox(title, text, panel != nullptr ? windowOf(*panel) : nullptr);
+  }
 
  private:
   void closeWindow(Panel &panel);
@@ -494,6 +613,7 @@ int FltkFrontEnd::open(Panel &panel, int flags) {
   window->position(panel.screenX(), panel.screenY());
   if (flags & PANF_BLOCKING) window->set_modal();
   window->show();
+  takeKeyboard(window);
   for (const auto &control : panel.controls)
     if (control->hasFocus) widgetsOf(*control)->main->take_focus();
   if (!(flags & PANF_BLOCKING)) return 1;
@@ -506,6 +626,7 @@ int FltkFrontEnd::open(Panel &panel, int flags) {
   panel.y = window->y();
   panel.placed = true;
   closeWindow(panel);
+  if (Panel *under = PanelSession::openPanelUnder(panel)) takeKeyboard(windowOf(*under));
   return panel.result;
 }
 
@@ -540,6 +661,36 @@ void FltkFrontEnd::closeWindow(Panel &panel) {
   Fl::flush();
 }
 
+// A key to a panel's window happens where the pointer is, and goes to the
+// GL area under the pointer, also while a field has the focus (the field
+// takes its value as it loses it): the pointer over the curve area gives it
+// the keys, whether or not the window saw the pointer come.
+void giveKeysToAreaUnderPointer(Fl_Window *keyWindow) {
+  Panel *panel = PanelSession::innermostOpenPanel();
+  PanelWindow *window = panel != nullptr ? windowOf(*panel) : nullptr;
+  // Only for keys to that panel's window, not to a message box over it.
+  if (window == nullptr || keyWindow == nullptr || keyWindow->top_window() != window) return;
+  int x = 0, y = 0;
+  Fl::get_mouse(x, y);
+  // The key happens where the pointer is now.
+  panel->mouseX = x - window->x();
+  panel->mouseY = y - window->y();
+  for (const auto &control : panel->controls) {
+    Widgets *widgets = widgetsOf(*control);
+    if (control->type != ControlType::kOpenGL || widgets == nullptr) continue;
+    Fl_Widget *area = widgets->main;
+    const int left = window->x() + area->x(), top = window->y() + area->y();
+    if (x >= left && x < left + area->w() && y >= top && y < top + area->h() &&
+        Fl::focus() != area)
+      area->take_focus();
+  }
+}
+
+int dispatchEvent(int event, Fl_Window *window) {
+  if (event == FL_KEYDOWN || event == FL_KEYUP) giveKeysToAreaUnderPointer(window);
+  return Fl::handle_(event, window);
+}
+
 }  // namespace
 
 std::unique_ptr<PanelSession> makeWindowedSession() {
@@ -548,6 +699,7 @@ std::unique_ptr<PanelSession> makeWindowedSession() {
   if (display == nullptr) return nullptr;
   XCloseDisplay(display);
   fl_open_display();
+  Fl::event_dispatch(&dispatchEvent);
   return std::make_unique<PanelSession>(std::make_unique<FltkFrontEnd>());
 }
 

@@ -47,7 +47,8 @@ void drawGlArea(Control &control) {
       std::fprintf(stderr, "panels: no OSMesa context for an OpenGL area\n");
   }
   if (area->context == nullptr) return;
-  const int w = std::max(control.width, 1), h = std::max(control.height, 1);
+  const SurfaceRect surface = glSurfaceOf(control);
+  const int w = surface.width, h = surface.height;
   if (w != area->width || h != area->height) {
     area->width = w;
     area->height = h;
@@ -61,14 +62,15 @@ void drawGlArea(Control &control) {
 
 void composeGlArea(const Control &control, Image &into) {
   const GlArea *area = areaOf(control);
+  const SurfaceRect surface = glSurfaceOf(control);
   if (area == nullptr || area->rgba.empty()) {
-    into.fillRect(control.x, control.y, control.width, control.height, 0, 0, 0);
+    into.fillRect(surface.x, surface.y, surface.width, surface.height, 0, 0, 0);
     return;
   }
   for (int row = 0; row < area->height; ++row) {
     const uint8_t *source = &area->rgba[size_t(area->height - 1 - row) * area->width * 4];
     for (int column = 0; column < area->width; ++column)
-      into.setPixel(control.x + column, control.y + row, source[column * 4],
+      into.setPixel(surface.x + column, surface.y + row, source[column * 4],
                     source[column * 4 + 1], source[column * 4 + 2]);
   }
 }

@@ -90,6 +90,17 @@ int labelSpace(const std::string &label) {
   return label.empty() ? 0 : textWidth(label) + kLabelGap;
 }
 
+struct SurfaceInset {
+  int x, y;
+};
+
+SurfaceInset surfaceInset(const Control &control) {
+  const int build = control.panel != nullptr && control.panel->session != nullptr
+                        ? control.panel->session->hostBuild()
+                        : kFramelessBuild;
+  return build < kFramelessBuild ? SurfaceInset{12, 6} : SurfaceInset{0, 4};
+}
+
 }  // namespace
 
 bool controlTypeOf(const char *typeName, ControlType *type) {
@@ -132,7 +143,9 @@ void measureControl(Control &control) {
       input = std::max(desc.text.width, 1) * kCharWidth + 4;
       break;
     case ControlType::kFloat:
-      input = 10 * kCharWidth + 8;
+      // Room for every "%g" form of a number, such as -1.23457e-05 or
+      // 0.00602941, whole.
+      input = 12 * kCharWidth + 16;
       break;
     case ControlType::kChoice: {
       int count = 0;
@@ -167,12 +180,21 @@ void measureControl(Control &control) {
       input = desc.area.width > 0 ? desc.area.width : textWidth(control.label) + 16;
       control.height = desc.area.height > 0 ? desc.area.height : kRowHeight;
       break;
-    case ControlType::kOpenGL:
-      input = std::max(desc.area.width, 1);
-      control.height = desc.area.height > 0 ? desc.area.height : kRowHeight;
+    case ControlType::kOpenGL: {
+      const SurfaceInset inset = surfaceInset(control);
+      input = std::max(desc.area.width, 1) + inset.x;
+      control.height = (desc.area.height > 0 ? desc.area.height : kRowHeight) + inset.y;
       break;
+    }
   }
   control.width = control.labelWidth + input;
+}
+
+SurfaceRect glSurfaceOf(const Control &control) {
+  const SurfaceInset inset = surfaceInset(control);
+  return {control.hotX() + inset.x, control.y + inset.y,
+          std::max(control.width - control.labelWidth - inset.x, 1),
+          std::max(control.height - inset.y, 1)};
 }
 
 // ---- Panel ----
@@ -282,6 +304,13 @@ Panel *PanelSession::panelOf(LWPanelID handle) {
 
 Panel *PanelSession::innermostOpenPanel() {
   return openStack().empty() ? nullptr : openStack().back();
+}
+
+Panel *PanelSession::openPanelUnder(const Panel &panel) {
+  const auto &stack = openStack();
+  for (size_t i = stack.size(); i-- > 1;)
+    if (stack[i] == &panel) return stack[i - 1];
+  return nullptr;
 }
 
 int PanelSession::openPanel(Panel &panel, int flags) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +146,16 @@ LWPanelFuncs panelFuncsTemplate();
 // Sizes a control from its type, label and descriptor.
 void measureControl(Control &control);
 
+// Where an "OpenGLControl" draws: the host's control keeps a frame above and
+// to the left of its drawing surface, 6 and 12 pixels in builds up to 415
+// and 4 and 0 from build 416 on; the surface has the size the descriptor
+// asked for. Mouse positions over the surface are reported in panel pixels.
+struct SurfaceRect {
+  int x, y, width, height;
+};
+constexpr int kFramelessBuild = 416;
+SurfaceRect glSurfaceOf(const Control &control);
+
 // The session: every panel the module made, the front end that shows them,
 // the display metrics and the desktop state of a headless screen.
 class PanelSession {
@@ -174,11 +185,25 @@ class PanelSession {
   static LWDisplayMetrics &metrics();
   // The innermost panel in a blocking open, of any session, or nullptr.
   static Panel *innermostOpenPanel();
+  // The panel in a blocking open just under this one (which opened it), or
+  // nullptr.
+  static Panel *openPanelUnder(const Panel &panel);
   // Runs the front end's open, keeping the innermost open panel.
   int openPanel(Panel &panel, int flags);
 
   // What went wrong in a module's calls or a script, one text each.
   std::vector<std::string> &diagnostics() { return diagnostics_; }
+  // A script line that could not be played, a picture that could not be
+  // written: the run's panels ended as cancelled because of it.
+  void noteScriptFailure() { scriptFailed_ = true; }
+  void noteSnapshotFailure() { snapshotFailed_ = true; }
+  bool scriptFailed() const { return scriptFailed_; }
+  bool snapshotFailed() const { return snapshotFailed_; }
+
+  // The build number of the host whose panels these are (the layout of a
+  // GL area follows it); kFramelessBuild until a source is set.
+  void setHostBuild(std::function<int()> build) { hostBuild_ = std::move(build); }
+  int hostBuild() const { return hostBuild_ ? hostBuild_() : kFramelessBuild; }
 
  private:
   struct Table {
@@ -189,6 +214,9 @@ class PanelSession {
   std::unique_ptr<FrontEnd> frontEnd_;
   std::vector<std::unique_ptr<Panel>> panels_;
   std::vector<std::string> diagnostics_;
+  std::function<int()> hostBuild_;
+  bool scriptFailed_ = false;
+  bool snapshotFailed_ = false;
 };
 
 // What a front end does with the model. The session's panel functions keep
@@ -215,6 +243,9 @@ class FrontEnd {
   virtual void showCursor(bool shown) = 0;
   // The display metrics at session start.
   virtual LWDisplayMetrics displayMetrics() { return {1920, 1080}; }
+  // A message of the host's message service (title and text): a window
+  // front end shows it in a modal box with one button.
+  virtual void showMessage(const std::string & /*title*/, const std::string & /*text*/) {}
 };
 
 // Events from a front end to the panel's and controls' callbacks. Mouse and

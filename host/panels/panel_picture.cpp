@@ -21,6 +21,7 @@ constexpr uint8_t kInfoField[3] = {224, 224, 224};
 constexpr uint8_t kButton[3] = {214, 214, 214};
 constexpr uint8_t kPressed[3] = {80, 96, 140};
 constexpr uint8_t kBorder[3] = {64, 64, 64};
+constexpr int kScrollBarWidth = 10;
 
 void box(Image &image, int x, int y, int w, int h, const uint8_t fill[3]) {
   image.fillRect(x, y, w, h, kBorder[0], kBorder[1], kBorder[2]);
@@ -81,15 +82,28 @@ void paintControl(Image &image, const Control &c) {
       box(image, hot, c.y, inputWidth, c.height, kField);
       const std::vector<std::string> items = c.items();
       const int lines = (c.height - 4) / kListLineHeight;
+      const int count = int(items.size());
       // The selected line stays in view.
-      const int first = std::max(0, std::min(c.index, int(items.size()) - 1) - lines + 1);
-      for (int line = 0; line < lines && first + line < int(items.size()); ++line) {
+      const int first = std::max(0, std::min(c.index, count - 1) - lines + 1);
+      // More items than lines: a scroll bar at the right shows which part
+      // is in view.
+      const bool scrolls = count > lines && lines > 0;
+      const int textRight = hot + inputWidth - (scrolls ? kScrollBarWidth + 2 : 2);
+      for (int line = 0; line < lines && first + line < count; ++line) {
         const int ly = c.y + 2 + line * kListLineHeight;
         const bool selected = first + line == c.index;
-        if (selected) image.fillRect(hot + 1, ly, inputWidth - 2, kListLineHeight, kPressed[0],
-                                     kPressed[1], kPressed[2]);
+        if (selected) image.fillRect(hot + 1, ly, textRight - hot - 1, kListLineHeight,
+                                     kPressed[0], kPressed[1], kPressed[2]);
         rowText(image, hot + 4, ly, kListLineHeight, items[size_t(first + line)],
-                selected ? kWhite : kBlack, hot + inputWidth - 2);
+                selected ? kWhite : kBlack, textRight);
+      }
+      if (scrolls) {
+        const int trackX = hot + inputWidth - 1 - kScrollBarWidth, trackY = c.y + 1;
+        const int trackH = c.height - 2;
+        box(image, trackX, trackY, kScrollBarWidth, trackH, kInfoField);
+        const int thumbH = std::max(6, trackH * lines / count);
+        const int thumbY = trackY + (trackH - thumbH) * first / std::max(count - lines, 1);
+        box(image, trackX, thumbY, kScrollBarWidth, thumbH, kButton);
       }
       break;
     }

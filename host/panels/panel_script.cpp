@@ -154,23 +154,35 @@ int HeadlessFrontEnd::open(Panel &panel, int flags) {
     }
     const size_t number = ++next_;
     std::string error;
-    if (!play(panel, lines_[number - 1], &error)) {
+    bool snapshotFailed = false;
+    if (!play(panel, lines_[number - 1], &error, &snapshotFailed)) {
       const std::string text = "panel script line " + std::to_string(number) + ": " + error;
       std::fprintf(stderr, "%s\n", text.c_str());
       panel.session->diagnostics().push_back(text);
+      if (snapshotFailed) panel.session->noteSnapshotFailure();
+      else panel.session->noteScriptFailure();
       // The rest is meant for a state the script did not reach: every open
       // panel ends as cancelled.
       next_ = lines_.size();
+      panel.requestClose(0);
     }
   }
   if (!snapshotPath_.empty()) {
     std::string error;
-    if (!snapshotPanel(panel, snapshotPath_, &error)) panel.session->diagnostics().push_back(error);
+    if (!snapshotPanel(panel, snapshotPath_, &error)) {
+      // The picture asked for is missing: the panel ends as cancelled, so
+      // that the run stores nothing, and so does every panel under it.
+      panel.session->diagnostics().push_back(error);
+      panel.session->noteSnapshotFailure();
+      panel.result = 0;
+      next_ = lines_.size();
+    }
   }
   return panel.result;
 }
 
-bool HeadlessFrontEnd::play(Panel &panel, const std::string &line, std::string *error) {
+bool HeadlessFrontEnd::play(Panel &panel, const std::string &line, std::string *error,
+                            bool *snapshotFailed) {
   std::vector<std::string> words;
   if (!splitWords(line, &words, error)) return false;
   if (words.empty() || words[0][0] == '#') return true;
@@ -261,7 +273,8 @@ bool HeadlessFrontEnd::play(Panel &panel, const std::string &line, std::string *
       *error = "snapshot needs one file name";
       return false;
     }
-    return snapshotPanel(panel, words[1], error);
+    *snapshotFailed = !snapshotPanel(panel, words[1], error);
+    return !*snapshotFailed;
   }
   if (argc == 0 && (verb == "ok" || verb == "cancel" || verb == "escape")) {
     if (verb == "escape") deliverKey(panel, true, LWDK_ESCAPE);

@@ -33,8 +33,9 @@ class HeadlessFrontEnd : public FrontEnd {
   size_t linesLeft() const { return lines_.size() - next_; }
 
  private:
-  // Plays one line on the panel; false with a reason for a bad line.
-  bool play(Panel &panel, const std::string &line, std::string *error);
+  // Plays one line on the panel; false with a reason for a bad line, and
+  // *snapshotFailed set when it was a picture that could not be written.
+  bool play(Panel &panel, const std::string &line, std::string *error, bool *snapshotFailed);
 
   std::vector<std::string> lines_;
   size_t next_ = 0;

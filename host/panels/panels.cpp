@@ -66,8 +66,17 @@ void attachPanels(Host &host, PanelSession &session) {
     if (std::strcmp(name, LWDESKTOPFUNCS_GLOBAL) == 0) return PanelSession::desktopFuncs();
     return nullptr;
   });
+  session.setHostBuild([&host] { return host.buildNumber(); });
+  host.setMessageShower([&session](const HostMessage &message) {
+    const bool inPanel = PanelSession::innermostOpenPanel() != nullptr;
+    session.frontEnd().showMessage(message.line1, message.line2);
+    return inPanel;
+  });
 }
 
-void detachPanels(Host &host) { host.setServiceProvider(nullptr); }
+void detachPanels(Host &host) {
+  host.setServiceProvider(nullptr);
+  host.setMessageShower(nullptr);
+}
 
 }  // namespace ewhost::panels

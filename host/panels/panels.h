@@ -25,8 +25,10 @@ bool readScriptFile(const std::string &path, std::string *text, std::string *err
 bool checkScriptFile(const std::string &path, std::string *error);
 
 // Offers "LWPanelServices", "RasterServices" and "DesktopServices" of the
-// session on the host, which keeps its own services. The session must
-// outlive the host's use of them; detachPanels withdraws them.
+// session on the host, which keeps its own services, and shows the host's
+// messages through the session's front end (each one marked as shown inside
+// a panel while one is open). The session must outlive the host's use of
+// them; detachPanels withdraws them.
 void attachPanels(Host &host, PanelSession &session);
 void detachPanels(Host &host);
 

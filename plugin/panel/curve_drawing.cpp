@@ -65,20 +65,15 @@ void gridLines(const ViewRect &r, double t, int width, int height) {
   }
 }
 
-// A line shading from colour ca at a to cb at b, clipped to the view; the
-// colours at a cut follow the shade.
+// A line from a in colour ca to b in colour cb, clipped to the view. The
+// clipped copy keeps the colours of the ends it was cut from, so the part
+// in view shades over its whole length from ca to cb.
 void shadedLine(const ViewRect &rect, ProfilePoint a, const Colour &ca, ProfilePoint b, const Colour &cb) {
-  ProfilePoint p = a, q = b;
-  if (!clipLine(rect, &p, &q)) return;
-  const double length = std::hypot(b.x - a.x, b.y - a.y);
-  auto shadeAt = [&](ProfilePoint at) {
-    const double f = length > 0.0 ? std::hypot(at.x - a.x, at.y - a.y) / length : 0.0;
-    return Colour{ca.r + (cb.r - ca.r) * f, ca.g + (cb.g - ca.g) * f, ca.b + (cb.b - ca.b) * f};
-  };
-  colour(shadeAt(p));
-  glVertex2d(p.x, p.y);
-  colour(shadeAt(q));
-  glVertex2d(q.x, q.y);
+  if (!clipLine(rect, &a, &b)) return;
+  colour(ca);
+  glVertex2d(a.x, a.y);
+  colour(cb);
+  glVertex2d(b.x, b.y);
 }
 
 ProfilePoint pointOf(const BevelSettings &s, int i) { return {s.insets[i], s.shifts[i]}; }

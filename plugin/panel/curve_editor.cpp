@@ -2,6 +2,8 @@
 // drag in progress, the area's press and the view buttons.
 #include "panel/curve_editor.h"
 
+#include <utility>
+
 #include "modeler_panels.h"
 #include "panel/curve_drag.h"
 #include "panel/view_buttons.h"
@@ -20,6 +22,9 @@ void continueDrag(EditorContext &context, int qualifiers, int x, int y) {
       return;
     case DragHandler::kPointDrag:
       dragPoint(context, qualifiers, panelToArea(x, y, area.controlX, area.controlY, area.hostBuild));
+      if (context.editor.dragHandler == DragHandler::kNone)
+        recordProfileEdit(&context.editor.history, std::move(context.editor.dragStart),
+                          context.settings);
       return;
     case DragHandler::kAreaPan:
       dragViewPan(context, qualifiers, 1.0);
@@ -55,7 +60,14 @@ void curveMouseButton(EditorContext &context, int qualifiers, int x, int y) {
   const AreaPlace &area = context.area;
   const AreaPixel pixel = panelToArea(x, y, area.controlX, area.controlY, area.hostBuild);
   if (insideArea(pixel, area.width, area.height)) {
+    // An insert or a pick starts a drag, which is one edit with it; a delete
+    // is an edit of its own.
+    ProfileState before = profileState(context.settings, context.selectedPoint);
     pressInArea(context, qualifiers, pixel);
+    if (context.editor.dragHandler == DragHandler::kPointDrag)
+      context.editor.dragStart = std::move(before);
+    else
+      recordProfileEdit(&context.editor.history, std::move(before), context.settings);
     return;
   }
   if ((qualifiers & MOUSE_DOWN) == 0) return;
@@ -65,6 +77,18 @@ void curveMouseButton(EditorContext &context, int qualifiers, int x, int y) {
 
 void curveMouseMove(EditorContext &context, int qualifiers, int x, int y) {
   continueDrag(context, qualifiers, x, y);
+}
+
+bool stepThroughEdits(EditorContext &context, bool forward) {
+  CurveEditorState &editor = context.editor;
+  if (editor.dragHandler != DragHandler::kNone) return false;
+  const bool stepped = forward
+                           ? redoProfileEdit(&editor.history, &context.settings, &context.selectedPoint)
+                           : undoProfileEdit(&editor.history, &context.settings, &context.selectedPoint);
+  if (!stepped) return false;
+  showSelectedPoint(context);
+  context.host.redrawArea();
+  return true;
 }
 
 void showSelectedPoint(EditorContext &context) {

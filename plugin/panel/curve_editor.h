@@ -6,6 +6,7 @@
 
 #include "panel/curve_view.h"
 #include "panel/editor_host.h"
+#include "panel/profile_history.h"
 #include "settings/bevel_settings.h"
 
 namespace edgewright {
@@ -30,7 +31,12 @@ struct CurveEditorState {
   int dragOriginX = 0;  // screen cursor at the start of a pan or zoom
   int dragOriginY = 0;
   int fastKeys = 0;     // 1 while Shift is held: the arrow keys move 4 steps
+  int ctrlKeys = 0;     // 1 while Ctrl is held: Z and Y step through the edits
   int buttonState[kViewButtonCount] = {};  // 0 normal, 1 pressed
+  // The profile's edits of this panel run, and the profile as a point drag
+  // found it (the drag is one edit, kept when it ends).
+  ProfileHistory history;
+  ProfileState dragStart;
 };
 
 // The module's one editor state, kept from load to unload.
@@ -62,6 +68,11 @@ struct EditorContext {
 void curveMouseButton(EditorContext &context, int qualifiers, int x, int y);
 // A mouse-move event of the panel: the active drag takes it, if any.
 void curveMouseMove(EditorContext &context, int qualifiers, int x, int y);
+
+// Undoes the last edit of the profile (forward: redoes the last undone one),
+// shows the selected point and redraws. Nothing while a drag goes on or
+// when there is no step; returns whether it stepped.
+bool stepThroughEdits(EditorContext &context, bool forward);
 
 // Shows the selected point in the Inset and Shift fields.
 void showSelectedPoint(EditorContext &context);

@@ -18,6 +18,17 @@ bool curveKeyDown(EditorContext &context, int key, bool mouseOverArea, AreaPixel
     }
     return true;
   }
+  if (key == LWDK_CTRL) {
+    editor.ctrlKeys = 1;
+    return false;
+  }
+  // Ctrl+Z steps back through the profile's edits, Ctrl+Shift+Z and Ctrl+Y
+  // forward again, wherever the mouse is.
+  const bool z = key == 'z' || key == 'Z', y = key == 'y' || key == 'Y';
+  if (editor.ctrlKeys != 0 && (z || y)) {
+    stepThroughEdits(context, y || editor.fastKeys != 0);
+    return true;
+  }
   if (!mouseOverArea) return false;
   CurveView &view = context.view;
   const double g = context.settings.minGridPix;
@@ -48,10 +59,12 @@ void curveKeyUp(EditorContext &context, int key) {
   CurveEditorState &editor = context.editor;
   if (key == LWDK_SHIFT) {
     editor.fastKeys = 0;
-  } else if (key == LWDK_CTRL && editor.dragHandler != DragHandler::kNone) {
+  } else if (key == LWDK_CTRL) {
+    editor.ctrlKeys = 0;
     // Dropping Ctrl during a Ctrl with Shift drag rescales from the profile
     // as it is now.
-    snapshotProfile(context.settings, &editor.profileSnapshot);
+    if (editor.dragHandler != DragHandler::kNone)
+      snapshotProfile(context.settings, &editor.profileSnapshot);
   }
 }
 

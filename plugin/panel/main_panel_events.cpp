@@ -3,6 +3,7 @@
 // the fields and buttons edit the profile and the surface names. Every
 // callback runs inside the guard that keeps exceptions out of the host.
 #include <cstring>
+#include <utility>
 
 #include "host_link/host_access.h"
 #include "host_link/panel_callback_guard.h"
@@ -51,8 +52,14 @@ void showSettings() {
   dimmedPanelDraw = 0;
   setControlInt(c.edges, CTL_VALUE, s.edges);
   setControlInt(c.bevel, CTL_VALUE, s.soloBevel);
-  setControlInt(c.faceSurface, CTL_VALUE, surfaceItemForPreset(&s, s.faceSurface));
-  setControlInt(c.bevelSurface, CTL_VALUE, surfaceItemForPreset(&s, s.bevelSurface));
+  // A bevel surface that the scene lacks is added where "<< SOURCE >>" was:
+  // a face pop-up that showed "<< SOURCE >>" moves along with it.
+  int faceItem = surfaceItemForPreset(&s, s.faceSurface);
+  const int sourceItem = s.surfaceNameCount;
+  const int bevelItem = surfaceItemForPreset(&s, s.bevelSurface);
+  if (faceItem == sourceItem) faceItem = s.surfaceNameCount;
+  setControlInt(c.faceSurface, CTL_VALUE, faceItem);
+  setControlInt(c.bevelSurface, CTL_VALUE, bevelItem);
   setControlInt(c.faces, CTL_VALUE, s.selectFaces);
   setControlInt(c.bevels, CTL_VALUE, s.selectBevels);
   setControlInt(c.esp, CTL_VALUE, s.esp);
@@ -99,9 +106,21 @@ void onKeyUp(LWPanelID, void *, int key) {
   });
 }
 
+namespace {
+
+// Runs an edit of the profile from a control and keeps its undo step.
+template <typename Edit>
+void profileEdit(Edit edit) {
+  ProfileState before = profileState(bevelSettings, selectedPoint);
+  edit();
+  recordProfileEdit(&curveEditor.history, std::move(before), bevelSettings);
+}
+
+}  // namespace
+
 void onPresetChosen(LWControl *control, void *) {
   guardedCallback([control] {
-    loadChosenPreset(controlInt(control, CTL_VALUE));
+    profileEdit([control] { loadChosenPreset(controlInt(control, CTL_VALUE)); });
     showSettings();
   });
 }
@@ -121,7 +140,9 @@ void onMenuChosen(LWControl *control, void *) {
 void onInsetEdited(LWControl *control, void *) {
   guardedCallback([control] {
     if (!selectedPointValid()) return;
-    bevelSettings.insets[selectedPoint] = bevelSettings.selectedInset = controlFloat(control);
+    profileEdit([control] {
+      bevelSettings.insets[selectedPoint] = bevelSettings.selectedInset = controlFloat(control);
+    });
     redrawArea();
   });
 }
@@ -129,7 +150,9 @@ void onInsetEdited(LWControl *control, void *) {
 void onShiftEdited(LWControl *control, void *) {
   guardedCallback([control] {
     if (!selectedPointValid()) return;
-    bevelSettings.shifts[selectedPoint] = bevelSettings.selectedShift = controlFloat(control);
+    profileEdit([control] {
+      bevelSettings.shifts[selectedPoint] = bevelSettings.selectedShift = controlFloat(control);
+    });
     redrawArea();
   });
 }
@@ -140,7 +163,7 @@ void onSnapToggled(LWControl *control, void *) {
 
 void onClearCurvePressed(LWControl *, void *) {
   guardedCallback([] {
-    clearCurve(&bevelSettings, &selectedPoint);
+    profileEdit([] { clearCurve(&bevelSettings, &selectedPoint); });
     syncSelectedPoint();
     setControlFloat(mainControls.inset, bevelSettings.selectedInset);
     setControlFloat(mainControls.shift, bevelSettings.selectedShift);

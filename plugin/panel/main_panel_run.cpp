@@ -2,6 +2,7 @@
 // rebuild after a size change, and store the last-used record on confirm.
 #include "host_link/host_access.h"
 #include "host_link/panel_services.h"
+#include "panel/curve_editor.h"
 #include "panel/main_panel.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
@@ -34,6 +35,7 @@ int runMainPanel() {
   BevelSettings &settings = bevelSettings;
   listPresets(settings.presetsFile, &settings.presetNameCount, settings.presetNames);
   selectedPoint = settings.pointCount - 1;
+  clearProfileHistory(&curveEditor.history);  // the edits of this run only
 
   int result = 0;
   for (;;) {

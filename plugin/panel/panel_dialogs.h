@@ -15,6 +15,22 @@ constexpr const char *kAboutTitle = "About Edgewright";
 // Stores the main panel's values under a name typed or picked from the
 // library, replacing a record of that name; the preset pop-up then shows it.
 void runSavePresetDialog();
+// Why the Save dialog refuses a name (an error text), or nullptr when it
+// takes it. A preset is stored only under a name that a command's argument
+// text can name again: not empty, not the last-used record's, without a
+// "-" (where the text is cut) and not ending in a space (which the text
+// drops).
+const char *refusedPresetName(const char *name);
+constexpr const char *kPresetNameEmpty = "A preset needs a name.";
+constexpr const char *kPresetNameLastUsed =
+    "\"<< LAST USED >>\" holds the last confirmed settings; save the preset under another name.";
+constexpr const char *kPresetNameDash =
+    "A preset name cannot contain \"-\": the command's argument text is cut at every \"-\", so "
+    "no argument could name it.";
+constexpr const char *kPresetNameTrailingSpace =
+    "A preset name cannot end with a space: the command's argument text drops spaces at the end "
+    "of a name, so no argument could name it.";
+
 // Removes presets picked from a list of the library, one per Delete press.
 void runDeletePresetDialog();
 // The preset library's path, the grid's minimum spacing and the mouse mode.

@@ -34,8 +34,14 @@ struct GlyphArt {
 
 // 9 columns (1 to 9) in the 12-wide buttons.
 const GlyphArt kSmallerArt = {9, {"..#####.."}};
-const GlyphArt kBiggerArt = {7,
-                             {"....#....",
+// The pen starts at row 3 in the 12-wide buttons; the cross's first rows
+// are blank so that it centres on the Smaller bar's row.
+const GlyphArt kBiggerArt = {3,
+                             {".........",
+                              ".........",
+                              ".........",
+                              ".........",
+                              "....#....",
                               "....#....",
                               "..#####..",
                               "....#....",

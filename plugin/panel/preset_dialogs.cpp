@@ -2,6 +2,7 @@
 // menu's panels over the main panel.
 #include <cstring>
 
+#include "host_link/host_access.h"
 #include "host_link/panel_callback_guard.h"
 #include "host_link/panel_services.h"
 #include "panel/main_panel.h"
@@ -48,6 +49,15 @@ void onDeletePressed(LWControl *, void *listBox) {
 }
 
 }  // namespace
+
+const char *refusedPresetName(const char *name) {
+  const size_t length = std::strlen(name);
+  if (length == 0) return kPresetNameEmpty;
+  if (std::strcmp(name, kLastUsedName) == 0) return kPresetNameLastUsed;
+  if (std::strchr(name, '-') != nullptr) return kPresetNameDash;
+  if (name[length - 1] == ' ') return kPresetNameTrailingSpace;
+  return nullptr;
+}
 
 int libraryPresetCount() {
   const BevelSettings &s = bevelSettings;
@@ -99,6 +109,10 @@ void runSavePresetDialog() {
 
   char text[kTextFieldSize + 1];
   controlString(name, text, sizeof text);
+  if (const char *refusal = refusedPresetName(text)) {
+    showError(kErrorTitle, refusal);
+    return;
+  }
   // One rewrite of the library drops a record of that name and appends the
   // panel's values; a failure shows an error and leaves the file as it was.
   if (replacePreset(bevelSettings.presetsFile, text, nullptr) == 1)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bitmap_font.h"
 #include "host.h"
 #include "panel_client.h"
 #include "panel_picture.h"
@@ -194,6 +195,19 @@ TEST_F(PanelScriptTest, ABadLineIsReportedAndCancelsThePanel) {
     EXPECT_EQ(session_->diagnostics()[0].rfind("panel script line 1: ", 0), 0u)
         << session_->diagnostics()[0];
     EXPECT_TRUE(eventsOf("control").empty());
+    EXPECT_TRUE(session_->scriptFailed());
+    EXPECT_FALSE(session_->snapshotFailed());
+  }
+  // A picture that cannot be written ends the panel as cancelled too, also
+  // after a confirm.
+  for (const char *script : {"snapshot /nonexistent/panel.png\nok\n", "ok\n"}) {
+    SCOPED_TRACE(script);
+    client_.destroy();
+    client_ = PanelClient();
+    build(script, "/nonexistent/at_close.png");
+    EXPECT_EQ(client_.open(kMainFlags), 0);
+    EXPECT_TRUE(session_->snapshotFailed());
+    EXPECT_FALSE(session_->scriptFailed());
   }
 }
 
@@ -249,14 +263,17 @@ TEST_F(PanelScriptTest, SnapshotsHoldTheGlAreaAndTheBlittedRasterInPlace) {
     EXPECT_EQ(picture.width, w);
     EXPECT_EQ(picture.height, h);
     using namespace ewtest;
-    // The clear colour fills the area up to its edges, the line crosses it.
+    // The clear colour fills the surface up to its edges, below the
+    // control's frame, and the line crosses it.
     const uint32_t clear = 0x0040FF;
-    EXPECT_EQ(rgbAt(picture, kGlX, kGlY), clear);
-    EXPECT_EQ(rgbAt(picture, kGlX + kGlW - 1, kGlY + kGlH - 1), clear);
-    EXPECT_EQ(rgbAt(picture, kGlX + kGlW / 2, kGlY + 5), clear);
-    EXPECT_EQ(rgbAt(picture, kGlX + kGlW / 2, kGlY + kGlLineRow), 0xFF0000u);
-    EXPECT_NE(rgbAt(picture, kGlX - 1, kGlY), clear);
-    EXPECT_NE(rgbAt(picture, kGlX, kGlY + kGlH), clear);
+    const int top = kGlY + 4;
+    EXPECT_EQ(rgbAt(picture, kGlX, top), clear);
+    EXPECT_EQ(rgbAt(picture, kGlX + kGlW - 1, top + kGlH - 1), clear);
+    EXPECT_EQ(rgbAt(picture, kGlX + kGlW / 2, top + 5), clear);
+    EXPECT_EQ(rgbAt(picture, kGlX + kGlW / 2, top + kGlLineRow), 0xFF0000u);
+    EXPECT_NE(rgbAt(picture, kGlX - 1, top), clear);
+    EXPECT_NE(rgbAt(picture, kGlX, top - 1), clear);
+    EXPECT_NE(rgbAt(picture, kGlX, top + kGlH), clear);
     // The raster the draw callback blits.
     EXPECT_EQ(rgbAt(picture, kRasterX, kRasterY), 0x00C800u);
     EXPECT_EQ(rgbAt(picture, kRasterX + kRasterW - 1, kRasterY + kRasterH - 1), 0x00C800u);
@@ -300,6 +317,10 @@ TEST_F(PanelScriptTest, ControlPlacesLabelWidthsAndValuesConvert) {
   EXPECT_EQ(value.intv.value, x + labelWidth);
   client_.apply->get(client_.apply, CTL_LABELWIDTH, &value);
   EXPECT_EQ(value.intv.value, 0);  // a button's label is on the button
+  // A number field shows the longest "%g" texts whole, with its margins.
+  const Control &number = *static_cast<Control *>(client_.number->priv);
+  for (const char *text : {"-1.23457e-05", "0.00602941", "-0.00602941"})
+    EXPECT_LE(textWidthOf(text) + 6, number.width - number.labelWidth) << text;
 
   // A float written as a float and read back as text and as an integer.
   value.flt.type = LWV_FLOAT;

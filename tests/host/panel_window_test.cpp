@@ -10,12 +10,6 @@
 #include <FL/x.H>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <set>
@@ -27,93 +21,14 @@
 #include "panel_client.h"
 #include "panel_picture.h"
 #include "panels.h"
+#include "support/xvfb_display.h"
 
 namespace ewhost::panels {
 namespace {
 
 using namespace ewtest;
 
-bool onPath(const char *program) {
-  const char *path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    const size_t end = std::min(dirs.find(':', start), dirs.size());
-    const std::string candidate = dirs.substr(start, end - start) + "/" + program;
-    if (access(candidate.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-bool displayOpens(const std::string &name) {
-  Display *display = XOpenDisplay(name.c_str());
-  if (display == nullptr) return false;
-  XCloseDisplay(display);
-  return true;
-}
-
-// An Xvfb of the test's own on the first free display from :99, when DISPLAY
-// is not set; stopped when the tests end. It must not reset when the probing
-// connection closes, or the next connection can find it gone for a moment.
-class XvfbEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    const char *display = std::getenv("DISPLAY");
-    if (display != nullptr && display[0] != '\0') {
-      available_ = displayOpens(display);
-      return;
-    }
-    if (!onPath("Xvfb")) return;
-    // The server picks a free display itself and writes its number to the
-    // pipe, so that test programs started at once never race for one.
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);  // no server outlives a test program that died
-      close(fds[0]);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (pid_ <= 0 || number.empty()) {
-      stopServer();
-      return;
-    }
-    const std::string name = ":" + number;
-    if (displayOpens(name)) {
-      setenv("DISPLAY", name.c_str(), 1);
-      available_ = true;
-    } else {
-      stopServer();
-    }
-  }
-  void TearDown() override { stopServer(); }
-  static bool available() { return available_; }
-
- private:
-  void stopServer() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  pid_t pid_ = -1;
-  static bool available_;
-};
-bool XvfbEnvironment::available_ = false;
-
-const auto *const kXvfb = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+const auto *const kXvfb = ::testing::AddGlobalTestEnvironment(new ewtest::XvfbEnvironment);
 
 constexpr int kFlags = PANF_BLOCKING | PANF_CANCEL | PANF_MOUSETRAP;
 constexpr int kPanelX = 40, kPanelY = 30;
@@ -127,11 +42,6 @@ struct Probe {
   unsigned long glPixel = 0;
   int cursorX = -1, cursorY = -1;
 };
-
-void runXdotool(const std::string &arguments) {
-  const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
 
 // Runs in the panel's event loop: looks at the window, clicks into the GL
 // area, then presses Enter, one stage a call.
@@ -174,12 +84,12 @@ void probeWindow(void *data) {
     }
     probe.client->desktop->setCursor(100, 120);
     probe.client->desktop->getCursor(&probe.cursorX, &probe.cursorY);
-    runXdotool("mousemove --sync " + std::to_string(window->x() + kGlX + 10) + " " +
-               std::to_string(window->y() + kGlY + 5) + " click 1");
+    EXPECT_TRUE(ewtest::runXdotool("mousemove --sync " + std::to_string(window->x() + kGlX + 10) + " " +
+               std::to_string(window->y() + kGlY + 5) + " click 1"));
   } else {
     // Over the button row, away from any field.
-    runXdotool("mousemove --sync " + std::to_string(window->x() + 10) + " " +
-               std::to_string(window->y() + window->h() - 5) + " key Return");
+    EXPECT_TRUE(ewtest::runXdotool("mousemove --sync " + std::to_string(window->x() + 10) + " " +
+               std::to_string(window->y() + window->h() - 5) + " key Return"));
     return;
   }
   ++probe.stage;
@@ -189,8 +99,8 @@ void probeWindow(void *data) {
 void giveUp(void *data) { static_cast<PanelClient *>(data)->panels->close(static_cast<PanelClient *>(data)->panel); }
 
 TEST(PanelWindowTest, OpensAsAWindowAndEnterConfirmsIt) {
-  if (!XvfbEnvironment::available()) GTEST_SKIP() << "no X display and no Xvfb";
-  if (!onPath("xdotool")) GTEST_SKIP() << "no xdotool";
+  if (!ewtest::XvfbEnvironment::available()) GTEST_SKIP() << "no X display and no Xvfb";
+  if (!ewtest::onPath("xdotool")) GTEST_SKIP() << "no xdotool";
   std::unique_ptr<PanelSession> session = makeWindowedSession();
   ASSERT_NE(session, nullptr);
   Host host;

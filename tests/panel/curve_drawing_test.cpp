@@ -170,6 +170,14 @@ TEST_F(CurveDrawingTest, SegmentsOutsideTheViewDrawNothingAndCrossingOnesReachTh
   EXPECT_LT(left.r, 40);
   EXPECT_GT(middle.r, left.r + 60);
   EXPECT_LT(middle.r, 220);
+
+  // The lead line out of a last point far left of the view is cut at the
+  // left border, which keeps the last point's white and shades from there.
+  setProfile({{-2000, 0}, {-1000, 0}});
+  view.panX = 0.0;
+  ASSERT_TRUE(draw(1));
+  EXPECT_GT(area.at(0, row(0)).r, 200);
+  EXPECT_LT(area.at(kSize - 1, row(0)).r, 150);
 }
 
 TEST_F(CurveDrawingTest, NothingIsDrawnWhileDimmed) {

@@ -2,7 +2,9 @@
 // panels, driven by scripts of mouse and key events, with the drawing checked
 // on the panel's picture.
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "panel/curve_editor.h"
 #include "panel/curve_view.h"
@@ -10,6 +12,7 @@
 #include "panel_fixture.h"
 #include "panel_picture.h"
 #include "panel_script.h"
+#include "settings/preset_library.h"
 
 namespace {
 
@@ -79,6 +82,67 @@ TEST_F(CurveEditorScriptTest, InsertThenDeleteWithBothButtons) {
   EXPECT_NEAR(bevelSettings.shifts[2], 0.4, 2.0 / kZoom);
 }
 
+// The profile's edits of a panel run, one undo step each: an insert (with
+// its drag), a drag, a delete, a typed value, a cleared curve and a loaded
+// preset; a view key between them is not an edit.
+TEST_F(CurveEditorScriptTest, UndoAndRedoStepThroughMixedEdits) {
+  BevelSettings two = bevelSettings;
+  two.pointCount = 2;
+  two.insets[1] = 0.2, two.shifts[1] = 0.1;
+  ASSERT_EQ(appendPreset(bevelSettings.presetsFile, "Two", &two), 1);
+  const std::vector<std::string> edits = {
+      "press " + at(0.75, 0.4) + "\nrelease " + at(0.75, 0.4) + "\n",
+      "press " + at(0.5, 0.25) + "\nmove " + at(0.45, 0.3) + "\nrelease " + at(0.45, 0.3) + "\n",
+      "press " + at(0.75, 0.4) + " secondary\nrelease " + at(0.75, 0.4) + "\n",
+      "set Inset 0.3\n",
+      "button \"Clear Curve\"\nkeydown a\nkeyup a\n",
+      "choose @271,6 1\n",
+  };
+  const std::string undo = "keydown ctrl\nkeydown z\nkeyup z\nkeyup ctrl\n";
+  const std::string redoShiftZ = "keydown ctrl\nkeydown shift\nkeydown z\nkeyup z\nkeyup shift\nkeyup ctrl\n";
+  const std::string redoY = "keydown ctrl\nkeydown y\nkeyup y\nkeyup ctrl\n";
+  auto profileAfter = [&](const std::string &script) {
+    setProfile();
+    curveEditor = CurveEditorState();
+    EXPECT_EQ(run(script + "ok\n"), 1);
+    std::string text = std::to_string(selectedPoint) + ":";
+    for (int i = 0; i < bevelSettings.pointCount; ++i)
+      text += " " + std::to_string(bevelSettings.insets[i]) + "," + std::to_string(bevelSettings.shifts[i]);
+    return text;
+  };
+  std::vector<std::string> states;  // after the first k edits
+  std::string prefix;
+  states.push_back(profileAfter(""));
+  for (const std::string &edit : edits) states.push_back(profileAfter(prefix += edit));
+  for (size_t k = 1; k < states.size(); ++k) ASSERT_NE(states[k], states[k - 1]) << k;
+
+  const size_t n = edits.size();
+  std::string undos;
+  for (size_t back = 0; back <= n; ++back, undos += undo) {
+    SCOPED_TRACE("undone " + std::to_string(back));
+    EXPECT_EQ(profileAfter(prefix + undos), states[n - back]);
+  }
+  // One more undo than there are edits changes nothing; redo comes back.
+  undos += undo;
+  std::string redos;
+  for (size_t forward = 0; forward <= n; ++forward, redos += forward % 2 ? redoShiftZ : redoY) {
+    SCOPED_TRACE("redone " + std::to_string(forward));
+    EXPECT_EQ(profileAfter(prefix + undos + redos), states[forward]);
+  }
+  // A new edit after an undo drops the steps forward.
+  EXPECT_EQ(profileAfter(prefix + undo + "set Shift 0.7\n" + redoY),
+            profileAfter(prefix + undo + "set Shift 0.7\n"));
+}
+
+// At least a hundred steps are kept.
+TEST_F(CurveEditorScriptTest, UndoKeepsOverAHundredSteps) {
+  std::string script;
+  for (int i = 1; i <= 130; ++i) script += "set Inset " + std::to_string(i) + "\n";
+  for (int i = 0; i < 100; ++i) script += "keydown ctrl\nkeydown z\nkeyup z\nkeyup ctrl\n";
+  ASSERT_EQ(run(script + "ok\n"), 1);
+  EXPECT_EQ(bevelSettings.insets[selectedPoint], 30.0);
+}
+
 TEST_F(CurveEditorScriptTest, ZoomKeysStopAtTheirLimits) {
   std::string script = "move " + at(0.5, 0.25) + "\n";
   for (int i = 0; i < 20; ++i) script += "keydown <\nkeyup <\n";
@@ -142,16 +206,42 @@ TEST_F(CurveEditorScriptTest, ThePanelPictureShowsThePointsInTheirColours) {
   Image image;
   std::string error;
   ASSERT_TRUE(ewhost::panels::readPng(picture, &image, &error)) << error;
-  // The area's picture sits at its control's place.
+  // The area's surface sits where the editor maps the mouse to it.
   auto colourAt = [&](double x, double y) {
     const int column = int(std::floor(kSize / 2.0 + (x - kPanX) * kZoom / 2));
     const int row = kSize - 1 - int(std::floor(kSize / 2.0 + (y - kPanY) * kZoom / 2));
-    const uint8_t *p = image.pixel(kAreaX + column, kAreaY + row);
+    const uint8_t *p = image.pixel(kAreaX + column, kAreaTop + row);
     return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
   };
   EXPECT_EQ(colourAt(0.0, 0.0), "255,0,0");
   EXPECT_EQ(colourAt(1.0, 0.5), "51,51,255");
   EXPECT_EQ(colourAt(0.5, 0.25), "255,255,128");
+}
+
+// In either host build a click inserts the point under the pointer: the
+// picture shows the new, selected point there, and the view buttons above
+// the area stay uncovered.
+TEST_F(CurveEditorScriptTest, APointIsInsertedUnderThePointerInEitherHostBuild) {
+  for (const int build : {415, 416}) {
+    SCOPED_TRACE(build);
+    setProfile();
+    host_.setBuildNumber(build);
+    const std::string picture = folder_ + "/panel.png";
+    const std::string pointer = at(0.75, 0.4);
+    ASSERT_EQ(run("press " + pointer + "\nrelease " + pointer + "\nsnapshot " + picture + "\nok\n"), 1);
+    ASSERT_EQ(bevelSettings.pointCount, 4);
+    Image image;
+    std::string error;
+    ASSERT_TRUE(ewhost::panels::readPng(picture, &image, &error)) << error;
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(pointer.c_str(), "%d %d", &x, &y), 2);
+    const uint8_t *p = image.pixel(x, y);
+    EXPECT_EQ(std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]),
+              "255,255,128");
+    // The Fit button's lowest shaded row, bluer than it is red.
+    const uint8_t *fit = image.pixel(kSize + 182 + 9, 27);
+    EXPECT_EQ(fit[2], fit[0] + 15);
+  }
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(MainPanelTest, LayoutFollowsTheLabelWidthsTheHostReports) {
       int x, y;
     } places[] = {
         {c.presetPopup, 271, 6},  {c.menuPopup, 410, 6},     {c.inset, 48, 130},
-        {c.insetVar, 180, 130},   {c.shift, 48, 155},        {c.shiftVar, 180, 155},
+        {c.insetVar, 162, 130},   {c.shift, 48, 155},        {c.shiftVar, 162, 155},
         {c.edges, 46, 185},       {c.bevel, 48, 215},        {c.faceSurface, 7, 245},
         {c.bevelSurface, 3, 270}, {c.createSurface, 20, 295}, {c.newSurfaceName, 81, 295},
         {c.faces, 80, 325},        {c.bevels, 143, 325},      {c.esp, 80, 355},
@@ -77,7 +77,8 @@ TEST_F(MainPanelTest, LayoutFollowsTheLabelWidthsTheHostReports) {
     const bool newer = number >= 416;
     EXPECT_EQ(placeOf(c.curveArea).x, newer ? 267 : 255);
     EXPECT_EQ(placeOf(c.curveArea).y, newer ? 25 : 23);
-    EXPECT_EQ(controlInt(c.curveArea, CTL_W), 425);
+    // The control holds the surface and the frame left of it.
+    EXPECT_EQ(controlInt(c.curveArea, CTL_W), newer ? 425 : 437);
     EXPECT_EQ(placeOf(c.gridLabel).x, newer ? 254 : 262);
     EXPECT_EQ(placeOf(c.gridLabel).y, 453);
     destroyMainPanel();

@@ -100,6 +100,24 @@ TEST_F(PanelEventsTest, APresetsMissingFaceSurfaceIsAddedAndSelected) {
   EXPECT_EQ(bevelSettings.surfaceNameCount, 2);
 }
 
+// A preset whose bevel surface the scene lacks adds that name before
+// "<< SOURCE >>"; a face pop-up on "<< SOURCE >>" goes on showing it, and the
+// confirmed panel stores it as such.
+TEST_F(PanelEventsTest, APresetsMissingBevelSurfaceLeavesTheFaceOnSource) {
+  setSurfaces({"Metal"});
+  BevelSettings record = bevelSettings;
+  copyToField(record.faceSurface, kTextFieldSize, kSourceSurface);
+  copyToField(record.bevelSurface, kTextFieldSize, "Trim");
+  ASSERT_EQ(appendPreset(bevelSettings.presetsFile, "Trimmed", &record), 1);
+  ASSERT_EQ(run("choose " + std::string(kPresetPopup) + " 1\nok"), 1);
+  EXPECT_EQ(recorded_->mainItemsAtClose["Face Surface"],
+            (std::vector<std::string>{"Metal", "Trim", kSourceSurface}));
+  EXPECT_EQ(recorded_->mainValuesAtClose["Face Surface"], 2);
+  EXPECT_EQ(recorded_->mainValuesAtClose["Bevel Surface"], 1);
+  EXPECT_STREQ(bevelSettings.faceSurface, kSourceSurface);
+  EXPECT_STREQ(bevelSettings.bevelSurface, "Trim");
+}
+
 TEST_F(PanelEventsTest, SavingUnderAnExistingNameReplacesTheRecord) {
   storePreset("A");
   storePreset("B");
@@ -132,15 +150,44 @@ TEST_F(PanelEventsTest, PickingACurrentPresetFillsTheNameAndCancelStoresNothing)
   EXPECT_NE(library.find("EDGES 1\n"), std::string::npos) << library;
 }
 
-TEST_F(PanelEventsTest, AFailedSaveShowsAnErrorAndKeepsTheLibrary) {
+// A name that no argument text could name again is refused with an error
+// that says why, before the library is touched.
+TEST_F(PanelEventsTest, TheSaveDialogRefusesNamesAndKeepsTheLibrary) {
   storePreset("A");
   const std::string before = fileText(bevelSettings.presetsFile);
-  // An empty name cannot be stored.
-  ASSERT_EQ(run("choose " + std::string(kMenu) + " 0\nok\nok"), 1);
-  EXPECT_EQ(fileText(bevelSettings.presetsFile), before);
-  ASSERT_EQ(host_.messages().size(), 1u);
-  EXPECT_EQ(host_.messages()[0].line1, kErrorTitle);
-  EXPECT_EQ(recorded_->mainValuesAtClose[kPresetPopup], 0);
+  const struct {
+    const char *name;
+    const char *why;
+  } rows[] = {
+      {"", kPresetNameEmpty},
+      {"\"<< LAST USED >>\"", kPresetNameLastUsed},
+      {"round-over", kPresetNameDash},
+      {"\"wide \"", kPresetNameTrailingSpace},
+  };
+  for (const auto &row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string typed = row.name[0] != '\0' ? std::string("set Name: ") + row.name + "\n" : "";
+    const size_t shown = warnings().size();
+    ASSERT_EQ(run("choose " + std::string(kMenu) + " 0\n" + typed + "ok\nok"), 1);
+    EXPECT_EQ(fileText(bevelSettings.presetsFile), before);
+    ASSERT_EQ(warnings().size(), shown + 1);
+    EXPECT_EQ(warnings().back(), std::string(kErrorTitle) + ": " + row.why);
+    EXPECT_EQ(recorded_->mainValuesAtClose[kPresetPopup], 0);
+  }
+  // A name with a space inside, or at its start, is one an argument can give.
+  ASSERT_EQ(run("choose " + std::string(kMenu) + " 0\nset Name: \" soft edge\"\nok\nok"), 1);
+  EXPECT_NE(fileText(bevelSettings.presetsFile).find("NAME  soft edge\n"), std::string::npos);
+}
+
+// Every pick of the menu opens its panel, also a pick of the item it shows:
+// "Save as Preset..." in a fresh panel, and twice in a row.
+TEST_F(PanelEventsTest, EveryMenuPickOpensItsPanel) {
+  const std::string save = "choose " + std::string(kMenu) + " 0\ncancel\n";
+  ASSERT_EQ(run(save + save + "choose " + std::string(kMenu) + " 3\nok\n" + save + "ok\n"), 1);
+  std::vector<std::string> titles;
+  for (const ewtest::OpenedPanel &seen : recorded_->opened) titles.push_back(seen.title);
+  EXPECT_EQ(titles, (std::vector<std::string>{kMainPanelTitle, kSaveDialogTitle, kSaveDialogTitle,
+                                              kAboutTitle, kSaveDialogTitle}));
 }
 
 TEST_F(PanelEventsTest, DeletingFromTheList) {
