@@ -12,15 +12,20 @@ bool contains(const std::string &text, const std::string &part) {
   return text.find(part) != std::string::npos;
 }
 
-std::vector<std::string> panelRun(const TempFolder &folder, const std::string &script) {
+// A headless panel run of script on the quad, writing out.obj and, with
+// snapshot, the panel's picture panel.png.
+std::vector<std::string> panelRun(const TempFolder &folder, const std::string &script,
+                                  bool snapshot = false) {
   writeFile(folder.file("script.txt"), script);
-  return {examplePath("quad.obj"), "-o", folder.file("out.obj"), "--panel-script",
-          folder.file("script.txt"), "--panel-snapshot", folder.file("panel.png")};
+  std::vector<std::string> args = {examplePath("quad.obj"), "-o", folder.file("out.obj"),
+                                   "--panel-script", folder.file("script.txt")};
+  if (snapshot) args.insert(args.end(), {"--panel-snapshot", folder.file("panel.png")});
+  return args;
 }
 
 TEST(PanelProgramTest, ConfirmedPanelBevelsStoresAndWrites) {
   TempFolder folder;
-  const ProgramRun run = runBinaryAsGiven(folder, panelRun(folder, "choose Bevel 1\nok\n"));
+  const ProgramRun run = runBinaryAsGiven(folder, panelRun(folder, "choose Bevel 1\nok\n", true));
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(contains(run.out, "polygons: 5 added, 1 removed")) << run.out;
   EXPECT_TRUE(contains(fileText(folder.file("out.obj")), "\nf "));
