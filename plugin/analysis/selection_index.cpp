@@ -37,35 +37,55 @@ void fillLists(const LargeVector<int32_t> &idOf, int32_t ids, LargeVector<int32_
   }
 }
 
+size_t slotOfOther(int32_t other, size_t mask) {
+  return static_cast<size_t>((static_cast<uint64_t>(static_cast<uint32_t>(other)) *
+                              0x9E3779B97F4A7C15ULL) >> 32) & mask;
+}
+
 // The sorted copies of the lists longer than kCrowded: per such id, its sides
-// by the id at their other end, then by side number (list order).
+// by the id at their other end, then by side number (list order), and the
+// table of the first side of each other id.
 void sortCrowdedLists(const LargeVector<int32_t> &begin, const LargeVector<int32_t> &list,
                       const LargeVector<int32_t> &otherOf,
-                      std::unordered_map<int32_t, std::vector<SelectionIndex::OtherEnd>> *crowded) {
+                      std::unordered_map<int32_t, SelectionIndex::CrowdedSides> *crowded) {
   crowded->clear();
   for (size_t id = 0; id + 1 < begin.size(); ++id) {
     const int32_t first = begin[id], last = begin[id + 1];
     if (last - first <= kCrowded) continue;
-    std::vector<SelectionIndex::OtherEnd> &sorted = (*crowded)[static_cast<int32_t>(id)];
+    SelectionIndex::CrowdedSides &entry = (*crowded)[static_cast<int32_t>(id)];
+    std::vector<SelectionIndex::OtherEnd> &sorted = entry.sorted;
     sorted.reserve(static_cast<size_t>(last - first));
     for (int32_t k = first; k < last; ++k) sorted.push_back({otherOf[list[k]], list[k]});
     std::sort(sorted.begin(), sorted.end(), [](const SelectionIndex::OtherEnd &x,
                                                const SelectionIndex::OtherEnd &y) {
       return x.other != y.other ? x.other < y.other : x.side < y.side;
     });
+    // At most half the slots taken.
+    size_t slots = 1;
+    while (slots < 2 * sorted.size()) slots *= 2;
+    entry.firstOf.assign(slots, -1);
+    for (size_t k = 0; k < sorted.size(); ++k) {
+      if (k > 0 && sorted[k].other == sorted[k - 1].other) continue;
+      size_t slot = slotOfOther(sorted[k].other, slots - 1);
+      while (entry.firstOf[slot] >= 0) slot = (slot + 1) & (slots - 1);
+      entry.firstOf[slot] = static_cast<int32_t>(k);
+    }
   }
 }
 
-// The entries of a sorted crowded list whose other end is `other`.
+// The entries of a crowded list whose other end is `other`.
 std::pair<const SelectionIndex::OtherEnd *, const SelectionIndex::OtherEnd *> entriesWith(
-    const std::vector<SelectionIndex::OtherEnd> &sorted, int32_t other) {
-  const auto below = [](const SelectionIndex::OtherEnd &x, int32_t value) { return x.other < value; };
-  const auto above = [](int32_t value, const SelectionIndex::OtherEnd &x) { return value < x.other; };
-  const SelectionIndex::OtherEnd *first =
-      sorted.data() + (std::lower_bound(sorted.begin(), sorted.end(), other, below) - sorted.begin());
-  const SelectionIndex::OtherEnd *last =
-      sorted.data() + (std::upper_bound(sorted.begin(), sorted.end(), other, above) - sorted.begin());
-  return {first, last};
+    const SelectionIndex::CrowdedSides &crowded, int32_t other) {
+  const std::vector<SelectionIndex::OtherEnd> &sorted = crowded.sorted;
+  const size_t mask = crowded.firstOf.size() - 1;
+  for (size_t slot = slotOfOther(other, mask); crowded.firstOf[slot] >= 0; slot = (slot + 1) & mask) {
+    const SelectionIndex::OtherEnd *first = sorted.data() + crowded.firstOf[slot];
+    if (first->other != other) continue;
+    const SelectionIndex::OtherEnd *last = first + 1;
+    while (last != sorted.data() + sorted.size() && last->other == other) ++last;
+    return {first, last};
+  }
+  return {nullptr, nullptr};
 }
 
 }  // namespace

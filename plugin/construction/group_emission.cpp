@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "analysis/selection_index.h"
-#include "construction/crowded_columns.h"
+#include "construction/fan_columns.h"
 #include "construction/emission_steps.h"
 #include "construction/group_bevel.h"
 #include "settings/bevel_settings.h"
@@ -22,8 +22,8 @@ namespace {
 // Per fan number, whether it is in emittedNumbers.
 std::vector<uint8_t> emittedNumberSeen;
 
-// The columns at the points that many sides share, through one emission.
-CrowdedColumns crowdedColumns;
+// The sides of each pinch point's fans, through one emission.
+FanColumns fanColumns;
 
 // Whether removeInteriorSourcePoints met a vertex without steps, which the
 // list of vertices of more than one step leaves out.
@@ -126,7 +126,7 @@ void shareColumn(int i, int j) {
   const int from = runParameters.edges == 1 ? 0 : 1;
   const SelectionIndex &index = selectionIndex;
   const int32_t self = sideNumber(i, j);
-  for (int32_t g : crowdedColumns.sidesOf(index.startId[self], emitter.vertexNumber)) {
+  for (int32_t g : fanColumns.sidesOf(index.startId[self], emitter.vertexNumber)) {
     if (index.polygonOf[g] < i || g == self) continue;
     EdgeRecord &edge = sideAt(g);
     if (!sameColumn(edge, emitter)) continue;
@@ -141,7 +141,7 @@ void shareColumn(int i, int j) {
 // The first side in list order at the position of side self with the fan
 // number of self's vertex.
 int32_t firstOfColumn(int32_t self) {
-  const int32_t g = crowdedColumns.firstOf(selectionIndex.startId[self], sideAt(self).vertexNumber);
+  const int32_t g = fanColumns.firstOf(selectionIndex.startId[self], sideAt(self).vertexNumber);
   return g < 0 ? self : g;
 }
 
@@ -211,7 +211,7 @@ void emitSingleStepPoints() {
       settleLastStepOf(v);
       // The vertex itself is in its column: it has its point already.
       const int32_t self = sideNumber(i, j);
-      for (int32_t g : crowdedColumns.sidesOf(selectionIndex.startId[self], edge.vertexNumber)) {
+      for (int32_t g : fanColumns.sidesOf(selectionIndex.startId[self], edge.vertexNumber)) {
         if (g == self || selectionIndex.polygonOf[g] < i) continue;
         EdgeRecord &taker = sideAt(g);
         if (!sameColumn(taker, edge) || stepCountOf(taker.start) == 0) continue;
@@ -259,7 +259,7 @@ bool isAlreadyEmitted(int i, int j) {
 VertexRef endVertex(int i, int j) {
   const int32_t end = selectionIndex.endId[sideNumber(i, j)];
   const int32_t m = edgeAt(i, nextEdgeIndex(i, j)).vertexNumber;
-  const int32_t g = crowdedColumns.firstOf(end, m);
+  const int32_t g = fanColumns.firstOf(end, m);
   if (g < 0) return VertexRef{i, j};
   const int32_t polygon = selectionIndex.polygonOf[g];
   return VertexRef{polygon, g - selectionIndex.firstEdge[polygon]};
@@ -320,7 +320,7 @@ void emitGroupBevel() {
   emittedPositions.assign(static_cast<size_t>(selectionIndex.positions.size()), 0);
   emittedNumbers.clear();
   emittedNumberSeen.clear();
-  crowdedColumns.clear();
+  fanColumns.build(nextVertexNumber);
   removeInteriorSourcePoints();
   emitOutlinePoints();
   addGroupSides();
@@ -336,7 +336,7 @@ void emitGroupBevel() {
   std::vector<uint8_t>().swap(emittedPositions);
   std::vector<int32_t>().swap(emittedNumbers);
   std::vector<uint8_t>().swap(emittedNumberSeen);
-  crowdedColumns.clear();
+  fanColumns.clear();
   firstEditPointIds.clear();
 }
 

@@ -29,7 +29,7 @@ void emptyRunLists() {
   // megabytes until the next run.
   LargeVector<PolygonRecord>().swap(selectedPolygons);
   clearSelectionIndex();
-  outlineCorners.clear();
+  std::vector<CornerRecord>().swap(outlineCorners);
   selectedPointPositions.clear();
   leftOutPolygonCount = 0;
   leftOutTooLargeCount = 0;
