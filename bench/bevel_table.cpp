@@ -167,17 +167,16 @@ int main(int argc, char **argv) {
   }
   if (forms.empty()) forms = fan ? std::vector<bool>{false} : std::vector<bool>{false, true};
   if (profiles.empty()) profiles = {2, 3, 10};
-  if (sizes.empty()) sizes = fan ? std::vector<int>{16384, 65536, 131072} : std::vector<int>{250, 500, 1000};
+  if (sizes.empty())
+    sizes = fan ? std::vector<int>{16384, 65536, 131072} : std::vector<int>{250, 500, 1000};
   char folder[] = "/tmp/ewtableXXXXXX";
   if (mkdtemp(folder) == nullptr) return 1;
   setenv("XDG_CONFIG_HOME", folder, 1);
   startupModule();
 
-  if (fan) {
-    std::printf("bevel_table: fans of N triangles round one point, every other one selected, Inner, whole command through the host\n");
-  } else {
-    std::printf("bevel_table: all-selected N x N quad grids, Inner, whole command through the host\n");
-  }
+  std::printf("bevel_table: %s, Inner, whole command through the host\n",
+              fan ? "fans of N triangles round one point, every other one selected"
+                  : "all-selected N x N quad grids");
   // The cores this run may use, which taskset or a container may narrow.
   std::printf("cores: %zu; the fastest of %d run%s a row\n\n", usableCores(), runs,
               runs == 1 ? "" : "s");

@@ -18,7 +18,8 @@ void buildSelectedGrid(ewhost::MeshObject &object, int n) {
 }
 
 void buildHalfSelectedFan(ewhost::MeshObject &object, int n) {
-  object.reserveMore(static_cast<size_t>(n) + 1, static_cast<size_t>(n), 3 * static_cast<size_t>(n));
+  const size_t triangles = static_cast<size_t>(n);
+  object.reserveMore(triangles + 1, triangles, 3 * triangles);
   object.addPoint({0.0, 0.0, 0.0});
   for (int k = 0; k < n; ++k) {
     const double angle = 2.0 * M_PI * k / n;

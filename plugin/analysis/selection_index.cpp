@@ -38,8 +38,8 @@ void fillLists(const LargeVector<int32_t> &idOf, int32_t ids, LargeVector<int32_
 }
 
 size_t slotOfOther(int32_t other, size_t mask) {
-  return static_cast<size_t>((static_cast<uint64_t>(static_cast<uint32_t>(other)) *
-                              0x9E3779B97F4A7C15ULL) >> 32) & mask;
+  const uint64_t hash = static_cast<uint64_t>(static_cast<uint32_t>(other)) * 0x9E3779B97F4A7C15ULL;
+  return static_cast<size_t>(hash >> 32) & mask;
 }
 
 // The sorted copies of the lists longer than kCrowded: per such id, its sides
