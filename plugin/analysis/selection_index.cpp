@@ -90,9 +90,41 @@ std::pair<const SelectionIndex::OtherEnd *, const SelectionIndex::OtherEnd *> en
 
 }  // namespace
 
+namespace {
+
+// The sides from a to b are both among the sides starting at a and among
+// those ending at b, in list order in each: where a point that many sides
+// share meets one that few do, the short list answers.
+bool endsAtBAreFewer(int32_t a, int32_t b) {
+  const SelectionIndex &index = selectionIndex;
+  const int32_t ending = index.endsBegin[b + 1] - index.endsBegin[b];
+  return ending <= kCrowded && ending < index.startsBegin[a + 1] - index.startsBegin[a];
+}
+
+int32_t countFromTo(int32_t a, int32_t b) {
+  const SelectionIndex &index = selectionIndex;
+  int32_t count = 0;
+  if (endsAtBAreFewer(a, b)) {
+    for (int32_t f : sidesEndingAt(b)) count += index.startId[f] == a;
+  } else if (index.startsBegin[a + 1] - index.startsBegin[a] > kCrowded) {
+    const auto range = entriesWith(index.startsByEnd.at(a), b);
+    count = static_cast<int32_t>(range.second - range.first);
+  } else {
+    for (int32_t f : sidesStartingAt(a)) count += index.endId[f] == b;
+  }
+  return count;
+}
+
+}  // namespace
+
 int32_t firstSideFromTo(int32_t a, int32_t b, int32_t skipPolygon) {
   const SelectionIndex &index = selectionIndex;
   if (a < 0 || b < 0) return -1;
+  if (endsAtBAreFewer(a, b)) {
+    for (int32_t f : sidesEndingAt(b))
+      if (index.startId[f] == a && index.polygonOf[f] != skipPolygon) return f;
+    return -1;
+  }
   if (index.startsBegin[a + 1] - index.startsBegin[a] > kCrowded) {
     const auto range = entriesWith(index.startsByEnd.at(a), b);
     for (const SelectionIndex::OtherEnd *e = range.first; e != range.second; ++e)
@@ -105,23 +137,9 @@ int32_t firstSideFromTo(int32_t a, int32_t b, int32_t skipPolygon) {
 }
 
 int32_t sidesBetween(int32_t a, int32_t b) {
-  const SelectionIndex &index = selectionIndex;
   if (a < 0 || b < 0) return 0;
-  int32_t count = 0;
-  if (index.startsBegin[a + 1] - index.startsBegin[a] > kCrowded) {
-    const auto range = entriesWith(index.startsByEnd.at(a), b);
-    count += static_cast<int32_t>(range.second - range.first);
-  } else {
-    for (int32_t f : sidesStartingAt(a)) count += index.endId[f] == b;
-  }
-  if (a == b) return count;
-  if (index.endsBegin[a + 1] - index.endsBegin[a] > kCrowded) {
-    const auto range = entriesWith(index.endsByStart.at(a), b);
-    count += static_cast<int32_t>(range.second - range.first);
-  } else {
-    for (int32_t f : sidesEndingAt(a)) count += index.startId[f] == b;
-  }
-  return count;
+  const int32_t forward = countFromTo(a, b);
+  return a == b ? forward : forward + countFromTo(b, a);
 }
 
 namespace {
@@ -344,7 +362,6 @@ void buildSelectionIndex() {
   }, 1);
   index.pinchOf.assign(static_cast<size_t>(ids), -1);
   sortCrowdedLists(index.startsBegin, index.starts, index.endId, &index.startsByEnd);
-  sortCrowdedLists(index.endsBegin, index.ends, index.startId, &index.endsByStart);
   indexOutlineCorners();
 }
 
@@ -378,7 +395,6 @@ void clearSelectionIndex(bool scannedIdsToo) {
   LargeVector<int8_t>().swap(index.pinchOf);
   LargeVector<int8_t>().swap(index.outlineOf);
   index.startsByEnd.clear();
-  index.endsByStart.clear();
 }
 
 }  // namespace edgewright
