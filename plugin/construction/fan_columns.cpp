@@ -3,9 +3,13 @@
 
 namespace edgewright {
 
-void FanColumns::build(int32_t numberCount) {
+void FanColumns::reset(int32_t numberCount) {
   clear();
-  if (numberCount <= 1) return;
+  numberCount_ = numberCount;
+}
+
+void FanColumns::listSides() {
+  const int32_t numberCount = numberCount_;
   const auto listed = [numberCount](int32_t number) { return number > 0 && number < numberCount; };
   // A counting sort keeps each number's sides in list order.
   begin_.assign(static_cast<size_t>(numberCount) + 1, 0);
@@ -25,14 +29,16 @@ void FanColumns::build(int32_t numberCount) {
   }
 }
 
-SideSpan FanColumns::sidesOf(int32_t id, int32_t number) const {
-  if (number <= 0 || static_cast<size_t>(number) + 1 >= begin_.size()) return sidesStartingAt(id);
+SideSpan FanColumns::sidesOf(int32_t id, int32_t number) {
+  const SideSpan here = sidesStartingAt(id);
+  if (here.last - here.first <= kCrowded || number <= 0 || number >= numberCount_) return here;
+  if (begin_.empty()) listSides();
   const int32_t *base = sides_.data();
   return SideSpan{base + begin_[static_cast<size_t>(number)],
                   base + begin_[static_cast<size_t>(number) + 1]};
 }
 
-int32_t FanColumns::firstOf(int32_t id, int32_t number) const {
+int32_t FanColumns::firstOf(int32_t id, int32_t number) {
   if (id < 0) return -1;
   for (int32_t g : sidesOf(id, number))
     if (selectionIndex.startId[g] == id && sideAt(g).vertexNumber == number) return g;
@@ -40,6 +46,7 @@ int32_t FanColumns::firstOf(int32_t id, int32_t number) const {
 }
 
 void FanColumns::clear() {
+  numberCount_ = 0;
   std::vector<int32_t>().swap(begin_);
   std::vector<int32_t>().swap(sides_);
 }

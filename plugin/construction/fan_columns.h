@@ -12,24 +12,29 @@ namespace edgewright {
 
 class FanColumns {
  public:
-  // Lists the sides of selectedPolygons by the fan numbers 1 to
-  // numberCount - 1 of their vertices; lists nothing when numberCount is
-  // 1 or less (no pinch point). The fan numbers and the index must not
-  // change until clear.
-  void build(int32_t numberCount);
+  // Forgets any lists and takes the fan numbers 1 to numberCount - 1 as
+  // those of the run. The sides are listed by fan number at the first
+  // question about a crowded position (more than kCrowded sides start
+  // there), so a run without one makes no pass over them. The fan numbers
+  // and the index must not change until clear.
+  void reset(int32_t numberCount);
 
-  // The sides with fan number `number`, in list order, when it is listed
-  // (they may start at other positions than id); otherwise every side
-  // starting at position id. Either way the caller tells the column apart.
-  SideSpan sidesOf(int32_t id, int32_t number) const;
+  // At a crowded position and for a fan number of the run: the sides with
+  // that fan number, in list order (they may start at other positions than
+  // id). Otherwise every side starting at position id. Either way the
+  // caller tells the column apart.
+  SideSpan sidesOf(int32_t id, int32_t number);
 
   // The first side in list order that starts at position id with that fan
   // number; -1 when there is none.
-  int32_t firstOf(int32_t id, int32_t number) const;
+  int32_t firstOf(int32_t id, int32_t number);
 
   void clear();
 
  private:
+  void listSides();
+
+  int32_t numberCount_ = 0;
   std::vector<int32_t> begin_;  // per fan number, where its sides start in sides_
   std::vector<int32_t> sides_;
 };

@@ -320,7 +320,7 @@ void emitGroupBevel() {
   emittedPositions.assign(static_cast<size_t>(selectionIndex.positions.size()), 0);
   emittedNumbers.clear();
   emittedNumberSeen.clear();
-  fanColumns.build(nextVertexNumber);
+  fanColumns.reset(nextVertexNumber);
   removeInteriorSourcePoints();
   emitOutlinePoints();
   addGroupSides();
