@@ -37,6 +37,8 @@ void fillLists(const LargeVector<int32_t> &idOf, int32_t ids, LargeVector<int32_
   }
 }
 
+// The home slot of an end id in a crowded list's table: a multiple by an odd
+// constant, so that the dense ids of nearby positions spread over the slots.
 size_t slotOfOther(int32_t other, size_t mask) {
   const uint64_t hash = static_cast<uint64_t>(static_cast<uint32_t>(other)) * 0x9E3779B97F4A7C15ULL;
   return static_cast<size_t>(hash >> 32) & mask;
@@ -78,7 +80,8 @@ std::pair<const SelectionIndex::OtherEnd *, const SelectionIndex::OtherEnd *> en
     const SelectionIndex::CrowdedSides &crowded, int32_t other) {
   const std::vector<SelectionIndex::OtherEnd> &sorted = crowded.sorted;
   const size_t mask = crowded.firstOf.size() - 1;
-  for (size_t slot = slotOfOther(other, mask); crowded.firstOf[slot] >= 0; slot = (slot + 1) & mask) {
+  for (size_t slot = slotOfOther(other, mask); crowded.firstOf[slot] >= 0;
+       slot = (slot + 1) & mask) {
     const SelectionIndex::OtherEnd *first = sorted.data() + crowded.firstOf[slot];
     if (first->other != other) continue;
     const SelectionIndex::OtherEnd *last = first + 1;
@@ -87,10 +90,6 @@ std::pair<const SelectionIndex::OtherEnd *, const SelectionIndex::OtherEnd *> en
   }
   return {nullptr, nullptr};
 }
-
-}  // namespace
-
-namespace {
 
 // The sides from a to b are both among the sides starting at a and among
 // those ending at b, in list order in each: where a point that many sides
