@@ -7,11 +7,15 @@
 // its result. Prints size, form, points, time, peak memory, and the time
 // ratios the cost goals speak of; not a test.
 //
-//   bevel_table [N ...] [group|solo] [p2|p3|p10] [best=R] [origins]
+//   bevel_table [fan] [N ...] [group|solo] [p2|p3|p10] [best=R] [origins]
 // N: grid sizes (default 250 500 1000); a form or profile word keeps only
 // the rows of that form or profile; best=R runs each row R times and shows
 // the fastest (each in a process of its own); origins has the host serve
 // "Edgewright Element Origins", as the program does for a textured input.
+// With fan the rows bevel closed fans of N triangles round one point
+// instead, every other triangle selected, so that the centre is a point
+// shared by N / 2 separate pieces (N default 16384 65536 131072, Group only
+// unless a form is named).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +51,7 @@ using Clock = std::chrono::steady_clock;
 bool tellOrigins = false;
 
 struct Row {
+  bool fan = false;
   int n = 0;
   bool solo = false;
   int points = 2;
@@ -55,7 +60,13 @@ struct Row {
   bool ok = false;
 };
 
-size_t expectedPolygons(int n, bool solo, int points) {
+size_t expectedPolygons(bool fan, int n, bool solo, int points) {
+  if (fan) {
+    // The unselected half stays; each selected triangle gets a face and
+    // three sides per step in either form.
+    const size_t half = static_cast<size_t>(n) / 2;
+    return 2 * half + 3 * half * static_cast<size_t>(points - 1);
+  }
   const size_t faces = static_cast<size_t>(n) * n;
   const size_t sideEdges = solo ? 4 * faces : 4 * static_cast<size_t>(n);
   return faces + sideEdges * static_cast<size_t>(points - 1);
@@ -68,23 +79,28 @@ long peakKilobytes() {
 }
 
 // One row, in the calling process.
-Row runRow(int n, bool solo, int points) {
-  Row row{n, solo, points, 0.0, 0, false};
+Row runRow(bool fan, int n, bool solo, int points) {
+  Row row{fan, n, solo, points, 0.0, 0, false};
   if (!storeTablePreset(solo, points)) return row;
   ewhost::Host host;
   if (tellOrigins) host.serveElementOrigins();
-  buildSelectedGrid(host.object(), n);
+  if (fan) {
+    buildHalfSelectedFan(host.object(), n);
+  } else {
+    buildSelectedGrid(host.object(), n);
+  }
   const Clock::time_point start = Clock::now();
   host.runCommand(&activate, kTablePresetArgument);
   row.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  row.ok = host.object().polygonCount() == expectedPolygons(n, solo, points);
+  row.ok = host.object().polygonCount() == expectedPolygons(fan, n, solo, points);
   row.peakKilobytes = peakKilobytes();
   return row;
 }
 
 // One row in a child process of its own.
-Row runRowApart(int n, bool solo, int points) {
-  return runApart([&] { return runRow(n, solo, points); }, Row{n, solo, points, 0.0, 0, false});
+Row runRowApart(bool fan, int n, bool solo, int points) {
+  return runApart([&] { return runRow(fan, n, solo, points); },
+                  Row{fan, n, solo, points, 0.0, 0, false});
 }
 
 }  // namespace
@@ -94,10 +110,13 @@ int main(int argc, char **argv) {
   std::vector<bool> forms;
   std::vector<int> profiles;
   int runs = 1;
+  bool fan = false;
   for (int k = 1; k < argc; ++k) {
     const std::string word = argv[k];
     if (word == "origins") {
       tellOrigins = true;
+    } else if (word == "fan") {
+      fan = true;
     } else if (word.compare(0, 5, "best=") == 0) {
       runs = std::max(1, std::atoi(word.c_str() + 5));
     } else if (word == "group" || word == "solo") {
@@ -108,21 +127,24 @@ int main(int argc, char **argv) {
       sizes.push_back(std::atoi(word.c_str()));
     }
   }
-  if (forms.empty()) forms = {false, true};
+  if (forms.empty()) forms = fan ? std::vector<bool>{false} : std::vector<bool>{false, true};
   if (profiles.empty()) profiles = {2, 3, 10};
-  if (sizes.empty()) sizes = {250, 500, 1000};
+  if (sizes.empty())
+    sizes = fan ? std::vector<int>{16384, 65536, 131072} : std::vector<int>{250, 500, 1000};
   char folder[] = "/tmp/ewtableXXXXXX";
   if (mkdtemp(folder) == nullptr) return 1;
   setenv("XDG_CONFIG_HOME", folder, 1);
   startupModule();
 
-  std::printf(
-      "bevel_table: all-selected N x N quad grids, Inner, whole command through the host%s\n",
-      tellOrigins ? ", told the origins of new elements" : "");
+  std::printf("bevel_table: %s, Inner, whole command through the host%s\n",
+              fan ? "fans of N triangles round one point, every other one selected"
+                  : "all-selected N x N quad grids",
+              tellOrigins ? ", told the origins of new elements" : "");
   // The cores this run may use, which taskset or a container may narrow.
   std::printf("cores: %zu; the fastest of %d run%s a row\n\n", usableCores(), runs,
               runs == 1 ? "" : "s");
-  std::printf("| quads | form | points | time (s) | peak memory (MB) | bytes per quad | time / previous size | time / 2 points |\n");
+  std::printf("| %s | form | points | time (s) | peak memory (MB) | bytes per %s | time / previous size | time / 2 points |\n",
+              fan ? "triangles" : "quads", fan ? "triangle" : "quad");
   std::printf("|---:|---|---:|---:|---:|---:|---:|---:|\n");
   std::map<std::tuple<bool, int, int>, double> times;  // (solo, points, n)
   bool allOk = true;
@@ -131,14 +153,14 @@ int main(int argc, char **argv) {
       int previous = 0;
       for (int n : sizes) {
         // The fastest of the runs asked for: the others are the machine's noise.
-        Row row = runRowApart(n, solo, points);
+        Row row = runRowApart(fan, n, solo, points);
         for (int again = 1; again < runs; ++again) {
-          const Row next = runRowApart(n, solo, points);
+          const Row next = runRowApart(fan, n, solo, points);
           if (next.ok && (!row.ok || next.seconds < row.seconds)) row = next;
         }
         allOk = allOk && row.ok;
         times[{solo, points, n}] = row.seconds;
-        const double quads = static_cast<double>(n) * n;
+        const double quads = fan ? static_cast<double>(n) : static_cast<double>(n) * n;
         char bySize[32] = "", byPoints[32] = "";
         if (previous != 0 && times[{solo, points, previous}] > 0.0)
           std::snprintf(bySize, sizeof bySize, "%.2f", row.seconds / times[{solo, points, previous}]);

@@ -1,5 +1,7 @@
-// Building benchmark grids in the host's object.
+// Building benchmark grids and fans in the host's object.
 #include "host_grid.h"
+
+#include <cmath>
 
 void buildSelectedGrid(ewhost::MeshObject &object, int n) {
   const size_t quads = static_cast<size_t>(n) * n;
@@ -13,4 +15,19 @@ void buildSelectedGrid(ewhost::MeshObject &object, int n) {
           object.addPolygon({id(x, y), id(x + 1, y), id(x + 1, y + 1), id(x, y + 1)}, "Default");
       object.setPolygonSelected(quad, true);
     }
+}
+
+void buildHalfSelectedFan(ewhost::MeshObject &object, int n) {
+  const size_t triangles = static_cast<size_t>(n);
+  object.reserveMore(triangles + 1, triangles, 3 * triangles);
+  object.addPoint({0.0, 0.0, 0.0});
+  for (int k = 0; k < n; ++k) {
+    const double angle = 2.0 * M_PI * k / n;
+    object.addPoint({std::cos(angle), std::sin(angle), 0.0});
+  }
+  const auto rim = [n](int k) { return static_cast<LWPntID>(k % n + 2); };
+  for (int k = 0; k < n; ++k) {
+    const LWPolID triangle = object.addPolygon({1, rim(k), rim(k + 1)}, "Default");
+    object.setPolygonSelected(triangle, k % 2 == 0);
+  }
 }

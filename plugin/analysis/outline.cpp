@@ -24,6 +24,29 @@ int32_t shareCountOf(int32_t g) {
 
 namespace {
 
+// cornerNeighbours of the corner at position id.
+CornerRecord neighboursAt(int32_t id, const Vector3 &corner) {
+  CornerRecord record{Vector3(0.0, 0.0, 0.0), Vector3(0.0, 0.0, 0.0), corner};
+  // Later outline sides replace earlier ones: where outline loops touch, the
+  // neighbours come from the last side in list order.
+  auto isOutlineSide = [](int32_t g) {
+    const EdgeRecord &e = sideAt(g);
+    return e.shareCount == 1 && !samePosition(e.start.position, sideEndAt(g));
+  };
+  const SideSpan starting = sidesStartingAt(id), ending = sidesEndingAt(id);
+  for (const int32_t *g = starting.last; g != starting.first;) {
+    if (!isOutlineSide(*--g)) continue;
+    record.next = sideEndAt(*g);
+    break;
+  }
+  for (const int32_t *g = ending.last; g != ending.first;) {
+    if (!isOutlineSide(*--g)) continue;
+    record.previous = sideAt(*g).start.position;
+    break;
+  }
+  return record;
+}
+
 // Makes side g, which its polygon's edge is and whose count is 1, give its
 // start position an outline corner, unless that position has one.
 void addOutlineCornerOf(int32_t g, const EdgeRecord &edge) {
@@ -32,7 +55,7 @@ void addOutlineCornerOf(int32_t g, const EdgeRecord &edge) {
   // An outline side has an id at both ends: its count is 1.
   if (id < 0 || index.cornerOf[id] >= 0) return;
   index.cornerOf[id] = static_cast<int32_t>(outlineCorners.size());
-  outlineCorners.push_back(cornerNeighbours(edge.start.position));
+  outlineCorners.push_back(neighboursAt(id, edge.start.position));
 }
 
 }  // namespace
@@ -55,6 +78,11 @@ void analyseSelection() {
     }
   });
   indexOutlineCorners();
+  // No more corners than outline sides; room that is never written costs
+  // no memory.
+  size_t outlineSides = 0;
+  for (const std::vector<int32_t> &sides : countedOnce) outlineSides += sides.size();
+  outlineCorners.reserve(outlineSides);
   for (const std::vector<int32_t> &sides : countedOnce)
     for (int32_t g : sides) addOutlineCornerOf(g, sideAt(g));
 }
@@ -72,27 +100,7 @@ void collectOutlineCorners() {
 }
 
 CornerRecord cornerNeighbours(const Vector3 &corner) {
-  CornerRecord record{Vector3(0.0, 0.0, 0.0), Vector3(0.0, 0.0, 0.0), corner};
-  const SelectionIndex &index = selectionIndex;
-  const int32_t id = index.positions.find(corner);
-  // Later outline sides replace earlier ones: where outline loops touch, the
-  // neighbours come from the last side in list order.
-  auto isOutlineSide = [](int32_t g) {
-    const EdgeRecord &e = sideAt(g);
-    return e.shareCount == 1 && !samePosition(e.start.position, sideEndAt(g));
-  };
-  const SideSpan starting = sidesStartingAt(id), ending = sidesEndingAt(id);
-  for (const int32_t *g = starting.last; g != starting.first;) {
-    if (!isOutlineSide(*--g)) continue;
-    record.next = sideEndAt(*g);
-    break;
-  }
-  for (const int32_t *g = ending.last; g != ending.first;) {
-    if (!isOutlineSide(*--g)) continue;
-    record.previous = sideAt(*g).start.position;
-    break;
-  }
-  return record;
+  return neighboursAt(selectionIndex.positions.find(corner), corner);
 }
 
 }  // namespace edgewright

@@ -37,35 +37,81 @@ void fillLists(const LargeVector<int32_t> &idOf, int32_t ids, LargeVector<int32_
   }
 }
 
+// The home slot of an end id in a crowded list's table: a multiple by an odd
+// constant, so that the dense ids of nearby positions spread over the slots.
+size_t slotOfOther(int32_t other, size_t mask) {
+  const uint64_t hash = static_cast<uint64_t>(static_cast<uint32_t>(other)) * 0x9E3779B97F4A7C15ULL;
+  return static_cast<size_t>(hash >> 32) & mask;
+}
+
 // The sorted copies of the lists longer than kCrowded: per such id, its sides
-// by the id at their other end, then by side number (list order).
+// by the id at their other end, then by side number (list order), and the
+// table of the first side of each other id.
 void sortCrowdedLists(const LargeVector<int32_t> &begin, const LargeVector<int32_t> &list,
                       const LargeVector<int32_t> &otherOf,
-                      std::unordered_map<int32_t, std::vector<SelectionIndex::OtherEnd>> *crowded) {
+                      std::unordered_map<int32_t, SelectionIndex::CrowdedSides> *crowded) {
   crowded->clear();
   for (size_t id = 0; id + 1 < begin.size(); ++id) {
     const int32_t first = begin[id], last = begin[id + 1];
     if (last - first <= kCrowded) continue;
-    std::vector<SelectionIndex::OtherEnd> &sorted = (*crowded)[static_cast<int32_t>(id)];
+    SelectionIndex::CrowdedSides &entry = (*crowded)[static_cast<int32_t>(id)];
+    std::vector<SelectionIndex::OtherEnd> &sorted = entry.sorted;
     sorted.reserve(static_cast<size_t>(last - first));
     for (int32_t k = first; k < last; ++k) sorted.push_back({otherOf[list[k]], list[k]});
     std::sort(sorted.begin(), sorted.end(), [](const SelectionIndex::OtherEnd &x,
                                                const SelectionIndex::OtherEnd &y) {
       return x.other != y.other ? x.other < y.other : x.side < y.side;
     });
+    // At most half the slots taken.
+    size_t slots = 1;
+    while (slots < 2 * sorted.size()) slots *= 2;
+    entry.firstOf.assign(slots, -1);
+    for (size_t k = 0; k < sorted.size(); ++k) {
+      if (k > 0 && sorted[k].other == sorted[k - 1].other) continue;
+      size_t slot = slotOfOther(sorted[k].other, slots - 1);
+      while (entry.firstOf[slot] >= 0) slot = (slot + 1) & (slots - 1);
+      entry.firstOf[slot] = static_cast<int32_t>(k);
+    }
   }
 }
 
-// The entries of a sorted crowded list whose other end is `other`.
+// The entries of a crowded list whose other end is `other`.
 std::pair<const SelectionIndex::OtherEnd *, const SelectionIndex::OtherEnd *> entriesWith(
-    const std::vector<SelectionIndex::OtherEnd> &sorted, int32_t other) {
-  const auto below = [](const SelectionIndex::OtherEnd &x, int32_t value) { return x.other < value; };
-  const auto above = [](int32_t value, const SelectionIndex::OtherEnd &x) { return value < x.other; };
-  const SelectionIndex::OtherEnd *first =
-      sorted.data() + (std::lower_bound(sorted.begin(), sorted.end(), other, below) - sorted.begin());
-  const SelectionIndex::OtherEnd *last =
-      sorted.data() + (std::upper_bound(sorted.begin(), sorted.end(), other, above) - sorted.begin());
-  return {first, last};
+    const SelectionIndex::CrowdedSides &crowded, int32_t other) {
+  const std::vector<SelectionIndex::OtherEnd> &sorted = crowded.sorted;
+  const size_t mask = crowded.firstOf.size() - 1;
+  for (size_t slot = slotOfOther(other, mask); crowded.firstOf[slot] >= 0;
+       slot = (slot + 1) & mask) {
+    const SelectionIndex::OtherEnd *first = sorted.data() + crowded.firstOf[slot];
+    if (first->other != other) continue;
+    const SelectionIndex::OtherEnd *last = first + 1;
+    while (last != sorted.data() + sorted.size() && last->other == other) ++last;
+    return {first, last};
+  }
+  return {nullptr, nullptr};
+}
+
+// The sides from a to b are both among the sides starting at a and among
+// those ending at b, in list order in each: where a point that many sides
+// share meets one that few do, the short list answers.
+bool endsAtBAreFewer(int32_t a, int32_t b) {
+  const SelectionIndex &index = selectionIndex;
+  const int32_t ending = index.endsBegin[b + 1] - index.endsBegin[b];
+  return ending <= kCrowded && ending < index.startsBegin[a + 1] - index.startsBegin[a];
+}
+
+int32_t countFromTo(int32_t a, int32_t b) {
+  const SelectionIndex &index = selectionIndex;
+  int32_t count = 0;
+  if (endsAtBAreFewer(a, b)) {
+    for (int32_t f : sidesEndingAt(b)) count += index.startId[f] == a;
+  } else if (index.startsBegin[a + 1] - index.startsBegin[a] > kCrowded) {
+    const auto range = entriesWith(index.startsByEnd.at(a), b);
+    count = static_cast<int32_t>(range.second - range.first);
+  } else {
+    for (int32_t f : sidesStartingAt(a)) count += index.endId[f] == b;
+  }
+  return count;
 }
 
 }  // namespace
@@ -73,6 +119,11 @@ std::pair<const SelectionIndex::OtherEnd *, const SelectionIndex::OtherEnd *> en
 int32_t firstSideFromTo(int32_t a, int32_t b, int32_t skipPolygon) {
   const SelectionIndex &index = selectionIndex;
   if (a < 0 || b < 0) return -1;
+  if (endsAtBAreFewer(a, b)) {
+    for (int32_t f : sidesEndingAt(b))
+      if (index.startId[f] == a && index.polygonOf[f] != skipPolygon) return f;
+    return -1;
+  }
   if (index.startsBegin[a + 1] - index.startsBegin[a] > kCrowded) {
     const auto range = entriesWith(index.startsByEnd.at(a), b);
     for (const SelectionIndex::OtherEnd *e = range.first; e != range.second; ++e)
@@ -85,23 +136,9 @@ int32_t firstSideFromTo(int32_t a, int32_t b, int32_t skipPolygon) {
 }
 
 int32_t sidesBetween(int32_t a, int32_t b) {
-  const SelectionIndex &index = selectionIndex;
   if (a < 0 || b < 0) return 0;
-  int32_t count = 0;
-  if (index.startsBegin[a + 1] - index.startsBegin[a] > kCrowded) {
-    const auto range = entriesWith(index.startsByEnd.at(a), b);
-    count += static_cast<int32_t>(range.second - range.first);
-  } else {
-    for (int32_t f : sidesStartingAt(a)) count += index.endId[f] == b;
-  }
-  if (a == b) return count;
-  if (index.endsBegin[a + 1] - index.endsBegin[a] > kCrowded) {
-    const auto range = entriesWith(index.endsByStart.at(a), b);
-    count += static_cast<int32_t>(range.second - range.first);
-  } else {
-    for (int32_t f : sidesEndingAt(a)) count += index.startId[f] == b;
-  }
-  return count;
+  const int32_t forward = countFromTo(a, b);
+  return a == b ? forward : forward + countFromTo(b, a);
 }
 
 namespace {
@@ -324,7 +361,6 @@ void buildSelectionIndex() {
   }, 1);
   index.pinchOf.assign(static_cast<size_t>(ids), -1);
   sortCrowdedLists(index.startsBegin, index.starts, index.endId, &index.startsByEnd);
-  sortCrowdedLists(index.endsBegin, index.ends, index.startId, &index.endsByStart);
   indexOutlineCorners();
 }
 
@@ -358,7 +394,6 @@ void clearSelectionIndex(bool scannedIdsToo) {
   LargeVector<int8_t>().swap(index.pinchOf);
   LargeVector<int8_t>().swap(index.outlineOf);
   index.startsByEnd.clear();
-  index.endsByStart.clear();
 }
 
 }  // namespace edgewright

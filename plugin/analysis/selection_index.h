@@ -40,18 +40,25 @@ struct SelectionIndex {
   // Per side: whether no side of the selection is its twin (it lies on the
   // outline); empty until the group path finds them all at once.
   LargeVector<int8_t> outlineOf;
-  // Per id where more than kCrowded sides start (end): those sides as pairs
-  // of the id at their other end and the side, sorted, so that the sides
-  // between two positions are found by a binary search, not a walk through
-  // every side at a point that many polygons share.
+  // Per id where more than kCrowded sides start: those sides as pairs of the
+  // id at their end and the side, sorted, with a hash table from each end id
+  // to its first pair, so that the sides between two positions that many
+  // sides share are found in constant time, not by a walk through every side
+  // at such a point. Where one of the two is shared by few sides, its own
+  // list answers.
   struct OtherEnd {
     int32_t other;
     int32_t side;
   };
-  std::unordered_map<int32_t, std::vector<OtherEnd>> startsByEnd, endsByStart;
+  struct CrowdedSides {
+    std::vector<OtherEnd> sorted;  // by other id, then side number
+    std::vector<int32_t> firstOf;  // open addressing: the index in sorted, or -1 for none
+  };
+  std::unordered_map<int32_t, CrowdedSides> startsByEnd;
 };
 
-// Lists longer than this have a sorted copy in startsByEnd or endsByStart.
+// Lists of sides starting at one position longer than this have a sorted
+// copy in startsByEnd.
 constexpr int32_t kCrowded = 32;
 
 extern SelectionIndex selectionIndex;

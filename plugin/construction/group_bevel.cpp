@@ -170,7 +170,7 @@ void buildPinchPoint(int i, int j) {
     return;
   }
 
-  const int32_t fan = findSameFanVertex(i, j);
+  const int32_t fan = findSameFanVertex(i, j, p);
   if (fan != 0) {
     edge.vertexNumber = fan;
   } else {

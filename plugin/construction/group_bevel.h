@@ -106,6 +106,8 @@ void fanNormals(int i, int j);
 // positions over those of (i, j) and returns its vertexNumber; 0 when there
 // is none.
 int32_t findSameFanVertex(int i, int j);
+// The same with previousOutlinePoint(i, j) given.
+int32_t findSameFanVertex(int i, int j, const Vector3 &previous);
 
 // ---- Emission -------------------------------------------------------------
 

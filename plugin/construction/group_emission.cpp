@@ -2,10 +2,10 @@
 // first mesh edit; interior points and faces in the second.
 #include <algorithm>
 #include <cassert>
-#include <unordered_map>
 
 #include "analysis/selection_index.h"
 #include "analysis/vector_math.h"
+#include "construction/fan_columns.h"
 #include "construction/emission_steps.h"
 #include "construction/group_bevel.h"
 #include "construction/profile_geometry.h"
@@ -23,6 +23,9 @@ namespace {
 
 // Per fan number, whether it is in emittedNumbers.
 std::vector<uint8_t> emittedNumberSeen;
+
+// The sides of each pinch point's fans, through one emission.
+FanColumns fanColumns;
 
 // Whether removeInteriorSourcePoints met a vertex without steps, which the
 // list of vertices of more than one step leaves out.
@@ -146,7 +149,7 @@ void shareColumn(int i, int j) {
   const int from = runParameters.edges == 1 ? 0 : 1;
   const SelectionIndex &index = selectionIndex;
   const int32_t self = sideNumber(i, j);
-  for (int32_t g : sidesStartingAt(index.startId[self])) {
+  for (int32_t g : fanColumns.sidesOf(index.startId[self], emitter.vertexNumber)) {
     if (index.polygonOf[g] < i || g == self) continue;
     EdgeRecord &edge = sideAt(g);
     if (!sameColumn(edge, emitter)) continue;
@@ -158,37 +161,19 @@ void shareColumn(int i, int j) {
   }
 }
 
-// Per crowded position id (more than kCrowded sides start there), the first
-// side there of each fan number: the sides at one id share their position,
-// so a column is told by its fan number alone.
-using FirstOfColumns = std::unordered_map<int32_t, std::unordered_map<int32_t, int32_t>>;
-
 // The first side in list order at the position of side self with the fan
 // number of self's vertex.
-int32_t firstOfColumn(int32_t self, FirstOfColumns *crowded) {
-  const int32_t id = selectionIndex.startId[self];
-  const SideSpan sides = sidesStartingAt(id);
-  const int32_t number = sideAt(self).vertexNumber;
-  if (sides.last - sides.first > kCrowded) {
-    auto found = crowded->find(id);
-    if (found == crowded->end()) {
-      std::unordered_map<int32_t, int32_t> firsts;
-      for (int32_t g : sides) firsts.emplace(sideAt(g).vertexNumber, g);
-      found = crowded->emplace(id, std::move(firsts)).first;
-    }
-    return found->second.at(number);
-  }
-  for (int32_t g : sides)
-    if (sideAt(g).vertexNumber == number) return g;
-  return self;
+int32_t firstOfColumn(int32_t self) {
+  const int32_t g = fanColumns.firstOf(selectionIndex.startId[self], sideAt(self).vertexNumber);
+  return g < 0 ? self : g;
 }
 
 // A vertex of a column that exists takes the IDs of the column's first vertex.
-void joinColumn(int i, int j, FirstOfColumns *crowded) {
+void joinColumn(int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   const int32_t self = sideNumber(i, j);
   if (selectionIndex.startId[self] < 0) return;
-  const int32_t g = firstOfColumn(self, crowded);
+  const int32_t g = firstOfColumn(self);
   if (g >= self) return;
   const EdgeRecord &first = sideAt(g);
   const int count =
@@ -200,13 +185,12 @@ void joinColumn(int i, int j, FirstOfColumns *crowded) {
 // one step are listed, so the walk visits them alone unless a vertex
 // without steps is among the rest.
 void emitOutlinePoints() {
-  FirstOfColumns crowded;
-  auto emit = [&crowded](int i, int j) {
+  auto emit = [](int i, int j) {
     if (!isAlreadyEmitted(i, j)) {
       createColumn(i, j);
       shareColumn(i, j);
     } else {
-      joinColumn(i, j, &crowded);
+      joinColumn(i, j);
     }
   };
   if (!noStepVertices) {
@@ -255,7 +239,7 @@ void emitSingleStepPoints() {
       settleLastStepOf(v);
       // The vertex itself is in its column: it has its point already.
       const int32_t self = sideNumber(i, j);
-      for (int32_t g : sidesStartingAt(selectionIndex.startId[self])) {
+      for (int32_t g : fanColumns.sidesOf(selectionIndex.startId[self], edge.vertexNumber)) {
         if (g == self || selectionIndex.polygonOf[g] < i) continue;
         EdgeRecord &taker = sideAt(g);
         if (!sameColumn(taker, edge) || stepCountOf(taker.start) == 0) continue;
@@ -303,12 +287,10 @@ bool isAlreadyEmitted(int i, int j) {
 VertexRef endVertex(int i, int j) {
   const int32_t end = selectionIndex.endId[sideNumber(i, j)];
   const int32_t m = edgeAt(i, nextEdgeIndex(i, j)).vertexNumber;
-  for (int32_t g : sidesStartingAt(end)) {
-    if (sideAt(g).vertexNumber != m) continue;
-    const int32_t polygon = selectionIndex.polygonOf[g];
-    return VertexRef{polygon, g - selectionIndex.firstEdge[polygon]};
-  }
-  return VertexRef{i, j};
+  const int32_t g = fanColumns.firstOf(end, m);
+  if (g < 0) return VertexRef{i, j};
+  const int32_t polygon = selectionIndex.polygonOf[g];
+  return VertexRef{polygon, g - selectionIndex.firstEdge[polygon]};
 }
 
 void addGroupSides() {
@@ -366,6 +348,7 @@ void emitGroupBevel() {
   emittedPositions.assign(static_cast<size_t>(selectionIndex.positions.size()), 0);
   emittedNumbers.clear();
   emittedNumberSeen.clear();
+  fanColumns.reset(nextVertexNumber);
   removeInteriorSourcePoints();
   emitOutlinePoints();
   addGroupSides();
@@ -382,6 +365,7 @@ void emitGroupBevel() {
   keptShifts.clear();
   std::vector<int32_t>().swap(emittedNumbers);
   std::vector<uint8_t>().swap(emittedNumberSeen);
+  fanColumns.clear();
   firstEditPointIds.clear();
 }
 

@@ -319,6 +319,7 @@ int32_t firstEarlierWithPrevious(int32_t id, int i, const Vector3 &previous) {
     auto found = firstByPrevious.find(id);
     if (found == firstByPrevious.end()) {
       FirstByPrevious table;
+      table.points.reserve(static_cast<size_t>(sides.last - sides.first));
       for (int32_t g : sides) {
         const int32_t polygon = index.polygonOf[g];
         const int32_t before = table.points.size();
@@ -344,8 +345,11 @@ int32_t firstEarlierWithPrevious(int32_t id, int i, const Vector3 &previous) {
 }  // namespace
 
 int32_t findSameFanVertex(int i, int j) {
+  return findSameFanVertex(i, j, previousOutlinePoint(i, j));
+}
+
+int32_t findSameFanVertex(int i, int j, const Vector3 &previous) {
   VertexRecord &vertex = vertexAt(i, j);
-  const Vector3 previous = previousOutlinePoint(i, j);
   const SelectionIndex &index = selectionIndex;
   const int32_t g = firstEarlierWithPrevious(index.startId[sideNumber(i, j)], i, previous);
   if (g < 0) return 0;

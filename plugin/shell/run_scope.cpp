@@ -32,7 +32,7 @@ void emptyRunLists() {
   LargeVector<PolygonRecord>().swap(selectedPolygons);
   clearSelectionIndex();
   keptShifts.clear();
-  outlineCorners.clear();
+  std::vector<CornerRecord>().swap(outlineCorners);
   selectedPointPositions.clear();
   leftOutPolygonCount = 0;
   leftOutTooLargeCount = 0;

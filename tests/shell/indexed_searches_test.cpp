@@ -231,8 +231,9 @@ TEST_F(IndexedSearchesTest, TableMeshesGiveTheSameResult) {
 
 // A random mesh: a grid with holes, triangles, reversed polygons, random
 // selections, repeated and coincident points, signed zeros and now and then a
-// coordinate that is not a number, with polygons touching it in single points
-// and closed fans round a point of their own.
+// coordinate that is not a number, with polygons touching it in single points,
+// closed fans round a point of their own, and fans of which only some
+// triangles are selected, so that many separate pieces meet in one point.
 DiffCase randomCase(uint32_t seed) {
   std::mt19937 random(seed);
   auto chance = [&random](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
@@ -250,7 +251,7 @@ DiffCase randomCase(uint32_t seed) {
       mesh.points.emplace_back(coordinate(x), coordinate(y),
                                coordinate(bumpy ? pick(0, 2) * 0.25 : 0.0));
   const char *surfaces[] = {"Default", "Red"};
-  auto addPolygon = [&](std::vector<int> points) {
+  auto addPolygon = [&](std::vector<int> points, double selectedChance = 0.8) {
     if (chance(0.1)) std::reverse(points.begin(), points.end());
     if (chance(0.08)) {
       const size_t at = static_cast<size_t>(pick(0, static_cast<int>(points.size()) - 1));
@@ -262,7 +263,7 @@ DiffCase randomCase(uint32_t seed) {
       mesh.points.push_back(mesh.points[points[at]]);
       points[at] = static_cast<int>(mesh.points.size()) - 1;
     }
-    mesh.polygons.push_back({points, surfaces[pick(0, 1)], chance(0.8)});
+    mesh.polygons.push_back({points, surfaces[pick(0, 1)], chance(selectedChance)});
   };
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -321,6 +322,25 @@ DiffCase randomCase(uint32_t seed) {
       }
     }
     mesh.polygons.push_back({ring, "Default", true});
+  }
+  if (chance(0.4)) {
+    // A fan round one point, closed or open, with every other triangle or
+    // a random part of them selected; now and then its centre is the grid's
+    // corner (0, 0), and now and then enough pieces meet there to crowd it.
+    const bool onGrid = chance(0.3);
+    const int centre = onGrid ? 0 : static_cast<int>(mesh.points.size());
+    const double cx = onGrid ? 0.0 : 3.0, cy = onGrid ? 0.0 : -4.0;
+    if (!onGrid) mesh.points.emplace_back(cx, cy, 0.0);
+    const int n = chance(0.3) ? pick(60, 90) : pick(4, 12);
+    const bool closed = chance(0.6), everyOther = chance(0.5), rimBumps = chance(0.3);
+    const int base = static_cast<int>(mesh.points.size());
+    for (int k = 0; k < n; ++k) {
+      const double angle = (onGrid ? M_PI : 0.0) + (closed ? 2.0 : 1.0) * M_PI * k / n;
+      mesh.points.emplace_back(cx + 1.5 * std::cos(angle), cy + 1.5 * std::sin(angle),
+                               rimBumps ? pick(0, 2) * 0.2 : 0.0);
+    }
+    for (int k = 0; k < (closed ? n : n - 1); ++k)
+      addPolygon({centre, base + k, base + (k + 1) % n}, everyOther ? (k % 2 == 0) : 0.5);
   }
   if (chance(0.05)) {
     Vector3 &p = mesh.points[static_cast<size_t>(pick(0, static_cast<int>(mesh.points.size()) - 1))];
