@@ -29,12 +29,24 @@ for file in "$win/bin/edgewright.dll" "$win/bin/edgewright.exe"; do
   fi
 done
 
+# One Wine server for the whole run: the cases start and end Wine processes
+# by the hundred, and a server that shuts down as one case ends can drop the
+# connection of the next case that starts. The first program after it starts
+# Wine's own services, which then live as long as the server: they are
+# started here, away from the output that ctest reads of each case, which
+# they would otherwise hold open to the end.
+export WINEPREFIX="$win/wineprefix"
+"$root/scripts/wine-run.sh" "$win/bin/edgewright.exe" --help >/dev/null
+wineserver -w
+wineserver -p
+"$root/scripts/wine-run.sh" "$win/bin/edgewright.exe" --help </dev/null >/dev/null 2>&1
+out="$(mktemp -d)"
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$out"' EXIT
+
 jobs="$(nproc)"; [ "$jobs" -gt 8 ] && jobs=8
 ctest --test-dir "$win" --output-on-failure -j"$jobs"
 
 # The README's commands, run by both builds from the checkout's top folder.
-out="$(mktemp -d)"
-trap 'rm -rf "$out"' EXIT
 run_both() {
   local name="$1"; shift
   (cd "$root" && "$linux/bin/edgewright" "$@" -o "$out/$name.linux.obj" >/dev/null)
