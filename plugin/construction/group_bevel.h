@@ -9,6 +9,7 @@
 
 #include "analysis/polygon_records.h"
 #include "analysis/vector3.h"
+#include "construction/emission_state.h"
 #include "construction/vertex_ref.h"
 
 namespace edgewright {
@@ -19,13 +20,6 @@ extern int32_t nextVertexNumber;
 
 // Normals gathered around one vertex; empty between vertices.
 extern std::vector<Vector3> normalScratch;
-
-// Emission bookkeeping, empty between runs: source points already removed,
-// per position id of selectionIndex whether its points exist, and the fan
-// numbers whose points exist.
-extern std::vector<LWPntID> removedPointIds;
-extern std::vector<uint8_t> emittedPositions;
-extern std::vector<int32_t> emittedNumbers;
 
 // Kept from the computation only while the host is told where new points
 // come from, so that the emission can take each step's shift off its
@@ -111,7 +105,8 @@ int32_t findSameFanVertex(int i, int j, const Vector3 &previous);
 
 // ---- Emission -------------------------------------------------------------
 
-// Writes the computed bevel: in the first mesh edit the interior source
+// Writes the computed bevel, with the emission's state of its own from start
+// to end: in the first mesh edit the interior source
 // points go, the outline columns and side quads come and the source polygons
 // go; the edit is closed and a second opened for the interior points and the
 // faces, which the command run closes. When the host opens no second edit it
@@ -121,17 +116,17 @@ void emitGroupBevel();
 
 // Whether the points for this vertex's position and vertexNumber already
 // exist; records them as existing when not.
-bool isAlreadyEmitted(int i, int j);
+bool isAlreadyEmitted(EmissionState &emission, int i, int j);
 
 // The vertex whose points the far end of edge j of polygon i uses: the first
 // at that position with the vertexNumber of vertex (i, j + 1); (i, j) itself
 // when there is none.
-VertexRef endVertex(int i, int j);
+VertexRef endVertex(EmissionState &emission, int i, int j);
 
 // Adds the side quads of every outline edge and removes the source polygons.
-void addGroupSides();
+void addGroupSides(EmissionState &emission);
 
 // Adds one face per source polygon on the last step of its vertices.
-void addGroupFaces();
+void addGroupFaces(EmissionState &emission);
 
 }  // namespace edgewright
