@@ -93,15 +93,21 @@ Vector3 cornerNormalAt(int32_t id) {
   return normalize(sumOfDistinct(normals));
 }
 
-// cornerNormalAt per entry of outlineCorners while the corners are built.
-std::vector<Vector3> cornerNormals;
+// The normals one computation finds once and reads for many vertices.
+struct GroupNormals {
+  // cornerNormalAt per entry of outlineCorners while the corners are built.
+  std::vector<Vector3> corners;
+  // interiorNormalAt for every position id while the interior vertices are
+  // built: all vertices at one position share it, so it is found once.
+  LargeVector<Vector3> interior;
+  // Per pinch position id met so far, whether every polygon touching it has
+  // one and the same normal (compared with ==; one that is not a number
+  // differs from all).
+  std::unordered_map<int32_t, bool> oneNormalAt;
+};
 
-// Per pinch position id met so far, whether every polygon touching it has
-// one and the same normal (compared with ==; one that is not a number
-// differs from all); emptied after the pinch points.
-std::unordered_map<int32_t, bool> oneNormalAt;
-
-bool hasOneNormalAt(int32_t id) {
+bool hasOneNormalAt(GroupNormals &normals, int32_t id) {
+  std::unordered_map<int32_t, bool> &oneNormalAt = normals.oneNormalAt;
   const auto known = oneNormalAt.find(id);
   if (known != oneNormalAt.end()) return known->second;
   bool same = true;
@@ -114,12 +120,12 @@ bool hasOneNormalAt(int32_t id) {
   return same;
 }
 
-void buildPinchPoint(int i, int j) {
+void buildPinchPoint(GroupNormals &normals, int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
   Vector3 n;
-  if (hasOneNormalAt(selectionIndex.startId[sideNumber(i, j)])) {
+  if (hasOneNormalAt(normals, selectionIndex.startId[sideNumber(i, j)])) {
     // The fan's walks would meet that normal alone, so the sum of its
     // distinct normals is 0 + that normal: a flat fan of many polygons costs
     // no walk round it for every vertex there.
@@ -180,7 +186,7 @@ void buildPinchPoint(int i, int j) {
   normalScratch.clear();
 }
 
-void buildOutlineCorner(int i, int j) {
+void buildOutlineCorner(const GroupNormals &normals, int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
@@ -189,8 +195,8 @@ void buildOutlineCorner(int i, int j) {
          "an outline corner is listed in outlineCorners");
   const size_t cornerNumber = static_cast<size_t>(selectionIndex.cornerOf[id]);
   const CornerRecord *corner = &outlineCorners[cornerNumber];
-  const Vector3 n =
-      cornerNumber < cornerNormals.size() ? cornerNormals[cornerNumber] : cornerNormalAt(id);
+  const Vector3 n = cornerNumber < normals.corners.size() ? normals.corners[cornerNumber]
+                                                          : cornerNormalAt(id);
 
   Vector3 w = kZero;
   if (isSelectedPoint(v)) {
@@ -240,19 +246,15 @@ Vector3 interiorNormalAt(int32_t id) {
   return normalize(sum);
 }
 
-// interiorNormalAt for every position id while the interior vertices are
-// built: all vertices at one position share it, so it is found once.
-LargeVector<Vector3> interiorNormals;
-
-void buildInteriorVertex(int i, int j) {
+void buildInteriorVertex(const GroupNormals &normals, int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
   Vector3 lift = kZero;
   if (runParameters.edges != 1 && !isSelectedPoint(v)) {
     const int32_t id = selectionIndex.startId[sideNumber(i, j)];
-    const Vector3 n = id >= 0 && static_cast<size_t>(id) < interiorNormals.size()
-                          ? interiorNormals[static_cast<size_t>(id)]
+    const Vector3 n = id >= 0 && static_cast<size_t>(id) < normals.interior.size()
+                          ? normals.interior[static_cast<size_t>(id)]
                           : interiorNormalAt(id);
     const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
     noteShiftDirection(sideNumber(i, j), s);
@@ -286,40 +288,32 @@ std::vector<VertexRef> classifyVertices() {
 
 // Interior vertices and outline corners depend on nothing but the selection:
 // they are built on several threads when their storage is all taken.
-void buildInteriorVerticesAndCorners(bool onThreads) {
-  struct SharedNormals {
-    ~SharedNormals() {
-      LargeVector<Vector3>().swap(interiorNormals);
-      // The emission takes the shift off the steps with them.
-      if (reportsOrigins()) {
-        keptShifts.cornerNormals.swap(cornerNormals);
-      }
-      std::vector<Vector3>().swap(cornerNormals);
-    }
-  } sharedNormals;
+void buildInteriorVerticesAndCorners(GroupNormals &normals, bool onThreads) {
   // Each range of ids writes the entries of its own corners.
-  cornerNormals.resize(outlineCorners.size());
-  forEachRange(selectionIndex.cornerOf.size(), [](size_t begin, size_t end) {
+  std::vector<Vector3> &corners = normals.corners;
+  corners.resize(outlineCorners.size());
+  forEachRange(selectionIndex.cornerOf.size(), [&corners](size_t begin, size_t end) {
     for (size_t id = begin; id < end; ++id) {
       const int32_t corner = selectionIndex.cornerOf[id];
-      if (corner >= 0) cornerNormals[static_cast<size_t>(corner)] = cornerNormalAt(static_cast<int32_t>(id));
+      if (corner >= 0) corners[static_cast<size_t>(corner)] = cornerNormalAt(static_cast<int32_t>(id));
     }
   });
+  LargeVector<Vector3> &interior = normals.interior;
   if (runParameters.edges != 1) {
-    interiorNormals.resize(static_cast<size_t>(selectionIndex.positions.size()));
-    forEachRange(interiorNormals.size(), [](size_t begin, size_t end) {
+    interior.resize(static_cast<size_t>(selectionIndex.positions.size()));
+    forEachRange(interior.size(), [&interior](size_t begin, size_t end) {
       for (size_t id = begin; id < end; ++id)
-        interiorNormals[id] = interiorNormalAt(static_cast<int32_t>(id));
+        interior[id] = interiorNormalAt(static_cast<int32_t>(id));
     });
   }
-  const auto build = [](size_t begin, size_t end) {
+  const auto build = [&normals](size_t begin, size_t end) {
     for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
       for (int j = 0; j < edgeCountOf(i); ++j) {
         const VertexClass kind = edgeAt(i, j).vertexClass;
         if (kind == VertexClass::kOutlineCorner) {
-          buildOutlineCorner(i, j);
+          buildOutlineCorner(normals, i, j);
         } else if (kind == VertexClass::kInterior) {
-          buildInteriorVertex(i, j);
+          buildInteriorVertex(normals, i, j);
         }
       }
     }
@@ -329,20 +323,21 @@ void buildInteriorVerticesAndCorners(bool onThreads) {
   } else {
     build(0, selectedPolygons.size());
   }
+  LargeVector<Vector3>().swap(interior);
+  // The emission takes the shift off the steps with them.
+  if (reportsOrigins()) keptShifts.cornerNormals.swap(corners);
+  std::vector<Vector3>().swap(corners);
 }
 
 // Pinch points in list order on this thread, since their fan numbers count
 // up from vertex to vertex.
-void buildPinchPoints(const std::vector<VertexRef> &pinched) {
+void buildPinchPoints(GroupNormals &normals, const std::vector<VertexRef> &pinched) {
   // Forgotten on every way out, so that no later run reads this one's walks.
   struct RememberedWalks {
     RememberedWalks() { rememberWalks(true); }
-    ~RememberedWalks() {
-      rememberWalks(false);
-      oneNormalAt.clear();
-    }
+    ~RememberedWalks() { rememberWalks(false); }
   } remembered;
-  for (const VertexRef &vertex : pinched) buildPinchPoint(vertex.polygon, vertex.edge);
+  for (const VertexRef &vertex : pinched) buildPinchPoint(normals, vertex.polygon, vertex.edge);
 }
 
 }  // namespace
@@ -361,8 +356,9 @@ void buildGroupBevel() {
   findPinchPoints();
   const std::vector<VertexRef> pinched = classifyVertices();
   const bool fresh = prepareStepStorage(1, runParameters.pointCount);
-  buildInteriorVerticesAndCorners(fresh);
-  buildPinchPoints(pinched);
+  GroupNormals normals;
+  buildInteriorVerticesAndCorners(normals, fresh);
+  buildPinchPoints(normals, pinched);
 }
 
 }  // namespace edgewright
