@@ -104,6 +104,8 @@ struct GroupNormals {
   // one and the same normal (compared with ==; one that is not a number
   // differs from all).
   std::unordered_map<int32_t, bool> oneNormalAt;
+  // The normals gathered around one pinch-point vertex.
+  std::vector<Vector3> aroundVertex;
 };
 
 bool hasOneNormalAt(GroupNormals &normals, int32_t id) {
@@ -120,7 +122,7 @@ bool hasOneNormalAt(GroupNormals &normals, int32_t id) {
   return same;
 }
 
-void buildPinchPoint(GroupNormals &normals, int i, int j) {
+void buildPinchPoint(GroupNormals &normals, WalkMemory *walks, int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
@@ -131,17 +133,18 @@ void buildPinchPoint(GroupNormals &normals, int i, int j) {
     // no walk round it for every vertex there.
     n = normalize(add(kZero, normalOf(i)));
   } else {
-    normalScratch.clear();
-    fanNormals(i, j);
-    normalScratch.push_back(normalOf(i));
-    n = normalize(sumOfDistinct(normalScratch));
+    std::vector<Vector3> &around = normals.aroundVertex;
+    around.clear();
+    fanNormals(i, j, &around, walks);
+    around.push_back(normalOf(i));
+    n = normalize(sumOfDistinct(around));
   }
   const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
   noteShiftDirection(sideNumber(i, j), s);
 
   bool previousReached = false, nextReached = false;
-  const Vector3 p = previousOutlinePoint(i, j, &previousReached);
-  const Vector3 q = nextOutlinePoint(i, j, &nextReached);
+  const Vector3 p = previousOutlinePoint(i, j, &previousReached, walks);
+  const Vector3 q = nextOutlinePoint(i, j, &nextReached, walks);
   // A vertex in a closed fan has no outline to be inset from: it only
   // follows the shift, and no side quad ever meets its column.
   edge.fanClosed = !previousReached || !nextReached;
@@ -172,18 +175,16 @@ void buildPinchPoint(GroupNormals &normals, int i, int j) {
     edge.fanClosed = leadEdge.fanClosed;
     edge.vertexNumber = leadEdge.vertexNumber;
     edge.vertexClass = VertexClass::kPinchPoint;
-    normalScratch.clear();
     return;
   }
 
-  const int32_t fan = findSameFanVertex(i, j, p);
+  const int32_t fan = findSameFanVertex(i, j, p, walks);
   if (fan != 0) {
     edge.vertexNumber = fan;
   } else {
     edge.vertexNumber = nextVertexNumber++;
   }
   edge.vertexClass = VertexClass::kPinchPoint;
-  normalScratch.clear();
 }
 
 void buildOutlineCorner(const GroupNormals &normals, int i, int j) {
@@ -332,12 +333,10 @@ void buildInteriorVerticesAndCorners(GroupNormals &normals, bool onThreads) {
 // Pinch points in list order on this thread, since their fan numbers count
 // up from vertex to vertex.
 void buildPinchPoints(GroupNormals &normals, const std::vector<VertexRef> &pinched) {
-  // Forgotten on every way out, so that no later run reads this one's walks.
-  struct RememberedWalks {
-    RememberedWalks() { rememberWalks(true); }
-    ~RememberedWalks() { rememberWalks(false); }
-  } remembered;
-  for (const VertexRef &vertex : pinched) buildPinchPoint(normals, vertex.polygon, vertex.edge);
+  // Many walks turn round the same points: they remember where they went.
+  WalkMemory walks;
+  for (const VertexRef &vertex : pinched)
+    buildPinchPoint(normals, &walks, vertex.polygon, vertex.edge);
 }
 
 }  // namespace

@@ -11,15 +11,13 @@
 #include "analysis/vector3.h"
 #include "construction/emission_state.h"
 #include "construction/vertex_ref.h"
+#include "construction/walk_memory.h"
 
 namespace edgewright {
 
 // The next fan number of a pinch point; the command run sets it to 1 at the
 // start of every run.
 extern int32_t nextVertexNumber;
-
-// Normals gathered around one vertex; empty between vertices.
-extern std::vector<Vector3> normalScratch;
 
 // Kept from the computation only while the host is told where new points
 // come from, so that the emission can take each step's shift off its
@@ -81,19 +79,18 @@ bool touchesPoint(int i, const Vector3 &p);
 // edge, whose far end it gives. A walk that comes back to an edge it has
 // crossed stops: it gives the vertex's own position, and reachedOutline, when
 // given, is set to false.
-Vector3 previousOutlinePoint(int i, int j, bool *reachedOutline = nullptr);
-Vector3 nextOutlinePoint(int i, int j, bool *reachedOutline = nullptr);
+// Given a memory, the walks of previousOutlinePoint, nextOutlinePoint,
+// fanNormals and findSameFanVertex remember where they went in it, so that
+// many walks round one point cost about as much as one.
+Vector3 previousOutlinePoint(int i, int j, bool *reachedOutline = nullptr,
+                             WalkMemory *memory = nullptr);
+Vector3 nextOutlinePoint(int i, int j, bool *reachedOutline = nullptr,
+                         WalkMemory *memory = nullptr);
 
-// While on, the walks of previousOutlinePoint, nextOutlinePoint and
-// fanNormals remember where they went, so that many walks round one point
-// cost about as much as one; off forgets it. Only for a single thread, and
-// only while the selection index stays as it is.
-void rememberWalks(bool on);
-
-// Appends to normalScratch the normals of the selected polygons reached
+// Appends to normals the normals of the selected polygons reached
 // around vertex (i, j), walking forward and then backward across shared
 // edges; each walk stops at an outline edge or at an edge it has crossed.
-void fanNormals(int i, int j);
+void fanNormals(int i, int j, std::vector<Vector3> *normals, WalkMemory *memory = nullptr);
 
 // For the first vertex of an earlier polygon at the same position whose
 // previous outline point is the same (the same fan), copies its step
@@ -101,7 +98,7 @@ void fanNormals(int i, int j);
 // is none.
 int32_t findSameFanVertex(int i, int j);
 // The same with previousOutlinePoint(i, j) given.
-int32_t findSameFanVertex(int i, int j, const Vector3 &previous);
+int32_t findSameFanVertex(int i, int j, const Vector3 &previous, WalkMemory *memory = nullptr);
 
 // ---- Emission -------------------------------------------------------------
 

@@ -213,11 +213,10 @@ TEST_F(GroupBevelTest, WalksRoundAClosedFanEnd) {
   EXPECT_FALSE(reached);
   EXPECT_TRUE(samePosition(nextOutlinePoint(0, 2, &reached), p));
   EXPECT_FALSE(reached);
-  normalScratch.clear();
-  fanNormals(0, 2);
-  EXPECT_FALSE(normalScratch.empty());
-  for (const Vector3 &n : normalScratch) EXPECT_TRUE(samePosition(n, Vector3(0, 0, 1)));
-  normalScratch.clear();
+  std::vector<Vector3> normals;
+  fanNormals(0, 2, &normals);
+  EXPECT_FALSE(normals.empty());
+  for (const Vector3 &n : normals) EXPECT_TRUE(samePosition(n, Vector3(0, 0, 1)));
 
   buildGroupBevel();
   int closedFanNumber = 0;
