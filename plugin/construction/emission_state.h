@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "construction/construction_run.h"
 #include "construction/fan_columns.h"
 #include "host_link/host_access.h"
 #include "host_link/id_set.h"
@@ -95,6 +96,8 @@ struct EmissionState {
   std::vector<uint8_t> emittedNumberSeen;
   FanColumns fanColumns;
   bool noStepVertices = false;
+  // The shifts the group computation kept, to take off the steps' positions.
+  const KeptShifts *keptShifts = nullptr;
 };
 
 }  // namespace edgewright

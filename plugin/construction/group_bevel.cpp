@@ -14,16 +14,11 @@
 #include "construction/emission_steps.h"
 #include "construction/profile_geometry.h"
 #include "construction/step_storage.h"
-#include "construction/travel_clamp.h"
 #include "settings/bevel_settings.h"
 
 namespace edgewright {
 
-int32_t nextVertexNumber = 1;
-
-KeptShifts keptShifts;
-
-Vector3 keptShiftDirectionOf(int i, int j) {
+Vector3 keptShiftDirectionOf(const KeptShifts &keptShifts, int i, int j) {
   const EdgeRecord &edge = edgeAt(i, j);
   const int32_t side = sideNumber(i, j);
   if (edge.vertexClass == VertexClass::kPinchPoint) {
@@ -93,8 +88,10 @@ Vector3 cornerNormalAt(int32_t id) {
   return normalize(sumOfDistinct(normals));
 }
 
-// The normals one computation finds once and reads for many vertices.
-struct GroupNormals {
+// One computation: its run, and the normals it finds once and reads for
+// many vertices.
+struct GroupComputation {
+  ConstructionRun &run;
   // cornerNormalAt per entry of outlineCorners while the corners are built.
   std::vector<Vector3> corners;
   // interiorNormalAt for every position id while the interior vertices are
@@ -108,8 +105,8 @@ struct GroupNormals {
   std::vector<Vector3> aroundVertex;
 };
 
-bool hasOneNormalAt(GroupNormals &normals, int32_t id) {
-  std::unordered_map<int32_t, bool> &oneNormalAt = normals.oneNormalAt;
+bool hasOneNormalAt(GroupComputation &group, int32_t id) {
+  std::unordered_map<int32_t, bool> &oneNormalAt = group.oneNormalAt;
   const auto known = oneNormalAt.find(id);
   if (known != oneNormalAt.end()) return known->second;
   bool same = true;
@@ -122,25 +119,25 @@ bool hasOneNormalAt(GroupNormals &normals, int32_t id) {
   return same;
 }
 
-void buildPinchPoint(GroupNormals &normals, WalkMemory *walks, int i, int j) {
+void buildPinchPoint(GroupComputation &group, WalkMemory *walks, int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
   Vector3 n;
-  if (hasOneNormalAt(normals, selectionIndex.startId[sideNumber(i, j)])) {
+  if (hasOneNormalAt(group, selectionIndex.startId[sideNumber(i, j)])) {
     // The fan's walks would meet that normal alone, so the sum of its
     // distinct normals is 0 + that normal: a flat fan of many polygons costs
     // no walk round it for every vertex there.
     n = normalize(add(kZero, normalOf(i)));
   } else {
-    std::vector<Vector3> &around = normals.aroundVertex;
+    std::vector<Vector3> &around = group.aroundVertex;
     around.clear();
     fanNormals(i, j, &around, walks);
     around.push_back(normalOf(i));
     n = normalize(sumOfDistinct(around));
   }
   const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
-  noteShiftDirection(sideNumber(i, j), s);
+  noteShiftDirection(group.run, sideNumber(i, j), s);
 
   bool previousReached = false, nextReached = false;
   const Vector3 p = previousOutlinePoint(i, j, &previousReached, walks);
@@ -162,6 +159,7 @@ void buildPinchPoint(GroupNormals &normals, WalkMemory *walks, int i, int j) {
   }
   appendSteps(&vertex, w, s);
   // Pinch points are built on one thread, one after the other.
+  KeptShifts &keptShifts = group.run.keptShifts;
   if (reportsOrigins()) keptShifts.pinchShifts[sideNumber(i, j)] = s;
 
   // A vertex after a zero-length side repeats the run's lead, an earlier
@@ -169,7 +167,8 @@ void buildPinchPoint(GroupNormals &normals, WalkMemory *walks, int i, int j) {
   const int lead = runLeadOf(i, j);
   if (lead != j) {
     const EdgeRecord &leadEdge = edgeAt(i, lead);
-    if (reportsOrigins()) keptShifts.pinchShifts[sideNumber(i, j)] = keptShiftDirectionOf(i, lead);
+    if (reportsOrigins())
+      keptShifts.pinchShifts[sideNumber(i, j)] = keptShiftDirectionOf(keptShifts, i, lead);
     for (int k = 0; k < runParameters.pointCount; ++k)
       vertex.stepPositions.at(k) = leadEdge.start.stepPositions.at(k);
     edge.fanClosed = leadEdge.fanClosed;
@@ -178,16 +177,16 @@ void buildPinchPoint(GroupNormals &normals, WalkMemory *walks, int i, int j) {
     return;
   }
 
-  const int32_t fan = findSameFanVertex(i, j, p, walks);
+  const int32_t fan = findSameFanVertex(i, j, p, walks, &keptShifts);
   if (fan != 0) {
     edge.vertexNumber = fan;
   } else {
-    edge.vertexNumber = nextVertexNumber++;
+    edge.vertexNumber = group.run.nextVertexNumber++;
   }
   edge.vertexClass = VertexClass::kPinchPoint;
 }
 
-void buildOutlineCorner(const GroupNormals &normals, int i, int j) {
+void buildOutlineCorner(const GroupComputation &group, int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
@@ -196,7 +195,7 @@ void buildOutlineCorner(const GroupNormals &normals, int i, int j) {
          "an outline corner is listed in outlineCorners");
   const size_t cornerNumber = static_cast<size_t>(selectionIndex.cornerOf[id]);
   const CornerRecord *corner = &outlineCorners[cornerNumber];
-  const Vector3 n = cornerNumber < normals.corners.size() ? normals.corners[cornerNumber]
+  const Vector3 n = cornerNumber < group.corners.size() ? group.corners[cornerNumber]
                                                           : cornerNormalAt(id);
 
   Vector3 w = kZero;
@@ -211,7 +210,7 @@ void buildOutlineCorner(const GroupNormals &normals, int i, int j) {
     w = outlineCornerInPlane(cornerDirection(n, ePrev, eNext), ePrev);
   }
   const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
-  noteShiftDirection(sideNumber(i, j), s);
+  noteShiftDirection(group.run, sideNumber(i, j), s);
   appendSteps(&vertex, w, s);
   edge.vertexNumber = 0;
   edge.vertexClass = VertexClass::kOutlineCorner;
@@ -247,18 +246,18 @@ Vector3 interiorNormalAt(int32_t id) {
   return normalize(sum);
 }
 
-void buildInteriorVertex(const GroupNormals &normals, int i, int j) {
+void buildInteriorVertex(const GroupComputation &group, int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
   Vector3 lift = kZero;
   if (runParameters.edges != 1 && !isSelectedPoint(v)) {
     const int32_t id = selectionIndex.startId[sideNumber(i, j)];
-    const Vector3 n = id >= 0 && static_cast<size_t>(id) < normals.interior.size()
-                          ? normals.interior[static_cast<size_t>(id)]
+    const Vector3 n = id >= 0 && static_cast<size_t>(id) < group.interior.size()
+                          ? group.interior[static_cast<size_t>(id)]
                           : interiorNormalAt(id);
     const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
-    noteShiftDirection(sideNumber(i, j), s);
+    noteShiftDirection(group.run, sideNumber(i, j), s);
     lift = scale(s, stepShift(runParameters.pointCount - 1));
   }
   vertex.stepPositions.reserve(1);
@@ -289,9 +288,9 @@ std::vector<VertexRef> classifyVertices() {
 
 // Interior vertices and outline corners depend on nothing but the selection:
 // they are built on several threads when their storage is all taken.
-void buildInteriorVerticesAndCorners(GroupNormals &normals, bool onThreads) {
+void buildInteriorVerticesAndCorners(GroupComputation &group, bool onThreads) {
   // Each range of ids writes the entries of its own corners.
-  std::vector<Vector3> &corners = normals.corners;
+  std::vector<Vector3> &corners = group.corners;
   corners.resize(outlineCorners.size());
   forEachRange(selectionIndex.cornerOf.size(), [&corners](size_t begin, size_t end) {
     for (size_t id = begin; id < end; ++id) {
@@ -299,7 +298,7 @@ void buildInteriorVerticesAndCorners(GroupNormals &normals, bool onThreads) {
       if (corner >= 0) corners[static_cast<size_t>(corner)] = cornerNormalAt(static_cast<int32_t>(id));
     }
   });
-  LargeVector<Vector3> &interior = normals.interior;
+  LargeVector<Vector3> &interior = group.interior;
   if (runParameters.edges != 1) {
     interior.resize(static_cast<size_t>(selectionIndex.positions.size()));
     forEachRange(interior.size(), [&interior](size_t begin, size_t end) {
@@ -307,14 +306,14 @@ void buildInteriorVerticesAndCorners(GroupNormals &normals, bool onThreads) {
         interior[id] = interiorNormalAt(static_cast<int32_t>(id));
     });
   }
-  const auto build = [&normals](size_t begin, size_t end) {
+  const auto build = [&group](size_t begin, size_t end) {
     for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
       for (int j = 0; j < edgeCountOf(i); ++j) {
         const VertexClass kind = edgeAt(i, j).vertexClass;
         if (kind == VertexClass::kOutlineCorner) {
-          buildOutlineCorner(normals, i, j);
+          buildOutlineCorner(group, i, j);
         } else if (kind == VertexClass::kInterior) {
-          buildInteriorVertex(normals, i, j);
+          buildInteriorVertex(group, i, j);
         }
       }
     }
@@ -326,38 +325,42 @@ void buildInteriorVerticesAndCorners(GroupNormals &normals, bool onThreads) {
   }
   LargeVector<Vector3>().swap(interior);
   // The emission takes the shift off the steps with them.
-  if (reportsOrigins()) keptShifts.cornerNormals.swap(corners);
+  if (reportsOrigins()) group.run.keptShifts.cornerNormals.swap(corners);
   std::vector<Vector3>().swap(corners);
 }
 
 // Pinch points in list order on this thread, since their fan numbers count
 // up from vertex to vertex.
-void buildPinchPoints(GroupNormals &normals, const std::vector<VertexRef> &pinched) {
+void buildPinchPoints(GroupComputation &group, const std::vector<VertexRef> &pinched) {
   // Many walks turn round the same points: they remember where they went.
   WalkMemory walks;
   for (const VertexRef &vertex : pinched)
-    buildPinchPoint(normals, &walks, vertex.polygon, vertex.edge);
+    buildPinchPoint(group, &walks, vertex.polygon, vertex.edge);
 }
 
 }  // namespace
 
-void buildGroupBevel() {
+void buildGroupBevel(ConstructionRun &run) {
   if (!hasProfile()) {
     warnEmptyProfile();
     return;
   }
   ensureSelectionIndex();
-  keepShiftDirections(runParameters.clamp ? selectionIndex.startId.size() : 0);
+  if (runParameters.clamp) {
+    run.shiftDirections.assign(selectionIndex.startId.size(), Vector3(0.0, 0.0, 0.0));
+  } else {
+    LargeVector<Vector3>().swap(run.shiftDirections);
+  }
   indexSelectedPoints();
-  keptShifts.clear();
+  run.keptShifts.clear();
   drawStepVariation();
   findOutlineSides();
   findPinchPoints();
   const std::vector<VertexRef> pinched = classifyVertices();
   const bool fresh = prepareStepStorage(1, runParameters.pointCount);
-  GroupNormals normals;
-  buildInteriorVerticesAndCorners(normals, fresh);
-  buildPinchPoints(normals, pinched);
+  GroupComputation group{run, {}, {}, {}, {}};
+  buildInteriorVerticesAndCorners(group, fresh);
+  buildPinchPoints(group, pinched);
 }
 
 }  // namespace edgewright

@@ -9,41 +9,24 @@
 
 #include "analysis/polygon_records.h"
 #include "analysis/vector3.h"
+#include "construction/construction_run.h"
 #include "construction/emission_state.h"
 #include "construction/vertex_ref.h"
 #include "construction/walk_memory.h"
 
 namespace edgewright {
 
-// The next fan number of a pinch point; the command run sets it to 1 at the
-// start of every run.
-extern int32_t nextVertexNumber;
-
-// Kept from the computation only while the host is told where new points
-// come from, so that the emission can take each step's shift off its
-// position: the unit normal of every entry of outlineCorners, and the shift
-// direction of every pinch-point vertex by side number.
-struct KeptShifts {
-  std::vector<Vector3> cornerNormals;
-  std::unordered_map<int32_t, Vector3> pinchShifts;
-  void clear() {
-    std::vector<Vector3>().swap(cornerNormals);
-    std::unordered_map<int32_t, Vector3>().swap(pinchShifts);
-  }
-};
-extern KeptShifts keptShifts;
-
 // The shift direction the computation gave outline vertex (i, j), while the
 // selection index stands; (0, 0, 0) when none was kept.
-Vector3 keptShiftDirectionOf(int i, int j);
+Vector3 keptShiftDirectionOf(const KeptShifts &kept, int i, int j);
 
 // ---- Computation ----------------------------------------------------------
 
 // Classifies every vertex and fills its stepPositions (pointCount entries on
 // the outline, one inside a group), one 0 in pointIds per entry, and the
 // vertexNumber of pinch points. With an empty profile it shows a warning and
-// leaves everything as it is.
-void buildGroupBevel();
+// leaves everything as it is. Fan numbers are taken from the run's next on.
+void buildGroupBevel(ConstructionRun &run);
 
 // The twin of an edge from A to B is an edge of a selected polygon from B to
 // A. All searches run through the polygons in list order and each polygon's
@@ -98,7 +81,9 @@ void fanNormals(int i, int j, std::vector<Vector3> *normals, WalkMemory *memory 
 // is none.
 int32_t findSameFanVertex(int i, int j);
 // The same with previousOutlinePoint(i, j) given.
-int32_t findSameFanVertex(int i, int j, const Vector3 &previous, WalkMemory *memory = nullptr);
+// Given kept shifts, the vertex also takes the earlier one's kept shift.
+int32_t findSameFanVertex(int i, int j, const Vector3 &previous, WalkMemory *memory = nullptr,
+                          KeptShifts *kept = nullptr);
 
 // ---- Emission -------------------------------------------------------------
 
@@ -109,7 +94,7 @@ int32_t findSameFanVertex(int i, int j, const Vector3 &previous, WalkMemory *mem
 // faces, which the command run closes. When the host opens no second edit it
 // shows an error and stops, leaving no edit open. Does nothing with an empty
 // profile.
-void emitGroupBevel();
+void emitGroupBevel(ConstructionRun &run);
 
 // Whether the points for this vertex's position and vertexNumber already
 // exist; records them as existing when not.

@@ -306,7 +306,8 @@ int32_t findSameFanVertex(int i, int j) {
   return findSameFanVertex(i, j, previousOutlinePoint(i, j));
 }
 
-int32_t findSameFanVertex(int i, int j, const Vector3 &previous, WalkMemory *memory) {
+int32_t findSameFanVertex(int i, int j, const Vector3 &previous, WalkMemory *memory,
+                          KeptShifts *keptShifts) {
   VertexRecord &vertex = vertexAt(i, j);
   const SelectionIndex &index = selectionIndex;
   const int32_t g =
@@ -318,8 +319,11 @@ int32_t findSameFanVertex(int i, int j, const Vector3 &previous, WalkMemory *mem
   const int steps = std::min(runParameters.pointCount, stepCountOf(candidate));
   for (int step = 0; step < steps; ++step)
     vertex.stepPositions.at(step) = candidate.stepPositions.at(step);
-  const auto kept = keptShifts.pinchShifts.find(g);
-  if (kept != keptShifts.pinchShifts.end()) keptShifts.pinchShifts[sideNumber(i, j)] = kept->second;
+  if (keptShifts != nullptr) {
+    const auto kept = keptShifts->pinchShifts.find(g);
+    if (kept != keptShifts->pinchShifts.end())
+      keptShifts->pinchShifts[sideNumber(i, j)] = kept->second;
+  }
   return edgeAt(earlier, k).vertexNumber;
 }
 

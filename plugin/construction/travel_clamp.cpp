@@ -21,25 +21,6 @@ namespace edgewright {
 
 namespace {
 
-LargeVector<Vector3> shiftDirections;
-
-}  // namespace
-
-void keepShiftDirections(size_t sides) {
-  if (sides == 0) {
-    LargeVector<Vector3>().swap(shiftDirections);
-    return;
-  }
-  shiftDirections.assign(sides, Vector3(0.0, 0.0, 0.0));
-}
-
-void noteShiftDirection(int32_t side, const Vector3 &s) {
-  if (side >= 0 && static_cast<size_t>(side) < shiftDirections.size())
-    shiftDirections[static_cast<size_t>(side)] = s;
-}
-
-namespace {
-
 constexpr uint32_t kNoOwner = UINT32_MAX;
 // Rounds of the face check: each one can only take travel away, and one is
 // enough unless taking it away from a face turns over a neighbour.
@@ -368,7 +349,7 @@ double columnShift(const VertexRecord &column, int k) {
 // takes off; true when it moved them. A direction with almost nothing along
 // the normal (the polygon stands edge-on to its neighbours' averaged normal)
 // becomes the normal itself, so that the steps still rise with the shift.
-bool cutShiftLean(const Columns &columns, size_t r) {
+bool cutShiftLean(const LargeVector<Vector3> &shiftDirections, const Columns &columns, size_t r) {
   constexpr double kEdgeOn = 0.00001;
   const VertexRef ref = columns.refOf(r);
   const int32_t side = sideNumber(ref.polygon, ref.edge);
@@ -408,11 +389,12 @@ bool faceTurnsOver(const Columns &columns, int i) {
 
 }  // namespace
 
-void clampStepTravel() {
-  // The group path's shift directions serve this run alone.
+void clampStepTravel(ConstructionRun &run) {
   struct ForgetShiftDirections {
-    ~ForgetShiftDirections() { keepShiftDirections(0); }
-  } forget;
+    LargeVector<Vector3> &directions;
+    ~ForgetShiftDirections() { LargeVector<Vector3>().swap(directions); }
+  } forget{run.shiftDirections};
+  const LargeVector<Vector3> &shiftDirections = run.shiftDirections;
   if (selectedPolygons.empty() || runParameters.pointCount < 1) return;
   Columns columns;
   findColumns(&columns, runParameters.soloBevel == 0);
@@ -434,7 +416,7 @@ void clampStepTravel() {
 
   LargeVector<char> changed(vertices, 0);
   if (!shiftDirections.empty())
-    eachOwner([&](size_t r) { changed[r] = cutShiftLean(columns, r) ? 1 : 0; });
+    eachOwner([&](size_t r) { changed[r] = cutShiftLean(shiftDirections, columns, r) ? 1 : 0; });
 
   // Per vertex, then gathered into its owner, which comes first.
   LargeVector<double> &limits = columns.factor;
