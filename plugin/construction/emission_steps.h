@@ -2,6 +2,8 @@
 // of the profile and of the step positions, the switch from the first mesh
 // edit to the second, the last-step rescan, the adding of polygons on the
 // run's surfaces and the removal of the points no polygon uses any more.
+// The steps that remember anything across the two edits are handed the
+// emission's state.
 #pragma once
 
 #include <cstddef>

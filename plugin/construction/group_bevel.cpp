@@ -295,7 +295,8 @@ void buildInteriorVerticesAndCorners(GroupComputation &group, bool onThreads) {
   forEachRange(selectionIndex.cornerOf.size(), [&corners](size_t begin, size_t end) {
     for (size_t id = begin; id < end; ++id) {
       const int32_t corner = selectionIndex.cornerOf[id];
-      if (corner >= 0) corners[static_cast<size_t>(corner)] = cornerNormalAt(static_cast<int32_t>(id));
+      if (corner >= 0)
+        corners[static_cast<size_t>(corner)] = cornerNormalAt(static_cast<int32_t>(id));
     }
   });
   LargeVector<Vector3> &interior = group.interior;

@@ -279,8 +279,8 @@ int32_t firstEarlierWithPrevious(WalkMemory *memory, int32_t id, int i, const Ve
       for (int32_t g : sides) {
         const int32_t polygon = index.polygonOf[g];
         const int32_t before = table.points.size();
-        const int32_t key =
-            table.points.add(previousOutlinePoint(polygon, g - index.firstEdge[polygon], nullptr, memory));
+        const int32_t key = table.points.add(
+            previousOutlinePoint(polygon, g - index.firstEdge[polygon], nullptr, memory));
         if (key != PositionKeys::kNone && table.points.size() != before) table.firstSide.push_back(g);
       }
       found = firstByPrevious.emplace(id, std::move(table)).first;

@@ -156,7 +156,8 @@ void emitSoloBevel() {
     int waitingFrom = polygonCount();
     uint32_t v = 0;
     for (int i = 0; i < polygonCount(); ++i) {
-      for (EdgeRecord &edge : selectedPolygons[i].edges) checkLastStepOf(emission, v++, &edge.start);
+      for (EdgeRecord &edge : selectedPolygons[i].edges)
+        checkLastStepOf(emission, v++, &edge.start);
       if (waitingFrom == polygonCount() && anyLastStepOpen(emission)) waitingFrom = i;
       if (waitingFrom == polygonCount()) addSoloFace(emission, i);
     }
