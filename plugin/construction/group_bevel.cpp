@@ -92,6 +92,7 @@ Vector3 cornerNormalAt(int32_t id) {
 // many vertices.
 struct GroupComputation {
   ConstructionRun &run;
+  SelectedPointIndex selectedPoints;
   // cornerNormalAt per entry of outlineCorners while the corners are built.
   std::vector<Vector3> corners;
   // interiorNormalAt for every position id while the interior vertices are
@@ -148,8 +149,8 @@ void buildPinchPoint(GroupComputation &group, WalkMemory *walks, int i, int j) {
   Vector3 w = kZero;
   if (edge.fanClosed) {
     w = kZero;
-  } else if (isSelectedPoint(v)) {
-    w = selectedPointSlide(v, p, q, kSlideAngleLimit);
+  } else if (isSelectedPoint(v, &group.selectedPoints)) {
+    w = selectedPointSlide(v, p, q, kSlideAngleLimit, &group.selectedPoints);
   } else {
     const Vector3 ePrev = normalize(subtract(p, v));
     const Vector3 d = cornerDirection(n, ePrev, normalize(subtract(q, v)));
@@ -199,11 +200,12 @@ void buildOutlineCorner(const GroupComputation &group, int i, int j) {
                                                           : cornerNormalAt(id);
 
   Vector3 w = kZero;
-  if (isSelectedPoint(v)) {
+  if (isSelectedPoint(v, &group.selectedPoints)) {
     bool previousReached = false, nextReached = false;
     const Vector3 p = previousOutlinePoint(i, j, &previousReached);
     const Vector3 q = nextOutlinePoint(i, j, &nextReached);
-    if (previousReached && nextReached) w = selectedPointSlide(v, p, q, kSlideAngleLimit);
+    if (previousReached && nextReached)
+      w = selectedPointSlide(v, p, q, kSlideAngleLimit, &group.selectedPoints);
   } else {
     const Vector3 ePrev = normalize(subtract(corner->previous, v));
     const Vector3 eNext = normalize(subtract(corner->next, v));
@@ -251,7 +253,7 @@ void buildInteriorVertex(const GroupComputation &group, int i, int j) {
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
   Vector3 lift = kZero;
-  if (runParameters.edges != 1 && !isSelectedPoint(v)) {
+  if (runParameters.edges != 1 && !isSelectedPoint(v, &group.selectedPoints)) {
     const int32_t id = selectionIndex.startId[sideNumber(i, j)];
     const Vector3 n = id >= 0 && static_cast<size_t>(id) < group.interior.size()
                           ? group.interior[static_cast<size_t>(id)]
@@ -352,14 +354,14 @@ void buildGroupBevel(ConstructionRun &run) {
   } else {
     LargeVector<Vector3>().swap(run.shiftDirections);
   }
-  indexSelectedPoints();
+  GroupComputation group{run, {}, {}, {}, {}, {}};
+  indexSelectedPoints(&group.selectedPoints);
   run.keptShifts.clear();
   drawStepVariation();
   findOutlineSides();
   findPinchPoints();
   const std::vector<VertexRef> pinched = classifyVertices();
   const bool fresh = prepareStepStorage(1, runParameters.pointCount);
-  GroupComputation group{run, {}, {}, {}, {}};
   buildInteriorVerticesAndCorners(group, fresh);
   buildPinchPoints(group, pinched);
 }

@@ -22,11 +22,8 @@ constexpr double kOutlineSineLimit = 0.0001;
 constexpr double kSoloHalfAngleLimit = 0.000001;
 constexpr double kShiftCosineLimit = 0.00001;
 
-// The index of selectedPointPositions, and the list it was made from.
+// Up to this many selected points are searched one by one.
 constexpr size_t kShortList = 16;
-PositionKeys selectedPointKeys;
-size_t indexedPointCount = 0;
-const Vector3 *indexedPoints = nullptr;
 
 bool isEven(int draw) { return draw % 2 == 0; }
 
@@ -117,26 +114,26 @@ double stepShift(int k) {
   return runParameters.shifts[k] + shiftVariation[k];
 }
 
-bool isSelectedPoint(const Vector3 &p) {
+bool isSelectedPoint(const Vector3 &p, const SelectedPointIndex *index) {
   if (runParameters.esp == 0) return false;
-  if (selectedPointPositions.size() > kShortList &&
-      selectedPointPositions.size() == indexedPointCount &&
-      selectedPointPositions.data() == indexedPoints)
-    return selectedPointKeys.find(p) != PositionKeys::kNone;
+  if (index != nullptr && selectedPointPositions.size() > kShortList &&
+      selectedPointPositions.size() == index->count &&
+      selectedPointPositions.data() == index->points)
+    return index->keys.find(p) != PositionKeys::kNone;
   for (const Vector3 &selected : selectedPointPositions)
     if (samePosition(selected, p)) return true;
   return false;
 }
 
-void indexSelectedPoints() {
-  selectedPointKeys.clear();
-  indexedPointCount = 0;
-  indexedPoints = nullptr;
+void indexSelectedPoints(SelectedPointIndex *index) {
+  index->keys.clear();
+  index->count = 0;
+  index->points = nullptr;
   if (selectedPointPositions.size() <= kShortList) return;
-  selectedPointKeys.reserve(selectedPointPositions.size());
-  for (const Vector3 &p : selectedPointPositions) selectedPointKeys.add(p);
-  indexedPointCount = selectedPointPositions.size();
-  indexedPoints = selectedPointPositions.data();
+  index->keys.reserve(selectedPointPositions.size());
+  for (const Vector3 &p : selectedPointPositions) index->keys.add(p);
+  index->count = selectedPointPositions.size();
+  index->points = selectedPointPositions.data();
 }
 
 Vector3 cornerDirection(const Vector3 &n, const Vector3 &ePrev, const Vector3 &eNext) {
@@ -164,8 +161,9 @@ Vector3 soloInPlane(const Vector3 &d, const Vector3 &ePrev, const Vector3 &eNext
   return overSine(d, soloCornerSine(ePrev, eNext));
 }
 
-Vector3 selectedPointSlide(const Vector3 &v, const Vector3 &p, const Vector3 &q, double epsilon) {
-  const bool previousSelected = isSelectedPoint(p), nextSelected = isSelectedPoint(q);
+Vector3 selectedPointSlide(const Vector3 &v, const Vector3 &p, const Vector3 &q, double epsilon,
+                           const SelectedPointIndex *index) {
+  const bool previousSelected = isSelectedPoint(p, index), nextSelected = isSelectedPoint(q, index);
   if (previousSelected == nextSelected) return Vector3(0.0, 0.0, 0.0);
   const Vector3 toward = normalize(subtract(nextSelected ? q : p, v));
   const Vector3 other = normalize(subtract(nextSelected ? p : q, v));

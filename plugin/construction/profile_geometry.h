@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "analysis/position_keys.h"
 #include "analysis/vector3.h"
 #include "settings/bevel_settings.h"
 
@@ -39,14 +40,22 @@ int nextVariationDraw();
 double stepInset(int k);
 double stepShift(int k);
 
-// Whether "ESP" is on and p is one of selectedPointPositions.
-bool isSelectedPoint(const Vector3 &p);
+// An index of selectedPointPositions as they were when it was made, which
+// one computation keeps for its questions.
+struct SelectedPointIndex {
+  PositionKeys keys;
+  size_t count = 0;
+  const Vector3 *points = nullptr;
+};
+
+// Whether "ESP" is on and p is one of selectedPointPositions. A short list
+// is searched as it is, a long one through the index, when given, while the
+// list keeps the size it had.
+bool isSelectedPoint(const Vector3 &p, const SelectedPointIndex *index = nullptr);
 
 // Indexes selectedPointPositions as they are now for isSelectedPoint; the
-// construction calls it once the point scan is done. A short list is
-// searched as it is, a long one through the index while the list keeps the
-// size it had.
-void indexSelectedPoints();
+// construction calls it once the point scan is done.
+void indexSelectedPoints(SelectedPointIndex *index);
 
 // The in-plane unit direction that bisects a vertex with normal n and unit
 // edge directions ePrev, eNext: normalize(normalize(n x eNext) +
@@ -76,7 +85,8 @@ Vector3 soloInPlane(const Vector3 &d, const Vector3 &ePrev, const Vector3 &eNext
 // slides along the edge towards it, to one unit from the line of its other
 // edge; otherwise, or when the two edges are within epsilon of parallel, it
 // does not move (0, 0, 0).
-Vector3 selectedPointSlide(const Vector3 &v, const Vector3 &p, const Vector3 &q, double epsilon);
+Vector3 selectedPointSlide(const Vector3 &v, const Vector3 &p, const Vector3 &q, double epsilon,
+                           const SelectedPointIndex *index = nullptr);
 
 // The shift direction of a vertex with unit normal n in a polygon with unit
 // normal N: s = n / c with c = |n . N| (c below 0.00001 taken as 1), so that
