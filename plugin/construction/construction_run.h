@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/vector3.h"
+#include "construction/profile_geometry.h"
 #include "host_link/large_pages.h"
 
 namespace edgewright {
@@ -30,6 +31,9 @@ struct ConstructionRun {
   // The next fan number of a pinch point; fan numbers count up from 1.
   int32_t nextVertexNumber = 1;
   KeptShifts keptShifts;
+  // The group path's step variation, drawn once by the computation; the
+  // clamp and the emission take the steps' shifts with it.
+  StepVariation variation;
   // The group path's shift direction of every vertex, by side number, while
   // a run that asks for the clamp is computed and clamped; empty otherwise.
   // The vertices of a polygon write their own entries, so the threads of

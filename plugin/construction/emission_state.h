@@ -96,8 +96,9 @@ struct EmissionState {
   std::vector<uint8_t> emittedNumberSeen;
   FanColumns fanColumns;
   bool noStepVertices = false;
-  // The shifts the group computation kept, to take off the steps' positions.
-  const KeptShifts *keptShifts = nullptr;
+  // The group path's run: the shifts and the variation its computation
+  // kept, to take the shift off the steps' positions.
+  const ConstructionRun *run = nullptr;
 };
 
 }  // namespace edgewright

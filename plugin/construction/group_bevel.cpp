@@ -43,11 +43,12 @@ const Vector3 kZero(0.0, 0.0, 0.0);
 
 const Vector3 &normalOf(int i) { return selectedPolygons[i].normal; }
 
-void appendSteps(VertexRecord *vertex, const Vector3 &w, const Vector3 &s) {
+void appendSteps(const StepVariation &variation, VertexRecord *vertex, const Vector3 &w,
+                 const Vector3 &s) {
   vertex->pointIds.reserve(vertex->pointIds.size() + runParameters.pointCount);
   vertex->stepPositions.reserve(runParameters.pointCount);
   for (int k = 0; k < runParameters.pointCount; ++k) {
-    vertex->stepPositions.append(stepPosition(vertex->position, w, s, k));
+    vertex->stepPositions.append(stepPosition(variation, vertex->position, w, s, k));
     vertex->pointIds.push_back(0);
   }
 }
@@ -158,7 +159,7 @@ void buildPinchPoint(GroupComputation &group, WalkMemory *walks, int i, int j) {
     // direction, as an outline corner does where the sine vanishes.
     w = samePosition(p, v) || samePosition(q, v) ? d : pinchPointInPlane(d, ePrev);
   }
-  appendSteps(&vertex, w, s);
+  appendSteps(group.run.variation, &vertex, w, s);
   // Pinch points are built on one thread, one after the other.
   KeptShifts &keptShifts = group.run.keptShifts;
   if (reportsOrigins()) keptShifts.pinchShifts[sideNumber(i, j)] = s;
@@ -213,7 +214,7 @@ void buildOutlineCorner(const GroupComputation &group, int i, int j) {
   }
   const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
   noteShiftDirection(group.run, sideNumber(i, j), s);
-  appendSteps(&vertex, w, s);
+  appendSteps(group.run.variation, &vertex, w, s);
   edge.vertexNumber = 0;
   edge.vertexClass = VertexClass::kOutlineCorner;
 }
@@ -260,7 +261,7 @@ void buildInteriorVertex(const GroupComputation &group, int i, int j) {
                           : interiorNormalAt(id);
     const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
     noteShiftDirection(group.run, sideNumber(i, j), s);
-    lift = scale(s, stepShift(runParameters.pointCount - 1));
+    lift = scale(s, stepShift(group.run.variation, runParameters.pointCount - 1));
   }
   vertex.stepPositions.reserve(1);
   vertex.stepPositions.append(add(v, lift));
@@ -357,7 +358,7 @@ void buildGroupBevel(ConstructionRun &run) {
   GroupComputation group{run, {}, {}, {}, {}, {}};
   indexSelectedPoints(&group.selectedPoints);
   run.keptShifts.clear();
-  drawStepVariation();
+  drawStepVariation(&run.variation);
   findOutlineSides();
   findPinchPoints();
   const std::vector<VertexRef> pinched = classifyVertices();

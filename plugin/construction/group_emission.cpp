@@ -96,19 +96,21 @@ void removeInteriorSourcePoints(EmissionState &emission) {
 // the step's shift along the vertex's shift direction taken off ("Outer"
 // steps by its difference to the last step). The group draws its variation
 // once, so the shifts are those the computation used.
-Vector3 stepPlace(const KeptShifts &kept, int i, int j, int k) {
+Vector3 stepPlace(const ConstructionRun &run, int i, int j, int k) {
   const VertexRecord &vertex = vertexAt(i, j);
   const int last = runParameters.pointCount - 1;
   if (runParameters.edges == 1 && k == last) return vertex.position;
-  const double shift = stepShift(k) - (runParameters.edges == 1 ? stepShift(last) : 0.0);
-  return subtract(vertex.stepPositions.at(k), scale(keptShiftDirectionOf(kept, i, j), shift));
+  const StepVariation &variation = run.variation;
+  const double shift =
+      stepShift(variation, k) - (runParameters.edges == 1 ? stepShift(variation, last) : 0.0);
+  return subtract(vertex.stepPositions.at(k), scale(keptShiftDirectionOf(run.keptShifts, i, j), shift));
 }
 
 // Adds the point of step k of vertex (i, j) in the first edit.
 LWPntID addColumnPoint(EmissionState &emission, int i, int j, int k) {
   const LWPntID id = addStepPoint(emission, vertexAt(i, j).stepPositions.at(k));
   if (reportsOrigins())
-    reportPointOrigin(id, selectedPolygons[i], stepPlace(*emission.keptShifts, i, j, k));
+    reportPointOrigin(id, selectedPolygons[i], stepPlace(*emission.run, i, j, k));
   return id;
 }
 
@@ -337,7 +339,7 @@ void emitGroupBevel(ConstructionRun &run) {
   if (!hasProfile()) return;
   assert(currentEdit() != nullptr && "the emission writes into the open mesh edit");
   EmissionState emission;
-  emission.keptShifts = &run.keptShifts;
+  emission.run = &run;
   ensureSelectionIndex();
   emission.emittedPositions.assign(static_cast<size_t>(selectionIndex.positions.size()), 0);
   emission.fanColumns.reset(run.nextVertexNumber);

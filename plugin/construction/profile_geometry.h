@@ -11,10 +11,15 @@
 
 namespace edgewright {
 
-// Random offsets added to the inset and the shift of step k; all 255 entries
-// are written by every refill.
-extern double insetVariation[kMaxProfilePoints];
-extern double shiftVariation[kMaxProfilePoints];
+// Random offsets added to the inset and the shift of step k, which one
+// computation draws and keeps for the steps it places; all 255 entries are
+// written by every refill.
+struct StepVariation {
+  double inset[kMaxProfilePoints] = {};
+  double shift[kMaxProfilePoints] = {};
+  // Entries below this count may hold values other than zero.
+  int filledEntries = 0;
+};
 
 // Refills both tables from the module's generator. Nothing is drawn when
 // both amplitudes are zero: the tables are all zero then. Otherwise, for each
@@ -23,7 +28,7 @@ extern double shiftVariation[kMaxProfilePoints];
 // variation, one more when both came out negative (the two are never both
 // negative), then one draw for each amplitude that is not zero. A value is
 // (draw mod 20) * 0.05 times the amplitude's magnitude, with its sign.
-void drawStepVariation();
+void drawStepVariation(StepVariation *variation);
 
 // Whether drawStepVariation draws anything: not when both amplitudes are 0.
 bool stepVariationDraws();
@@ -37,8 +42,8 @@ int nextVariationDraw();
 
 // a_k and b_k: the inset and the shift of step k of runParameters, with the
 // step's variation.
-double stepInset(int k);
-double stepShift(int k);
+double stepInset(const StepVariation &variation, int k);
+double stepShift(const StepVariation &variation, int k);
 
 // An index of selectedPointPositions as they were when it was made, which
 // one computation keeps for its questions.
@@ -100,6 +105,7 @@ ShiftDirection scaleToFaceNormal(const Vector3 &n, const Vector3 &faceNormal);
 // The position of step k at vertex v with in-plane vector w and shift
 // direction s: v + (s b_k + w a_k) with "Inner"; with "Outer" the last step's
 // offset is taken off, so that the last step lies exactly on v.
-Vector3 stepPosition(const Vector3 &v, const Vector3 &w, const Vector3 &s, int k);
+Vector3 stepPosition(const StepVariation &variation, const Vector3 &v, const Vector3 &w,
+                     const Vector3 &s, int k);
 
 }  // namespace edgewright

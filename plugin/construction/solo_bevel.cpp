@@ -18,7 +18,7 @@ constexpr double kSlideAngleLimit = 0.000001;
 
 // The step positions of the vertices of polygon i from its own points and
 // normal alone; writes nothing but the polygon's own vertices.
-void buildSoloPolygon(const SelectedPointIndex &selected, int i) {
+void buildSoloPolygon(const StepVariation &variation, const SelectedPointIndex &selected, int i) {
   const Vector3 &faceNormal = selectedPolygons[i].normal;
   // The polygon's own normal is the shift direction of all its vertices.
   const Vector3 n = normalize(faceNormal);
@@ -44,7 +44,7 @@ void buildSoloPolygon(const SelectedPointIndex &selected, int i) {
     vertex.pointIds.reserve(vertex.pointIds.size() + runParameters.pointCount);
     vertex.stepPositions.reserve(runParameters.pointCount);
     for (int k = 0; k < runParameters.pointCount; ++k) {
-      vertex.stepPositions.append(stepPosition(v, w, n, k));
+      vertex.stepPositions.append(stepPosition(variation, v, w, n, k));
       vertex.pointIds.push_back(0);
     }
   }
@@ -62,23 +62,24 @@ void buildSoloBevel() {
   clearSelectionIndex();
   SelectedPointIndex selected;
   indexSelectedPoints(&selected);
+  StepVariation variation;
   const int polygons = static_cast<int>(selectedPolygons.size());
   if (stepVariationDraws()) {
     // Each polygon draws its own variation, in list order.
     for (int i = 0; i < polygons; ++i) {
-      drawStepVariation();
-      buildSoloPolygon(selected, i);
+      drawStepVariation(&variation);
+      buildSoloPolygon(variation, selected, i);
     }
     return;
   }
   // Without variation every polygon sees the same (zero) tables, and the
   // polygons are independent: their storage is taken first, and their
   // positions computed on several threads.
-  drawStepVariation();
+  drawStepVariation(&variation);
   const int steps = runParameters.pointCount;
   const bool fresh = prepareStepStorage(steps, steps);
-  const auto build = [&selected](size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) buildSoloPolygon(selected, static_cast<int>(i));
+  const auto build = [&variation, &selected](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) buildSoloPolygon(variation, selected, static_cast<int>(i));
   };
   if (fresh) {
     forEachRange(static_cast<size_t>(polygons), build, 2048);

@@ -337,11 +337,12 @@ void scaleColumn(const Columns &columns, size_t r, double factor) {
 // The shift of step k as the column's offsets hold it: with "Outer" the last
 // step's is taken off every step; a column of one position (inside a group)
 // holds the last step's shift, or none with "Outer".
-double columnShift(const VertexRecord &column, int k) {
+double columnShift(const StepVariation &variation, const VertexRecord &column, int k) {
   const int last = runParameters.pointCount - 1;
   if (column.stepPositions.count() == 1)
-    return runParameters.edges == 1 ? 0.0 : stepShift(last);
-  return runParameters.edges == 1 ? stepShift(k) - stepShift(last) : stepShift(k);
+    return runParameters.edges == 1 ? 0.0 : stepShift(variation, last);
+  return runParameters.edges == 1 ? stepShift(variation, k) - stepShift(variation, last)
+                                  : stepShift(variation, k);
 }
 
 // Cuts the sideways part of an owner's shift direction down to the length
@@ -349,7 +350,8 @@ double columnShift(const VertexRecord &column, int k) {
 // takes off; true when it moved them. A direction with almost nothing along
 // the normal (the polygon stands edge-on to its neighbours' averaged normal)
 // becomes the normal itself, so that the steps still rise with the shift.
-bool cutShiftLean(const LargeVector<Vector3> &shiftDirections, const Columns &columns, size_t r) {
+bool cutShiftLean(const ConstructionRun &run, const Columns &columns, size_t r) {
+  const LargeVector<Vector3> &shiftDirections = run.shiftDirections;
   constexpr double kEdgeOn = 0.00001;
   const VertexRef ref = columns.refOf(r);
   const int32_t side = sideNumber(ref.polygon, ref.edge);
@@ -364,7 +366,7 @@ bool cutShiftLean(const LargeVector<Vector3> &shiftDirections, const Columns &co
                           : scale(lean, std::fabs(along) / leanLength - 1.0);
   VertexRecord &column = vertexAt(ref.polygon, ref.edge);
   for (int k = 0; k < column.stepPositions.count(); ++k)
-    column.stepPositions.at(k) = add(column.stepPositions.at(k), scale(cut, columnShift(column, k)));
+    column.stepPositions.at(k) = add(column.stepPositions.at(k), scale(cut, columnShift(run.variation, column, k)));
   return true;
 }
 
@@ -416,7 +418,7 @@ void clampStepTravel(ConstructionRun &run) {
 
   LargeVector<char> changed(vertices, 0);
   if (!shiftDirections.empty())
-    eachOwner([&](size_t r) { changed[r] = cutShiftLean(shiftDirections, columns, r) ? 1 : 0; });
+    eachOwner([&](size_t r) { changed[r] = cutShiftLean(run, columns, r) ? 1 : 0; });
 
   // Per vertex, then gathered into its owner, which comes first.
   LargeVector<double> &limits = columns.factor;
