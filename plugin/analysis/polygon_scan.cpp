@@ -119,11 +119,15 @@ EDError recordPolygon(void *, const EDPolygonInfo *info) {
   return 0;
 }
 
-// The positions of selectedPointPositions while the point scan fills it.
-PositionKeys knownPointPositions;
+// The point scan's data: the positions of selectedPointPositions while the
+// scan fills it.
+struct PointScan {
+  PositionKeys knownPointPositions;
+};
 
-EDError recordPoint(void *, const EDPointInfo *info) {
+EDError recordPoint(void *data, const EDPointInfo *info) {
   if (!isSelected(info->flags)) return 0;
+  PositionKeys &knownPointPositions = static_cast<PointScan *>(data)->knownPointPositions;
   const Vector3 position(info->position);
   // A position that equals nothing (not a number) is never found again.
   const int32_t before = knownPointPositions.size();
@@ -186,10 +190,9 @@ int scanSelectedPoints() {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the point scan needs an open mesh edit");
   if (edit == nullptr) return 0;
-  knownPointPositions.clear();
-  for (const Vector3 &p : selectedPointPositions) knownPointPositions.add(p);
-  edit->pointScan(edit->state, recordPoint, currentEditCell, OPLYR_PRIMARY);
-  knownPointPositions.clear();
+  PointScan scan;
+  for (const Vector3 &p : selectedPointPositions) scan.knownPointPositions.add(p);
+  edit->pointScan(edit->state, recordPoint, &scan, OPLYR_PRIMARY);
   return 0;
 }
 

@@ -12,9 +12,7 @@ namespace edgewright {
 // destruction: a first block of 2 entries (or as many as reserve asked for),
 // then blocks that double the room each time. Blocks come from one pool
 // shared by all lists, which releases its memory when the last list holding
-// any of it is destroyed. A list costs 24 bytes and the blocks it reaches.
-// appendAll and appendZero go through the virtual append, so a derived list
-// that overrides append sees every appended entry.
+// any of it is destroyed. A list costs 16 bytes and the blocks it reaches.
 class PositionList {
  public:
   // The index range of what used to be one page: hasPage speaks of them.
@@ -24,16 +22,16 @@ class PositionList {
   PositionList() = default;
   PositionList(const PositionList &other);
   PositionList &operator=(const PositionList &other);
-  virtual ~PositionList();
+  ~PositionList();
 
   // Appends every entry of other, from index 0 upwards.
-  virtual void appendAll(const PositionList &other);
+  void appendAll(const PositionList &other);
   // Appends (0, 0, 0).
-  virtual void appendZero();
+  void appendZero();
   // Writes v at index count; returns the new count.
-  virtual int append(const Vector3 &v);
+  int append(const Vector3 &v);
   // Empties the list; keeps the first block for reuse.
-  virtual void clear();
+  void clear();
 
   // Entry i (0 to 65,534), giving it storage if needed; raises the count to
   // i + 1 when it is not above i. Entries of new storage are uninitialised.

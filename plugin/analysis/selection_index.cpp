@@ -2,8 +2,6 @@
 #include "analysis/selection_index.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -11,6 +9,7 @@
 #include "analysis/outline.h"
 #include "analysis/parallel_ranges.h"
 #include "analysis/polygon_records.h"
+#include "analysis/scan_handoff.h"
 
 namespace edgewright {
 
@@ -215,11 +214,10 @@ constexpr size_t kIndexedScanMinimum = 16384;
 // polygons are taken in batches once the scan has published them, from
 // the records' fixed place (the list does not grow past the room taken
 // beforehand while the helper runs).
+constexpr size_t kIndexingBatch = 4096;
 struct ScanIndexing {
   std::thread helper;
-  std::atomic<size_t> published{0};
-  std::atomic<bool> scanEnded{false};
-  std::atomic<bool> abandoned{false};
+  ScanHandoff handoff{kIndexingBatch};
   const PolygonRecord *records = nullptr;
   size_t room = 0;
   // Whether `part` holds the start ids of every polygon the scan published
@@ -236,18 +234,15 @@ void indexWhileScanning(size_t expected) {
   try {
     StartIds ids(&scan.part, 4 * expected);
     size_t done = 0;
-    constexpr size_t kBatch = 4096;
     for (;;) {
-      if (scan.abandoned.load(std::memory_order_acquire)) return;
-      const bool ended = scan.scanEnded.load(std::memory_order_acquire);
-      const size_t known = scan.published.load(std::memory_order_acquire);
-      if (known - done >= kBatch || (ended && known > done)) {
+      size_t known = 0;
+      bool ended = false;
+      if (!scan.handoff.waitForWork(done, &known, &ended)) return;
+      if (known > done) {
         ids.add(scan.records, done, known, known);
         done = known;
-        continue;
       }
       if (ended) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ids.finish();
     scan.polygons = done;
@@ -288,9 +283,7 @@ void startIndexingScan(size_t polygonsExpected) {
   if (!selectedPolygons.empty()) return;  // the ids start from the list's first polygon
   scan.records = selectedPolygons.data();
   scan.room = selectedPolygons.capacity();
-  scan.published.store(0, std::memory_order_relaxed);
-  scan.scanEnded.store(false, std::memory_order_relaxed);
-  scan.abandoned.store(false, std::memory_order_relaxed);
+  scan.handoff.reset();
   scan.failed = false;
   try {
     scan.helper = std::thread(indexWhileScanning, polygonsExpected);
@@ -303,14 +296,12 @@ bool scanIsIndexed() { return scanIndexing.helper.joinable(); }
 
 bool scanIndexingHasRoomFor(size_t polygons) { return polygons <= scanIndexing.room; }
 
-void noteScannedPolygons(size_t count) {
-  scanIndexing.published.store(count, std::memory_order_release);
-}
+void noteScannedPolygons(size_t count) { scanIndexing.handoff.publish(count); }
 
 void endIndexingScan() {
   ScanIndexing &scan = scanIndexing;
   if (!scan.helper.joinable()) return;
-  scan.scanEnded.store(true, std::memory_order_release);
+  scan.handoff.end();
   scan.helper.join();
   scan.ready = !scan.failed;
 }
@@ -318,7 +309,7 @@ void endIndexingScan() {
 void forgetScannedStartIds() {
   ScanIndexing &scan = scanIndexing;
   if (scan.helper.joinable()) {
-    scan.abandoned.store(true, std::memory_order_release);
+    scan.handoff.abandon();
     scan.helper.join();
   }
   scan.ready = false;

@@ -16,51 +16,6 @@ namespace edgewright {
 
 namespace {
 
-// The points of the polygon addPolygonOn adds when it has to drop repeats.
-std::vector<LWPntID> polygonPoints;
-
-// Whether the current edit is the second of the emission.
-bool inSecondEdit = false;
-
-// The points the polygons added in the current edit stand on, noted from
-// the switch to the second edit on while removeAbandonedPoints, the one
-// reader, may need them. In the first edit addPolygonOn notes instead, in
-// firstEditPointIds, the points that carry a polygon the host took.
-IdSet pointsOfAddedPolygons;
-bool notingAddedPoints = false;
-
-// The two points addPolygonOn noted last as carrying a polygon, 0 for none.
-LWPntID recentCarry[2] = {0, 0};
-
-// The second edit's IDs of the points the first edit added, in the order they
-// were added; empty when the rescan could not tell them.
-PointIdRuns firstEditPointsNow;
-
-// The state of one rescan: what its scan reported, the vertices its checks
-// left open and the vertices the caller gave their last point.
-struct RescanState {
-  // The layer of the points the scan reported, when it reported any: a
-  // point the scan reported is one that the edit knows on that layer.
-  bool reportedAny = false;
-  int layer = 0;
-  bool tailKnown = false;
-  DenseBits open;
-  DenseBits settled;
-  void clear() {
-    reportedAny = false;
-    layer = 0;
-    tailKnown = false;
-    open.clear();
-    settled.clear();
-  }
-};
-RescanState rescan;
-
-// The source points noteSourcePoint was given that may have lost their
-// polygons, each once, in the order first named.
-std::vector<LWPntID> sourcesToLookAt;
-IdSet sourcesToLookAtSet;
-
 // Candidates of removeAbandonedPoints that a polygon of the layer stands on.
 struct UseScan {
   const IdSet *candidates;
@@ -122,20 +77,6 @@ EDError noteLastAtPosition(void *data, const EDPointInfo *info) {
 
 }  // namespace
 
-void FirstEditPoints::clear() {
-  added.clear();
-  removed.clear();
-  carryAddedPolygon.clear();
-  addedCarryingPolygon.clear();
-  addPolygonNotesCarriers = true;
-  inSecondEdit = false;
-  recentCarry[0] = recentCarry[1] = 0;
-  std::vector<LWPntID>().swap(sourcesToLookAt);
-  sourcesToLookAtSet.clear();
-  std::vector<uint32_t>().swap(multiStepVertices);
-  multiStepListed = false;
-}
-
 bool hasProfile() { return runParameters.pointCount >= 1; }
 
 void warnEmptyProfile() {
@@ -175,22 +116,20 @@ int firstSelectionMode(const RunParameters &run) {
   return run.selectBevels ? EDSELM_CLEARCURRENT | EDSELM_SELECTNEW : EDSELM_CLEARCURRENT;
 }
 
-bool switchToSecondEdit() {
+bool switchToSecondEdit(EmissionState &emission) {
   closeCurrentEdit(firstSelectionMode(runParameters));
-  pointsOfAddedPolygons.clear();
-  firstEditPointsNow.clear();
-  rescan.clear();
+  emission.pointsOfAddedPolygons.clear();
+  emission.firstEditPointsNow.clear();
+  emission.rescan.clear();
   if (openNextEdit(OPSEL_USER)) {
-    inSecondEdit = true;
-    notingAddedPoints = true;
+    emission.inSecondEdit = true;
+    emission.notingAddedPoints = true;
     return true;
   }
   showError(kErrorTitle,
             "The modeler opened no second mesh edit, so the face polygons were not added.");
   return false;
 }
-
-FirstEditPoints firstEditPointIds;
 
 LWPntID addPointAt(const Vector3 &position) {
   MeshEditOp *edit = currentEdit();
@@ -209,38 +148,38 @@ Vector3 placeInPlane(const Vector3 &position, const Vector3 &v, const Vector3 &n
   return subtract(position, scale(normal, subtract(position, v).dot(normal)));
 }
 
-LWPntID addStepPoint(const Vector3 &position) {
+LWPntID addStepPoint(EmissionState &emission, const Vector3 &position) {
   const LWPntID id = addPointAt(position);
-  if (id != 0) firstEditPointIds.added.push(id);
+  if (id != 0) emission.firstEditPointIds.added.push(id);
   return id;
 }
 
-bool removeFirstEditPoint(LWPntID id) {
-  if (!firstEditPointIds.removed.insert(id)) return false;
+bool removeFirstEditPoint(EmissionState &emission, LWPntID id) {
+  if (!emission.firstEditPointIds.removed.insert(id)) return false;
   MeshEditOp *edit = currentEdit();
   edit->remPoint(edit->state, id);
   return true;
 }
 
-void scanSecondEditPoints() {
-  rescan.clear();
-  firstEditPointsNow.clear();
+void scanSecondEditPoints(EmissionState &emission) {
+  emission.rescan.clear();
+  emission.firstEditPointsNow.clear();
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the rescan needs an open mesh edit");
   if (edit == nullptr) return;
-  const PointIdRuns &added = firstEditPointIds.added;
+  const PointIdRuns &added = emission.firstEditPointIds.added;
   ReportScan scan;
   scan.tailSize = added.size();
   edit->pointScan(edit->state, notePoint, &scan, OPLYR_PRIMARY);
   // The last points reported stand for the first edit's points when there
   // are enough of them.
-  rescan.reportedAny = scan.count != 0;
-  rescan.layer = scan.layer;
-  rescan.tailKnown = scan.count >= added.size();
-  if (rescan.tailKnown) std::swap(firstEditPointsNow, scan.tail);
+  emission.rescan.reportedAny = scan.count != 0;
+  emission.rescan.layer = scan.layer;
+  emission.rescan.tailKnown = scan.count >= added.size();
+  if (emission.rescan.tailKnown) std::swap(emission.firstEditPointsNow, scan.tail);
 }
 
-void checkLastStepOf(uint32_t v, VertexRecord *vertex) {
+void checkLastStepOf(EmissionState &emission, uint32_t v, VertexRecord *vertex) {
   const PositionList &steps = vertex->stepPositions;
   const int c = steps.count();
   if (c == 0) return;
@@ -250,28 +189,28 @@ void checkLastStepOf(uint32_t v, VertexRecord *vertex) {
   // the last points reported, where that one lies at the last step; an entry
   // holding a point that is reported there keeps it. The rest are left open.
   size_t k = 0;
-  if (entry != 0 && firstEditPointIds.added.find(entry, &k)) {
-    if (rescan.tailKnown) {
-      const LWPntID now = firstEditPointsNow.at(k);
+  if (entry != 0 && emission.firstEditPointIds.added.find(entry, &k)) {
+    if (emission.rescan.tailKnown) {
+      const LWPntID now = emission.firstEditPointsNow.at(k);
       if (liesAt(now, steps.at(c - 1))) {
         entry = now;
         return;
       }
     }
-  } else if (entry != 0 && rescan.reportedAny) {
+  } else if (entry != 0 && emission.rescan.reportedAny) {
     MeshEditOp *edit = currentEdit();
     const EDPointInfo *info = edit->pointInfo(edit->state, entry);
-    if (info != nullptr && info->layer == rescan.layer &&
+    if (info != nullptr && info->layer == emission.rescan.layer &&
         samePosition(Vector3(info->position), steps.at(c - 1)))
       return;
   }
-  rescan.open.set(v);
+  emission.rescan.open.set(v);
 }
 
-void rescanLastStepPoints() {
-  scanSecondEditPoints();
+void rescanLastStepPoints(EmissionState &emission) {
+  scanSecondEditPoints(emission);
   if (currentEdit() == nullptr) return;
-  FirstEditPoints &first = firstEditPointIds;
+  FirstEditPoints &first = emission.firstEditPointIds;
   if (first.multiStepListed) {
     // The listed vertices, found by walking the polygons alongside.
     uint32_t polygonStart = 0;
@@ -279,43 +218,45 @@ void rescanLastStepPoints() {
     for (uint32_t v : first.multiStepVertices) {
       while (v - polygonStart >= selectedPolygons[i].edges.size())
         polygonStart += static_cast<uint32_t>(selectedPolygons[i++].edges.size());
-      checkLastStepOf(v, &selectedPolygons[i].edges[v - polygonStart].start);
+      checkLastStepOf(emission, v, &selectedPolygons[i].edges[v - polygonStart].start);
     }
     return;
   }
   uint32_t v = 0;
   for (PolygonRecord &polygon : selectedPolygons)
-    for (EdgeRecord &edge : polygon.edges) checkLastStepOf(v++, &edge.start);
+    for (EdgeRecord &edge : polygon.edges) checkLastStepOf(emission, v++, &edge.start);
 }
 
-void settleLastStepOf(uint32_t v) {
-  rescan.settled.set(v);
-  rescan.open.reset(v);
+void settleLastStepOf(EmissionState &emission, uint32_t v) {
+  emission.rescan.settled.set(v);
+  emission.rescan.open.reset(v);
 }
 
-bool lastStepSettled(uint32_t v) { return rescan.settled.has(v); }
+bool lastStepSettled(const EmissionState &emission, uint32_t v) {
+  return emission.rescan.settled.has(v);
+}
 
-bool anyLastStepOpen() { return rescan.open.count() != 0; }
+bool anyLastStepOpen(const EmissionState &emission) { return emission.rescan.open.count() != 0; }
 
-void settleOpenLastSteps() {
+void settleOpenLastSteps(EmissionState &emission) {
   MeshEditOp *edit = currentEdit();
-  const size_t count = rescan.open.count();
+  const size_t count = emission.rescan.open.count();
   if (count == 0 || edit == nullptr) {
-    rescan.clear();
+    emission.rescan.clear();
     return;
   }
   auto lastStepOf = [](const VertexRecord &vertex) -> const Vector3 & {
     return vertex.stepPositions.at(vertex.stepPositions.count() - 1);
   };
   // Calls visit(k, edge) for the k-th open vertex, in list order.
-  auto forEachOpen = [](auto visit) {
+  auto forEachOpen = [&emission](auto visit) {
     uint32_t v = 0;
     size_t k = 0;
     for (PolygonRecord &polygon : selectedPolygons) {
       const uint32_t first = v;
       v += static_cast<uint32_t>(polygon.edges.size());
       for (uint32_t here = first; here < v; ++here)
-        if (rescan.open.has(here)) visit(k++, polygon.edges[here - first]);
+        if (emission.rescan.open.has(here)) visit(k++, polygon.edges[here - first]);
     }
   };
   // The vertices of one source point mostly share their last step: a vertex
@@ -354,16 +295,16 @@ void settleOpenLastSteps() {
     VertexRecord &vertex = edge.start;
     if (last != 0) vertex.pointIds[vertex.stepPositions.count() - 1] = last;
   });
-  rescan.clear();
+  emission.rescan.clear();
 }
 
-void noteSourcePoint(LWPntID source) {
+void noteSourcePoint(EmissionState &emission, LWPntID source) {
   // A source point the first edit removed is gone; one that carries a
   // polygon the first edit added stays. Neither needs looking at.
-  const FirstEditPoints &first = firstEditPointIds;
+  const FirstEditPoints &first = emission.firstEditPointIds;
   if (source == 0 || first.removed.contains(source) || first.carryAddedPolygon.contains(source))
     return;
-  if (sourcesToLookAtSet.insert(source)) sourcesToLookAt.push_back(source);
+  if (emission.sourcesToLookAtSet.insert(source)) emission.sourcesToLookAt.push_back(source);
 }
 
 const std::string &sideSurfaceOf(const PolygonRecord &polygon) {
@@ -374,8 +315,8 @@ const std::string &faceSurfaceOf(const PolygonRecord &polygon) {
   return runParameters.faceSurface.empty() ? *polygon.surfaceName : runParameters.faceSurface;
 }
 
-LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface, const LWPntID *points,
-                     size_t count, int kind) {
+LWPolID addPolygonOn(EmissionState &emission, const PolygonRecord &source,
+                     const std::string &surface, const LWPntID *points, size_t count, int kind) {
   if (count == 0) return 0;
   // Where a zero-length side made two vertices share a column, the polygon
   // names one point twice in a row: it is added on each point once, and not
@@ -388,7 +329,7 @@ LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface, co
   const LWPntID *kept = points;
   size_t keptCount = count;
   if (repeats) {
-    std::vector<LWPntID> &unique = polygonPoints;
+    std::vector<LWPntID> &unique = emission.polygonPoints;
     unique.clear();
     for (size_t k = 0; k < count; ++k)
       if (unique.empty() || unique.back() != points[k]) unique.push_back(points[k]);
@@ -403,13 +344,13 @@ LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface, co
                                       static_cast<int>(keptCount), kept);
   if (added != 0 && currentOrigins != nullptr)
     currentOrigins->polygon(edit->state, added, source.polygonId, kind);
-  if (inSecondEdit) {
-    if (notingAddedPoints)
-      for (size_t k = 0; k < keptCount; ++k) pointsOfAddedPolygons.insert(kept[k]);
-  } else if (added != 0 && firstEditPointIds.addPolygonNotesCarriers) {
+  if (emission.inSecondEdit) {
+    if (emission.notingAddedPoints)
+      for (size_t k = 0; k < keptCount; ++k) emission.pointsOfAddedPolygons.insert(kept[k]);
+  } else if (added != 0 && emission.firstEditPointIds.addPolygonNotesCarriers) {
     // A polygon the host took in the first edit still stands in the second
     // on its points that were there before, unless the edit removed one.
-    FirstEditPoints &first = firstEditPointIds;
+    FirstEditPoints &first = emission.firstEditPointIds;
     bool onRemoved = false;
     if (!first.removed.empty())
       for (size_t k = 0; k < keptCount && !onRemoved; ++k)
@@ -420,9 +361,9 @@ LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface, co
         const LWPntID id = kept[k];
         // Neighbouring side quads share their points: the two noted last
         // are not noted again.
-        if (id == recentCarry[0] || id == recentCarry[1]) continue;
-        recentCarry[1] = recentCarry[0];
-        recentCarry[0] = id;
+        if (id == emission.recentCarry[0] || id == emission.recentCarry[1]) continue;
+        emission.recentCarry[1] = emission.recentCarry[0];
+        emission.recentCarry[0] = id;
         if (first.added.find(id, &place)) {
           first.addedCarryingPolygon.set(static_cast<uint32_t>(place));
         } else {
@@ -441,38 +382,39 @@ bool pointSitsAt(LWPntID id, const Vector3 &position) {
   return info != nullptr && samePosition(Vector3(info->position), position);
 }
 
-void noteAddedPolygonsOnlyWhenNeeded() {
-  if (!sourcesToLookAt.empty()) return;
-  if (firstEditPointIds.addedCarryingPolygon.count() < firstEditPointsNow.size()) return;
+void noteAddedPolygonsOnlyWhenNeeded(EmissionState &emission) {
+  if (!emission.sourcesToLookAt.empty()) return;
+  if (emission.firstEditPointIds.addedCarryingPolygon.count() < emission.firstEditPointsNow.size())
+    return;
   // Every point the first edit added carries a polygon (the count can only
   // reach the tail's length with every place of it set).
-  notingAddedPoints = false;
-  pointsOfAddedPolygons.clear();
+  emission.notingAddedPoints = false;
+  emission.pointsOfAddedPolygons.clear();
 }
 
-void removeAbandonedPoints() {
+void removeAbandonedPoints(EmissionState &emission) {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "points are removed in an open mesh edit");
   std::vector<LWPntID> candidates;
   IdSet candidateSet;
   auto consider = [&](LWPntID id) {
-    if (id != 0 && !pointsOfAddedPolygons.contains(id) && candidateSet.insert(id))
+    if (id != 0 && !emission.pointsOfAddedPolygons.contains(id) && candidateSet.insert(id))
       candidates.push_back(id);
   };
-  for (LWPntID id : sourcesToLookAt) consider(id);
-  std::vector<LWPntID>().swap(sourcesToLookAt);
-  sourcesToLookAtSet.clear();
+  for (LWPntID id : emission.sourcesToLookAt) consider(id);
+  std::vector<LWPntID>().swap(emission.sourcesToLookAt);
+  emission.sourcesToLookAtSet.clear();
   // The k-th of the last points reported is the k-th point the first edit
   // added: one that carries a polygon the first edit added stays.
   uint32_t k = 0;
-  firstEditPointsNow.forEach([&](LWPntID id) {
-    if (!firstEditPointIds.addedCarryingPolygon.has(k++)) consider(id);
+  emission.firstEditPointsNow.forEach([&](LWPntID id) {
+    if (!emission.firstEditPointIds.addedCarryingPolygon.has(k++)) consider(id);
   });
-  firstEditPointsNow.clear();
+  emission.firstEditPointsNow.clear();
   // The noted points have done their part; the next run notes afresh from
   // its own switch.
-  pointsOfAddedPolygons.clear();
-  notingAddedPoints = false;
+  emission.pointsOfAddedPolygons.clear();
+  emission.notingAddedPoints = false;
   if (candidates.empty() || edit == nullptr) return;
   UseScan scan{&candidateSet, {}};
   edit->polyScan(edit->state, &noteUsedCandidates, &scan, OPLYR_PRIMARY);

@@ -2,6 +2,8 @@
 // of the profile and of the step positions, the switch from the first mesh
 // edit to the second, the last-step rescan, the adding of polygons on the
 // run's surfaces and the removal of the points no polygon uses any more.
+// The steps that remember anything across the two edits are handed the
+// emission's state.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "analysis/polygon_records.h"
+#include "construction/emission_state.h"
 #include "host_link/host_access.h"
 #include "host_link/id_set.h"
 #include "settings/bevel_settings.h"
@@ -37,30 +40,7 @@ int firstSelectionMode(const RunParameters &run);
 // Closes the first mesh edit with firstSelectionMode and opens the second
 // (OPSEL_USER) in a new cell. When the host opens none, shows an
 // "Edgewright Error" and returns false, with no edit left open.
-bool switchToSecondEdit();
-
-// What the first mesh edit did to points: the points it added, in the
-// order they were added; the points it removed; and the points that carry a
-// polygon it added that the host took, those that were there before it by
-// their IDs and those it added by their places in added. addPolygonOn notes
-// the carriers of every polygon it adds in the first edit unless the path
-// notes whole polygons itself. The group path also lists there the vertices
-// of more than one step. The emission empties the record when it starts and
-// when it ends.
-struct FirstEditPoints {
-  PointIdRuns added;
-  IdSet removed;
-  IdSet carryAddedPolygon;
-  DenseBits addedCarryingPolygon;
-  bool addPolygonNotesCarriers = true;
-  // Vertex numbers (every vertex of selectedPolygons counted in list order)
-  // in ascending order, when listed.
-  std::vector<uint32_t> multiStepVertices;
-  bool multiStepListed = false;
-  void clear();
-  size_t size() const { return added.size(); }
-};
-extern FirstEditPoints firstEditPointIds;
+bool switchToSecondEdit(EmissionState &emission);
 
 // Adds a point at the position in the current edit; returns its ID.
 LWPntID addPointAt(const Vector3 &position);
@@ -79,11 +59,11 @@ void reportPointOrigin(LWPntID id, const PolygonRecord &source, const Vector3 &p
 Vector3 placeInPlane(const Vector3 &position, const Vector3 &v, const Vector3 &normal);
 
 // The same in the first edit: also notes the ID (when not 0) as added.
-LWPntID addStepPoint(const Vector3 &position);
+LWPntID addStepPoint(EmissionState &emission, const Vector3 &position);
 
 // Removes the point in the first edit unless it removed it already, and
 // notes it as removed; returns whether it called the host.
-bool removeFirstEditPoint(LWPntID id);
+bool removeFirstEditPoint(EmissionState &emission, LWPntID id);
 
 // Refreshes entry c - 1 of every vertex with c step positions from the points
 // of the primary layer of the current (second) edit. The IDs the first edit
@@ -98,36 +78,36 @@ bool removeFirstEditPoint(LWPntID id);
 // use. When firstEditPointIds lists the vertices of more than one step, only
 // those are checked here: the caller checks each other vertex with
 // checkLastStepOf unless it gives it its point.
-void rescanLastStepPoints();
+void rescanLastStepPoints(EmissionState &emission);
 
 // The parts of the rescan: the scan of the layer's points, which every check
 // reads until settleOpenLastSteps, and the check of the vertex with number v
 // (counting every vertex of selectedPolygons in list order).
-void scanSecondEditPoints();
-void checkLastStepOf(uint32_t v, VertexRecord *vertex);
+void scanSecondEditPoints(EmissionState &emission);
+void checkLastStepOf(EmissionState &emission, uint32_t v, VertexRecord *vertex);
 
 // Vertex v has got its last point from the caller: it is not checked, and
 // it is not left open.
-void settleLastStepOf(uint32_t v);
-bool lastStepSettled(uint32_t v);
+void settleLastStepOf(EmissionState &emission, uint32_t v);
+bool lastStepSettled(const EmissionState &emission, uint32_t v);
 // Whether a check left a vertex open.
-bool anyLastStepOpen();
+bool anyLastStepOpen(const EmissionState &emission);
 
 // Gives every vertex the rescan left open the last point of the layer (as it
 // was when the second edit began) at its last step's position, if there is
 // one; one scan of the layer's points when any vertex is open. Ends the
 // rescan.
-void settleOpenLastSteps();
+void settleOpenLastSteps(EmissionState &emission);
 
 // The emission names the source point of every vertex in list order, or at
 // least of every vertex whose source point may lose its polygons:
 // removeAbandonedPoints looks at those that may have.
-void noteSourcePoint(LWPntID source);
+void noteSourcePoint(EmissionState &emission, LWPntID source);
 
 // Once every source point was named: when removeAbandonedPoints can find no
 // point to look at, the points of the polygons added from now on are not
 // noted.
-void noteAddedPolygonsOnlyWhenNeeded();
+void noteAddedPolygonsOnlyWhenNeeded(EmissionState &emission);
 
 // The surface of the side polygons (faces) made from a source polygon: the
 // run's choice, or the polygon's own when the choice is empty.
@@ -140,12 +120,8 @@ const std::string &faceSurfaceOf(const PolygonRecord &polygon);
 // Returns the host's ID of the new polygon: 0 when it was not asked for or
 // the host refused it. The host is told that the polygon is the source's
 // face or one of its sides (kind: EWORIGIN_FACE or EWORIGIN_SIDE).
-LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface, const LWPntID *points,
-                     size_t count, int kind);
-inline LWPolID addPolygonOn(const PolygonRecord &source, const std::string &surface,
-                            const std::vector<LWPntID> &points, int kind) {
-  return addPolygonOn(source, surface, points.data(), points.size(), kind);
-}
+LWPolID addPolygonOn(EmissionState &emission, const PolygonRecord &source,
+                     const std::string &surface, const LWPntID *points, size_t count, int kind);
 
 // Whether the point exists in the current edit at exactly that position.
 bool pointSitsAt(LWPntID id, const Vector3 &position);
@@ -155,6 +131,6 @@ bool pointSitsAt(LWPntID id, const Vector3 &position);
 // edit added, and that no polygon stands on any more, neither one of the
 // layer nor one added in this edit. Points that were unused before the run
 // are not looked at.
-void removeAbandonedPoints();
+void removeAbandonedPoints(EmissionState &emission);
 
 }  // namespace edgewright

@@ -14,16 +14,11 @@
 #include "construction/emission_steps.h"
 #include "construction/profile_geometry.h"
 #include "construction/step_storage.h"
-#include "construction/travel_clamp.h"
 #include "settings/bevel_settings.h"
 
 namespace edgewright {
 
-int32_t nextVertexNumber = 1;
-
-KeptShifts keptShifts;
-
-Vector3 keptShiftDirectionOf(int i, int j) {
+Vector3 keptShiftDirectionOf(const KeptShifts &keptShifts, int i, int j) {
   const EdgeRecord &edge = edgeAt(i, j);
   const int32_t side = sideNumber(i, j);
   if (edge.vertexClass == VertexClass::kPinchPoint) {
@@ -48,11 +43,12 @@ const Vector3 kZero(0.0, 0.0, 0.0);
 
 const Vector3 &normalOf(int i) { return selectedPolygons[i].normal; }
 
-void appendSteps(VertexRecord *vertex, const Vector3 &w, const Vector3 &s) {
+void appendSteps(const StepVariation &variation, VertexRecord *vertex, const Vector3 &w,
+                 const Vector3 &s) {
   vertex->pointIds.reserve(vertex->pointIds.size() + runParameters.pointCount);
   vertex->stepPositions.reserve(runParameters.pointCount);
   for (int k = 0; k < runParameters.pointCount; ++k) {
-    vertex->stepPositions.append(stepPosition(vertex->position, w, s, k));
+    vertex->stepPositions.append(stepPosition(variation, vertex->position, w, s, k));
     vertex->pointIds.push_back(0);
   }
 }
@@ -93,15 +89,26 @@ Vector3 cornerNormalAt(int32_t id) {
   return normalize(sumOfDistinct(normals));
 }
 
-// cornerNormalAt per entry of outlineCorners while the corners are built.
-std::vector<Vector3> cornerNormals;
+// One computation: its run, and the normals it finds once and reads for
+// many vertices.
+struct GroupComputation {
+  ConstructionRun &run;
+  SelectedPointIndex selectedPoints;
+  // cornerNormalAt per entry of outlineCorners while the corners are built.
+  std::vector<Vector3> corners;
+  // interiorNormalAt for every position id while the interior vertices are
+  // built: all vertices at one position share it, so it is found once.
+  LargeVector<Vector3> interior;
+  // Per pinch position id met so far, whether every polygon touching it has
+  // one and the same normal (compared with ==; one that is not a number
+  // differs from all).
+  std::unordered_map<int32_t, bool> oneNormalAt;
+  // The normals gathered around one pinch-point vertex.
+  std::vector<Vector3> aroundVertex;
+};
 
-// Per pinch position id met so far, whether every polygon touching it has
-// one and the same normal (compared with ==; one that is not a number
-// differs from all); emptied after the pinch points.
-std::unordered_map<int32_t, bool> oneNormalAt;
-
-bool hasOneNormalAt(int32_t id) {
+bool hasOneNormalAt(GroupComputation &group, int32_t id) {
+  std::unordered_map<int32_t, bool> &oneNormalAt = group.oneNormalAt;
   const auto known = oneNormalAt.find(id);
   if (known != oneNormalAt.end()) return known->second;
   bool same = true;
@@ -114,36 +121,37 @@ bool hasOneNormalAt(int32_t id) {
   return same;
 }
 
-void buildPinchPoint(int i, int j) {
+void buildPinchPoint(GroupComputation &group, WalkMemory *walks, int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
   Vector3 n;
-  if (hasOneNormalAt(selectionIndex.startId[sideNumber(i, j)])) {
+  if (hasOneNormalAt(group, selectionIndex.startId[sideNumber(i, j)])) {
     // The fan's walks would meet that normal alone, so the sum of its
     // distinct normals is 0 + that normal: a flat fan of many polygons costs
     // no walk round it for every vertex there.
     n = normalize(add(kZero, normalOf(i)));
   } else {
-    normalScratch.clear();
-    fanNormals(i, j);
-    normalScratch.push_back(normalOf(i));
-    n = normalize(sumOfDistinct(normalScratch));
+    std::vector<Vector3> &around = group.aroundVertex;
+    around.clear();
+    fanNormals(i, j, &around, walks);
+    around.push_back(normalOf(i));
+    n = normalize(sumOfDistinct(around));
   }
   const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
-  noteShiftDirection(sideNumber(i, j), s);
+  noteShiftDirection(group.run, sideNumber(i, j), s);
 
   bool previousReached = false, nextReached = false;
-  const Vector3 p = previousOutlinePoint(i, j, &previousReached);
-  const Vector3 q = nextOutlinePoint(i, j, &nextReached);
+  const Vector3 p = previousOutlinePoint(i, j, &previousReached, walks);
+  const Vector3 q = nextOutlinePoint(i, j, &nextReached, walks);
   // A vertex in a closed fan has no outline to be inset from: it only
   // follows the shift, and no side quad ever meets its column.
   edge.fanClosed = !previousReached || !nextReached;
   Vector3 w = kZero;
   if (edge.fanClosed) {
     w = kZero;
-  } else if (isSelectedPoint(v)) {
-    w = selectedPointSlide(v, p, q, kSlideAngleLimit);
+  } else if (isSelectedPoint(v, &group.selectedPoints)) {
+    w = selectedPointSlide(v, p, q, kSlideAngleLimit, &group.selectedPoints);
   } else {
     const Vector3 ePrev = normalize(subtract(p, v));
     const Vector3 d = cornerDirection(n, ePrev, normalize(subtract(q, v)));
@@ -151,8 +159,9 @@ void buildPinchPoint(int i, int j) {
     // direction, as an outline corner does where the sine vanishes.
     w = samePosition(p, v) || samePosition(q, v) ? d : pinchPointInPlane(d, ePrev);
   }
-  appendSteps(&vertex, w, s);
+  appendSteps(group.run.variation, &vertex, w, s);
   // Pinch points are built on one thread, one after the other.
+  KeptShifts &keptShifts = group.run.keptShifts;
   if (reportsOrigins()) keptShifts.pinchShifts[sideNumber(i, j)] = s;
 
   // A vertex after a zero-length side repeats the run's lead, an earlier
@@ -160,27 +169,26 @@ void buildPinchPoint(int i, int j) {
   const int lead = runLeadOf(i, j);
   if (lead != j) {
     const EdgeRecord &leadEdge = edgeAt(i, lead);
-    if (reportsOrigins()) keptShifts.pinchShifts[sideNumber(i, j)] = keptShiftDirectionOf(i, lead);
+    if (reportsOrigins())
+      keptShifts.pinchShifts[sideNumber(i, j)] = keptShiftDirectionOf(keptShifts, i, lead);
     for (int k = 0; k < runParameters.pointCount; ++k)
       vertex.stepPositions.at(k) = leadEdge.start.stepPositions.at(k);
     edge.fanClosed = leadEdge.fanClosed;
     edge.vertexNumber = leadEdge.vertexNumber;
     edge.vertexClass = VertexClass::kPinchPoint;
-    normalScratch.clear();
     return;
   }
 
-  const int32_t fan = findSameFanVertex(i, j, p);
+  const int32_t fan = findSameFanVertex(i, j, p, walks, &keptShifts);
   if (fan != 0) {
     edge.vertexNumber = fan;
   } else {
-    edge.vertexNumber = nextVertexNumber++;
+    edge.vertexNumber = group.run.nextVertexNumber++;
   }
   edge.vertexClass = VertexClass::kPinchPoint;
-  normalScratch.clear();
 }
 
-void buildOutlineCorner(int i, int j) {
+void buildOutlineCorner(const GroupComputation &group, int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
@@ -189,23 +197,24 @@ void buildOutlineCorner(int i, int j) {
          "an outline corner is listed in outlineCorners");
   const size_t cornerNumber = static_cast<size_t>(selectionIndex.cornerOf[id]);
   const CornerRecord *corner = &outlineCorners[cornerNumber];
-  const Vector3 n =
-      cornerNumber < cornerNormals.size() ? cornerNormals[cornerNumber] : cornerNormalAt(id);
+  const Vector3 n = cornerNumber < group.corners.size() ? group.corners[cornerNumber]
+                                                          : cornerNormalAt(id);
 
   Vector3 w = kZero;
-  if (isSelectedPoint(v)) {
+  if (isSelectedPoint(v, &group.selectedPoints)) {
     bool previousReached = false, nextReached = false;
     const Vector3 p = previousOutlinePoint(i, j, &previousReached);
     const Vector3 q = nextOutlinePoint(i, j, &nextReached);
-    if (previousReached && nextReached) w = selectedPointSlide(v, p, q, kSlideAngleLimit);
+    if (previousReached && nextReached)
+      w = selectedPointSlide(v, p, q, kSlideAngleLimit, &group.selectedPoints);
   } else {
     const Vector3 ePrev = normalize(subtract(corner->previous, v));
     const Vector3 eNext = normalize(subtract(corner->next, v));
     w = outlineCornerInPlane(cornerDirection(n, ePrev, eNext), ePrev);
   }
   const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
-  noteShiftDirection(sideNumber(i, j), s);
-  appendSteps(&vertex, w, s);
+  noteShiftDirection(group.run, sideNumber(i, j), s);
+  appendSteps(group.run.variation, &vertex, w, s);
   edge.vertexNumber = 0;
   edge.vertexClass = VertexClass::kOutlineCorner;
 }
@@ -240,23 +249,19 @@ Vector3 interiorNormalAt(int32_t id) {
   return normalize(sum);
 }
 
-// interiorNormalAt for every position id while the interior vertices are
-// built: all vertices at one position share it, so it is found once.
-LargeVector<Vector3> interiorNormals;
-
-void buildInteriorVertex(int i, int j) {
+void buildInteriorVertex(const GroupComputation &group, int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
   Vector3 lift = kZero;
-  if (runParameters.edges != 1 && !isSelectedPoint(v)) {
+  if (runParameters.edges != 1 && !isSelectedPoint(v, &group.selectedPoints)) {
     const int32_t id = selectionIndex.startId[sideNumber(i, j)];
-    const Vector3 n = id >= 0 && static_cast<size_t>(id) < interiorNormals.size()
-                          ? interiorNormals[static_cast<size_t>(id)]
+    const Vector3 n = id >= 0 && static_cast<size_t>(id) < group.interior.size()
+                          ? group.interior[static_cast<size_t>(id)]
                           : interiorNormalAt(id);
     const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
-    noteShiftDirection(sideNumber(i, j), s);
-    lift = scale(s, stepShift(runParameters.pointCount - 1));
+    noteShiftDirection(group.run, sideNumber(i, j), s);
+    lift = scale(s, stepShift(group.run.variation, runParameters.pointCount - 1));
   }
   vertex.stepPositions.reserve(1);
   vertex.stepPositions.append(add(v, lift));
@@ -286,40 +291,33 @@ std::vector<VertexRef> classifyVertices() {
 
 // Interior vertices and outline corners depend on nothing but the selection:
 // they are built on several threads when their storage is all taken.
-void buildInteriorVerticesAndCorners(bool onThreads) {
-  struct SharedNormals {
-    ~SharedNormals() {
-      LargeVector<Vector3>().swap(interiorNormals);
-      // The emission takes the shift off the steps with them.
-      if (reportsOrigins()) {
-        keptShifts.cornerNormals.swap(cornerNormals);
-      }
-      std::vector<Vector3>().swap(cornerNormals);
-    }
-  } sharedNormals;
+void buildInteriorVerticesAndCorners(GroupComputation &group, bool onThreads) {
   // Each range of ids writes the entries of its own corners.
-  cornerNormals.resize(outlineCorners.size());
-  forEachRange(selectionIndex.cornerOf.size(), [](size_t begin, size_t end) {
+  std::vector<Vector3> &corners = group.corners;
+  corners.resize(outlineCorners.size());
+  forEachRange(selectionIndex.cornerOf.size(), [&corners](size_t begin, size_t end) {
     for (size_t id = begin; id < end; ++id) {
       const int32_t corner = selectionIndex.cornerOf[id];
-      if (corner >= 0) cornerNormals[static_cast<size_t>(corner)] = cornerNormalAt(static_cast<int32_t>(id));
+      if (corner >= 0)
+        corners[static_cast<size_t>(corner)] = cornerNormalAt(static_cast<int32_t>(id));
     }
   });
+  LargeVector<Vector3> &interior = group.interior;
   if (runParameters.edges != 1) {
-    interiorNormals.resize(static_cast<size_t>(selectionIndex.positions.size()));
-    forEachRange(interiorNormals.size(), [](size_t begin, size_t end) {
+    interior.resize(static_cast<size_t>(selectionIndex.positions.size()));
+    forEachRange(interior.size(), [&interior](size_t begin, size_t end) {
       for (size_t id = begin; id < end; ++id)
-        interiorNormals[id] = interiorNormalAt(static_cast<int32_t>(id));
+        interior[id] = interiorNormalAt(static_cast<int32_t>(id));
     });
   }
-  const auto build = [](size_t begin, size_t end) {
+  const auto build = [&group](size_t begin, size_t end) {
     for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
       for (int j = 0; j < edgeCountOf(i); ++j) {
         const VertexClass kind = edgeAt(i, j).vertexClass;
         if (kind == VertexClass::kOutlineCorner) {
-          buildOutlineCorner(i, j);
+          buildOutlineCorner(group, i, j);
         } else if (kind == VertexClass::kInterior) {
-          buildInteriorVertex(i, j);
+          buildInteriorVertex(group, i, j);
         }
       }
     }
@@ -329,40 +327,44 @@ void buildInteriorVerticesAndCorners(bool onThreads) {
   } else {
     build(0, selectedPolygons.size());
   }
+  LargeVector<Vector3>().swap(interior);
+  // The emission takes the shift off the steps with them.
+  if (reportsOrigins()) group.run.keptShifts.cornerNormals.swap(corners);
+  std::vector<Vector3>().swap(corners);
 }
 
 // Pinch points in list order on this thread, since their fan numbers count
 // up from vertex to vertex.
-void buildPinchPoints(const std::vector<VertexRef> &pinched) {
-  // Forgotten on every way out, so that no later run reads this one's walks.
-  struct RememberedWalks {
-    RememberedWalks() { rememberWalks(true); }
-    ~RememberedWalks() {
-      rememberWalks(false);
-      oneNormalAt.clear();
-    }
-  } remembered;
-  for (const VertexRef &vertex : pinched) buildPinchPoint(vertex.polygon, vertex.edge);
+void buildPinchPoints(GroupComputation &group, const std::vector<VertexRef> &pinched) {
+  // Many walks turn round the same points: they remember where they went.
+  WalkMemory walks;
+  for (const VertexRef &vertex : pinched)
+    buildPinchPoint(group, &walks, vertex.polygon, vertex.edge);
 }
 
 }  // namespace
 
-void buildGroupBevel() {
+void buildGroupBevel(ConstructionRun &run) {
   if (!hasProfile()) {
     warnEmptyProfile();
     return;
   }
   ensureSelectionIndex();
-  keepShiftDirections(runParameters.clamp ? selectionIndex.startId.size() : 0);
-  indexSelectedPoints();
-  keptShifts.clear();
-  drawStepVariation();
+  if (runParameters.clamp) {
+    run.shiftDirections.assign(selectionIndex.startId.size(), Vector3(0.0, 0.0, 0.0));
+  } else {
+    LargeVector<Vector3>().swap(run.shiftDirections);
+  }
+  GroupComputation group{run, {}, {}, {}, {}, {}};
+  indexSelectedPoints(&group.selectedPoints);
+  run.keptShifts.clear();
+  drawStepVariation(&run.variation);
   findOutlineSides();
   findPinchPoints();
   const std::vector<VertexRef> pinched = classifyVertices();
   const bool fresh = prepareStepStorage(1, runParameters.pointCount);
-  buildInteriorVerticesAndCorners(fresh);
-  buildPinchPoints(pinched);
+  buildInteriorVerticesAndCorners(group, fresh);
+  buildPinchPoints(group, pinched);
 }
 
 }  // namespace edgewright

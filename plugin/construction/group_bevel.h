@@ -9,49 +9,24 @@
 
 #include "analysis/polygon_records.h"
 #include "analysis/vector3.h"
+#include "construction/construction_run.h"
+#include "construction/emission_state.h"
 #include "construction/vertex_ref.h"
+#include "construction/walk_memory.h"
 
 namespace edgewright {
 
-// The next fan number of a pinch point; the command run sets it to 1 at the
-// start of every run.
-extern int32_t nextVertexNumber;
-
-// Normals gathered around one vertex; empty between vertices.
-extern std::vector<Vector3> normalScratch;
-
-// Emission bookkeeping, empty between runs: source points already removed,
-// per position id of selectionIndex whether its points exist, and the fan
-// numbers whose points exist.
-extern std::vector<LWPntID> removedPointIds;
-extern std::vector<uint8_t> emittedPositions;
-extern std::vector<int32_t> emittedNumbers;
-
-// Kept from the computation only while the host is told where new points
-// come from, so that the emission can take each step's shift off its
-// position: the unit normal of every entry of outlineCorners, and the shift
-// direction of every pinch-point vertex by side number.
-struct KeptShifts {
-  std::vector<Vector3> cornerNormals;
-  std::unordered_map<int32_t, Vector3> pinchShifts;
-  void clear() {
-    std::vector<Vector3>().swap(cornerNormals);
-    std::unordered_map<int32_t, Vector3>().swap(pinchShifts);
-  }
-};
-extern KeptShifts keptShifts;
-
 // The shift direction the computation gave outline vertex (i, j), while the
 // selection index stands; (0, 0, 0) when none was kept.
-Vector3 keptShiftDirectionOf(int i, int j);
+Vector3 keptShiftDirectionOf(const KeptShifts &kept, int i, int j);
 
 // ---- Computation ----------------------------------------------------------
 
 // Classifies every vertex and fills its stepPositions (pointCount entries on
 // the outline, one inside a group), one 0 in pointIds per entry, and the
 // vertexNumber of pinch points. With an empty profile it shows a warning and
-// leaves everything as it is.
-void buildGroupBevel();
+// leaves everything as it is. Fan numbers are taken from the run's next on.
+void buildGroupBevel(ConstructionRun &run);
 
 // The twin of an edge from A to B is an edge of a selected polygon from B to
 // A. All searches run through the polygons in list order and each polygon's
@@ -87,19 +62,18 @@ bool touchesPoint(int i, const Vector3 &p);
 // edge, whose far end it gives. A walk that comes back to an edge it has
 // crossed stops: it gives the vertex's own position, and reachedOutline, when
 // given, is set to false.
-Vector3 previousOutlinePoint(int i, int j, bool *reachedOutline = nullptr);
-Vector3 nextOutlinePoint(int i, int j, bool *reachedOutline = nullptr);
+// Given a memory, the walks of previousOutlinePoint, nextOutlinePoint,
+// fanNormals and findSameFanVertex remember where they went in it, so that
+// many walks round one point cost about as much as one.
+Vector3 previousOutlinePoint(int i, int j, bool *reachedOutline = nullptr,
+                             WalkMemory *memory = nullptr);
+Vector3 nextOutlinePoint(int i, int j, bool *reachedOutline = nullptr,
+                         WalkMemory *memory = nullptr);
 
-// While on, the walks of previousOutlinePoint, nextOutlinePoint and
-// fanNormals remember where they went, so that many walks round one point
-// cost about as much as one; off forgets it. Only for a single thread, and
-// only while the selection index stays as it is.
-void rememberWalks(bool on);
-
-// Appends to normalScratch the normals of the selected polygons reached
+// Appends to normals the normals of the selected polygons reached
 // around vertex (i, j), walking forward and then backward across shared
 // edges; each walk stops at an outline edge or at an edge it has crossed.
-void fanNormals(int i, int j);
+void fanNormals(int i, int j, std::vector<Vector3> *normals, WalkMemory *memory = nullptr);
 
 // For the first vertex of an earlier polygon at the same position whose
 // previous outline point is the same (the same fan), copies its step
@@ -107,31 +81,34 @@ void fanNormals(int i, int j);
 // is none.
 int32_t findSameFanVertex(int i, int j);
 // The same with previousOutlinePoint(i, j) given.
-int32_t findSameFanVertex(int i, int j, const Vector3 &previous);
+// Given kept shifts, the vertex also takes the earlier one's kept shift.
+int32_t findSameFanVertex(int i, int j, const Vector3 &previous, WalkMemory *memory = nullptr,
+                          KeptShifts *kept = nullptr);
 
 // ---- Emission -------------------------------------------------------------
 
-// Writes the computed bevel: in the first mesh edit the interior source
+// Writes the computed bevel, with the emission's state of its own from start
+// to end: in the first mesh edit the interior source
 // points go, the outline columns and side quads come and the source polygons
 // go; the edit is closed and a second opened for the interior points and the
 // faces, which the command run closes. When the host opens no second edit it
 // shows an error and stops, leaving no edit open. Does nothing with an empty
 // profile.
-void emitGroupBevel();
+void emitGroupBevel(ConstructionRun &run);
 
 // Whether the points for this vertex's position and vertexNumber already
 // exist; records them as existing when not.
-bool isAlreadyEmitted(int i, int j);
+bool isAlreadyEmitted(EmissionState &emission, int i, int j);
 
 // The vertex whose points the far end of edge j of polygon i uses: the first
 // at that position with the vertexNumber of vertex (i, j + 1); (i, j) itself
 // when there is none.
-VertexRef endVertex(int i, int j);
+VertexRef endVertex(EmissionState &emission, int i, int j);
 
 // Adds the side quads of every outline edge and removes the source polygons.
-void addGroupSides();
+void addGroupSides(EmissionState &emission);
 
 // Adds one face per source polygon on the last step of its vertices.
-void addGroupFaces();
+void addGroupFaces(EmissionState &emission);
 
 }  // namespace edgewright

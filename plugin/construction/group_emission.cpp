@@ -15,21 +15,7 @@
 
 namespace edgewright {
 
-std::vector<LWPntID> removedPointIds;
-std::vector<uint8_t> emittedPositions;
-std::vector<int32_t> emittedNumbers;
-
 namespace {
-
-// Per fan number, whether it is in emittedNumbers.
-std::vector<uint8_t> emittedNumberSeen;
-
-// The sides of each pinch point's fans, through one emission.
-FanColumns fanColumns;
-
-// Whether removeInteriorSourcePoints met a vertex without steps, which the
-// list of vertices of more than one step leaves out.
-bool noStepVertices = false;
 
 int polygonCount() { return static_cast<int>(selectedPolygons.size()); }
 
@@ -62,19 +48,19 @@ EDError noteSharedPoints(void *data, const EDPolygonInfo *info) {
 // polygon besides the beveled ones there is none such to look for. The same
 // pass lists the vertices of more than one step, the only ones with side
 // quads and the only ones the rescan checks.
-void removeInteriorSourcePoints() {
+void removeInteriorSourcePoints(EmissionState &emission) {
   MeshEditOp *edit = currentEdit();
-  FirstEditPoints &first = firstEditPointIds;
+  FirstEditPoints &first = emission.firstEditPointIds;
   first.multiStepVertices.clear();
   first.multiStepListed = true;
   const bool othersInLayer = edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_ALL) !=
                              static_cast<int>(selectedPolygons.size());
   uint32_t v = 0;
-  noStepVertices = false;
-  auto listSteps = [&first, &v](const EdgeRecord &edge) {
+  emission.noStepVertices = false;
+  auto listSteps = [&emission, &first, &v](const EdgeRecord &edge) {
     const int steps = stepCountOf(edge.start);
     if (steps > 1) first.multiStepVertices.push_back(v);
-    if (steps == 0) noStepVertices = true;
+    if (steps == 0) emission.noStepVertices = true;
     ++v;
   };
   if (!othersInLayer) {
@@ -82,7 +68,7 @@ void removeInteriorSourcePoints() {
       for (const EdgeRecord &edge : polygon.edges) {
         listSteps(edge);
         if (edge.vertexClass == VertexClass::kInterior)
-          removeFirstEditPoint(edge.start.pointIds[0]);
+          removeFirstEditPoint(emission, edge.start.pointIds[0]);
       }
     }
     return;
@@ -103,53 +89,56 @@ void removeInteriorSourcePoints() {
   SharedPointScan scan{&interior, &beveled, {}};
   edit->polyScan(edit->state, &noteSharedPoints, &scan, OPLYR_PRIMARY);
   for (LWPntID source : order)
-    if (!scan.usedElsewhere.contains(source)) removeFirstEditPoint(source);
+    if (!scan.usedElsewhere.contains(source)) removeFirstEditPoint(emission, source);
 }
 
 // The place of step k of vertex (i, j) before the shift: its position with
 // the step's shift along the vertex's shift direction taken off ("Outer"
 // steps by its difference to the last step). The group draws its variation
 // once, so the shifts are those the computation used.
-Vector3 stepPlace(int i, int j, int k) {
+Vector3 stepPlace(const ConstructionRun &run, int i, int j, int k) {
   const VertexRecord &vertex = vertexAt(i, j);
   const int last = runParameters.pointCount - 1;
   if (runParameters.edges == 1 && k == last) return vertex.position;
-  const double shift = stepShift(k) - (runParameters.edges == 1 ? stepShift(last) : 0.0);
-  return subtract(vertex.stepPositions.at(k), scale(keptShiftDirectionOf(i, j), shift));
+  const StepVariation &variation = run.variation;
+  const double shift =
+      stepShift(variation, k) - (runParameters.edges == 1 ? stepShift(variation, last) : 0.0);
+  return subtract(vertex.stepPositions.at(k), scale(keptShiftDirectionOf(run.keptShifts, i, j), shift));
 }
 
 // Adds the point of step k of vertex (i, j) in the first edit.
-LWPntID addColumnPoint(int i, int j, int k) {
-  const LWPntID id = addStepPoint(vertexAt(i, j).stepPositions.at(k));
-  if (reportsOrigins()) reportPointOrigin(id, selectedPolygons[i], stepPlace(i, j, k));
+LWPntID addColumnPoint(EmissionState &emission, int i, int j, int k) {
+  const LWPntID id = addStepPoint(emission, vertexAt(i, j).stepPositions.at(k));
+  if (reportsOrigins())
+    reportPointOrigin(id, selectedPolygons[i], stepPlace(*emission.run, i, j, k));
   return id;
 }
 
 // Creates the points of the outline column of vertex (i, j). The source
 // point is step 0 with "Inner" and the last step with "Outer"; a closed
 // fan's column needs only the last step, which its faces use.
-void createColumn(int i, int j) {
+void createColumn(EmissionState &emission, int i, int j) {
   const EdgeRecord &edge = edgeAt(i, j);
   VertexRecord *vertex = &vertexAt(i, j);
   const int last = runParameters.pointCount - 1;
   const bool outer = runParameters.edges == 1;
   if (outer) vertex->pointIds[last] = vertex->pointIds[0];
   if (edge.fanClosed) {
-    if (!outer) vertex->pointIds[last] = addColumnPoint(i, j, last);
+    if (!outer) vertex->pointIds[last] = addColumnPoint(emission, i, j, last);
     return;
   }
   for (int k = outer ? 0 : 1; k < (outer ? last : last + 1); ++k)
-    vertex->pointIds[k] = addColumnPoint(i, j, k);
+    vertex->pointIds[k] = addColumnPoint(emission, i, j, k);
 }
 
 // Every later vertex of the same column takes the emitter's steps (from 1
 // with "Inner": step 0 stays its own source point).
-void shareColumn(int i, int j) {
+void shareColumn(EmissionState &emission, int i, int j) {
   const EdgeRecord &emitter = edgeAt(i, j);
   const int from = runParameters.edges == 1 ? 0 : 1;
   const SelectionIndex &index = selectionIndex;
   const int32_t self = sideNumber(i, j);
-  for (int32_t g : fanColumns.sidesOf(index.startId[self], emitter.vertexNumber)) {
+  for (int32_t g : emission.fanColumns.sidesOf(index.startId[self], emitter.vertexNumber)) {
     if (index.polygonOf[g] < i || g == self) continue;
     EdgeRecord &edge = sideAt(g);
     if (!sameColumn(edge, emitter)) continue;
@@ -163,17 +152,18 @@ void shareColumn(int i, int j) {
 
 // The first side in list order at the position of side self with the fan
 // number of self's vertex.
-int32_t firstOfColumn(int32_t self) {
-  const int32_t g = fanColumns.firstOf(selectionIndex.startId[self], sideAt(self).vertexNumber);
+int32_t firstOfColumn(EmissionState &emission, int32_t self) {
+  const int32_t g =
+      emission.fanColumns.firstOf(selectionIndex.startId[self], sideAt(self).vertexNumber);
   return g < 0 ? self : g;
 }
 
 // A vertex of a column that exists takes the IDs of the column's first vertex.
-void joinColumn(int i, int j) {
+void joinColumn(EmissionState &emission, int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   const int32_t self = sideNumber(i, j);
   if (selectionIndex.startId[self] < 0) return;
-  const int32_t g = firstOfColumn(self);
+  const int32_t g = firstOfColumn(emission, self);
   if (g >= self) return;
   const EdgeRecord &first = sideAt(g);
   const int count =
@@ -184,17 +174,17 @@ void joinColumn(int i, int j) {
 // Every vertex of other than one step, in list order: those of more than
 // one step are listed, so the walk visits them alone unless a vertex
 // without steps is among the rest.
-void emitOutlinePoints() {
-  auto emit = [](int i, int j) {
-    if (!isAlreadyEmitted(i, j)) {
-      createColumn(i, j);
-      shareColumn(i, j);
+void emitOutlinePoints(EmissionState &emission) {
+  auto emit = [&emission](int i, int j) {
+    if (!isAlreadyEmitted(emission, i, j)) {
+      createColumn(emission, i, j);
+      shareColumn(emission, i, j);
     } else {
-      joinColumn(i, j);
+      joinColumn(emission, i, j);
     }
   };
-  if (!noStepVertices) {
-    for (uint32_t v : firstEditPointIds.multiStepVertices) {
+  if (!emission.noStepVertices) {
+    for (uint32_t v : emission.firstEditPointIds.multiStepVertices) {
       const int32_t i = selectionIndex.polygonOf[v];
       emit(i, static_cast<int>(v) - selectionIndex.firstEdge[i]);
     }
@@ -211,16 +201,17 @@ void emitOutlinePoints() {
 // that gets none is checked by the rescan when its turn comes: no later
 // vertex gives it one, since the first vertex of its column in list order
 // would be the one to. Then the vertices left open get theirs.
-void emitSingleStepPoints() {
-  const FirstEditPoints &first = firstEditPointIds;
+void emitSingleStepPoints(EmissionState &emission) {
+  const FirstEditPoints &first = emission.firstEditPointIds;
   for (int i = 0; i < polygonCount(); ++i) {
     for (int j = 0; j < edgeCountOf(i); ++j) {
       EdgeRecord &edge = edgeAt(i, j);
-      noteSourcePoint(edge.sourcePoint);
+      noteSourcePoint(emission, edge.sourcePoint);
       if (stepCountOf(edge.start) != 1) continue;
       const uint32_t v = static_cast<uint32_t>(sideNumber(i, j));
-      if (isAlreadyEmitted(i, j)) {
-        if (first.multiStepListed && !lastStepSettled(v)) checkLastStepOf(v, &edge.start);
+      if (isAlreadyEmitted(emission, i, j)) {
+        if (first.multiStepListed && !lastStepSettled(emission, v))
+          checkLastStepOf(emission, v, &edge.start);
         continue;
       }
       // A source point that is still there, at the very place, is the point:
@@ -236,43 +227,46 @@ void emitSingleStepPoints() {
         edge.start.pointIds[0] = addPointAt(place);
         reportPointOrigin(edge.start.pointIds[0], selectedPolygons[i], edge.start.position);
       }
-      settleLastStepOf(v);
+      settleLastStepOf(emission, v);
       // The vertex itself is in its column: it has its point already.
       const int32_t self = sideNumber(i, j);
-      for (int32_t g : fanColumns.sidesOf(selectionIndex.startId[self], edge.vertexNumber)) {
+      for (int32_t g :
+           emission.fanColumns.sidesOf(selectionIndex.startId[self], edge.vertexNumber)) {
         if (g == self || selectionIndex.polygonOf[g] < i) continue;
         EdgeRecord &taker = sideAt(g);
         if (!sameColumn(taker, edge) || stepCountOf(taker.start) == 0) continue;
         const int last = stepCountOf(taker.start) - 1;
         taker.start.stepPositions.at(last) = edge.start.stepPositions.at(0);
         taker.start.pointIds[last] = edge.start.pointIds[0];
-        settleLastStepOf(static_cast<uint32_t>(g));
+        settleLastStepOf(emission, static_cast<uint32_t>(g));
       }
     }
   }
-  settleOpenLastSteps();
-  noteAddedPolygonsOnlyWhenNeeded();
+  settleOpenLastSteps(emission);
+  noteAddedPolygonsOnlyWhenNeeded(emission);
 }
 
 }  // namespace
 
-bool isAlreadyEmitted(int i, int j) {
+bool isAlreadyEmitted(EmissionState &emission, int i, int j) {
   const EdgeRecord &edge = edgeAt(i, j);
   const int32_t id = selectionIndex.startId[sideNumber(i, j)];
   const int32_t m = edge.vertexNumber;
   // Fan numbers count up from 1.
-  auto numberKnown = [](int32_t number) {
+  std::vector<uint8_t> &emittedNumberSeen = emission.emittedNumberSeen;
+  auto numberKnown = [&emittedNumberSeen](int32_t number) {
     return number >= 0 && static_cast<size_t>(number) < emittedNumberSeen.size() &&
            emittedNumberSeen[static_cast<size_t>(number)] != 0;
   };
-  auto noteNumber = [](int32_t number) {
-    emittedNumbers.push_back(number);
+  auto noteNumber = [&emission, &emittedNumberSeen](int32_t number) {
+    emission.emittedNumbers.push_back(number);
     if (number < 0) return;
     if (static_cast<size_t>(number) >= emittedNumberSeen.size())
       emittedNumberSeen.resize(static_cast<size_t>(number) + 1, 0);
     emittedNumberSeen[static_cast<size_t>(number)] = 1;
   };
   // A position that equals nothing is never placed.
+  std::vector<uint8_t> &emittedPositions = emission.emittedPositions;
   const bool placed = id >= 0 && emittedPositions[static_cast<size_t>(id)] != 0;
   if (placed) {
     if (m == 0 || numberKnown(m)) return true;
@@ -284,23 +278,23 @@ bool isAlreadyEmitted(int i, int j) {
   return false;
 }
 
-VertexRef endVertex(int i, int j) {
+VertexRef endVertex(EmissionState &emission, int i, int j) {
   const int32_t end = selectionIndex.endId[sideNumber(i, j)];
   const int32_t m = edgeAt(i, nextEdgeIndex(i, j)).vertexNumber;
-  const int32_t g = fanColumns.firstOf(end, m);
+  const int32_t g = emission.fanColumns.firstOf(end, m);
   if (g < 0) return VertexRef{i, j};
   const int32_t polygon = selectionIndex.polygonOf[g];
   return VertexRef{polygon, g - selectionIndex.firstEdge[polygon]};
 }
 
-void addGroupSides() {
+void addGroupSides(EmissionState &emission) {
   MeshEditOp *edit = currentEdit();
   LWPntID quad[4];
-  auto addSideQuads = [&quad](int i, int j, const std::string &surface) {
+  auto addSideQuads = [&emission, &quad](int i, int j, const std::string &surface) {
     const VertexRecord &s = vertexAt(i, j);
     // A vertex of one step has no side quads: its outline test is not needed.
     if (stepCountOf(s) < 2 || !isOutlineEdge(i, j)) return;
-    const VertexRef endRef = endVertex(i, j);
+    const VertexRef endRef = endVertex(emission, i, j);
     const VertexRecord &e = vertexAt(endRef.polygon, endRef.edge);
     // IDs past a vertex's own column read as 0 and keep the quad out.
     for (int k = 1; k < stepCountOf(s); ++k) {
@@ -308,10 +302,10 @@ void addGroupSides() {
       quad[1] = pointIdAt(e, k);
       quad[2] = pointIdAt(s, k);
       quad[3] = pointIdAt(s, k - 1);
-      addPolygonOn(selectedPolygons[i], surface, quad, 4, EWORIGIN_SIDE);
+      addPolygonOn(emission, selectedPolygons[i], surface, quad, 4, EWORIGIN_SIDE);
     }
   };
-  const FirstEditPoints &first = firstEditPointIds;
+  const FirstEditPoints &first = emission.firstEditPointIds;
   const std::vector<uint32_t> &listed = first.multiStepVertices;
   size_t next = 0;
   uint32_t polygonStart = 0;
@@ -330,43 +324,38 @@ void addGroupSides() {
   }
 }
 
-void addGroupFaces() {
-  std::vector<LWPntID> face;
+void addGroupFaces(EmissionState &emission) {
+  std::vector<LWPntID> &face = emission.facePoints;
   for (const PolygonRecord &polygon : selectedPolygons) {
     face.clear();
     for (const EdgeRecord &edge : polygon.edges)
       face.push_back(pointIdAt(edge.start, stepCountOf(edge.start) - 1));
-    addPolygonOn(polygon, faceSurfaceOf(polygon), face, EWORIGIN_FACE);
+    addPolygonOn(emission, polygon, faceSurfaceOf(polygon), face.data(), face.size(),
+                 EWORIGIN_FACE);
   }
 }
 
-void emitGroupBevel() {
+void emitGroupBevel(ConstructionRun &run) {
   if (!hasProfile()) return;
   assert(currentEdit() != nullptr && "the emission writes into the open mesh edit");
-  firstEditPointIds.clear();
+  EmissionState emission;
+  emission.run = &run;
   ensureSelectionIndex();
-  emittedPositions.assign(static_cast<size_t>(selectionIndex.positions.size()), 0);
-  emittedNumbers.clear();
-  emittedNumberSeen.clear();
-  fanColumns.reset(nextVertexNumber);
-  removeInteriorSourcePoints();
-  emitOutlinePoints();
-  addGroupSides();
-  if (switchToSecondEdit()) {
-    rescanLastStepPoints();
-    emitSingleStepPoints();
+  emission.emittedPositions.assign(static_cast<size_t>(selectionIndex.positions.size()), 0);
+  emission.fanColumns.reset(run.nextVertexNumber);
+  removeInteriorSourcePoints(emission);
+  emitOutlinePoints(emission);
+  addGroupSides(emission);
+  if (switchToSecondEdit(emission)) {
+    rescanLastStepPoints(emission);
+    emitSingleStepPoints(emission);
     // The faces and the removals search nothing across polygons: the index
     // goes before the mesh grows by the faces.
     clearSelectionIndex();
-    addGroupFaces();
-    removeAbandonedPoints();
+    addGroupFaces(emission);
+    removeAbandonedPoints(emission);
   }
-  std::vector<uint8_t>().swap(emittedPositions);
-  keptShifts.clear();
-  std::vector<int32_t>().swap(emittedNumbers);
-  std::vector<uint8_t>().swap(emittedNumberSeen);
-  fanColumns.clear();
-  firstEditPointIds.clear();
+  run.keptShifts.clear();
 }
 
 }  // namespace edgewright

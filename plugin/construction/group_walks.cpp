@@ -13,8 +13,6 @@
 
 namespace edgewright {
 
-std::vector<Vector3> normalScratch;
-
 namespace {
 
 // Finds the first edge, in polygons other than skipPolygon (-1: none
@@ -29,49 +27,14 @@ bool findTwin(int i, int j, int skipPolygon, VertexRef *twin) {
   return true;
 }
 
-// What the walks found while the pinch points are built, where many walks
-// turn round the same point: each step of a walk depends on the side it
-// crosses alone, so every side a walk crossed leads to where it ended (an
-// outline side, or round a closed fan), and later walks stop at the first
-// side already known. Without it a point that n polygons share would cost
-// n walks of n steps for every vertex there. Per side, kUnknown until found;
-// the tables are made at the first walk that needs them.
-constexpr int32_t kUnknown = -2;
-constexpr int32_t kClosed = -1;
-struct WalkMemory {
-  bool active = false;
-  LargeVector<int32_t> previousEnd, nextEnd;  // the outline side reached, or kClosed
-  LargeVector<int32_t> twinAnywhere;          // the twin side, or -1
-  LargeVector<uint32_t> crossedBy;            // the long walk that last crossed the side
-  uint32_t longWalks = 0;
-  void ensureTables() {
-    if (!previousEnd.empty()) return;
-    const size_t sides = static_cast<size_t>(selectionIndex.firstEdge.back());
-    previousEnd.assign(sides, kUnknown);
-    nextEnd.assign(sides, kUnknown);
-    twinAnywhere.assign(sides, kUnknown);
-    crossedBy.assign(sides, 0);
-  }
-};
-WalkMemory walkMemory;
-
-// For a crowded position (more than kCrowded sides start there), while the
-// walks are remembered: per previous outline point of the vertices there,
-// the first of them in list order. The first earlier vertex with a point is
-// then that first one when its polygon comes before, else there is none.
-struct FirstByPrevious {
-  PositionKeys points;
-  std::vector<int32_t> firstSide;  // per key of points
-};
-std::unordered_map<int32_t, FirstByPrevious> firstByPrevious;
-
-
 // The edges a walk has crossed, so that a walk round a closed fan ends: a
 // short walk keeps them in a list, a long one (round a point that many
 // polygons share) also in a table, or while the walks are remembered in the
 // memory's marks.
 class CrossedEdges {
  public:
+  explicit CrossedEdges(WalkMemory *memory) : memory_(memory) {}
+
   // Records the edge; false when it was already recorded.
   bool cross(int i, int j) {
     const int32_t side = sideNumber(i, j);
@@ -82,7 +45,7 @@ class CrossedEdges {
       return true;
     }
     if (mark_ != 0) {
-      uint32_t &by = walkMemory.crossedBy[static_cast<size_t>(side)];
+      uint32_t &by = memory_->crossedBy[static_cast<size_t>(side)];
       if (by == mark_) return false;
       by = mark_;
       return true;
@@ -92,21 +55,23 @@ class CrossedEdges {
 
  private:
   void startLongWalk() {
-    if (!walkMemory.active) {
+    if (memory_ == nullptr) {
       table_.insert(seen_.begin(), seen_.end());
       return;
     }
-    walkMemory.ensureTables();
-    if (++walkMemory.longWalks == 0) {
+    WalkMemory &memory = *memory_;
+    memory.ensureTables();
+    if (++memory.longWalks == 0) {
       // The marks have come round: start them afresh.
-      std::fill(walkMemory.crossedBy.begin(), walkMemory.crossedBy.end(), 0u);
-      walkMemory.longWalks = 1;
+      std::fill(memory.crossedBy.begin(), memory.crossedBy.end(), 0u);
+      memory.longWalks = 1;
     }
-    mark_ = walkMemory.longWalks;
-    for (int32_t side : seen_) walkMemory.crossedBy[static_cast<size_t>(side)] = mark_;
+    mark_ = memory.longWalks;
+    for (int32_t side : seen_) memory.crossedBy[static_cast<size_t>(side)] = mark_;
   }
 
   static constexpr size_t kShortWalk = 16;
+  WalkMemory *memory_;
   std::vector<int32_t> seen_;
   std::unordered_set<int32_t> table_;
   uint32_t mark_ = 0;  // the walk's mark in the memory, 0 when not marking
@@ -130,11 +95,11 @@ void setReached(bool *reachedOutline, bool value) {
 }
 
 // The twin of side (i, j) in any polygon, as findTwin with no polygon skipped.
-bool findAnyTwin(int i, int j, VertexRef *twin) {
-  if (!walkMemory.active) return findTwin(i, j, -1, twin);
-  walkMemory.ensureTables();
-  int32_t &known = walkMemory.twinAnywhere[static_cast<size_t>(sideNumber(i, j))];
-  if (known == kUnknown) {
+bool findAnyTwin(WalkMemory *memory, int i, int j, VertexRef *twin) {
+  if (memory == nullptr) return findTwin(i, j, -1, twin);
+  memory->ensureTables();
+  int32_t &known = memory->twinAnywhere[static_cast<size_t>(sideNumber(i, j))];
+  if (known == kUnknownWalk) {
     VertexRef found;
     known = findTwin(i, j, -1, &found) ? sideNumber(found.polygon, found.edge) : -1;
   }
@@ -146,11 +111,12 @@ bool findAnyTwin(int i, int j, VertexRef *twin) {
 
 // While the walks are remembered: true, with *end set, when the walk from
 // side is known; else notes side on the path of the walk under way.
-bool recallWalk(LargeVector<int32_t> *ends, int32_t side, std::vector<int32_t> *path, int32_t *end) {
-  if (!walkMemory.active) return false;
-  walkMemory.ensureTables();
-  const int32_t known = (*ends)[static_cast<size_t>(side)];
-  if (known != kUnknown) {
+bool recallWalk(WalkMemory *memory, LargeVector<int32_t> WalkMemory::*ends, int32_t side,
+                std::vector<int32_t> *path, int32_t *end) {
+  if (memory == nullptr) return false;
+  memory->ensureTables();
+  const int32_t known = (memory->*ends)[static_cast<size_t>(side)];
+  if (known != kUnknownWalk) {
     *end = known;
     return true;
   }
@@ -162,7 +128,7 @@ bool recallWalk(LargeVector<int32_t> *ends, int32_t side, std::vector<int32_t> *
 void rememberWalk(LargeVector<int32_t> *ends, const std::vector<int32_t> &crossed, int32_t end) {
   for (int32_t side : crossed) {
     int32_t &known = (*ends)[static_cast<size_t>(side)];
-    if (known == kUnknown) known = end;
+    if (known == kUnknownWalk) known = end;
   }
 }
 
@@ -222,16 +188,16 @@ bool touchesPoint(int i, const Vector3 &p) {
   return false;
 }
 
-Vector3 previousOutlinePoint(int i, int j, bool *reachedOutline) {
-  CrossedEdges crossed;
+Vector3 previousOutlinePoint(int i, int j, bool *reachedOutline, WalkMemory *memory) {
+  CrossedEdges crossed(memory);
   std::vector<int32_t> path;  // the sides crossed, while the walks are remembered
   VertexRef at{i, j};
-  int32_t end = kClosed;
+  int32_t end = kClosedWalk;
   for (;;) {
     // The edge that ends at the vertex; its twin starts there.
     const int ending = skipZeroBackward(at.polygon, previousEdgeIndex(at.polygon, at.edge));
     const int32_t side = sideNumber(at.polygon, ending);
-    if (recallWalk(&walkMemory.previousEnd, side, &path, &end)) break;
+    if (recallWalk(memory, &WalkMemory::previousEnd, side, &path, &end)) break;
     if (!crossed.cross(at.polygon, ending)) break;
     VertexRef twin;
     if (!findTwin(at.polygon, ending, at.polygon, &twin)) {
@@ -240,21 +206,21 @@ Vector3 previousOutlinePoint(int i, int j, bool *reachedOutline) {
     }
     at = twin;
   }
-  if (walkMemory.active) rememberWalk(&walkMemory.previousEnd, path, end);
-  setReached(reachedOutline, end != kClosed);
+  if (memory != nullptr) rememberWalk(&memory->previousEnd, path, end);
+  setReached(reachedOutline, end != kClosedWalk);
   // The outline side's start, or round a closed fan the vertex itself.
-  return end != kClosed ? sideAt(end).start.position : vertexAt(i, j).position;
+  return end != kClosedWalk ? sideAt(end).start.position : vertexAt(i, j).position;
 }
 
-Vector3 nextOutlinePoint(int i, int j, bool *reachedOutline) {
-  CrossedEdges crossed;
+Vector3 nextOutlinePoint(int i, int j, bool *reachedOutline, WalkMemory *memory) {
+  CrossedEdges crossed(memory);
   std::vector<int32_t> path;  // the sides crossed, while the walks are remembered
   VertexRef at{i, j};
-  int32_t end = kClosed;
+  int32_t end = kClosedWalk;
   for (;;) {
     at.edge = skipZeroForward(at.polygon, at.edge);
     const int32_t side = sideNumber(at.polygon, at.edge);
-    if (recallWalk(&walkMemory.nextEnd, side, &path, &end)) break;
+    if (recallWalk(memory, &WalkMemory::nextEnd, side, &path, &end)) break;
     if (!crossed.cross(at.polygon, at.edge)) break;
     VertexRef twin;
     if (!findTwin(at.polygon, at.edge, at.polygon, &twin)) {
@@ -264,36 +230,25 @@ Vector3 nextOutlinePoint(int i, int j, bool *reachedOutline) {
     // The twin ends at the vertex; the next edge of its polygon starts there.
     at = VertexRef{twin.polygon, nextEdgeIndex(twin.polygon, twin.edge)};
   }
-  if (walkMemory.active) rememberWalk(&walkMemory.nextEnd, path, end);
-  setReached(reachedOutline, end != kClosed);
+  if (memory != nullptr) rememberWalk(&memory->nextEnd, path, end);
+  setReached(reachedOutline, end != kClosedWalk);
   // The outline side's end, or round a closed fan the vertex itself.
-  return end != kClosed ? sideEndAt(end) : vertexAt(i, j).position;
+  return end != kClosedWalk ? sideEndAt(end) : vertexAt(i, j).position;
 }
 
-void rememberWalks(bool on) {
-  walkMemory.active = on;
-  if (on) return;
-  LargeVector<int32_t>().swap(walkMemory.previousEnd);
-  LargeVector<int32_t>().swap(walkMemory.nextEnd);
-  LargeVector<int32_t>().swap(walkMemory.twinAnywhere);
-  LargeVector<uint32_t>().swap(walkMemory.crossedBy);
-  walkMemory.longWalks = 0;
-  firstByPrevious.clear();
-}
-
-void fanNormals(int i, int j) {
-  CrossedEdges forward;
+void fanNormals(int i, int j, std::vector<Vector3> *normals, WalkMemory *memory) {
+  CrossedEdges forward(memory);
   VertexRef e{i, skipZeroForward(i, j)};
   VertexRef twin;
-  while (forward.cross(e.polygon, e.edge) && findAnyTwin(e.polygon, e.edge, &twin)) {
-    normalScratch.push_back(selectedPolygons[twin.polygon].normal);
+  while (forward.cross(e.polygon, e.edge) && findAnyTwin(memory, e.polygon, e.edge, &twin)) {
+    normals->push_back(selectedPolygons[twin.polygon].normal);
     e = VertexRef{twin.polygon,
                   skipZeroForward(twin.polygon, nextEdgeIndex(twin.polygon, twin.edge))};
   }
-  CrossedEdges backward;
+  CrossedEdges backward(memory);
   e = VertexRef{i, skipZeroBackward(i, previousEdgeIndex(i, j))};
-  while (backward.cross(e.polygon, e.edge) && findAnyTwin(e.polygon, e.edge, &twin)) {
-    normalScratch.push_back(selectedPolygons[twin.polygon].normal);
+  while (backward.cross(e.polygon, e.edge) && findAnyTwin(memory, e.polygon, e.edge, &twin)) {
+    normals->push_back(selectedPolygons[twin.polygon].normal);
     e = VertexRef{twin.polygon,
                   skipZeroBackward(twin.polygon, previousEdgeIndex(twin.polygon, twin.edge))};
   }
@@ -312,19 +267,20 @@ namespace {
 // The first side in list order starting at position id, in a polygon before
 // polygon i, whose vertex has `previous` as its previous outline point; -1
 // when there is none.
-int32_t firstEarlierWithPrevious(int32_t id, int i, const Vector3 &previous) {
+int32_t firstEarlierWithPrevious(WalkMemory *memory, int32_t id, int i, const Vector3 &previous) {
   const SelectionIndex &index = selectionIndex;
   const SideSpan sides = sidesStartingAt(id);
-  if (walkMemory.active && sides.last - sides.first > kCrowded) {
+  if (memory != nullptr && sides.last - sides.first > kCrowded) {
+    auto &firstByPrevious = memory->firstByPrevious;
     auto found = firstByPrevious.find(id);
     if (found == firstByPrevious.end()) {
-      FirstByPrevious table;
+      WalkMemory::FirstByPrevious table;
       table.points.reserve(static_cast<size_t>(sides.last - sides.first));
       for (int32_t g : sides) {
         const int32_t polygon = index.polygonOf[g];
         const int32_t before = table.points.size();
-        const int32_t key =
-            table.points.add(previousOutlinePoint(polygon, g - index.firstEdge[polygon]));
+        const int32_t key = table.points.add(
+            previousOutlinePoint(polygon, g - index.firstEdge[polygon], nullptr, memory));
         if (key != PositionKeys::kNone && table.points.size() != before) table.firstSide.push_back(g);
       }
       found = firstByPrevious.emplace(id, std::move(table)).first;
@@ -337,7 +293,9 @@ int32_t firstEarlierWithPrevious(int32_t id, int i, const Vector3 &previous) {
   for (int32_t g : sides) {
     const int32_t earlier = index.polygonOf[g];
     if (earlier >= i) break;
-    if (samePosition(previousOutlinePoint(earlier, g - index.firstEdge[earlier]), previous)) return g;
+    if (samePosition(previousOutlinePoint(earlier, g - index.firstEdge[earlier], nullptr, memory),
+                     previous))
+      return g;
   }
   return -1;
 }
@@ -348,10 +306,12 @@ int32_t findSameFanVertex(int i, int j) {
   return findSameFanVertex(i, j, previousOutlinePoint(i, j));
 }
 
-int32_t findSameFanVertex(int i, int j, const Vector3 &previous) {
+int32_t findSameFanVertex(int i, int j, const Vector3 &previous, WalkMemory *memory,
+                          KeptShifts *keptShifts) {
   VertexRecord &vertex = vertexAt(i, j);
   const SelectionIndex &index = selectionIndex;
-  const int32_t g = firstEarlierWithPrevious(index.startId[sideNumber(i, j)], i, previous);
+  const int32_t g =
+      firstEarlierWithPrevious(memory, index.startId[sideNumber(i, j)], i, previous);
   if (g < 0) return 0;
   const int32_t earlier = index.polygonOf[g];
   const int k = g - index.firstEdge[earlier];
@@ -359,8 +319,11 @@ int32_t findSameFanVertex(int i, int j, const Vector3 &previous) {
   const int steps = std::min(runParameters.pointCount, stepCountOf(candidate));
   for (int step = 0; step < steps; ++step)
     vertex.stepPositions.at(step) = candidate.stepPositions.at(step);
-  const auto kept = keptShifts.pinchShifts.find(g);
-  if (kept != keptShifts.pinchShifts.end()) keptShifts.pinchShifts[sideNumber(i, j)] = kept->second;
+  if (keptShifts != nullptr) {
+    const auto kept = keptShifts->pinchShifts.find(g);
+    if (kept != keptShifts->pinchShifts.end())
+      keptShifts->pinchShifts[sideNumber(i, j)] = kept->second;
+  }
   return edgeAt(earlier, k).vertexNumber;
 }
 

@@ -11,9 +11,6 @@
 
 namespace edgewright {
 
-double insetVariation[kMaxProfilePoints];
-double shiftVariation[kMaxProfilePoints];
-
 namespace {
 
 constexpr double kPi = 3.141592654;
@@ -22,11 +19,8 @@ constexpr double kOutlineSineLimit = 0.0001;
 constexpr double kSoloHalfAngleLimit = 0.000001;
 constexpr double kShiftCosineLimit = 0.00001;
 
-// The index of selectedPointPositions, and the list it was made from.
+// Up to this many selected points are searched one by one.
 constexpr size_t kShortList = 16;
-PositionKeys selectedPointKeys;
-size_t indexedPointCount = 0;
-const Vector3 *indexedPoints = nullptr;
 
 bool isEven(int draw) { return draw % 2 == 0; }
 
@@ -48,9 +42,6 @@ double variation(double amplitude, int sign) {
   return std::fabs((nextVariationDraw() % 20) * amplitude * 0.05) * sign;
 }
 
-// Entries below this count may hold values other than zero.
-int filledEntries = kMaxProfilePoints;
-
 // d / sine, coordinate by coordinate: dividing, not multiplying by 1 / sine,
 // which differs in the last bit, so that every rule gives the same bits for
 // the same vertex.
@@ -64,8 +55,8 @@ double soloCornerSine(const Vector3 &ePrev, const Vector3 &eNext) {
 }
 
 // The inset and shift part of a step, before the "Outer" correction.
-Vector3 stepOffset(const Vector3 &w, const Vector3 &s, int k) {
-  return add(scale(s, stepShift(k)), scale(w, stepInset(k)));
+Vector3 stepOffset(const StepVariation &variation, const Vector3 &w, const Vector3 &s, int k) {
+  return add(scale(s, stepShift(variation, k)), scale(w, stepInset(variation, k)));
 }
 
 }  // namespace
@@ -83,7 +74,10 @@ bool stepVariationDraws() {
   return runParameters.insetVar != 0.0 || runParameters.shiftVar != 0.0;
 }
 
-void drawStepVariation() {
+void drawStepVariation(StepVariation *tables) {
+  double *insetVariation = tables->inset;
+  double *shiftVariation = tables->shift;
+  int &filledEntries = tables->filledEntries;
   const bool inset = runParameters.insetVar != 0.0, shift = runParameters.shiftVar != 0.0;
   const int steps = !inset && !shift ? 0 : std::clamp(runParameters.pointCount, 0, kMaxProfilePoints);
   for (int i = 0; i < steps; ++i) {
@@ -107,36 +101,36 @@ void drawStepVariation() {
   filledEntries = steps;
 }
 
-double stepInset(int k) {
+double stepInset(const StepVariation &variation, int k) {
   assert(k >= 0 && k < kMaxProfilePoints);
-  return runParameters.insets[k] + insetVariation[k];
+  return runParameters.insets[k] + variation.inset[k];
 }
 
-double stepShift(int k) {
+double stepShift(const StepVariation &variation, int k) {
   assert(k >= 0 && k < kMaxProfilePoints);
-  return runParameters.shifts[k] + shiftVariation[k];
+  return runParameters.shifts[k] + variation.shift[k];
 }
 
-bool isSelectedPoint(const Vector3 &p) {
+bool isSelectedPoint(const Vector3 &p, const SelectedPointIndex *index) {
   if (runParameters.esp == 0) return false;
-  if (selectedPointPositions.size() > kShortList &&
-      selectedPointPositions.size() == indexedPointCount &&
-      selectedPointPositions.data() == indexedPoints)
-    return selectedPointKeys.find(p) != PositionKeys::kNone;
+  if (index != nullptr && selectedPointPositions.size() > kShortList &&
+      selectedPointPositions.size() == index->count &&
+      selectedPointPositions.data() == index->points)
+    return index->keys.find(p) != PositionKeys::kNone;
   for (const Vector3 &selected : selectedPointPositions)
     if (samePosition(selected, p)) return true;
   return false;
 }
 
-void indexSelectedPoints() {
-  selectedPointKeys.clear();
-  indexedPointCount = 0;
-  indexedPoints = nullptr;
+void indexSelectedPoints(SelectedPointIndex *index) {
+  index->keys.clear();
+  index->count = 0;
+  index->points = nullptr;
   if (selectedPointPositions.size() <= kShortList) return;
-  selectedPointKeys.reserve(selectedPointPositions.size());
-  for (const Vector3 &p : selectedPointPositions) selectedPointKeys.add(p);
-  indexedPointCount = selectedPointPositions.size();
-  indexedPoints = selectedPointPositions.data();
+  index->keys.reserve(selectedPointPositions.size());
+  for (const Vector3 &p : selectedPointPositions) index->keys.add(p);
+  index->count = selectedPointPositions.size();
+  index->points = selectedPointPositions.data();
 }
 
 Vector3 cornerDirection(const Vector3 &n, const Vector3 &ePrev, const Vector3 &eNext) {
@@ -164,8 +158,9 @@ Vector3 soloInPlane(const Vector3 &d, const Vector3 &ePrev, const Vector3 &eNext
   return overSine(d, soloCornerSine(ePrev, eNext));
 }
 
-Vector3 selectedPointSlide(const Vector3 &v, const Vector3 &p, const Vector3 &q, double epsilon) {
-  const bool previousSelected = isSelectedPoint(p), nextSelected = isSelectedPoint(q);
+Vector3 selectedPointSlide(const Vector3 &v, const Vector3 &p, const Vector3 &q, double epsilon,
+                           const SelectedPointIndex *index) {
+  const bool previousSelected = isSelectedPoint(p, index), nextSelected = isSelectedPoint(q, index);
   if (previousSelected == nextSelected) return Vector3(0.0, 0.0, 0.0);
   const Vector3 toward = normalize(subtract(nextSelected ? q : p, v));
   const Vector3 other = normalize(subtract(nextSelected ? p : q, v));
@@ -181,14 +176,15 @@ ShiftDirection scaleToFaceNormal(const Vector3 &n, const Vector3 &faceNormal) {
   return ShiftDirection{scale(n, factor), factor};
 }
 
-Vector3 stepPosition(const Vector3 &v, const Vector3 &w, const Vector3 &s, int k) {
-  const Vector3 offset = stepOffset(w, s, k);
+Vector3 stepPosition(const StepVariation &variation, const Vector3 &v, const Vector3 &w,
+                     const Vector3 &s, int k) {
+  const Vector3 offset = stepOffset(variation, w, s, k);
   if (runParameters.edges == 0) return add(v, offset);
   // The "Outer" last step is the source position itself, exactly: the face
   // is found again by it, and (v + o) - o need not give v back.
   const int last = runParameters.pointCount - 1;
   if (k == last) return v;
-  return subtract(add(v, offset), stepOffset(w, s, last));
+  return subtract(add(v, offset), stepOffset(variation, w, s, last));
 }
 
 }  // namespace edgewright

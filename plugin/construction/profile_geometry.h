@@ -5,15 +5,21 @@
 
 #include <cstdint>
 
+#include "analysis/position_keys.h"
 #include "analysis/vector3.h"
 #include "settings/bevel_settings.h"
 
 namespace edgewright {
 
-// Random offsets added to the inset and the shift of step k; all 255 entries
-// are written by every refill.
-extern double insetVariation[kMaxProfilePoints];
-extern double shiftVariation[kMaxProfilePoints];
+// Random offsets added to the inset and the shift of step k, which one
+// computation draws and keeps for the steps it places; all 255 entries are
+// written by every refill.
+struct StepVariation {
+  double inset[kMaxProfilePoints] = {};
+  double shift[kMaxProfilePoints] = {};
+  // Entries below this count may hold values other than zero.
+  int filledEntries = 0;
+};
 
 // Refills both tables from the module's generator. Nothing is drawn when
 // both amplitudes are zero: the tables are all zero then. Otherwise, for each
@@ -22,7 +28,7 @@ extern double shiftVariation[kMaxProfilePoints];
 // variation, one more when both came out negative (the two are never both
 // negative), then one draw for each amplitude that is not zero. A value is
 // (draw mod 20) * 0.05 times the amplitude's magnitude, with its sign.
-void drawStepVariation();
+void drawStepVariation(StepVariation *variation);
 
 // Whether drawStepVariation draws anything: not when both amplitudes are 0.
 bool stepVariationDraws();
@@ -36,17 +42,25 @@ int nextVariationDraw();
 
 // a_k and b_k: the inset and the shift of step k of runParameters, with the
 // step's variation.
-double stepInset(int k);
-double stepShift(int k);
+double stepInset(const StepVariation &variation, int k);
+double stepShift(const StepVariation &variation, int k);
 
-// Whether "ESP" is on and p is one of selectedPointPositions.
-bool isSelectedPoint(const Vector3 &p);
+// An index of selectedPointPositions as they were when it was made, which
+// one computation keeps for its questions.
+struct SelectedPointIndex {
+  PositionKeys keys;
+  size_t count = 0;
+  const Vector3 *points = nullptr;
+};
+
+// Whether "ESP" is on and p is one of selectedPointPositions. A short list
+// is searched as it is, a long one through the index, when given, while the
+// list keeps the size it had.
+bool isSelectedPoint(const Vector3 &p, const SelectedPointIndex *index = nullptr);
 
 // Indexes selectedPointPositions as they are now for isSelectedPoint; the
-// construction calls it once the point scan is done. A short list is
-// searched as it is, a long one through the index while the list keeps the
-// size it had.
-void indexSelectedPoints();
+// construction calls it once the point scan is done.
+void indexSelectedPoints(SelectedPointIndex *index);
 
 // The in-plane unit direction that bisects a vertex with normal n and unit
 // edge directions ePrev, eNext: normalize(normalize(n x eNext) +
@@ -76,7 +90,8 @@ Vector3 soloInPlane(const Vector3 &d, const Vector3 &ePrev, const Vector3 &eNext
 // slides along the edge towards it, to one unit from the line of its other
 // edge; otherwise, or when the two edges are within epsilon of parallel, it
 // does not move (0, 0, 0).
-Vector3 selectedPointSlide(const Vector3 &v, const Vector3 &p, const Vector3 &q, double epsilon);
+Vector3 selectedPointSlide(const Vector3 &v, const Vector3 &p, const Vector3 &q, double epsilon,
+                           const SelectedPointIndex *index = nullptr);
 
 // The shift direction of a vertex with unit normal n in a polygon with unit
 // normal N: s = n / c with c = |n . N| (c below 0.00001 taken as 1), so that
@@ -90,6 +105,7 @@ ShiftDirection scaleToFaceNormal(const Vector3 &n, const Vector3 &faceNormal);
 // The position of step k at vertex v with in-plane vector w and shift
 // direction s: v + (s b_k + w a_k) with "Inner"; with "Outer" the last step's
 // offset is taken off, so that the last step lies exactly on v.
-Vector3 stepPosition(const Vector3 &v, const Vector3 &w, const Vector3 &s, int k);
+Vector3 stepPosition(const StepVariation &variation, const Vector3 &v, const Vector3 &w,
+                     const Vector3 &s, int k);
 
 }  // namespace edgewright

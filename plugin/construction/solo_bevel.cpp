@@ -18,7 +18,7 @@ constexpr double kSlideAngleLimit = 0.000001;
 
 // The step positions of the vertices of polygon i from its own points and
 // normal alone; writes nothing but the polygon's own vertices.
-void buildSoloPolygon(int i) {
+void buildSoloPolygon(const StepVariation &variation, const SelectedPointIndex &selected, int i) {
   const Vector3 &faceNormal = selectedPolygons[i].normal;
   // The polygon's own normal is the shift direction of all its vertices.
   const Vector3 n = normalize(faceNormal);
@@ -32,8 +32,8 @@ void buildSoloPolygon(int i) {
     const Vector3 &p = vertexAt(i, previous < 0 ? j : previous).position;
     const Vector3 &q = vertexAt(i, next < 0 ? j : next).position;
     Vector3 w;
-    if (isSelectedPoint(v)) {
-      w = selectedPointSlide(v, p, q, kSlideAngleLimit);
+    if (isSelectedPoint(v, &selected)) {
+      w = selectedPointSlide(v, p, q, kSlideAngleLimit, &selected);
     } else {
       const Vector3 ePrev = normalize(subtract(p, v));
       const Vector3 eNext = normalize(subtract(q, v));
@@ -44,7 +44,7 @@ void buildSoloPolygon(int i) {
     vertex.pointIds.reserve(vertex.pointIds.size() + runParameters.pointCount);
     vertex.stepPositions.reserve(runParameters.pointCount);
     for (int k = 0; k < runParameters.pointCount; ++k) {
-      vertex.stepPositions.append(stepPosition(v, w, n, k));
+      vertex.stepPositions.append(stepPosition(variation, v, w, n, k));
       vertex.pointIds.push_back(0);
     }
   }
@@ -60,24 +60,26 @@ void buildSoloBevel() {
   // The solo path searches nothing across polygons: the selection index
   // goes before the mesh grows.
   clearSelectionIndex();
-  indexSelectedPoints();
+  SelectedPointIndex selected;
+  indexSelectedPoints(&selected);
+  StepVariation variation;
   const int polygons = static_cast<int>(selectedPolygons.size());
   if (stepVariationDraws()) {
     // Each polygon draws its own variation, in list order.
     for (int i = 0; i < polygons; ++i) {
-      drawStepVariation();
-      buildSoloPolygon(i);
+      drawStepVariation(&variation);
+      buildSoloPolygon(variation, selected, i);
     }
     return;
   }
   // Without variation every polygon sees the same (zero) tables, and the
   // polygons are independent: their storage is taken first, and their
   // positions computed on several threads.
-  drawStepVariation();
+  drawStepVariation(&variation);
   const int steps = runParameters.pointCount;
   const bool fresh = prepareStepStorage(steps, steps);
-  const auto build = [](size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) buildSoloPolygon(static_cast<int>(i));
+  const auto build = [&variation, &selected](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) buildSoloPolygon(variation, selected, static_cast<int>(i));
   };
   if (fresh) {
     forEachRange(static_cast<size_t>(polygons), build, 2048);

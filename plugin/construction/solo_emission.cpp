@@ -19,13 +19,13 @@ int polygonCount() { return static_cast<int>(selectedPolygons.size()); }
 // The source point is step 0 with "Inner" and the last step with "Outer".
 // Every step moves along the polygon's own normal, so a step's place in the
 // polygon's plane is its position with the part along the normal taken off.
-void createPoints(const PolygonRecord &polygon, VertexRecord *vertex) {
+void createPoints(EmissionState &emission, const PolygonRecord &polygon, VertexRecord *vertex) {
   const int last = runParameters.pointCount - 1;
   const bool outer = runParameters.edges == 1;
   if (outer) vertex->pointIds[last] = vertex->pointIds[0];
   const PositionList &steps = vertex->stepPositions;
   for (int k = outer ? 0 : 1; k < (outer ? last : last + 1); ++k) {
-    vertex->pointIds[k] = addStepPoint(steps.at(k));
+    vertex->pointIds[k] = addStepPoint(emission, steps.at(k));
     if (reportsOrigins())
       reportPointOrigin(vertex->pointIds[k], polygon,
                         placeInPlane(steps.at(k), vertex->position, polygon.normal));
@@ -59,13 +59,10 @@ size_t runLead(const EdgeList &edges, size_t j) {
   return lead;
 }
 
-// The points of the face addSoloFace adds, kept to reuse their room.
-std::vector<LWPntID> facePoints;
-
 // The side quads from vertex c to vertex x of the polygon; whether the host
 // took every one, and there was one at least.
-bool addSidesBetween(const PolygonRecord &polygon, const std::string &surface,
-                     const VertexRecord &c, const VertexRecord &x) {
+bool addSidesBetween(EmissionState &emission, const PolygonRecord &polygon,
+                     const std::string &surface, const VertexRecord &c, const VertexRecord &x) {
   LWPntID quad[4];
   bool allTaken = stepCountOf(c) >= 2;
   for (int k = 0; k + 1 < stepCountOf(c); ++k) {
@@ -73,33 +70,33 @@ bool addSidesBetween(const PolygonRecord &polygon, const std::string &surface,
     quad[1] = pointIdAt(x, k + 1);
     quad[2] = pointIdAt(c, k + 1);
     quad[3] = pointIdAt(c, k);
-    if (addPolygonOn(polygon, surface, quad, 4, EWORIGIN_SIDE) == 0) allTaken = false;
+    if (addPolygonOn(emission, polygon, surface, quad, 4, EWORIGIN_SIDE) == 0) allTaken = false;
   }
   return allTaken;
 }
 
 }  // namespace
 
-void addSoloSides(int i, int j, int jNext) {
+void addSoloSides(EmissionState &emission, int i, int j, int jNext) {
   const PolygonRecord &polygon = selectedPolygons[i];
-  addSidesBetween(polygon, sideSurfaceOf(polygon), vertexAt(i, j), vertexAt(i, jNext));
+  addSidesBetween(emission, polygon, sideSurfaceOf(polygon), vertexAt(i, j), vertexAt(i, jNext));
 }
 
-void addSoloFace(int i) {
+void addSoloFace(EmissionState &emission, int i) {
   const PolygonRecord &polygon = selectedPolygons[i];
-  std::vector<LWPntID> &face = facePoints;
+  std::vector<LWPntID> &face = emission.facePoints;
   face.clear();
   for (const EdgeRecord &edge : polygon.edges)
     face.push_back(pointIdAt(edge.start, runParameters.pointCount - 1));
-  addPolygonOn(polygon, faceSurfaceOf(polygon), face, EWORIGIN_FACE);
+  addPolygonOn(emission, polygon, faceSurfaceOf(polygon), face.data(), face.size(), EWORIGIN_FACE);
 }
 
 void emitSoloBevel() {
   if (!hasProfile()) return;
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the emission writes into the open mesh edit");
-  FirstEditPoints &first = firstEditPointIds;
-  first.clear();
+  EmissionState emission;
+  FirstEditPoints &first = emission.firstEditPointIds;
   // The points of a polygon whose side quads the host all took carry one of
   // them each: its sources and the points made for it are noted as carriers
   // here, per polygon, instead of per quad.
@@ -120,7 +117,7 @@ void emitSoloBevel() {
       // point included, of the vertex it repeats.
       const size_t lead = zeroSides ? runLead(edges, j) : j;
       if (lead == j) {
-        createPoints(polygon, &edges[j].start);
+        createPoints(emission, polygon, &edges[j].start);
       } else {
         edges[j].start.pointIds = edges[lead].start.pointIds;
       }
@@ -135,7 +132,7 @@ void emitSoloBevel() {
     bool allTaken = !edges.empty();
     for (size_t j = 0; j < edges.size(); ++j) {
       const VertexRecord &x = edges[j + 1 == edges.size() ? 0 : j + 1].start;
-      if (!addSidesBetween(polygon, surface, edges[j].start, x)) allTaken = false;
+      if (!addSidesBetween(emission, polygon, surface, edges[j].start, x)) allTaken = false;
     }
     // Every point of every column is a corner of a quad of the polygon. A
     // polygon with a zero-length side is never taken whole, since the quad
@@ -145,30 +142,29 @@ void emitSoloBevel() {
     if (allTaken) {
       first.addedCarryingPolygon.setRange(firstPlace[i], firstPlace[i + 1]);
     } else {
-      for (const EdgeRecord &edge : edges) noteSourcePoint(edge.sourcePoint);
+      for (const EdgeRecord &edge : edges) noteSourcePoint(emission, edge.sourcePoint);
     }
   }
   std::vector<uint32_t>().swap(firstPlace);
-  if (switchToSecondEdit()) {
+  if (switchToSecondEdit(emission)) {
     // The rescan and the faces in one walk: a polygon's face goes in as soon
     // as its vertices have their last points, as long as no vertex before
     // is left open; the faces from the first polygon with an open vertex on
     // wait until the open ones are settled.
-    scanSecondEditPoints();
-    noteAddedPolygonsOnlyWhenNeeded();
+    scanSecondEditPoints(emission);
+    noteAddedPolygonsOnlyWhenNeeded(emission);
     int waitingFrom = polygonCount();
     uint32_t v = 0;
     for (int i = 0; i < polygonCount(); ++i) {
-      for (EdgeRecord &edge : selectedPolygons[i].edges) checkLastStepOf(v++, &edge.start);
-      if (waitingFrom == polygonCount() && anyLastStepOpen()) waitingFrom = i;
-      if (waitingFrom == polygonCount()) addSoloFace(i);
+      for (EdgeRecord &edge : selectedPolygons[i].edges)
+        checkLastStepOf(emission, v++, &edge.start);
+      if (waitingFrom == polygonCount() && anyLastStepOpen(emission)) waitingFrom = i;
+      if (waitingFrom == polygonCount()) addSoloFace(emission, i);
     }
-    settleOpenLastSteps();
-    for (int i = waitingFrom; i < polygonCount(); ++i) addSoloFace(i);
-    removeAbandonedPoints();
+    settleOpenLastSteps(emission);
+    for (int i = waitingFrom; i < polygonCount(); ++i) addSoloFace(emission, i);
+    removeAbandonedPoints(emission);
   }
-  std::vector<LWPntID>().swap(facePoints);
-  first.clear();
 }
 
 }  // namespace edgewright

@@ -21,25 +21,6 @@ namespace edgewright {
 
 namespace {
 
-LargeVector<Vector3> shiftDirections;
-
-}  // namespace
-
-void keepShiftDirections(size_t sides) {
-  if (sides == 0) {
-    LargeVector<Vector3>().swap(shiftDirections);
-    return;
-  }
-  shiftDirections.assign(sides, Vector3(0.0, 0.0, 0.0));
-}
-
-void noteShiftDirection(int32_t side, const Vector3 &s) {
-  if (side >= 0 && static_cast<size_t>(side) < shiftDirections.size())
-    shiftDirections[static_cast<size_t>(side)] = s;
-}
-
-namespace {
-
 constexpr uint32_t kNoOwner = UINT32_MAX;
 // Rounds of the face check: each one can only take travel away, and one is
 // enough unless taking it away from a face turns over a neighbour.
@@ -356,11 +337,12 @@ void scaleColumn(const Columns &columns, size_t r, double factor) {
 // The shift of step k as the column's offsets hold it: with "Outer" the last
 // step's is taken off every step; a column of one position (inside a group)
 // holds the last step's shift, or none with "Outer".
-double columnShift(const VertexRecord &column, int k) {
+double columnShift(const StepVariation &variation, const VertexRecord &column, int k) {
   const int last = runParameters.pointCount - 1;
   if (column.stepPositions.count() == 1)
-    return runParameters.edges == 1 ? 0.0 : stepShift(last);
-  return runParameters.edges == 1 ? stepShift(k) - stepShift(last) : stepShift(k);
+    return runParameters.edges == 1 ? 0.0 : stepShift(variation, last);
+  return runParameters.edges == 1 ? stepShift(variation, k) - stepShift(variation, last)
+                                  : stepShift(variation, k);
 }
 
 // Cuts the sideways part of an owner's shift direction down to the length
@@ -368,7 +350,8 @@ double columnShift(const VertexRecord &column, int k) {
 // takes off; true when it moved them. A direction with almost nothing along
 // the normal (the polygon stands edge-on to its neighbours' averaged normal)
 // becomes the normal itself, so that the steps still rise with the shift.
-bool cutShiftLean(const Columns &columns, size_t r) {
+bool cutShiftLean(const ConstructionRun &run, const Columns &columns, size_t r) {
+  const LargeVector<Vector3> &shiftDirections = run.shiftDirections;
   constexpr double kEdgeOn = 0.00001;
   const VertexRef ref = columns.refOf(r);
   const int32_t side = sideNumber(ref.polygon, ref.edge);
@@ -383,7 +366,7 @@ bool cutShiftLean(const Columns &columns, size_t r) {
                           : scale(lean, std::fabs(along) / leanLength - 1.0);
   VertexRecord &column = vertexAt(ref.polygon, ref.edge);
   for (int k = 0; k < column.stepPositions.count(); ++k)
-    column.stepPositions.at(k) = add(column.stepPositions.at(k), scale(cut, columnShift(column, k)));
+    column.stepPositions.at(k) = add(column.stepPositions.at(k), scale(cut, columnShift(run.variation, column, k)));
   return true;
 }
 
@@ -408,11 +391,12 @@ bool faceTurnsOver(const Columns &columns, int i) {
 
 }  // namespace
 
-void clampStepTravel() {
-  // The group path's shift directions serve this run alone.
+void clampStepTravel(ConstructionRun &run) {
   struct ForgetShiftDirections {
-    ~ForgetShiftDirections() { keepShiftDirections(0); }
-  } forget;
+    LargeVector<Vector3> &directions;
+    ~ForgetShiftDirections() { LargeVector<Vector3>().swap(directions); }
+  } forget{run.shiftDirections};
+  const LargeVector<Vector3> &shiftDirections = run.shiftDirections;
   if (selectedPolygons.empty() || runParameters.pointCount < 1) return;
   Columns columns;
   findColumns(&columns, runParameters.soloBevel == 0);
@@ -434,7 +418,7 @@ void clampStepTravel() {
 
   LargeVector<char> changed(vertices, 0);
   if (!shiftDirections.empty())
-    eachOwner([&](size_t r) { changed[r] = cutShiftLean(columns, r) ? 1 : 0; });
+    eachOwner([&](size_t r) { changed[r] = cutShiftLean(run, columns, r) ? 1 : 0; });
 
   // Per vertex, then gathered into its owner, which comes first.
   LargeVector<double> &limits = columns.factor;

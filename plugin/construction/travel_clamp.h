@@ -7,15 +7,9 @@
 #include <cstdint>
 
 #include "analysis/vector3.h"
+#include "construction/construction_run.h"
 
 namespace edgewright {
-
-// The group path's shift direction of every vertex, by side number, kept
-// for the clamp while a run that asks for it is computed: sized for that
-// many sides, or emptied with 0. The vertices of a polygon write their own
-// entries, so the threads of the computation may note them at once.
-void keepShiftDirections(size_t sides);
-void noteShiftDirection(int32_t side, const Vector3 &s);
 
 // Limits the travel of every column of step positions, for either bevel path
 // once its computation is done (the group path's selection index still in
@@ -35,7 +29,9 @@ void noteShiftDirection(int32_t side, const Vector3 &s);
 // the normal alone. Columns that need no limit keep their positions bit for
 // bit. The factor is conservative: it never looks for the largest travel
 // that would still be sound, and it promises nothing about polygons that
-// are not beveled or about where sides of different polygons meet.
-void clampStepTravel();
+// are not beveled or about where sides of different polygons meet. The
+// group path's shift directions in the run serve the clamp alone: they are
+// gone afterwards.
+void clampStepTravel(ConstructionRun &run);
 
 }  // namespace edgewright

@@ -206,11 +206,14 @@ void runBevel() {
   if (runParameters.faceSurface == kSourceSurface) runParameters.faceSurface.clear();
   if (runParameters.bevelSurface == kSourceSurface) runParameters.bevelSurface.clear();
   const bool group = runParameters.soloBevel == 0;
+  // What the computation hands on to the clamp and the emission, for this
+  // run alone.
+  ConstructionRun run;
   if (group) {
     // Only the group form looks across polygons: the solo form needs no
     // share counts, outline corners or index over the sides.
     analyseSelection();
-    buildGroupBevel();
+    buildGroupBevel(run);
   } else {
     buildSoloBevel();
   }
@@ -223,7 +226,7 @@ void runBevel() {
               "coordinate too large, or not a number), so nothing was changed.");
     return;
   }
-  if (runParameters.clamp) clampStepTravel();
+  if (runParameters.clamp) clampStepTravel(run);
   createMissingSurfaces();
   if (leftOutPolygonCount > 0) {
     const std::string text =
@@ -233,7 +236,7 @@ void runBevel() {
     showNote(text.c_str());
   }
   if (group) {
-    emitGroupBevel();
+    emitGroupBevel(run);
   } else {
     emitSoloBevel();
   }

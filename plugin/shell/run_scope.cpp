@@ -15,7 +15,6 @@ RunScope::RunScope(GlobalFunc global, LWModCommand *command) {
   currentGlobal = global;
   currentCommand = command;
   currentOrigins = nullptr;
-  nextVertexNumber = 1;
 }
 
 RunScope::~RunScope() {
@@ -31,7 +30,6 @@ void emptyRunLists() {
   // megabytes until the next run.
   LargeVector<PolygonRecord>().swap(selectedPolygons);
   clearSelectionIndex();
-  keptShifts.clear();
   std::vector<CornerRecord>().swap(outlineCorners);
   selectedPointPositions.clear();
   leftOutPolygonCount = 0;

@@ -7,8 +7,8 @@
 namespace edgewright {
 
 // Made at the top of activate: sets the run's global function and command and
-// resets the vertex counter. Its end closes a mesh edit that is still open
-// without applying it (a normal run has closed its edit by then), frees the
+// clears the host handles of the last. Its end closes a mesh edit that is
+// still open without applying it (a normal run has closed its edit by then), frees the
 // edit cell, empties the per-run lists and clears the handles, whether the
 // run ended normally, returned early or stopped on an exception.
 class RunScope {

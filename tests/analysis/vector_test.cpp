@@ -141,21 +141,3 @@ TEST(PositionListTest, AppendZeroAppendAllAndAssign) {
   EXPECT_EQ(c.count(), 0);
 }
 
-// A derived list sees every entry that appendAll and appendZero append.
-TEST(PositionListTest, DerivedAppendSeesEveryEntry) {
-  struct CountingList : PositionList {
-    int seen = 0;
-    int append(const Vector3 &v) override {
-      ++seen;
-      return PositionList::append(v);
-    }
-  };
-  PositionList source;
-  source.append(Vector3(1, 0, 0));
-  source.append(Vector3(2, 0, 0));
-  CountingList list;
-  list.appendAll(source);
-  list.appendZero();
-  EXPECT_EQ(list.seen, 3);
-  EXPECT_EQ(list.count(), 3);
-}

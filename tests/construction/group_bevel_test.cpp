@@ -21,13 +21,14 @@ class GroupBevelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setRunParameterDefaults(&runParameters);
-    nextVertexNumber = 1;
+    run_ = ConstructionRun();
   }
   void TearDown() override {
     selectedPolygons.clear();
     outlineCorners.clear();
     selectedPointPositions.clear();
   }
+  ConstructionRun run_;
 
   static const EdgeRecord &edge(int i, int j) { return selectedPolygons[i].edges[j]; }
   static const Vector3 &step(int i, int j, int k) {
@@ -37,7 +38,7 @@ class GroupBevelTest : public ::testing::Test {
 
 TEST_F(GroupBevelTest, OneQuadIsAllOutlineCorners) {
   testsel::setSelection(testsel::gridPoints(1), testsel::gridQuads(1));
-  buildGroupBevel();
+  buildGroupBevel(run_);
   const Vector3 expected[] = {Vector3(0.1, 0.1, 0.1), Vector3(0.9, 0.1, 0.1),
                               Vector3(0.9, 0.9, 0.1), Vector3(0.1, 0.9, 0.1)};
   for (int j = 0; j < 4; ++j) {
@@ -56,7 +57,7 @@ TEST_F(GroupBevelTest, SharedPointsMoveOnceWithTheCommonNormal) {
   const std::vector<Vector3> points = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(2, 0, 0),
                                        Vector3(0, 1, 0), Vector3(1, 1, 0), Vector3(2, 1, 0)};
   testsel::setSelection(points, {{0, 1, 4, 3}, {1, 2, 5, 4}});
-  buildGroupBevel();
+  buildGroupBevel(run_);
   // Vertex 1 of the first quad and vertex 0 of the second sit at (1, 0, 0);
   // vertex 2 and vertex 3 at (1, 1, 0).
   for (const auto &[first, second] : {std::pair<int, int>{1, 0}, {2, 3}}) {
@@ -75,7 +76,7 @@ TEST_F(GroupBevelTest, PlateInteriorPointsRiseWithInnerAndStayWithOuter) {
     runParameters.edges = edges;
     runParameters.shifts[1] = 0.25;
     testsel::setSelection(testsel::gridPoints(3), testsel::gridQuads(3));
-    buildGroupBevel();
+    buildGroupBevel(run_);
     int interior = 0;
     for (int i = 0; i < 9; ++i) {
       for (int j = 0; j < 4; ++j) {
@@ -104,7 +105,7 @@ TEST_F(GroupBevelTest, SelectedInteriorPointStaysWithInner) {
   testsel::setSelection(testsel::gridPoints(3), testsel::gridQuads(3));
   runParameters.esp = 1;
   selectedPointPositions = {Vector3(1, 1, 0)};
-  buildGroupBevel();
+  buildGroupBevel(run_);
   // Quad 0's vertex 2 is (1, 1, 0); quad 4's vertex 0 is (1, 1, 0) too...
   EXPECT_TRUE(samePosition(step(0, 2, 0), Vector3(1, 1, 0)));
   // ...while the unselected interior points rise.
@@ -114,7 +115,7 @@ TEST_F(GroupBevelTest, SelectedInteriorPointStaysWithInner) {
 TEST_F(GroupBevelTest, OnePointProfileGivesOneStepEverywhere) {
   runParameters.pointCount = 1;
   testsel::setSelection(testsel::gridPoints(2), testsel::gridQuads(2));
-  buildGroupBevel();
+  buildGroupBevel(run_);
   for (const PolygonRecord &polygon : selectedPolygons) {
     for (const EdgeRecord &e : polygon.edges) {
       EXPECT_EQ(e.start.stepPositions.count(), 1);
@@ -157,7 +158,7 @@ TEST_P(PinchPointTest, EveryFanGetsItsOwnNumber) {
   const PinchCase &c = GetParam();
   testsel::setSelection(c.points, c.polygons);
   EXPECT_TRUE(isPinchPoint(c.pinch));
-  buildGroupBevel();
+  buildGroupBevel(run_);
   std::vector<const EdgeRecord *> atPinch;
   for (const PolygonRecord &polygon : selectedPolygons) {
     for (const EdgeRecord &e : polygon.edges) {
@@ -181,7 +182,7 @@ TEST_P(PinchPointTest, EveryFanGetsItsOwnNumber) {
                 sameFan);
     }
   }
-  EXPECT_EQ(nextVertexNumber, c.fanNumbers.back() + 1);
+  EXPECT_EQ(run_.nextVertexNumber, c.fanNumbers.back() + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, PinchPointTest, ::testing::ValuesIn(kPinchCases),
@@ -213,13 +214,12 @@ TEST_F(GroupBevelTest, WalksRoundAClosedFanEnd) {
   EXPECT_FALSE(reached);
   EXPECT_TRUE(samePosition(nextOutlinePoint(0, 2, &reached), p));
   EXPECT_FALSE(reached);
-  normalScratch.clear();
-  fanNormals(0, 2);
-  EXPECT_FALSE(normalScratch.empty());
-  for (const Vector3 &n : normalScratch) EXPECT_TRUE(samePosition(n, Vector3(0, 0, 1)));
-  normalScratch.clear();
+  std::vector<Vector3> normals;
+  fanNormals(0, 2, &normals);
+  EXPECT_FALSE(normals.empty());
+  for (const Vector3 &n : normals) EXPECT_TRUE(samePosition(n, Vector3(0, 0, 1)));
 
-  buildGroupBevel();
+  buildGroupBevel(run_);
   int closedFanNumber = 0;
   for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i) {
     for (int j = 0; j < 4; ++j) {
@@ -248,7 +248,7 @@ TEST_F(GroupBevelTest, SelectedPointInAClosedFanStays) {
   runParameters.esp = 1;
   runParameters.shifts[1] = 0.0;
   selectedPointPositions = {p};
-  buildGroupBevel();
+  buildGroupBevel(run_);
   const int vertexAtP[] = {2, 3, 1, 0};  // of quads 0 to 3
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(edge(i, vertexAtP[i]).vertexClass, VertexClass::kOutlineCorner);
@@ -259,7 +259,7 @@ TEST_F(GroupBevelTest, SelectedPointInAClosedFanStays) {
 TEST_F(GroupBevelTest, EmptyProfileBuildsNothing) {
   runParameters.pointCount = 0;
   testsel::setSelection(testsel::gridPoints(1), testsel::gridQuads(1));
-  buildGroupBevel();  // no host: the warning goes nowhere
+  buildGroupBevel(run_);  // no host: the warning goes nowhere
   for (const EdgeRecord &e : selectedPolygons[0].edges) {
     EXPECT_EQ(e.start.stepPositions.count(), 0);
     EXPECT_EQ(e.start.pointIds.size(), 1u);

@@ -24,11 +24,10 @@ class ProfileGeometryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setRunParameterDefaults(&runParameters);
-    std::fill(insetVariation, insetVariation + kMaxProfilePoints, 0.0);
-    std::fill(shiftVariation, shiftVariation + kMaxProfilePoints, 0.0);
     selectedPointPositions.clear();
   }
   void TearDown() override { selectedPointPositions.clear(); }
+  StepVariation variation_;
 };
 
 const Vector3 kUp(0, 0, 1);
@@ -68,8 +67,8 @@ TEST_F(ProfileGeometryTest, SquareCornerStepsUnderInsetAndShift) {
   const Vector3 w = soloInPlane(cornerDirection(kUp, Vector3(0, 1, 0), Vector3(1, 0, 0)),
                                 Vector3(0, 1, 0), Vector3(1, 0, 0));
   EXPECT_NEAR(soloCornerFactor(Vector3(0, 1, 0), Vector3(1, 0, 0)), std::sqrt(2.0), kTight);
-  expectNear(stepPosition(v, w, kUp, 0), Vector3(0, 0, 0), "step 0");
-  expectNear(stepPosition(v, w, kUp, 1), Vector3(0.1, 0.1, 0.1), "step 1");
+  expectNear(stepPosition(variation_, v, w, kUp, 0), Vector3(0, 0, 0), "step 0");
+  expectNear(stepPosition(variation_, v, w, kUp, 1), Vector3(0.1, 0.1, 0.1), "step 1");
 }
 
 TEST_F(ProfileGeometryTest, EquilateralTriangleStretchesByTwo) {
@@ -79,7 +78,7 @@ TEST_F(ProfileGeometryTest, EquilateralTriangleStretchesByTwo) {
   const Vector3 d = cornerDirection(kUp, ePrev, eNext);
   const Vector3 w = soloInPlane(d, ePrev, eNext);
   runParameters.shifts[1] = 0.0;
-  const Vector3 moved = stepPosition(a, w, kUp, 1);
+  const Vector3 moved = stepPosition(variation_, a, w, kUp, 1);
   EXPECT_NEAR(vectorLength(moved), 0.2, kTight);
   expectNear(normalize(moved), d, "along the bisector");
 }
@@ -90,7 +89,7 @@ TEST_F(ProfileGeometryTest, SelectedPointSlidesTowardItsSelectedNeighbour) {
   selectedPointPositions = {v, p};
   const Vector3 w = selectedPointSlide(v, p, q, 0.0001);
   expectNear(w, Vector3(0, 1, 0), "slide");
-  expectNear(stepPosition(v, w, Vector3(0, 0, 0), 1), Vector3(0, 0.1, 0), "step 1");
+  expectNear(stepPosition(variation_, v, w, Vector3(0, 0, 0), 1), Vector3(0, 0.1, 0), "step 1");
   // Both or neither neighbour selected: no move.
   selectedPointPositions = {v, p, q};
   expectNear(selectedPointSlide(v, p, q, 0.0001), Vector3(0, 0, 0), "both");
@@ -125,9 +124,9 @@ TEST_F(ProfileGeometryTest, OuterLastStepIsTheSourcePositionExactly) {
       runParameters.insets[k] = 0.37 * k + 0.1;
       runParameters.shifts[k] = -0.11 * k * k + 0.3;
     }
-    drawStepVariation();
+    drawStepVariation(&variation_);
     const Vector3 v(0.1, 0.7, -3.3), w(1.23456, -0.98765, 0.5), s(0.333, 0.444, 1.111);
-    EXPECT_TRUE(samePosition(stepPosition(v, w, s, pointCount - 1), v)) << pointCount;
+    EXPECT_TRUE(samePosition(stepPosition(variation_, v, w, s, pointCount - 1), v)) << pointCount;
   }
 }
 
@@ -136,25 +135,25 @@ TEST_F(ProfileGeometryTest, VariationTakesTwentyValuesAndNeverTwoNegativeSigns) 
   runParameters.shiftVar = 0.4;
   runParameters.pointCount = kMaxProfilePoints;
   seedStepVariation(11);
-  drawStepVariation();
+  drawStepVariation(&variation_);
   bool sawNegative = false;
   for (int i = 0; i < kMaxProfilePoints; ++i) {
-    const double inset = insetVariation[i] / 0.2 / 0.05, shift = shiftVariation[i] / 0.4 / 0.05;
+    const double inset = variation_.inset[i] / 0.2 / 0.05, shift = variation_.shift[i] / 0.4 / 0.05;
     EXPECT_NEAR(inset, std::round(inset), 1e-9);
     EXPECT_LE(std::fabs(inset), 19.0 + 1e-9);
     EXPECT_LE(std::fabs(shift), 19.0 + 1e-9);
-    EXPECT_FALSE(insetVariation[i] < 0 && shiftVariation[i] < 0) << i;
-    sawNegative = sawNegative || insetVariation[i] < 0 || shiftVariation[i] < 0;
+    EXPECT_FALSE(variation_.inset[i] < 0 && variation_.shift[i] < 0) << i;
+    sawNegative = sawNegative || variation_.inset[i] < 0 || variation_.shift[i] < 0;
   }
   EXPECT_TRUE(sawNegative);
 
   // Only zero switches a variation off; its sign never matters.
   double positive[kMaxProfilePoints];
-  std::copy(insetVariation, insetVariation + kMaxProfilePoints, positive);
+  std::copy(variation_.inset, variation_.inset + kMaxProfilePoints, positive);
   runParameters.insetVar = -0.2;
   seedStepVariation(11);
-  drawStepVariation();
-  for (int i = 0; i < kMaxProfilePoints; ++i) EXPECT_EQ(insetVariation[i], positive[i]) << i;
+  drawStepVariation(&variation_);
+  for (int i = 0; i < kMaxProfilePoints; ++i) EXPECT_EQ(variation_.inset[i], positive[i]) << i;
 }
 
 TEST_F(ProfileGeometryTest, VariationDrawsOnlyTheStepsOfTheProfile) {
@@ -162,13 +161,13 @@ TEST_F(ProfileGeometryTest, VariationDrawsOnlyTheStepsOfTheProfile) {
   runParameters.shiftVar = 0.0;
   runParameters.pointCount = kMaxProfilePoints;
   seedStepVariation(3);
-  drawStepVariation();
+  drawStepVariation(&variation_);
   runParameters.pointCount = 3;
   seedStepVariation(5);
-  drawStepVariation();
+  drawStepVariation(&variation_);
   const int after = nextVariationDraw();
   // Entries past the profile are zero again, whatever an earlier refill left.
-  for (int i = 3; i < kMaxProfilePoints; ++i) EXPECT_EQ(insetVariation[i], 0.0) << i;
+  for (int i = 3; i < kMaxProfilePoints; ++i) EXPECT_EQ(variation_.inset[i], 0.0) << i;
   // Three steps, each two sign draws, a third when both came out odd, and
   // one draw for the inset amplitude.
   seedStepVariation(5);
@@ -185,11 +184,11 @@ TEST_F(ProfileGeometryTest, NoVariationDrawsNothing) {
   runParameters.insetVar = 0.0;
   runParameters.shiftVar = 0.0;
   seedStepVariation(5);
-  drawStepVariation();
+  drawStepVariation(&variation_);
   const int after = nextVariationDraw();
   for (int i = 0; i < kMaxProfilePoints; ++i) {
-    EXPECT_EQ(insetVariation[i], 0.0);
-    EXPECT_EQ(shiftVariation[i], 0.0);
+    EXPECT_EQ(variation_.inset[i], 0.0);
+    EXPECT_EQ(variation_.shift[i], 0.0);
   }
   seedStepVariation(5);
   EXPECT_EQ(nextVariationDraw(), after);

@@ -39,8 +39,7 @@ const OuterCase kOuterCases[] = {
 
 TEST(OuterStepPosition, EarlierStepsAreTheInnerPositionLessTheLastOffset) {
   setRunParameterDefaults(&runParameters);
-  std::fill(insetVariation, insetVariation + kMaxProfilePoints, 0.0);
-  std::fill(shiftVariation, shiftVariation + kMaxProfilePoints, 0.0);
+  const StepVariation none;
   runParameters.edges = 1;
   runParameters.pointCount = 2;
   for (const OuterCase &c : kOuterCases) {
@@ -52,11 +51,11 @@ TEST(OuterStepPosition, EarlierStepsAreTheInnerPositionLessTheLastOffset) {
     const Vector3 first = add(scale(c.s, c.shifts[0]), scale(c.w, c.insets[0]));
     const Vector3 last = add(scale(c.s, c.shifts[1]), scale(c.w, c.insets[1]));
     const Vector3 want = subtract(add(c.v, first), last);
-    const Vector3 got = stepPosition(c.v, c.w, c.s, 0);
+    const Vector3 got = stepPosition(none, c.v, c.w, c.s, 0);
     EXPECT_EQ(got.x, want.x);
     EXPECT_EQ(got.y, want.y);
     EXPECT_EQ(got.z, want.z);
-    const Vector3 lastStep = stepPosition(c.v, c.w, c.s, 1);
+    const Vector3 lastStep = stepPosition(none, c.v, c.w, c.s, 1);
     EXPECT_TRUE(samePosition(lastStep, c.v));
   }
 }

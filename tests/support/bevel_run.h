@@ -71,7 +71,6 @@ inline void runBevel(ewhost::Host &host, const RunParameters &run) {
   host.clearRunRecords();
   {
     testsel::PluginEdit edit(host);
-    nextVertexNumber = 1;
     scanSelectedPolygons();
     leaveOutShapelessPolygons();
     analyseSelection();
