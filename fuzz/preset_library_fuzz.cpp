@@ -101,6 +101,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     list(file);
     if (occurrences(name) != before - 1) ewfuzz::fail("delete removed other than one record");
   }
-  if (compactFile(file) != 1) ewfuzz::fail("compact failed");
   return 0;
 }

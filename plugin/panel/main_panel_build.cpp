@@ -123,12 +123,10 @@ int buildMainPanel(const char *title, int width, int height) {
 
   setControlInt(mainControls.presetPopup, CTL_VALUE, 0);
   fitView(bevelSettings, &curveView, width, height);
-  capturePanelControls = &captureMainPanelControls;
   return 1;
 }
 
 void destroyMainPanel() {
-  capturePanelControls = nullptr;
   if (mainPanel != nullptr && panelServices.panels != nullptr)
     panelServices.panels->destroy(mainPanel);
   mainPanel = nullptr;

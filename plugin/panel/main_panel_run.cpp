@@ -57,7 +57,7 @@ int runMainPanel() {
   // even when the last-used file cannot be written. One replacement of that
   // file keeps the previous record should the write fail.
   captureMainPanelControls(&settings);
-  replacePreset(settings.lastUsedFile, kLastUsedName, nullptr);
+  replacePreset(settings.lastUsedFile, kLastUsedName, &settings);
   return 1;
 }
 

@@ -1,6 +1,7 @@
 // The Save and Delete preset dialogs, their item lists and the placing of the
 // menu's panels over the main panel.
 #include <cstring>
+#include <memory>
 
 #include "host_link/host_access.h"
 #include "host_link/panel_callback_guard.h"
@@ -39,7 +40,9 @@ void onDeletePressed(LWControl *, void *listBox) {
     if (item < 0 || item >= libraryPresetCount()) return;
     char name[kTextFieldSize];
     copyToField(name, kTextFieldSize, libraryItemName(nullptr, item));
-    deletePreset(bevelSettings.presetsFile, name);
+    BevelSettings &s = bevelSettings;
+    if (deletePreset(s.presetsFile, name) == 1)
+      listPresets(s.presetsFile, &s.presetNameCount, s.presetNames);
     setControlInt(list, CTL_VALUE, -1);
     redrawControl(list);
     // The main panel's pop-up may now show past its end.
@@ -114,9 +117,15 @@ void runSavePresetDialog() {
     return;
   }
   // One rewrite of the library drops a record of that name and appends the
-  // panel's values; a failure shows an error and leaves the file as it was.
-  if (replacePreset(bevelSettings.presetsFile, text, nullptr) == 1)
-    setControlInt(mainControls.presetPopup, CTL_VALUE, 1);
+  // panel's values; a failure shows an error and leaves the file and the
+  // settings as they were.
+  BevelSettings &s = bevelSettings;
+  const auto record = std::make_unique<BevelSettings>(s);
+  captureMainPanelControls(record.get());
+  if (replacePreset(s.presetsFile, text, record.get()) != 1) return;
+  s = *record;
+  listPresets(s.presetsFile, &s.presetNameCount, s.presetNames);
+  setControlInt(mainControls.presetPopup, CTL_VALUE, 1);
 }
 
 void runDeletePresetDialog() {

@@ -171,9 +171,8 @@ TEST_F(MainPanelTest, ConfirmStoresThePanelValuesAsTheLastUsedRecord) {
   EXPECT_STREQ(stored.faceSurface, "Metal");
   EXPECT_DOUBLE_EQ(stored.shiftVar, 0.5);
   EXPECT_EQ(stored.esp, 1);
-  // The panel is gone and the capture hook with it.
+  // The panel is gone.
   EXPECT_EQ(mainPanel, nullptr);
-  EXPECT_EQ(capturePanelControls, nullptr);
   EXPECT_TRUE(host_.messages().empty());
   // The place was kept and the preferences written.
   EXPECT_NE(fileText(bevelSettings.prefsFile).find("PAN_X_POSITION 550\nPAN_Y_POSITION 300\n"),

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "settings/file_rewrite.h"
+#include "support/rewrite_fault.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
 #include "support/settings_fixture.h"

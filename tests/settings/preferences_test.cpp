@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "settings/file_rewrite.h"
+#include "support/rewrite_fault.h"
 #include "support/settings_fixture.h"
 
 using namespace edgewright;

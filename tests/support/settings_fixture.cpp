@@ -172,8 +172,6 @@ void SettingsTest::SetUp() {
   userFolder = folder + "config\\Quillbrook\\";
   library = userFolder + "EWPresets.cfg";
 
-  rewriteFailStep = 0;
-  capturePanelControls = nullptr;
   shownMessages.clear();
   std::memset(&settings, 0, sizeof settings);
   setupWith((folder + "config").c_str(), nullptr);
@@ -188,7 +186,6 @@ void SettingsTest::setupWith(const char *xdgConfigHome, const char *) {
 }
 
 void SettingsTest::TearDown() {
-  rewriteFailStep = 0;
   std::filesystem::current_path(savedWorkingFolder_);
   pointUserFolderAt(EW_TEST_CONFIG_HOME);
   std::error_code ignored;
@@ -211,8 +208,6 @@ void SettingsTest::SetUp() {
   userFolder = folder + "config/Quillbrook/";
   library = userFolder + "EWPresets.cfg";
 
-  rewriteFailStep = 0;
-  capturePanelControls = nullptr;
   shownMessages.clear();
   std::memset(&settings, 0, sizeof settings);
   setupWith((folder + "config").c_str(), savedHome_.c_str());
@@ -225,7 +220,6 @@ void SettingsTest::setupWith(const char *xdgConfigHome, const char *home) {
 }
 
 void SettingsTest::TearDown() {
-  rewriteFailStep = 0;
   std::filesystem::current_path(savedWorkingFolder_);
   setOrUnset("XDG_CONFIG_HOME", hadXdg_ ? savedXdg_.c_str() : nullptr);
   setOrUnset("HOME", hadHome_ ? savedHome_.c_str() : nullptr);
