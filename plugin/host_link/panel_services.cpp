@@ -60,6 +60,8 @@ void setPanelPointer(LWPanelID panel, uint32_t tag, void *pointer) {
 
 }  // namespace
 
+void setPanelUserData(LWPanelID panel, void *data) { setPanelPointer(panel, PAN_USERDATA, data); }
+
 void setPanelDraw(LWPanelID panel, LWPanDrawFunc *callback) {
   setPanelPointer(panel, PAN_USERDRAW, reinterpret_cast<void *>(callback));
 }

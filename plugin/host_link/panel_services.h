@@ -31,6 +31,8 @@ LWDisplayMetrics screenMetrics();
 // ---- Panels ----
 int panelInt(LWPanelID panel, uint32_t tag);
 void setPanelInt(LWPanelID panel, uint32_t tag, int value);
+// The data every callback of the panel is given.
+void setPanelUserData(LWPanelID panel, void *data);
 void setPanelDraw(LWPanelID panel, LWPanDrawFunc *callback);
 void setPanelMouse(LWPanelID panel, uint32_t tag, LWPanMouseFunc *callback);
 void setPanelKeys(LWPanelID panel, uint32_t tag, LWPanKeyFunc *callback);

@@ -73,7 +73,7 @@ void drawAboutLogo(LWPanelID panel, void *) {
 int aboutTextLineCount() { return kAboutLineCount; }
 const char *aboutTextLine(int index) { return aboutLine(nullptr, index); }
 
-void runAboutPanel() {
+void runAboutPanel(const MainPanelState &state) {
   LWPanelFuncs *panels = panelServices.panels;
   if (panels == nullptr) return;
   LWPanelID about = panels->create(kAboutTitle, panels);
@@ -89,7 +89,7 @@ void runAboutPanel() {
   data.ptr = {LWV_POINTER, reinterpret_cast<void *>(1)};
   if (list != nullptr) list->set(list, CTL_USERDATA, &data);
   placeControl(list, 14, 100);
-  centreOverMainPanel(about);
+  centreOverMainPanel(state.mainPanel, about);
   panels->open(about, PANF_BLOCKING);
 }
 

@@ -17,14 +17,15 @@ void blit(LWRasterID picture, LWPanelID panel, int x, int y, int w, int h) {
 
 }  // namespace
 
-void drawPanelDecor(LWPanelID panel, void *) {
-  guardedCallback([panel] {
-    const int w = areaWidth;
+void drawPanelDecor(LWPanelID panel, void *data) {
+  guardedCallback([panel, data] {
+    const MainPanelState &state = panelStateOf(data);
+    const int w = state.areaWidth;
     blit(logoPicture(), panel, 25, 10, kLogoWidth, kLogoHeight);
     blit(leftCapPicture(), panel, 266, 10, kCapWidth, kRowPictureHeight);
     blit(stripPicture(), panel, 434, 10, stripWidth(w), kRowPictureHeight);
     for (ViewButton button : {kSmallerButton, kBiggerButton, kZoomButton, kPanButton, kFitButton}) {
-      const ButtonLook look = viewButtonLook(curveEditor, button, bevelSettings.openglStep);
+      const ButtonLook look = viewButtonLook(state.curveEditor, button, bevelSettings.openglStep);
       blit(viewButtonPicture(button, look), panel, viewButtonLeft(button, w), kViewButtonTop,
            viewButtonWidth(button), kViewButtonHeight);
     }

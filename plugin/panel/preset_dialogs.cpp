@@ -30,12 +30,21 @@ void onCurrentChosen(LWControl *control, void *nameField) {
   });
 }
 
-// "Delete" pressed: removes the preset selected in the list (the user data).
-// With no line selected nothing happens; after a removal no line is selected,
-// so that a second press never takes the next preset unasked.
-void onDeletePressed(LWControl *, void *listBox) {
-  guardedCallback([listBox] {
-    auto *list = static_cast<LWControl *>(listBox);
+// What the Delete button works on: the dialog's list and the main panel.
+struct DeleteDialog {
+  LWControl *list;
+  MainPanelState *state;
+};
+
+// "Delete" pressed: removes the preset selected in the list of the dialog
+// (the user data). With no line selected nothing happens; after a removal no
+// line is selected, so that a second press never takes the next preset
+// unasked.
+void onDeletePressed(LWControl *, void *data) {
+  guardedCallback([data] {
+    const DeleteDialog &dialog = *static_cast<DeleteDialog *>(data);
+    LWControl *list = dialog.list;
+    const MainPanelControls &c = dialog.state->mainControls;
     const int item = controlInt(list, CTL_VALUE);
     if (item < 0 || item >= libraryPresetCount()) return;
     char name[kTextFieldSize];
@@ -46,8 +55,8 @@ void onDeletePressed(LWControl *, void *listBox) {
     setControlInt(list, CTL_VALUE, -1);
     redrawControl(list);
     // The main panel's pop-up may now show past its end.
-    if (controlInt(mainControls.presetPopup, CTL_VALUE) >= bevelSettings.presetNameCount)
-      setControlInt(mainControls.presetPopup, CTL_VALUE, 0);
+    if (controlInt(c.presetPopup, CTL_VALUE) >= bevelSettings.presetNameCount)
+      setControlInt(c.presetPopup, CTL_VALUE, 0);
   });
 }
 
@@ -87,14 +96,14 @@ DialogScope::~DialogScope() {
   if (panel != nullptr && panelServices.panels != nullptr) panelServices.panels->destroy(panel);
 }
 
-void centreOverMainPanel(LWPanelID dialog) {
+void centreOverMainPanel(LWPanelID mainPanel, LWPanelID dialog) {
   const int x = panelInt(mainPanel, PAN_X) + panelInt(mainPanel, PAN_W) / 2 - panelInt(dialog, PAN_W) / 2;
   const int y = panelInt(mainPanel, PAN_Y) + panelInt(mainPanel, PAN_H) / 2 - panelInt(dialog, PAN_H) / 2;
   setPanelInt(dialog, PAN_X, x);
   setPanelInt(dialog, PAN_Y, y);
 }
 
-void runSavePresetDialog() {
+void runSavePresetDialog(MainPanelState &state) {
   LWPanelFuncs *panels = panelServices.panels;
   if (panels == nullptr) return;
   LWPanelID dialog = panels->create(kSaveDialogTitle, panels);
@@ -107,7 +116,7 @@ void runSavePresetDialog() {
   setControlString(name, "");
   setControlEvent(current, &onCurrentChosen, name);
   setControlInt(name, CTL_ACTIVATE, 1);
-  centreOverMainPanel(dialog);
+  centreOverMainPanel(state.mainPanel, dialog);
   if (panels->open(dialog, kDialogFlags) != 1) return;
 
   char text[kTextFieldSize + 1];
@@ -121,14 +130,14 @@ void runSavePresetDialog() {
   // settings as they were.
   BevelSettings &s = bevelSettings;
   const auto record = std::make_unique<BevelSettings>(s);
-  captureMainPanelControls(record.get());
+  captureMainPanelControls(state, record.get());
   if (replacePreset(s.presetsFile, text, record.get()) != 1) return;
   s = *record;
   listPresets(s.presetsFile, &s.presetNameCount, s.presetNames);
-  setControlInt(mainControls.presetPopup, CTL_VALUE, 1);
+  setControlInt(state.mainControls.presetPopup, CTL_VALUE, 1);
 }
 
-void runDeletePresetDialog() {
+void runDeletePresetDialog(MainPanelState &state) {
   LWPanelFuncs *panels = panelServices.panels;
   if (panels == nullptr) return;
   LWPanelID dialog = panels->create(kDeleteDialogTitle, panels);
@@ -141,8 +150,9 @@ void runDeletePresetDialog() {
   LWControlDesc desc{};
   desc.area = {LWD_AREA, 60, 0};
   LWControl *remove = panels->addControl(dialog, "ButtonControl", &desc, "Delete");
-  setControlEvent(remove, &onDeletePressed, list);
-  centreOverMainPanel(dialog);
+  DeleteDialog deleting{list, &state};
+  setControlEvent(remove, &onDeletePressed, &deleting);
+  centreOverMainPanel(state.mainPanel, dialog);
   panels->open(dialog, PANF_BLOCKING);
 }
 
