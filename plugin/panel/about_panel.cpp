@@ -12,7 +12,7 @@ constexpr int kAboutWidth = 265;
 constexpr int kAboutHeight = 300;
 
 // At most 41 characters a line.
-const char *const kAboutLines[] = {
+const char kAboutLines[][42] = {
     "Edgewright 1.5 - profile bevels",
     "",
     "Bevels the selected polygons along a",

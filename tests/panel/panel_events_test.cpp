@@ -404,9 +404,9 @@ TEST_F(PanelEventsTest, ThePanelPictureShowsTheButtonsInTheirLooks) {
   EXPECT_EQ(rgbAt(image, fit + 3, 13), rgb(255, 208, 64));
   EXPECT_EQ(rgbAt(image, smaller, 12), rgb(192, 192, 192));
   // The logo and the left cap.
-  const uint8_t *logo = logoPixels();
+  const std::vector<uint8_t> logo = logoPixels();
   for (const auto &[x, y] : {std::pair{0, 0}, std::pair{30, 40}, std::pair{120, 25}}) {
-    const uint8_t *p = logo + (y * kLogoWidth + x) * 3;
+    const uint8_t *p = logo.data() + (y * kLogoWidth + x) * 3;
     EXPECT_EQ(rgbAt(image, 25 + x, 10 + y), rgb(p[0], p[1], p[2]));
   }
   EXPECT_EQ(rgbAt(image, 266 + 2, 11), rgb(188, 188, 188));
