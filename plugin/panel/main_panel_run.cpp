@@ -53,7 +53,7 @@ int runMainPanel(MainPanelState *run) {
     result = panelServices.panels->open(state.mainPanel, kMainPanelFlags);
     settings.panelX = panelInt(state.mainPanel, PAN_X);
     settings.panelY = panelInt(state.mainPanel, PAN_Y);
-    savePrefs(settings.prefsFile);
+    savePrefs(settings, settings.prefsFile);
     if (state.reopenRequested == 0) break;
     destroyMainPanel(state);
   }

@@ -66,7 +66,7 @@ void runPreferencesPanel(MainPanelState &state) {
     const int item = controlInt(grid, CTL_VALUE);
     if (item >= 0 && item < 5) s.minGridPix = kGridValues[item];
     s.useTablet = controlInt(mouse, CTL_VALUE) != 0 ? 1 : 0;
-    savePrefs(s.prefsFile);
+    savePrefs(s, s.prefsFile);
     redrawControl(state.mainControls.curveArea);
   }
 }

@@ -270,8 +270,8 @@ int findRecord(std::FILE *in, const char *name, long *start, long *next) {
   return *start >= 0 ? 1 : 0;
 }
 
-// Rewrites file with a record of name at its end: the settings given or the
-// active ones; with replace, the first record of that
+// Rewrites file with a record of name at its end: the settings given; with
+// replace, the first record of that
 // name is left out. Everything else is copied byte for byte up to any end
 // marker. nullptr when the file was replaced, otherwise what kept it from
 // being replaced ("" for a file that is not there to use: the empty path of a
@@ -291,7 +291,8 @@ const char *writeWithRecord(const char *file, const char *name, const BevelSetti
   if (!beginRewrite(&rewrite, file, kPresetsIntermediate, lock)) {
     return describeFileError(rewrite.error);
   }
-  const BevelSettings *record = settings != nullptr ? settings : activeSettings;
+  if (settings == nullptr) return "there are no settings to store";
+  const BevelSettings *record = settings;
   if (!isStorableRecord(*record)) {
     abandonRewrite(&rewrite);
     return "the profile has no point or more than 255, or a surface name does not fit";

@@ -17,7 +17,7 @@ namespace edgewright {
 // kept.
 
 // Adds a record of that name to the file, creating the file when it is
-// missing: the settings given or, with none, the active settings. The file
+// missing: the settings given (none refuses). The file
 // is replaced whole, so a failure leaves it as it was; an end marker left in
 // it is dropped. Refuses, returning 0 and writing nothing, an empty name, a
 // name or surface name that is longer than 254 characters or not on one

@@ -221,7 +221,7 @@ TEST_F(PanelEventsTest, AnEmptyLibraryListsNothing) {
 
 TEST_F(PanelEventsTest, PreferencesShowTheNearestGridItemAndStoreOnConfirm) {
   writeFileText(bevelSettings.prefsFile, "MINGRIDPIX 30\nUSETABLET 0\n");
-  setupFileLocations(currentGlobal, &bevelSettings);
+  setupFileLocations(&bevelSettings);
   ASSERT_DOUBLE_EQ(bevelSettings.minGridPix, 30.0);
   const std::string library = folder_ + "/other.cfg";
   {

@@ -40,7 +40,7 @@ class PanelTest : public ::testing::Test {
     ASSERT_TRUE(pointUserFolderAt(folder_));
     scope_ = std::make_unique<ewhost::CurrentHostScope>(host_);
     currentGlobal = ewhost::Host::globalFunc();
-    setupFileLocations(currentGlobal, &bevelSettings);
+    setupFileLocations(&bevelSettings);
     resetSettings(&bevelSettings);
   }
   void TearDown() override {

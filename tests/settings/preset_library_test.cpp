@@ -88,10 +88,9 @@ TEST_F(PresetLibraryTest, FirstAppendCreatesTheFileAndEachAddsARecord) {
   EXPECT_EQ(tableNames(), std::vector<std::string>{kLastUsedName});
   ASSERT_FALSE(fileExists(library));
 
-  // Without a record the active settings are written.
   settings.edges = 1;
-  ASSERT_EQ(appendPreset(library.c_str(), "A", nullptr), 1);
-  ASSERT_EQ(appendPreset(library.c_str(), "B", nullptr), 1);
+  ASSERT_EQ(appendPreset(library.c_str(), "A", &settings), 1);
+  ASSERT_EQ(appendPreset(library.c_str(), "B", &settings), 1);
   listPresets(library.c_str(), &settings.presetNameCount, settings.presetNames);
   EXPECT_EQ(tableNames(), (std::vector<std::string>{"A", "B", kLastUsedName}));
   ASSERT_EQ(loadPreset(library.c_str(), "A", &loaded), 1);

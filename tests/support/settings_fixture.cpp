@@ -173,6 +173,7 @@ void SettingsTest::SetUp() {
   library = userFolder + "EWPresets.cfg";
 
   shownMessages.clear();
+  currentGlobal = recordingGlobal;  // the messages of the settings files go to the record
   std::memset(&settings, 0, sizeof settings);
   setupWith((folder + "config").c_str(), nullptr);
 }
@@ -182,10 +183,11 @@ void SettingsTest::setupWith(const char *xdgConfigHome, const char *) {
   if (xdgConfigHome != nullptr) {
     ASSERT_TRUE(pointUserFolderAt(xdgConfigHome));
   }
-  setupFileLocations(recordingGlobal, &settings);
+  setupFileLocations(&settings);
 }
 
 void SettingsTest::TearDown() {
+  currentGlobal = nullptr;
   std::filesystem::current_path(savedWorkingFolder_);
   pointUserFolderAt(EW_TEST_CONFIG_HOME);
   std::error_code ignored;
@@ -209,6 +211,7 @@ void SettingsTest::SetUp() {
   library = userFolder + "EWPresets.cfg";
 
   shownMessages.clear();
+  currentGlobal = recordingGlobal;  // the messages of the settings files go to the record
   std::memset(&settings, 0, sizeof settings);
   setupWith((folder + "config").c_str(), savedHome_.c_str());
 }
@@ -216,10 +219,11 @@ void SettingsTest::SetUp() {
 void SettingsTest::setupWith(const char *xdgConfigHome, const char *home) {
   setOrUnset("XDG_CONFIG_HOME", xdgConfigHome);
   setOrUnset("HOME", home);
-  setupFileLocations(recordingGlobal, &settings);
+  setupFileLocations(&settings);
 }
 
 void SettingsTest::TearDown() {
+  currentGlobal = nullptr;
   std::filesystem::current_path(savedWorkingFolder_);
   setOrUnset("XDG_CONFIG_HOME", hadXdg_ ? savedXdg_.c_str() : nullptr);
   setOrUnset("HOME", hadHome_ ? savedHome_.c_str() : nullptr);
