@@ -13,6 +13,7 @@ struct PanelServices {
   LWDesktopFuncs *desktop = nullptr;
 };
 
+// Module-wide, as host_link/module_state.h says.
 extern PanelServices panelServices;
 
 // Looks the three services up through global (transient use) into

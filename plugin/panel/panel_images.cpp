@@ -20,6 +20,7 @@ struct Pictures {
   LWRasterID buttons[kViewButtonCount][kLookCount] = {};
 };
 
+// Built once, kept for the life of the module (see host_link/module_state.h).
 Pictures pictures;
 
 // ---- Glyphs ----
