@@ -145,26 +145,31 @@ void onMenuChosen(LWControl *control, void *data) {
   });
 }
 
-void onInsetEdited(LWControl *control, void *data) {
-  guardedCallback([control, data] {
+namespace {
+
+// An Inset or Shift field edited: the selected point's entry of table (the
+// insets or the shifts) and the field's mirror take its value.
+void editSelectedPoint(LWControl *control, void *data, double (BevelSettings::*table)[kMaxProfilePoints],
+                       double BevelSettings::*mirror) {
+  guardedCallback([=] {
     MainPanelState &state = panelStateOf(data);
     if (!selectedPointValid(state)) return;
-    profileEdit(state, [control, &state] {
-      bevelSettings.insets[state.selectedPoint] = bevelSettings.selectedInset = controlFloat(control);
+    profileEdit(state, [=, &state] {
+      BevelSettings &s = bevelSettings;
+      (s.*table)[state.selectedPoint] = s.*mirror = controlFloat(control);
     });
     redrawArea(state);
   });
 }
 
+}  // namespace
+
+void onInsetEdited(LWControl *control, void *data) {
+  editSelectedPoint(control, data, &BevelSettings::insets, &BevelSettings::selectedInset);
+}
+
 void onShiftEdited(LWControl *control, void *data) {
-  guardedCallback([control, data] {
-    MainPanelState &state = panelStateOf(data);
-    if (!selectedPointValid(state)) return;
-    profileEdit(state, [control, &state] {
-      bevelSettings.shifts[state.selectedPoint] = bevelSettings.selectedShift = controlFloat(control);
-    });
-    redrawArea(state);
-  });
+  editSelectedPoint(control, data, &BevelSettings::shifts, &BevelSettings::selectedShift);
 }
 
 void onSnapToggled(LWControl *control, void *) {
