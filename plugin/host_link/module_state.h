@@ -20,13 +20,6 @@
 //       The host rasters of the logo and the view buttons, built by the first
 //       panel and kept until the module is unloaded.
 //
-// The services of the panel run in progress:
-//   panelServices (host_link/panel_services.h)
-//       The host's panel, raster and desktop tables, looked up when a panel
-//       run starts and cleared when it ends. Every call on a panel or a
-//       control goes through them; the handles the host gives do not lead
-//       back to the table.
-//
 // The handles of the command run in progress (see shell/run_scope.h), set
 // when activate starts and cleared when it ends, through which the host is
 // reached from every folder:

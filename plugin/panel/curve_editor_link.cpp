@@ -10,11 +10,11 @@
 
 namespace edgewright {
 
-void MainPanelEditorHost::getCursor(int *x, int *y) { cursorPosition(x, y); }
-void MainPanelEditorHost::setCursor(int x, int y) { moveCursor(x, y); }
-void MainPanelEditorHost::hideCursor() { edgewright::hideCursor(); }
-void MainPanelEditorHost::showCursor() { edgewright::showCursor(); }
-void MainPanelEditorHost::pressEscape() { edgewright::pressEscape(); }
+void MainPanelEditorHost::getCursor(int *x, int *y) { cursorPosition(state_.services, x, y); }
+void MainPanelEditorHost::setCursor(int x, int y) { moveCursor(state_.services, x, y); }
+void MainPanelEditorHost::hideCursor() { edgewright::hideCursor(state_.services); }
+void MainPanelEditorHost::showCursor() { edgewright::showCursor(state_.services); }
+void MainPanelEditorHost::pressEscape() { edgewright::pressEscape(state_.services); }
 void MainPanelEditorHost::redrawArea() { redrawControl(state_.mainControls.curveArea); }
 
 void MainPanelEditorHost::showPoint(double inset, double shift) {
@@ -42,8 +42,9 @@ bool mouseOverCurveArea(const MainPanelState &state, const EditorContext &contex
                         AreaPixel *pixel) {
   const AreaPlace &area = context.area;
   LWPanelID panel = state.mainPanel;
-  *pixel = panelToArea(panelInt(panel, PAN_MOUSEX), panelInt(panel, PAN_MOUSEY), area.controlX,
-                       area.controlY, area.hostBuild);
+  *pixel = panelToArea(panelInt(state.services, panel, PAN_MOUSEX),
+                       panelInt(state.services, panel, PAN_MOUSEY), area.controlX, area.controlY,
+                       area.hostBuild);
   return insideArea(*pixel, area.width, area.height);
 }
 

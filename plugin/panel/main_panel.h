@@ -2,6 +2,7 @@
 // one panel run, which the panel's callbacks reach through their user data.
 #pragma once
 
+#include "host_link/panel_services.h"
 #include "modeler_panels.h"
 #include "panel/curve_editor.h"
 #include "panel/curve_view.h"
@@ -30,6 +31,8 @@ struct MainPanelControls {
 // keeps it. Every callback of the panel and its controls gets its address as
 // user data.
 struct MainPanelState {
+  // The host's panel services, looked up when the run starts.
+  PanelServices services;
   LWPanelID mainPanel = nullptr;
   MainPanelControls mainControls{};
   // The profile point shown in the Inset and Shift fields and edited by drags.
@@ -63,7 +66,7 @@ int runMainPanel(MainPanelState *state);
 
 // Creates the state's mainPanel titled title with its controls, places,
 // values and callbacks, for a curve area of width x height pixels. Returns 0
-// when the host refused to create it. Needs the panel services of the run.
+// when the host refused to create it. Needs the state's panel services.
 int buildMainPanel(MainPanelState &state, const char *title, int width, int height);
 
 // Destroys the state's mainPanel (when there is one) and forgets its controls.

@@ -15,10 +15,11 @@ namespace {
 
 // Adds the controls to one panel.
 struct ControlAdder {
+  LWPanelFuncs *panels;
   LWPanelID panel;
 
   LWControl *add(const char *type, LWControlDesc desc, const char *label) const {
-    return panelServices.panels->addControl(panel, type, &desc, label);
+    return panels->addControl(panel, type, &desc, label);
   }
 
   LWControl *addPopup(const char *label, int width, LWItemCountFunc *count,
@@ -62,7 +63,7 @@ struct ControlAdder {
 void addControls(MainPanelState &state, int width, int height) {
   BevelSettings &s = bevelSettings;
   MainPanelControls &c = state.mainControls;
-  const ControlAdder a{state.mainPanel};
+  const ControlAdder a{state.services.panels, state.mainPanel};
   c.presetPopup = a.addPopup("", 140, &presetItemCount, &presetItemName);
   c.menuPopup = a.addPopup("", 19, &menuItemCount, &menuItemName);
   syncSelectedPoint(state);
@@ -103,26 +104,27 @@ void addControls(MainPanelState &state, int width, int height) {
 }  // namespace
 
 int buildMainPanel(MainPanelState &state, const char *title, int width, int height) {
-  LWPanelFuncs *panels = panelServices.panels;
+  const PanelServices &services = state.services;
+  LWPanelFuncs *panels = services.panels;
   if (panels == nullptr) return 0;
   state.mainControls = MainPanelControls{};
   state.mainPanel = panels->create(title, panels);
   if (state.mainPanel == nullptr) return 0;
   state.areaWidth = width;
   state.areaHeight = height;
-  buildPanelImages(panelServices.rasters, width);
+  buildPanelImages(services.rasters, width);
 
   addControls(state, width, height);
   placeMainPanelControls(state, width, height);
   installMainPanelCallbacks(state);
 
   LWPanelID panel = state.mainPanel;
-  setPanelInt(panel, PAN_W, kMainPanelWidth);
-  setPanelInt(panel, PAN_H, kMainPanelHeight);
+  setPanelInt(services, panel, PAN_W, kMainPanelWidth);
+  setPanelInt(services, panel, PAN_H, kMainPanelHeight);
   int x = 0, y = 0;
-  mainPanelPlace(bevelSettings.panelX, bevelSettings.panelY, screenMetrics(), &x, &y);
-  setPanelInt(panel, PAN_X, x);
-  setPanelInt(panel, PAN_Y, y);
+  mainPanelPlace(bevelSettings.panelX, bevelSettings.panelY, screenMetrics(services), &x, &y);
+  setPanelInt(services, panel, PAN_X, x);
+  setPanelInt(services, panel, PAN_Y, y);
 
   setControlInt(state.mainControls.presetPopup, CTL_VALUE, 0);
   fitView(bevelSettings, &state.curveView, width, height);
@@ -130,8 +132,8 @@ int buildMainPanel(MainPanelState &state, const char *title, int width, int heig
 }
 
 void destroyMainPanel(MainPanelState &state) {
-  if (state.mainPanel != nullptr && panelServices.panels != nullptr)
-    panelServices.panels->destroy(state.mainPanel);
+  if (state.mainPanel != nullptr && state.services.panels != nullptr)
+    state.services.panels->destroy(state.mainPanel);
   state.mainPanel = nullptr;
   state.mainControls = MainPanelControls{};
 }

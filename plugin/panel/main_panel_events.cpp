@@ -79,8 +79,8 @@ void onMouseButton(LWPanelID panel, void *data, int qualifiers, int x, int y) {
     MainPanelEditorHost host(state);
     EditorContext context = mainEditorContext(state, host);
     if (context.editor.dragHandler == DragHandler::kNone) {
-      x = panelInt(panel, PAN_MOUSEX);
-      y = panelInt(panel, PAN_MOUSEY);
+      x = panelInt(state.services, panel, PAN_MOUSEX);
+      y = panelInt(state.services, panel, PAN_MOUSEY);
     }
     curveMouseButton(context, qualifiers, x, y);
   });
@@ -211,13 +211,14 @@ void onCreateSurface(LWControl *, void *data) {
 }
 
 void installMainPanelCallbacks(MainPanelState &state) {
+  const PanelServices &services = state.services;
   LWPanelID panel = state.mainPanel;
-  setPanelUserData(panel, &state);
-  setPanelDraw(panel, &drawPanelDecor);
-  setPanelMouse(panel, PAN_MOUSEBUTTON, &onMouseButton);
-  setPanelMouse(panel, PAN_MOUSEMOVE, &onMouseMove);
-  setPanelKeys(panel, PAN_USERKEYS, &onKeyDown);
-  setPanelKeys(panel, PAN_USERKEYUPS, &onKeyUp);
+  setPanelUserData(services, panel, &state);
+  setPanelDraw(services, panel, &drawPanelDecor);
+  setPanelMouse(services, panel, PAN_MOUSEBUTTON, &onMouseButton);
+  setPanelMouse(services, panel, PAN_MOUSEMOVE, &onMouseMove);
+  setPanelKeys(services, panel, PAN_USERKEYS, &onKeyDown);
+  setPanelKeys(services, panel, PAN_USERKEYUPS, &onKeyUp);
   const MainPanelControls &c = state.mainControls;
   setControlEvent(c.presetPopup, &onPresetChosen, &state);
   setControlEvent(c.menuPopup, &onMenuChosen, &state);

@@ -9,16 +9,13 @@
 namespace edgewright {
 namespace {
 
-// Destroys the panel and forgets the services on every way out of the run.
+// Destroys the panel on every way out of the run.
 struct PanelRunScope {
   MainPanelState &state;
   explicit PanelRunScope(MainPanelState &s) : state(s) {}
   PanelRunScope(const PanelRunScope &) = delete;
   PanelRunScope &operator=(const PanelRunScope &) = delete;
-  ~PanelRunScope() {
-    destroyMainPanel(state);
-    forgetPanelServices();
-  }
+  ~PanelRunScope() { destroyMainPanel(state); }
 };
 
 int editorStep(const BevelSettings &settings) {
@@ -36,7 +33,7 @@ int runMainPanel() {
 int runMainPanel(MainPanelState *run) {
   *run = MainPanelState{};
   MainPanelState &state = *run;
-  if (!lookUpPanelServices(currentGlobal)) return 0;
+  if (!lookUpPanelServices(currentGlobal, &state.services)) return 0;
   PanelRunScope scope(state);
   state.hostBuild = hostBuildNumber(currentGlobal);
   BevelSettings &settings = bevelSettings;
@@ -50,9 +47,9 @@ int runMainPanel(MainPanelState *run) {
     if (buildMainPanel(state, kMainPanelTitle, settings.openglWidthSteps[step],
                        settings.openglHeightSteps[step]) == 0)
       return 0;
-    result = panelServices.panels->open(state.mainPanel, kMainPanelFlags);
-    settings.panelX = panelInt(state.mainPanel, PAN_X);
-    settings.panelY = panelInt(state.mainPanel, PAN_Y);
+    result = state.services.panels->open(state.mainPanel, kMainPanelFlags);
+    settings.panelX = panelInt(state.services, state.mainPanel, PAN_X);
+    settings.panelY = panelInt(state.services, state.mainPanel, PAN_Y);
     savePrefs(settings, settings.prefsFile);
     if (state.reopenRequested == 0) break;
     destroyMainPanel(state);

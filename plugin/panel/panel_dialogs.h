@@ -37,19 +37,21 @@ void runDeletePresetDialog(MainPanelState &state);
 // The preset library's path, the grid's minimum spacing and the mouse mode.
 void runPreferencesPanel(MainPanelState &state);
 // The logo and a few lines on what Edgewright is and does.
-void runAboutPanel(const MainPanelState &state);
+void runAboutPanel(MainPanelState &state);
 
 // Destroys a dialog on every way out of its run.
 struct DialogScope {
+  LWPanelFuncs *panels;
   LWPanelID panel;
-  explicit DialogScope(LWPanelID p) : panel(p) {}
+  DialogScope(LWPanelFuncs *funcs, LWPanelID p) : panels(funcs), panel(p) {}
   DialogScope(const DialogScope &) = delete;
   DialogScope &operator=(const DialogScope &) = delete;
   ~DialogScope();
 };
 
-// Places dialog centred over mainPanel, by the sizes the host reports.
-void centreOverMainPanel(LWPanelID mainPanel, LWPanelID dialog);
+// Places dialog centred over the state's mainPanel, by the sizes the host
+// reports.
+void centreOverMainPanel(const MainPanelState &state, LWPanelID dialog);
 
 // The library presets as the dialogs list them: the last one in the file
 // first, "<< LAST USED >>" left out.

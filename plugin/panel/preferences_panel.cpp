@@ -20,20 +20,21 @@ int gridItemOf(double minGridPix) {
   return 4;
 }
 
-LWControl *addChoice(LWPanelID panel, const char *label, const char **items) {
+LWControl *addChoice(LWPanelFuncs *panels, LWPanelID panel, const char *label,
+                     const char **items) {
   LWControlDesc desc{};
   desc.choice = {LWD_CHOICE, items, 0};
-  return panelServices.panels->addControl(panel, "ChoiceControl", &desc, label);
+  return panels->addControl(panel, "ChoiceControl", &desc, label);
 }
 
 }  // namespace
 
 void runPreferencesPanel(MainPanelState &state) {
-  LWPanelFuncs *panels = panelServices.panels;
+  LWPanelFuncs *panels = state.services.panels;
   if (panels == nullptr) return;
   LWPanelID dialog = panels->create(kPreferencesTitle, panels);
   if (dialog == nullptr) return;
-  DialogScope scope(dialog);
+  DialogScope scope(panels, dialog);
   BevelSettings &s = bevelSettings;
   // The choices' items live as long as the dialog.
   const char *gridItems[] = {"6", "12.5", "25", "50", "100", nullptr};
@@ -42,9 +43,9 @@ void runPreferencesPanel(MainPanelState &state) {
   desc.text = {LWD_TEXT, 80};
   LWControl *library = panels->addControl(dialog, "FileControl", &desc, "Preset Library");
   setControlString(library, s.presetsFile);
-  LWControl *grid = addChoice(dialog, "Minimum Grid Size", gridItems);
+  LWControl *grid = addChoice(panels, dialog, "Minimum Grid Size", gridItems);
   setControlInt(grid, CTL_VALUE, gridItemOf(s.minGridPix));
-  LWControl *mouse = addChoice(dialog, "Mouse Mode", mouseItems);
+  LWControl *mouse = addChoice(panels, dialog, "Mouse Mode", mouseItems);
   setControlInt(mouse, CTL_VALUE, s.useTablet);
   setControlInt(library, CTL_ACTIVATE, 1);
 
@@ -52,7 +53,7 @@ void runPreferencesPanel(MainPanelState &state) {
   const int column = controlInt(library, CTL_HOTX);
   placeControl(grid, column - controlInt(grid, CTL_LABELWIDTH), 30);
   placeControl(mouse, column - controlInt(mouse, CTL_LABELWIDTH), 55);
-  centreOverMainPanel(state.mainPanel, dialog);
+  centreOverMainPanel(state, dialog);
 
   if (panels->open(dialog, PANF_BLOCKING | PANF_CANCEL) == 1) {
     char path[kTextFieldSize + 1];

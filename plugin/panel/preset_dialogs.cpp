@@ -15,11 +15,11 @@ namespace {
 
 constexpr int kDialogFlags = PANF_BLOCKING | PANF_CANCEL;
 
-LWControl *addLibraryList(LWPanelID panel, const char *type, const char *label, int width,
-                          int lines) {
+LWControl *addLibraryList(LWPanelFuncs *panels, LWPanelID panel, const char *type,
+                          const char *label, int width, int lines) {
   LWControlDesc desc{};
   desc.popup = {LWD_POPUP, width, lines, &libraryItemCount, &libraryItemName};
-  return panelServices.panels->addControl(panel, type, &desc, label);
+  return panels->addControl(panel, type, &desc, label);
 }
 
 // "Current:" picked: its name goes into the Name field (the user data).
@@ -93,30 +93,32 @@ const char *libraryItemName(void *, int index) {
 }
 
 DialogScope::~DialogScope() {
-  if (panel != nullptr && panelServices.panels != nullptr) panelServices.panels->destroy(panel);
+  if (panel != nullptr && panels != nullptr) panels->destroy(panel);
 }
 
-void centreOverMainPanel(LWPanelID mainPanel, LWPanelID dialog) {
-  const int x = panelInt(mainPanel, PAN_X) + panelInt(mainPanel, PAN_W) / 2 - panelInt(dialog, PAN_W) / 2;
-  const int y = panelInt(mainPanel, PAN_Y) + panelInt(mainPanel, PAN_H) / 2 - panelInt(dialog, PAN_H) / 2;
-  setPanelInt(dialog, PAN_X, x);
-  setPanelInt(dialog, PAN_Y, y);
+void centreOverMainPanel(const MainPanelState &state, LWPanelID dialog) {
+  const PanelServices &s = state.services;
+  LWPanelID main = state.mainPanel;
+  const int x = panelInt(s, main, PAN_X) + panelInt(s, main, PAN_W) / 2 - panelInt(s, dialog, PAN_W) / 2;
+  const int y = panelInt(s, main, PAN_Y) + panelInt(s, main, PAN_H) / 2 - panelInt(s, dialog, PAN_H) / 2;
+  setPanelInt(s, dialog, PAN_X, x);
+  setPanelInt(s, dialog, PAN_Y, y);
 }
 
 void runSavePresetDialog(MainPanelState &state) {
-  LWPanelFuncs *panels = panelServices.panels;
+  LWPanelFuncs *panels = state.services.panels;
   if (panels == nullptr) return;
   LWPanelID dialog = panels->create(kSaveDialogTitle, panels);
   if (dialog == nullptr) return;
-  DialogScope scope(dialog);
+  DialogScope scope(panels, dialog);
   LWControlDesc desc{};
   desc.text = {LWD_TEXT, 48};
   LWControl *name = panels->addControl(dialog, "EditControl", &desc, "Name:");
-  LWControl *current = addLibraryList(dialog, "CustomPopupControl", "Current:", 140, 0);
+  LWControl *current = addLibraryList(panels, dialog, "CustomPopupControl", "Current:", 140, 0);
   setControlString(name, "");
   setControlEvent(current, &onCurrentChosen, name);
   setControlInt(name, CTL_ACTIVATE, 1);
-  centreOverMainPanel(state.mainPanel, dialog);
+  centreOverMainPanel(state, dialog);
   if (panels->open(dialog, kDialogFlags) != 1) return;
 
   char text[kTextFieldSize + 1];
@@ -138,12 +140,12 @@ void runSavePresetDialog(MainPanelState &state) {
 }
 
 void runDeletePresetDialog(MainPanelState &state) {
-  LWPanelFuncs *panels = panelServices.panels;
+  LWPanelFuncs *panels = state.services.panels;
   if (panels == nullptr) return;
   LWPanelID dialog = panels->create(kDeleteDialogTitle, panels);
   if (dialog == nullptr) return;
-  DialogScope scope(dialog);
-  LWControl *list = addLibraryList(dialog, "ListBoxControl", "Preset:", 200, 10);
+  DialogScope scope(panels, dialog);
+  LWControl *list = addLibraryList(panels, dialog, "ListBoxControl", "Preset:", 200, 10);
   LWValue data{};
   data.ptr = {LWV_POINTER, reinterpret_cast<void *>(1)};
   if (list != nullptr) list->set(list, CTL_USERDATA, &data);
@@ -152,7 +154,7 @@ void runDeletePresetDialog(MainPanelState &state) {
   LWControl *remove = panels->addControl(dialog, "ButtonControl", &desc, "Delete");
   DeleteDialog deleting{list, &state};
   setControlEvent(remove, &onDeletePressed, &deleting);
-  centreOverMainPanel(state.mainPanel, dialog);
+  centreOverMainPanel(state, dialog);
   panels->open(dialog, PANF_BLOCKING);
 }
 

@@ -23,14 +23,13 @@ class MainPanelTest : public PanelTest {
   // Builds the panel for a host build without opening it.
   Panel *build(int build) {
     host_.setBuildNumber(build);
-    EXPECT_TRUE(lookUpPanelServices(currentGlobal));
+    EXPECT_TRUE(lookUpPanelServices(currentGlobal, &panelRun.services));
     panelRun.hostBuild = hostBuildNumber(currentGlobal);
     EXPECT_EQ(buildMainPanel(panelRun, kMainPanelTitle, 425, 425), 1);
     return PanelSession::panelOf(panelRun.mainPanel);
   }
   void TearDown() override {
     destroyMainPanel(panelRun);
-    forgetPanelServices();
     PanelTest::TearDown();
   }
   static Control *model(LWControl *control) { return static_cast<Control *>(control->priv); }
@@ -94,8 +93,8 @@ TEST_F(MainPanelTest, PanelIsCentredUnlessAPlaceIsStored) {
     bevelSettings.panelX = c.panelX;
     bevelSettings.panelY = c.panelY;
     ASSERT_NE(build(416), nullptr);
-    EXPECT_EQ(panelInt(panelRun.mainPanel, PAN_X), c.x) << c.panelX << "," << c.panelY;
-    EXPECT_EQ(panelInt(panelRun.mainPanel, PAN_Y), c.y) << c.panelX << "," << c.panelY;
+    EXPECT_EQ(panelInt(panelRun.services, panelRun.mainPanel, PAN_X), c.x) << c.panelX << "," << c.panelY;
+    EXPECT_EQ(panelInt(panelRun.services, panelRun.mainPanel, PAN_Y), c.y) << c.panelX << "," << c.panelY;
     destroyMainPanel(panelRun);
   }
 }
