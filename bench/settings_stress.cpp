@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "modeler_host.h"
+#include "host_link/host_access.h"
 #include "settings/bevel_settings.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
@@ -180,7 +181,8 @@ int main(int argc, char **argv) {
   if (mkdtemp(pattern) == nullptr) return 1;
   const std::string base = pattern;
   setenv("XDG_CONFIG_HOME", base.c_str(), 1);
-  setupFileLocations(countingGlobal, &settings);
+  currentGlobal = countingGlobal;
+  setupFileLocations(&settings);
   resetSettings(&settings);
   const std::string folder = base + "/" + kSettingsFolderName;
   if (presetCount > 0) presets(folder, presetCount);

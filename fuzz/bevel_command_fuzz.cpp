@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "host_link/host_access.h"
 #include "host.h"
 #include "mesh_soundness.h"
 #include "settings/bevel_settings.h"
@@ -32,7 +33,7 @@ bool clampRun = false;  // the run asks for the travel clamp
 void setUp() {
   const std::string folder = ewfuzz::makeProcessFolder();
   startupModule();
-  settingsGlobal = ewfuzz::quietGlobal;
+  currentGlobal = ewfuzz::quietGlobal;
   char path[kSettingsFolderSize];
   if (userSettingsFolder(path, kSettingsFolderSize) != 1) ewfuzz::fail("no settings folder");
   presetsPath = std::string(path) + kPresetsFileName;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "host_link/host_access.h"
 #include "host.h"
 #include "mesh_soundness.h"
 #include "panels.h"
@@ -27,7 +28,7 @@ std::string folder;
 void setUp() {
   folder = ewfuzz::makeProcessFolder();
   startupModule();
-  settingsGlobal = ewfuzz::quietGlobal;
+  currentGlobal = ewfuzz::quietGlobal;
 }
 
 // For its life the working folder is the process folder, so that relative

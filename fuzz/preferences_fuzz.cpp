@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "host_link/host_access.h"
 #include "settings/preferences.h"
 #include "settings_check.h"
 
@@ -16,8 +17,8 @@ BevelSettings baseline;
 
 void setUp() {
   ewfuzz::makeProcessFolder();
-  settingsGlobal = ewfuzz::quietGlobal;
-  setupFileLocations(ewfuzz::quietGlobal, &bevelSettings);
+  currentGlobal = ewfuzz::quietGlobal;
+  setupFileLocations(&bevelSettings);
   std::memcpy(&baseline, &bevelSettings, sizeof baseline);
 }
 
@@ -30,14 +31,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::memcpy(&bevelSettings, &baseline, sizeof baseline);
   const char *path = bevelSettings.prefsFile;
   if (!ewfuzz::writeBytes(path, data, size)) ewfuzz::fail("cannot write the preferences");
-  loadPrefs(path);
+  loadPrefs(&bevelSettings, path);
   ewfuzz::checkPrefFields(bevelSettings);
-  savePrefs(path);
-  loadPrefs(path);
+  savePrefs(bevelSettings, path);
+  loadPrefs(&bevelSettings, path);
   ewfuzz::checkPrefFields(bevelSettings);
   const std::string first = ewfuzz::prefSummary(bevelSettings);
-  savePrefs(path);
-  loadPrefs(path);
+  savePrefs(bevelSettings, path);
+  loadPrefs(&bevelSettings, path);
   if (ewfuzz::prefSummary(bevelSettings) != first)
     ewfuzz::fail("preferences change on a second round: " + first + " / " +
                  ewfuzz::prefSummary(bevelSettings));

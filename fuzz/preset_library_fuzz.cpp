@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "host_link/host_access.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
 #include "settings_check.h"
@@ -22,8 +23,8 @@ char table[kMaxTableEntries][kTextFieldSize];
 
 void setUp() {
   ewfuzz::makeProcessFolder();
-  settingsGlobal = ewfuzz::quietGlobal;
-  setupFileLocations(ewfuzz::quietGlobal, &bevelSettings);
+  currentGlobal = ewfuzz::quietGlobal;
+  setupFileLocations(&bevelSettings);
 }
 
 // Lists the file and checks the table.
@@ -101,6 +102,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     list(file);
     if (occurrences(name) != before - 1) ewfuzz::fail("delete removed other than one record");
   }
-  if (compactFile(file) != 1) ewfuzz::fail("compact failed");
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "fuzz_support.h"
+#include "host_link/host_access.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
 #include "settings_check.h"
@@ -17,7 +18,7 @@ BevelSettings before;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static const bool ready = (settingsGlobal = ewfuzz::quietGlobal, true);
+  static const bool ready = (currentGlobal = ewfuzz::quietGlobal, true);
   (void)ready;
   if (size > 65536) return -1;
   std::memset(&settings, 0, sizeof settings);

@@ -12,6 +12,7 @@ struct MeshEditCell {
   MeshEditOp *edit = nullptr;
 };
 
+// Module-wide for the run in progress (see host_link/module_state.h).
 extern MeshEditCell *currentEditCell;
 extern LWModCommand *currentCommand;
 extern GlobalFunc currentGlobal;

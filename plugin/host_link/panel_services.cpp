@@ -7,30 +7,24 @@
 
 namespace edgewright {
 
-PanelServices panelServices;
-
-bool lookUpPanelServices(GlobalFunc global) {
-  panelServices = PanelServices{};
+bool lookUpPanelServices(GlobalFunc global, PanelServices *services) {
+  *services = PanelServices{};
   if (global == nullptr) return false;
-  panelServices.panels =
-      static_cast<LWPanelFuncs *>(global(LWPANELFUNCS_GLOBAL, GFUSE_TRANSIENT));
-  if (panelServices.panels == nullptr) return false;
-  panelServices.rasters =
-      static_cast<LWRasterFuncs *>(global(LWRASTERFUNCS_GLOBAL, GFUSE_TRANSIENT));
-  panelServices.desktop =
+  services->panels = static_cast<LWPanelFuncs *>(global(LWPANELFUNCS_GLOBAL, GFUSE_TRANSIENT));
+  if (services->panels == nullptr) return false;
+  services->rasters = static_cast<LWRasterFuncs *>(global(LWRASTERFUNCS_GLOBAL, GFUSE_TRANSIENT));
+  services->desktop =
       static_cast<LWDesktopFuncs *>(global(LWDESKTOPFUNCS_GLOBAL, GFUSE_TRANSIENT));
   return true;
 }
-
-void forgetPanelServices() { panelServices = PanelServices{}; }
 
 int hostBuildNumber(GlobalFunc global) {
   if (global == nullptr) return 0;
   return LWINF_GETBUILD(global(LWPRODUCTINFO_GLOBAL, GFUSE_TRANSIENT));
 }
 
-LWDisplayMetrics screenMetrics() {
-  const LWPanelFuncs *panels = panelServices.panels;
+LWDisplayMetrics screenMetrics(const PanelServices &services) {
+  const LWPanelFuncs *panels = services.panels;
   if (panels == nullptr || panels->drawFuncs == nullptr || panels->drawFuncs->dispMetrics == nullptr)
     return {0, 0};
   const LWDisplayMetrics *metrics = panels->drawFuncs->dispMetrics();
@@ -39,37 +33,43 @@ LWDisplayMetrics screenMetrics() {
 
 // ---- Panels ----
 
-int panelInt(LWPanelID panel, uint32_t tag) {
+int panelInt(const PanelServices &services, LWPanelID panel, uint32_t tag) {
   int value = 0;
-  if (panel != nullptr && panelServices.panels != nullptr)
-    panelServices.panels->get(panel, tag, &value);
+  if (panel != nullptr && services.panels != nullptr)
+    services.panels->get(panel, tag, &value);
   return value;
 }
 
-void setPanelInt(LWPanelID panel, uint32_t tag, int value) {
-  if (panel != nullptr && panelServices.panels != nullptr)
-    panelServices.panels->set(panel, tag, &value);
+void setPanelInt(const PanelServices &services, LWPanelID panel, uint32_t tag, int value) {
+  if (panel != nullptr && services.panels != nullptr)
+    services.panels->set(panel, tag, &value);
 }
 
 namespace {
 
-void setPanelPointer(LWPanelID panel, uint32_t tag, void *pointer) {
-  if (panel != nullptr && panelServices.panels != nullptr)
-    panelServices.panels->set(panel, tag, pointer);
+void setPanelPointer(const PanelServices &services, LWPanelID panel, uint32_t tag, void *pointer) {
+  if (panel != nullptr && services.panels != nullptr)
+    services.panels->set(panel, tag, pointer);
 }
 
 }  // namespace
 
-void setPanelDraw(LWPanelID panel, LWPanDrawFunc *callback) {
-  setPanelPointer(panel, PAN_USERDRAW, reinterpret_cast<void *>(callback));
+void setPanelUserData(const PanelServices &services, LWPanelID panel, void *data) {
+  setPanelPointer(services, panel, PAN_USERDATA, data);
 }
 
-void setPanelMouse(LWPanelID panel, uint32_t tag, LWPanMouseFunc *callback) {
-  setPanelPointer(panel, tag, reinterpret_cast<void *>(callback));
+void setPanelDraw(const PanelServices &services, LWPanelID panel, LWPanDrawFunc *callback) {
+  setPanelPointer(services, panel, PAN_USERDRAW, reinterpret_cast<void *>(callback));
 }
 
-void setPanelKeys(LWPanelID panel, uint32_t tag, LWPanKeyFunc *callback) {
-  setPanelPointer(panel, tag, reinterpret_cast<void *>(callback));
+void setPanelMouse(const PanelServices &services, LWPanelID panel, uint32_t tag,
+                   LWPanMouseFunc *callback) {
+  setPanelPointer(services, panel, tag, reinterpret_cast<void *>(callback));
+}
+
+void setPanelKeys(const PanelServices &services, LWPanelID panel, uint32_t tag,
+                  LWPanKeyFunc *callback) {
+  setPanelPointer(services, panel, tag, reinterpret_cast<void *>(callback));
 }
 
 // ---- Controls ----
@@ -150,11 +150,11 @@ void redrawControl(LWControl *control) {
 // and takes the Escape key itself; on Windows a host without it has them
 // from the system, as the modeler's own panels do.
 
-void cursorPosition(int *x, int *y) {
+void cursorPosition(const PanelServices &services, int *x, int *y) {
   *x = 0;
   *y = 0;
-  if (panelServices.desktop != nullptr) {
-    panelServices.desktop->getCursor(x, y);
+  if (services.desktop != nullptr) {
+    services.desktop->getCursor(x, y);
     return;
   }
 #ifdef _WIN32
@@ -166,9 +166,9 @@ void cursorPosition(int *x, int *y) {
 #endif
 }
 
-void moveCursor(int x, int y) {
-  if (panelServices.desktop != nullptr) {
-    panelServices.desktop->setCursor(x, y);
+void moveCursor(const PanelServices &services, int x, int y) {
+  if (services.desktop != nullptr) {
+    services.desktop->setCursor(x, y);
     return;
   }
 #ifdef _WIN32
@@ -176,9 +176,9 @@ void moveCursor(int x, int y) {
 #endif
 }
 
-void hideCursor() {
-  if (panelServices.desktop != nullptr) {
-    panelServices.desktop->hideCursor();
+void hideCursor(const PanelServices &services) {
+  if (services.desktop != nullptr) {
+    services.desktop->hideCursor();
     return;
   }
 #ifdef _WIN32
@@ -186,9 +186,9 @@ void hideCursor() {
 #endif
 }
 
-void showCursor() {
-  if (panelServices.desktop != nullptr) {
-    panelServices.desktop->showCursor();
+void showCursor(const PanelServices &services) {
+  if (services.desktop != nullptr) {
+    services.desktop->showCursor();
     return;
   }
 #ifdef _WIN32
@@ -196,9 +196,9 @@ void showCursor() {
 #endif
 }
 
-void pressEscape() {
-  if (panelServices.desktop != nullptr) {
-    panelServices.desktop->pressEscape();
+void pressEscape(const PanelServices &services) {
+  if (services.desktop != nullptr) {
+    services.desktop->pressEscape();
     return;
   }
 #ifdef _WIN32

@@ -6,34 +6,35 @@
 
 namespace edgewright {
 
-// The services looked up for the current panel run; any may be null.
+// The services looked up for one panel run; any may be null. The panel run
+// keeps them and hands them to every call below that needs one.
 struct PanelServices {
   LWPanelFuncs *panels = nullptr;
   LWRasterFuncs *rasters = nullptr;
   LWDesktopFuncs *desktop = nullptr;
 };
 
-extern PanelServices panelServices;
-
-// Looks the three services up through global (transient use) into
-// panelServices. Returns false, with every service cleared, when the host
-// offers no "LWPanelServices".
-bool lookUpPanelServices(GlobalFunc global);
-// Clears panelServices at the end of a panel run.
-void forgetPanelServices();
+// Looks the three services up through global (transient use) into services.
+// Returns false, with every service cleared, when the host offers no
+// "LWPanelServices".
+bool lookUpPanelServices(GlobalFunc global, PanelServices *services);
 
 // The host's build number from "Product Info" (0 when it has none).
 int hostBuildNumber(GlobalFunc global);
 
 // The screen size of the display metrics; 0 x 0 when the host gives none.
-LWDisplayMetrics screenMetrics();
+LWDisplayMetrics screenMetrics(const PanelServices &services);
 
-// ---- Panels ----
-int panelInt(LWPanelID panel, uint32_t tag);
-void setPanelInt(LWPanelID panel, uint32_t tag, int value);
-void setPanelDraw(LWPanelID panel, LWPanDrawFunc *callback);
-void setPanelMouse(LWPanelID panel, uint32_t tag, LWPanMouseFunc *callback);
-void setPanelKeys(LWPanelID panel, uint32_t tag, LWPanKeyFunc *callback);
+// ---- Panels (each does nothing for a null panel or without the services) ----
+int panelInt(const PanelServices &services, LWPanelID panel, uint32_t tag);
+void setPanelInt(const PanelServices &services, LWPanelID panel, uint32_t tag, int value);
+// The data every callback of the panel is given.
+void setPanelUserData(const PanelServices &services, LWPanelID panel, void *data);
+void setPanelDraw(const PanelServices &services, LWPanelID panel, LWPanDrawFunc *callback);
+void setPanelMouse(const PanelServices &services, LWPanelID panel, uint32_t tag,
+                   LWPanMouseFunc *callback);
+void setPanelKeys(const PanelServices &services, LWPanelID panel, uint32_t tag,
+                  LWPanKeyFunc *callback);
 
 // ---- Controls (each does nothing for a null control) ----
 int controlInt(LWControl *control, uint32_t tag);
@@ -50,10 +51,10 @@ void redrawControl(LWControl *control);
 
 // ---- Desktop (where the host lacks the service: the system's own calls on
 // Windows, nothing elsewhere) ----
-void cursorPosition(int *x, int *y);
-void moveCursor(int x, int y);
-void hideCursor();
-void showCursor();
-void pressEscape();
+void cursorPosition(const PanelServices &services, int *x, int *y);
+void moveCursor(const PanelServices &services, int x, int y);
+void hideCursor(const PanelServices &services);
+void showCursor(const PanelServices &services);
+void pressEscape(const PanelServices &services);
 
 }  // namespace edgewright

@@ -12,7 +12,7 @@ constexpr int kAboutWidth = 265;
 constexpr int kAboutHeight = 300;
 
 // At most 41 characters a line.
-const char *const kAboutLines[] = {
+const char kAboutLines[][42] = {
     "Edgewright 1.5 - profile bevels",
     "",
     "Bevels the selected polygons along a",
@@ -60,9 +60,10 @@ const char *aboutLine(void *, int index) {
   });
 }
 
-void drawAboutLogo(LWPanelID panel, void *) {
-  guardedCallback([panel] {
-    LWRasterFuncs *rasters = panelServices.rasters;
+// The panel's user data is the rasters of the panel run.
+void drawAboutLogo(LWPanelID panel, void *data) {
+  guardedCallback([panel, data] {
+    auto *rasters = static_cast<LWRasterFuncs *>(data);
     if (rasters != nullptr && logoPicture() != nullptr)
       rasters->blitPanel(logoPicture(), 0, 0, panel, 25, 10, kLogoWidth, kLogoHeight);
   });
@@ -73,15 +74,17 @@ void drawAboutLogo(LWPanelID panel, void *) {
 int aboutTextLineCount() { return kAboutLineCount; }
 const char *aboutTextLine(int index) { return aboutLine(nullptr, index); }
 
-void runAboutPanel() {
-  LWPanelFuncs *panels = panelServices.panels;
+void runAboutPanel(MainPanelState &state) {
+  const PanelServices &services = state.services;
+  LWPanelFuncs *panels = services.panels;
   if (panels == nullptr) return;
   LWPanelID about = panels->create(kAboutTitle, panels);
   if (about == nullptr) return;
-  DialogScope scope(about);
-  setPanelInt(about, PAN_W, kAboutWidth);
-  setPanelInt(about, PAN_H, kAboutHeight);
-  setPanelDraw(about, &drawAboutLogo);
+  DialogScope scope(panels, about);
+  setPanelInt(services, about, PAN_W, kAboutWidth);
+  setPanelInt(services, about, PAN_H, kAboutHeight);
+  setPanelUserData(services, about, services.rasters);
+  setPanelDraw(services, about, &drawAboutLogo);
   LWControlDesc desc{};
   desc.popup = {LWD_POPUP, 220, 10, &aboutLineCount, &aboutLine};
   LWControl *list = panels->addControl(about, "ListBoxControl", &desc, "Edgewright1.5 ");
@@ -89,7 +92,7 @@ void runAboutPanel() {
   data.ptr = {LWV_POINTER, reinterpret_cast<void *>(1)};
   if (list != nullptr) list->set(list, CTL_USERDATA, &data);
   placeControl(list, 14, 100);
-  centreOverMainPanel(about);
+  centreOverMainPanel(state, about);
   panels->open(about, PANF_BLOCKING);
 }
 

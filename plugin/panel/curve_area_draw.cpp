@@ -3,18 +3,18 @@
 #include "host_link/panel_callback_guard.h"
 #include "host_link/panel_services.h"
 #include "panel/curve_drawing.h"
-#include "panel/curve_view.h"
 #include "panel/main_panel.h"
 #include "panel/main_panel_callbacks.h"
 
 namespace edgewright {
 
-void drawCurveArea(LWControl *, void *) {
-  guardedCallback([] {
+void drawCurveArea(LWControl *, void *data) {
+  guardedCallback([data] {
+    MainPanelState &state = panelStateOf(data);
     char label[kGridLabelSize];
-    if (drawCurveArea(bevelSettings, &curveView, selectedPoint, areaWidth, areaHeight, dimmedPanelDraw,
-                      label))
-      setControlString(mainControls.gridLabel, label);
+    if (drawCurveArea(bevelSettings, &state.curveView, state.selectedPoint, state.areaWidth,
+                      state.areaHeight, state.dimmedPanelDraw, label))
+      setControlString(state.mainControls.gridLabel, label);
   });
 }
 

@@ -13,7 +13,7 @@ namespace {
 struct GridDecade {
   double upTo;         // the largest s of this decade
   double base;
-  const char *format;
+  char format[16];
   double labelFactor;  // the spacing in the label's unit
 };
 

@@ -10,8 +10,6 @@
 
 namespace edgewright {
 
-CurveEditorState curveEditor;
-
 namespace {
 
 // Hands an event to the active drag.

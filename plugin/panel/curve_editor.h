@@ -39,9 +39,6 @@ struct CurveEditorState {
   ProfileState dragStart;
 };
 
-// The module's one editor state, kept from load to unload.
-extern CurveEditorState curveEditor;
-
 // Where the curve area sits: its control's place in the panel, the host
 // build that decides the inner offset, and its size in pixels.
 struct AreaPlace {

@@ -1,5 +1,5 @@
 // The curve editor's host calls on the main panel and its context of the
-// module-wide records.
+// panel run's state.
 #include "panel/curve_editor_link.h"
 
 #include "host_link/host_access.h"
@@ -10,36 +10,41 @@
 
 namespace edgewright {
 
-void MainPanelEditorHost::getCursor(int *x, int *y) { cursorPosition(x, y); }
-void MainPanelEditorHost::setCursor(int x, int y) { moveCursor(x, y); }
-void MainPanelEditorHost::hideCursor() { edgewright::hideCursor(); }
-void MainPanelEditorHost::showCursor() { edgewright::showCursor(); }
-void MainPanelEditorHost::pressEscape() { edgewright::pressEscape(); }
-void MainPanelEditorHost::redrawArea() { redrawControl(mainControls.curveArea); }
+void MainPanelEditorHost::getCursor(int *x, int *y) { cursorPosition(state_.services, x, y); }
+void MainPanelEditorHost::setCursor(int x, int y) { moveCursor(state_.services, x, y); }
+void MainPanelEditorHost::hideCursor() { edgewright::hideCursor(state_.services); }
+void MainPanelEditorHost::showCursor() { edgewright::showCursor(state_.services); }
+void MainPanelEditorHost::pressEscape() { edgewright::pressEscape(state_.services); }
+void MainPanelEditorHost::redrawArea() { redrawControl(state_.mainControls.curveArea); }
 
 void MainPanelEditorHost::showPoint(double inset, double shift) {
   bevelSettings.selectedInset = inset;
   bevelSettings.selectedShift = shift;
-  setControlFloat(mainControls.inset, inset);
-  setControlFloat(mainControls.shift, shift);
+  setControlFloat(state_.mainControls.inset, inset);
+  setControlFloat(state_.mainControls.shift, shift);
 }
 
 void MainPanelEditorHost::redrawViewButtons() {
-  if (mainPanel != nullptr) drawPanelDecor(mainPanel, nullptr);
+  if (state_.mainPanel != nullptr) drawPanelDecor(state_.mainPanel, &state_);
 }
 
 void MainPanelEditorHost::warn(const char *message) { showError(kWarningTitle, message); }
 
-EditorContext mainEditorContext(EditorHost &host) {
-  const AreaPlace area = {controlInt(mainControls.curveArea, CTL_X),
-                          controlInt(mainControls.curveArea, CTL_Y), hostBuild, areaWidth, areaHeight};
-  return {bevelSettings, curveView, curveEditor, selectedPoint, reopenRequested, area, host};
+EditorContext mainEditorContext(MainPanelState &state, EditorHost &host) {
+  LWControl *curveArea = state.mainControls.curveArea;
+  const AreaPlace area = {controlInt(curveArea, CTL_X), controlInt(curveArea, CTL_Y), state.hostBuild,
+                          state.areaWidth, state.areaHeight};
+  return {bevelSettings,       state.curveView,       state.curveEditor, state.selectedPoint,
+          state.reopenRequested, area,                  host};
 }
 
-bool mouseOverCurveArea(const EditorContext &context, AreaPixel *pixel) {
+bool mouseOverCurveArea(const MainPanelState &state, const EditorContext &context,
+                        AreaPixel *pixel) {
   const AreaPlace &area = context.area;
-  *pixel = panelToArea(panelInt(mainPanel, PAN_MOUSEX), panelInt(mainPanel, PAN_MOUSEY), area.controlX,
-                       area.controlY, area.hostBuild);
+  LWPanelID panel = state.mainPanel;
+  *pixel = panelToArea(panelInt(state.services, panel, PAN_MOUSEX),
+                       panelInt(state.services, panel, PAN_MOUSEY), area.controlX, area.controlY,
+                       area.hostBuild);
   return insideArea(*pixel, area.width, area.height);
 }
 

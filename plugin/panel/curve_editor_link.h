@@ -1,8 +1,9 @@
 // The curve editor on the open main panel: the host calls through the panel
-// services, and the editor's context made of the module-wide records.
+// services, and the editor's context made of the panel run's state.
 #pragma once
 
 #include "panel/curve_editor.h"
+#include "panel/main_panel.h"
 
 namespace edgewright {
 
@@ -11,6 +12,7 @@ namespace edgewright {
 // "Info Messages" warning.
 class MainPanelEditorHost : public EditorHost {
  public:
+  explicit MainPanelEditorHost(MainPanelState &state) : state_(state) {}
   void getCursor(int *x, int *y) override;
   void setCursor(int x, int y) override;
   void hideCursor() override;
@@ -20,14 +22,18 @@ class MainPanelEditorHost : public EditorHost {
   void showPoint(double inset, double shift) override;
   void redrawViewButtons() override;
   void warn(const char *message) override;
+
+ private:
+  MainPanelState &state_;
 };
 
-// The context of bevelSettings, curveView, curveEditor, selectedPoint and the
-// main panel's curve area, with the host calls of host.
-EditorContext mainEditorContext(EditorHost &host);
+// The context of bevelSettings, the state's curveView, curveEditor,
+// selectedPoint and its panel's curve area, with the host calls of host.
+EditorContext mainEditorContext(MainPanelState &state, EditorHost &host);
 
 // Whether the panel's last mouse position lies over the curve area, and the
 // area pixel there.
-bool mouseOverCurveArea(const EditorContext &context, AreaPixel *pixel);
+bool mouseOverCurveArea(const MainPanelState &state, const EditorContext &context,
+                        AreaPixel *pixel);
 
 }  // namespace edgewright

@@ -6,8 +6,6 @@
 
 namespace edgewright {
 
-CurveView curveView;
-
 namespace {
 
 constexpr double kInitialZoom = 100.0;

@@ -14,9 +14,6 @@ struct CurveView {
   double gridStep = 1.0;  // minor grid spacing, set by every redraw
 };
 
-// The module's one view, kept from load to unload.
-extern CurveView curveView;
-
 // The first host build whose panels place the area without the old frame.
 constexpr int kFramelessHostBuild = 416;
 

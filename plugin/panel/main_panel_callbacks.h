@@ -1,8 +1,10 @@
 // The callbacks the main panel installs: the panel's draw, mouse and key
-// callbacks, the control events and the curve area's draw.
+// callbacks, the control events and the curve area's draw. Each is given the
+// panel run's MainPanelState as its user data.
 #pragma once
 
 #include "modeler_panels.h"
+#include "panel/main_panel.h"
 
 namespace edgewright {
 
@@ -25,7 +27,8 @@ void onCreateSurface(LWControl *control, void *data);
 // The curve area's draw callback.
 void drawCurveArea(LWControl *control, void *data);
 
-// Installs all of the above on mainPanel and its controls.
-void installMainPanelCallbacks();
+// Installs all of the above on the state's mainPanel and its controls, with
+// the state as their user data.
+void installMainPanelCallbacks(MainPanelState &state);
 
 }  // namespace edgewright

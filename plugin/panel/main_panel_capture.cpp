@@ -15,9 +15,9 @@ void captureSurface(LWControl *popup, const BevelSettings &settings, char *field
 
 }  // namespace
 
-void captureMainPanelControls(BevelSettings *settings) {
-  if (mainPanel == nullptr || settings == nullptr) return;
-  const MainPanelControls &c = mainControls;
+void captureMainPanelControls(const MainPanelState &state, BevelSettings *settings) {
+  if (state.mainPanel == nullptr || settings == nullptr) return;
+  const MainPanelControls &c = state.mainControls;
   captureSurface(c.faceSurface, *settings, settings->faceSurface);
   captureSurface(c.bevelSurface, *settings, settings->bevelSurface);
   settings->shiftVar = controlFloat(c.shiftVar);

@@ -10,22 +10,24 @@
 namespace edgewright {
 namespace {
 
-void blit(LWRasterID picture, LWPanelID panel, int x, int y, int w, int h) {
-  LWRasterFuncs *rasters = panelServices.rasters;
+void blit(LWRasterFuncs *rasters, LWRasterID picture, LWPanelID panel, int x, int y, int w,
+          int h) {
   if (rasters != nullptr && picture != nullptr) rasters->blitPanel(picture, 0, 0, panel, x, y, w, h);
 }
 
 }  // namespace
 
-void drawPanelDecor(LWPanelID panel, void *) {
-  guardedCallback([panel] {
-    const int w = areaWidth;
-    blit(logoPicture(), panel, 25, 10, kLogoWidth, kLogoHeight);
-    blit(leftCapPicture(), panel, 266, 10, kCapWidth, kRowPictureHeight);
-    blit(stripPicture(), panel, 434, 10, stripWidth(w), kRowPictureHeight);
+void drawPanelDecor(LWPanelID panel, void *data) {
+  guardedCallback([panel, data] {
+    const MainPanelState &state = panelStateOf(data);
+    const int w = state.areaWidth;
+    LWRasterFuncs *rasters = state.services.rasters;
+    blit(rasters, logoPicture(), panel, 25, 10, kLogoWidth, kLogoHeight);
+    blit(rasters, leftCapPicture(), panel, 266, 10, kCapWidth, kRowPictureHeight);
+    blit(rasters, stripPicture(), panel, 434, 10, stripWidth(w), kRowPictureHeight);
     for (ViewButton button : {kSmallerButton, kBiggerButton, kZoomButton, kPanButton, kFitButton}) {
-      const ButtonLook look = viewButtonLook(curveEditor, button, bevelSettings.openglStep);
-      blit(viewButtonPicture(button, look), panel, viewButtonLeft(button, w), kViewButtonTop,
+      const ButtonLook look = viewButtonLook(state.curveEditor, button, bevelSettings.openglStep);
+      blit(rasters, viewButtonPicture(button, look), panel, viewButtonLeft(button, w), kViewButtonTop,
            viewButtonWidth(button), kViewButtonHeight);
     }
   });

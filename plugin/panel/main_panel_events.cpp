@@ -21,9 +21,11 @@
 namespace edgewright {
 namespace {
 
-bool selectedPointValid() { return selectedPoint >= 0 && selectedPoint < bevelSettings.pointCount; }
+bool selectedPointValid(const MainPanelState &state) {
+  return state.selectedPoint >= 0 && state.selectedPoint < bevelSettings.pointCount;
+}
 
-void redrawArea() { redrawControl(mainControls.curveArea); }
+void redrawArea(const MainPanelState &state) { redrawControl(state.mainControls.curveArea); }
 
 // Loads the preset of pop-up item i into the settings: item 0 the last-used
 // record, the others the library's. A failed load leaves the settings as
@@ -39,17 +41,17 @@ void loadChosenPreset(int item) {
 }
 
 // Shows the settings in every control of the panel.
-void showSettings() {
+void showSettings(MainPanelState &state) {
   BevelSettings &s = bevelSettings;
-  const MainPanelControls &c = mainControls;
-  syncSelectedPoint();
+  const MainPanelControls &c = state.mainControls;
+  syncSelectedPoint(state);
   // Each field redraws the panel as it is set; the area stays still meanwhile.
-  dimmedPanelDraw = 1;
+  state.dimmedPanelDraw = 1;
   setControlFloat(c.inset, s.selectedInset);
   setControlFloat(c.insetVar, s.insetVar);
   setControlFloat(c.shift, s.selectedShift);
   setControlFloat(c.shiftVar, s.shiftVar);
-  dimmedPanelDraw = 0;
+  state.dimmedPanelDraw = 0;
   setControlInt(c.edges, CTL_VALUE, s.edges);
   setControlInt(c.bevel, CTL_VALUE, s.soloBevel);
   // A bevel surface that the scene lacks is added where "<< SOURCE >>" was:
@@ -63,45 +65,49 @@ void showSettings() {
   setControlInt(c.faces, CTL_VALUE, s.selectFaces);
   setControlInt(c.bevels, CTL_VALUE, s.selectBevels);
   setControlInt(c.esp, CTL_VALUE, s.esp);
-  fitView(s, &curveView, areaWidth, areaHeight);
-  redrawArea();
+  fitView(s, &state.curveView, state.areaWidth, state.areaHeight);
+  redrawArea(state);
 }
 
 }  // namespace
 
 // The active drag takes the event as the callback has it; a new press is
 // placed by the panel's own record of the mouse.
-void onMouseButton(LWPanelID panel, void *, int qualifiers, int x, int y) {
+void onMouseButton(LWPanelID panel, void *data, int qualifiers, int x, int y) {
   guardedCallback([&] {
-    MainPanelEditorHost host;
-    EditorContext context = mainEditorContext(host);
+    MainPanelState &state = panelStateOf(data);
+    MainPanelEditorHost host(state);
+    EditorContext context = mainEditorContext(state, host);
     if (context.editor.dragHandler == DragHandler::kNone) {
-      x = panelInt(panel, PAN_MOUSEX);
-      y = panelInt(panel, PAN_MOUSEY);
+      x = panelInt(state.services, panel, PAN_MOUSEX);
+      y = panelInt(state.services, panel, PAN_MOUSEY);
     }
     curveMouseButton(context, qualifiers, x, y);
   });
 }
-void onMouseMove(LWPanelID, void *, int qualifiers, int x, int y) {
+void onMouseMove(LWPanelID, void *data, int qualifiers, int x, int y) {
   guardedCallback([&] {
-    MainPanelEditorHost host;
-    EditorContext context = mainEditorContext(host);
+    MainPanelState &state = panelStateOf(data);
+    MainPanelEditorHost host(state);
+    EditorContext context = mainEditorContext(state, host);
     curveMouseMove(context, qualifiers, x, y);
   });
 }
-void onKeyDown(LWPanelID, void *, int key) {
+void onKeyDown(LWPanelID, void *data, int key) {
   guardedCallback([&] {
-    MainPanelEditorHost host;
-    EditorContext context = mainEditorContext(host);
+    MainPanelState &state = panelStateOf(data);
+    MainPanelEditorHost host(state);
+    EditorContext context = mainEditorContext(state, host);
     AreaPixel mouse{};
-    const bool over = mouseOverCurveArea(context, &mouse);
+    const bool over = mouseOverCurveArea(state, context, &mouse);
     curveKeyDown(context, key, over, mouse);
   });
 }
-void onKeyUp(LWPanelID, void *, int key) {
+void onKeyUp(LWPanelID, void *data, int key) {
   guardedCallback([&] {
-    MainPanelEditorHost host;
-    EditorContext context = mainEditorContext(host);
+    MainPanelState &state = panelStateOf(data);
+    MainPanelEditorHost host(state);
+    EditorContext context = mainEditorContext(state, host);
     curveKeyUp(context, key);
   });
 }
@@ -110,74 +116,84 @@ namespace {
 
 // Runs an edit of the profile from a control and keeps its undo step.
 template <typename Edit>
-void profileEdit(Edit edit) {
-  ProfileState before = profileState(bevelSettings, selectedPoint);
+void profileEdit(MainPanelState &state, Edit edit) {
+  ProfileState before = profileState(bevelSettings, state.selectedPoint);
   edit();
-  recordProfileEdit(&curveEditor.history, std::move(before), bevelSettings);
+  recordProfileEdit(&state.curveEditor.history, std::move(before), bevelSettings);
 }
 
 }  // namespace
 
-void onPresetChosen(LWControl *control, void *) {
-  guardedCallback([control] {
-    profileEdit([control] { loadChosenPreset(controlInt(control, CTL_VALUE)); });
-    showSettings();
+void onPresetChosen(LWControl *control, void *data) {
+  guardedCallback([control, data] {
+    MainPanelState &state = panelStateOf(data);
+    profileEdit(state, [control] { loadChosenPreset(controlInt(control, CTL_VALUE)); });
+    showSettings(state);
   });
 }
 
-void onMenuChosen(LWControl *control, void *) {
-  guardedCallback([control] {
+void onMenuChosen(LWControl *control, void *data) {
+  guardedCallback([control, data] {
+    MainPanelState &state = panelStateOf(data);
     switch (controlInt(control, CTL_VALUE)) {
-      case 0: runSavePresetDialog(); break;
-      case 1: runDeletePresetDialog(); break;
-      case 2: runPreferencesPanel(); break;
-      case 3: runAboutPanel(); break;
+      case 0: runSavePresetDialog(state); break;
+      case 1: runDeletePresetDialog(state); break;
+      case 2: runPreferencesPanel(state); break;
+      case 3: runAboutPanel(state); break;
       default: break;
     }
   });
 }
 
-void onInsetEdited(LWControl *control, void *) {
-  guardedCallback([control] {
-    if (!selectedPointValid()) return;
-    profileEdit([control] {
-      bevelSettings.insets[selectedPoint] = bevelSettings.selectedInset = controlFloat(control);
+namespace {
+
+// An Inset or Shift field edited: the selected point's entry of table (the
+// insets or the shifts) and the field's mirror take its value.
+void editSelectedPoint(LWControl *control, void *data, double (BevelSettings::*table)[kMaxProfilePoints],
+                       double BevelSettings::*mirror) {
+  guardedCallback([=] {
+    MainPanelState &state = panelStateOf(data);
+    if (!selectedPointValid(state)) return;
+    profileEdit(state, [=, &state] {
+      BevelSettings &s = bevelSettings;
+      (s.*table)[state.selectedPoint] = s.*mirror = controlFloat(control);
     });
-    redrawArea();
+    redrawArea(state);
   });
 }
 
-void onShiftEdited(LWControl *control, void *) {
-  guardedCallback([control] {
-    if (!selectedPointValid()) return;
-    profileEdit([control] {
-      bevelSettings.shifts[selectedPoint] = bevelSettings.selectedShift = controlFloat(control);
-    });
-    redrawArea();
-  });
+}  // namespace
+
+void onInsetEdited(LWControl *control, void *data) {
+  editSelectedPoint(control, data, &BevelSettings::insets, &BevelSettings::selectedInset);
+}
+
+void onShiftEdited(LWControl *control, void *data) {
+  editSelectedPoint(control, data, &BevelSettings::shifts, &BevelSettings::selectedShift);
 }
 
 void onSnapToggled(LWControl *control, void *) {
   guardedCallback([control] { bevelSettings.snapToGrid = controlInt(control, CTL_VALUE); });
 }
 
-void onClearCurvePressed(LWControl *, void *) {
-  guardedCallback([] {
-    profileEdit([] { clearCurve(&bevelSettings, &selectedPoint); });
-    syncSelectedPoint();
-    setControlFloat(mainControls.inset, bevelSettings.selectedInset);
-    setControlFloat(mainControls.shift, bevelSettings.selectedShift);
-    redrawArea();
+void onClearCurvePressed(LWControl *, void *data) {
+  guardedCallback([data] {
+    MainPanelState &state = panelStateOf(data);
+    profileEdit(state, [&state] { clearCurve(&bevelSettings, &state.selectedPoint); });
+    syncSelectedPoint(state);
+    setControlFloat(state.mainControls.inset, bevelSettings.selectedInset);
+    setControlFloat(state.mainControls.shift, bevelSettings.selectedShift);
+    redrawArea(state);
   });
 }
 
 // A refused name stays in the text field and changes nothing. An added one
 // is offered by both surface pop-ups before "<< SOURCE >>"; a pop-up that
 // showed "<< SOURCE >>" goes on showing it.
-void onCreateSurface(LWControl *, void *) {
-  guardedCallback([] {
+void onCreateSurface(LWControl *, void *data) {
+  guardedCallback([data] {
     BevelSettings &s = bevelSettings;
-    const MainPanelControls &c = mainControls;
+    const MainPanelControls &c = panelStateOf(data).mainControls;
     char name[kTextFieldSize + 1];
     controlString(c.newSurfaceName, name, sizeof name);
     if (const char *refusal = refusedSurfaceName(s, name)) {
@@ -194,21 +210,24 @@ void onCreateSurface(LWControl *, void *) {
   });
 }
 
-void installMainPanelCallbacks() {
-  setPanelDraw(mainPanel, &drawPanelDecor);
-  setPanelMouse(mainPanel, PAN_MOUSEBUTTON, &onMouseButton);
-  setPanelMouse(mainPanel, PAN_MOUSEMOVE, &onMouseMove);
-  setPanelKeys(mainPanel, PAN_USERKEYS, &onKeyDown);
-  setPanelKeys(mainPanel, PAN_USERKEYUPS, &onKeyUp);
-  const MainPanelControls &c = mainControls;
-  setControlEvent(c.presetPopup, &onPresetChosen, nullptr);
-  setControlEvent(c.menuPopup, &onMenuChosen, nullptr);
-  setControlEvent(c.inset, &onInsetEdited, nullptr);
-  setControlEvent(c.shift, &onShiftEdited, nullptr);
-  setControlEvent(c.snapToGrid, &onSnapToggled, nullptr);
-  setControlEvent(c.clearCurve, &onClearCurvePressed, nullptr);
-  setControlEvent(c.createSurface, &onCreateSurface, nullptr);
-  setControlEvent(c.curveArea, &drawCurveArea, nullptr);
+void installMainPanelCallbacks(MainPanelState &state) {
+  const PanelServices &services = state.services;
+  LWPanelID panel = state.mainPanel;
+  setPanelUserData(services, panel, &state);
+  setPanelDraw(services, panel, &drawPanelDecor);
+  setPanelMouse(services, panel, PAN_MOUSEBUTTON, &onMouseButton);
+  setPanelMouse(services, panel, PAN_MOUSEMOVE, &onMouseMove);
+  setPanelKeys(services, panel, PAN_USERKEYS, &onKeyDown);
+  setPanelKeys(services, panel, PAN_USERKEYUPS, &onKeyUp);
+  const MainPanelControls &c = state.mainControls;
+  setControlEvent(c.presetPopup, &onPresetChosen, &state);
+  setControlEvent(c.menuPopup, &onMenuChosen, &state);
+  setControlEvent(c.inset, &onInsetEdited, &state);
+  setControlEvent(c.shift, &onShiftEdited, &state);
+  setControlEvent(c.snapToGrid, &onSnapToggled, &state);
+  setControlEvent(c.clearCurve, &onClearCurvePressed, &state);
+  setControlEvent(c.createSurface, &onCreateSurface, &state);
+  setControlEvent(c.curveArea, &drawCurveArea, &state);
 }
 
 }  // namespace edgewright

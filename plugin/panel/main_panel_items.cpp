@@ -9,7 +9,7 @@
 namespace edgewright {
 namespace {
 
-const char *const kMenuItems[] = {"Save as Preset...", "Delete Preset...", "Preferences...",
+const char kMenuItems[][20] = {"Save as Preset...", "Delete Preset...", "Preferences...",
                                   "About Edgewright..."};
 constexpr int kMenuItemCount = 4;
 

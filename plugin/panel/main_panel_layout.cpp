@@ -21,8 +21,8 @@ CurveAreaPlace curveAreaPlace(int build) {
   return {255, 23, 262};
 }
 
-void placeMainPanelControls(int width, int height) {
-  const MainPanelControls &c = mainControls;
+void placeMainPanelControls(const MainPanelState &state, int width, int height) {
+  const MainPanelControls &c = state.mainControls;
   placeControl(c.presetPopup, 271, 6);
   placeControl(c.menuPopup, 410, 6);
 
@@ -48,7 +48,7 @@ void placeMainPanelControls(int width, int height) {
   rightAligned(c.specialText, 355);
   placeControl(c.esp, f, 355);
 
-  const CurveAreaPlace area = curveAreaPlace(hostBuild);
+  const CurveAreaPlace area = curveAreaPlace(state.hostBuild);
   placeControl(c.curveArea, area.x, area.y);
   placeControl(c.gridLabel, area.gridLabelX, height + 28);
   placeControl(c.snapToGrid, 351, height + 28);

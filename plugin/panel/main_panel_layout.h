@@ -2,6 +2,7 @@
 #pragma once
 
 #include "modeler_panels.h"
+#include "panel/main_panel.h"
 
 namespace edgewright {
 
@@ -12,11 +13,11 @@ struct CurveAreaPlace {
 };
 CurveAreaPlace curveAreaPlace(int build);
 
-// Places every control of mainPanel for a curve area of width x height
+// Places every control of the state's mainPanel for a curve area of width x height
 // pixels. Fields line up on the input column F of "Face Surface" (placed
 // first so that the host reports F): aligned controls start their input area
 // at F, right-aligned ones end at F, others end at x 260.
-void placeMainPanelControls(int width, int height);
+void placeMainPanelControls(const MainPanelState &state, int width, int height);
 
 // The panel's screen place: (panelX, panelY) when either is non-zero, else
 // centred for the requested size on a screen of the given size.

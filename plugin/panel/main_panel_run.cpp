@@ -2,7 +2,6 @@
 // rebuild after a size change, and store the last-used record on confirm.
 #include "host_link/host_access.h"
 #include "host_link/panel_services.h"
-#include "panel/curve_editor.h"
 #include "panel/main_panel.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
@@ -10,15 +9,13 @@
 namespace edgewright {
 namespace {
 
-// Destroys the panel and forgets the services on every way out of the run.
+// Destroys the panel on every way out of the run.
 struct PanelRunScope {
-  PanelRunScope() = default;
+  MainPanelState &state;
+  explicit PanelRunScope(MainPanelState &s) : state(s) {}
   PanelRunScope(const PanelRunScope &) = delete;
   PanelRunScope &operator=(const PanelRunScope &) = delete;
-  ~PanelRunScope() {
-    destroyMainPanel();
-    forgetPanelServices();
-  }
+  ~PanelRunScope() { destroyMainPanel(state); }
 };
 
 int editorStep(const BevelSettings &settings) {
@@ -29,35 +26,41 @@ int editorStep(const BevelSettings &settings) {
 }  // namespace
 
 int runMainPanel() {
-  if (!lookUpPanelServices(currentGlobal)) return 0;
-  PanelRunScope scope;
-  hostBuild = hostBuildNumber(currentGlobal);
+  MainPanelState state;
+  return runMainPanel(&state);
+}
+
+int runMainPanel(MainPanelState *run) {
+  *run = MainPanelState{};
+  MainPanelState &state = *run;
+  if (!lookUpPanelServices(currentGlobal, &state.services)) return 0;
+  PanelRunScope scope(state);
+  state.hostBuild = hostBuildNumber(currentGlobal);
   BevelSettings &settings = bevelSettings;
   listPresets(settings.presetsFile, &settings.presetNameCount, settings.presetNames);
-  selectedPoint = settings.pointCount - 1;
-  clearProfileHistory(&curveEditor.history);  // the edits of this run only
+  state.selectedPoint = settings.pointCount - 1;
 
   int result = 0;
   for (;;) {
-    reopenRequested = 0;
+    state.reopenRequested = 0;
     const int step = editorStep(settings);
-    if (buildMainPanel(kMainPanelTitle, settings.openglWidthSteps[step],
+    if (buildMainPanel(state, kMainPanelTitle, settings.openglWidthSteps[step],
                        settings.openglHeightSteps[step]) == 0)
       return 0;
-    result = panelServices.panels->open(mainPanel, kMainPanelFlags);
-    settings.panelX = panelInt(mainPanel, PAN_X);
-    settings.panelY = panelInt(mainPanel, PAN_Y);
-    savePrefs(settings.prefsFile);
-    if (reopenRequested == 0) break;
-    destroyMainPanel();
+    result = state.services.panels->open(state.mainPanel, kMainPanelFlags);
+    settings.panelX = panelInt(state.services, state.mainPanel, PAN_X);
+    settings.panelY = panelInt(state.services, state.mainPanel, PAN_Y);
+    savePrefs(settings, settings.prefsFile);
+    if (state.reopenRequested == 0) break;
+    destroyMainPanel(state);
   }
   if (result != 1) return 0;
 
   // The settings take the panel's values first, so that the bevel uses them
   // even when the last-used file cannot be written. One replacement of that
   // file keeps the previous record should the write fail.
-  captureMainPanelControls(&settings);
-  replacePreset(settings.lastUsedFile, kLastUsedName, nullptr);
+  captureMainPanelControls(state, &settings);
+  replacePreset(settings.lastUsedFile, kLastUsedName, &settings);
   return 1;
 }
 

@@ -1,23 +1,15 @@
-// The main panel's module-wide state and the selected point's fields.
+// The selected point's fields of the main panel.
 #include "panel/main_panel.h"
 
 namespace edgewright {
 
-LWPanelID mainPanel = nullptr;
-MainPanelControls mainControls{};
-int selectedPoint = 0;
-int reopenRequested = 0;
-int hostBuild = 0;
-int areaWidth = 0;
-int areaHeight = 0;
-int dimmedPanelDraw = 0;
-
-void syncSelectedPoint() {
+void syncSelectedPoint(MainPanelState &state) {
   BevelSettings &settings = bevelSettings;
-  if (selectedPoint > settings.pointCount - 1) selectedPoint = settings.pointCount - 1;
-  if (selectedPoint < 0) selectedPoint = 0;
-  settings.selectedInset = settings.insets[selectedPoint];
-  settings.selectedShift = settings.shifts[selectedPoint];
+  int &selected = state.selectedPoint;
+  if (selected > settings.pointCount - 1) selected = settings.pointCount - 1;
+  if (selected < 0) selected = 0;
+  settings.selectedInset = settings.insets[selected];
+  settings.selectedShift = settings.shifts[selected];
 }
 
 }  // namespace edgewright

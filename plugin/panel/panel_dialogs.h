@@ -4,6 +4,7 @@
 #pragma once
 
 #include "modeler_panels.h"
+#include "panel/main_panel.h"
 
 namespace edgewright {
 
@@ -14,7 +15,7 @@ constexpr const char *kAboutTitle = "About Edgewright";
 
 // Stores the main panel's values under a name typed or picked from the
 // library, replacing a record of that name; the preset pop-up then shows it.
-void runSavePresetDialog();
+void runSavePresetDialog(MainPanelState &state);
 // Why the Save dialog refuses a name (an error text), or nullptr when it
 // takes it. A preset is stored only under a name that a command's argument
 // text can name again: not empty, not the last-used record's, without a
@@ -32,23 +33,25 @@ constexpr const char *kPresetNameTrailingSpace =
     "of a name, so no argument could name it.";
 
 // Removes presets picked from a list of the library, one per Delete press.
-void runDeletePresetDialog();
+void runDeletePresetDialog(MainPanelState &state);
 // The preset library's path, the grid's minimum spacing and the mouse mode.
-void runPreferencesPanel();
+void runPreferencesPanel(MainPanelState &state);
 // The logo and a few lines on what Edgewright is and does.
-void runAboutPanel();
+void runAboutPanel(MainPanelState &state);
 
 // Destroys a dialog on every way out of its run.
 struct DialogScope {
+  LWPanelFuncs *panels;
   LWPanelID panel;
-  explicit DialogScope(LWPanelID p) : panel(p) {}
+  DialogScope(LWPanelFuncs *funcs, LWPanelID p) : panels(funcs), panel(p) {}
   DialogScope(const DialogScope &) = delete;
   DialogScope &operator=(const DialogScope &) = delete;
   ~DialogScope();
 };
 
-// Places dialog centred over the main panel, by the sizes the host reports.
-void centreOverMainPanel(LWPanelID dialog);
+// Places dialog centred over the state's mainPanel, by the sizes the host
+// reports.
+void centreOverMainPanel(const MainPanelState &state, LWPanelID dialog);
 
 // The library presets as the dialogs list them: the last one in the file
 // first, "<< LAST USED >>" left out.

@@ -20,6 +20,7 @@ struct Pictures {
   LWRasterID buttons[kViewButtonCount][kLookCount] = {};
 };
 
+// Built once, kept for the life of the module (see host_link/module_state.h).
 Pictures pictures;
 
 // ---- Glyphs ----
@@ -29,7 +30,7 @@ Pictures pictures;
 // bytes the pen draws.
 struct GlyphArt {
   int startRow;
-  std::vector<const char *> rows;
+  char rows[13][14];  // up to 13 rows of up to 13 columns; unused rows empty
 };
 
 // 9 columns (1 to 9) in the 12-wide buttons.
@@ -96,6 +97,7 @@ std::vector<uint8_t> encodeGlyph(const GlyphArt &art, int columns) {
   std::vector<uint8_t> bytes;
   for (const char *row : art.rows) {
     const std::string text(row);
+    if (text.empty()) break;
     int pen = 0, column = 0;
     while (column < columns) {
       if (column >= int(text.size()) || text[column] != '#') {
@@ -230,7 +232,8 @@ void buildPanelImages(LWRasterFuncs *rasters, int width) {
     pictures.built = true;
     pictures.logo = rasters->create(kLogoWidth, kLogoHeight, 0);
     if (pictures.logo != nullptr) {
-      const uint8_t *rgb = logoPixels();
+      const std::vector<uint8_t> pixels = logoPixels();
+      const uint8_t *rgb = pixels.data();
       for (int y = 0; y < kLogoHeight; ++y)
         for (int x = 0; x < kLogoWidth; ++x, rgb += 3)
           rasters->drawRGBPixel(pictures.logo, rgb[0], rgb[1], rgb[2], x, y);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "modeler_panels.h"
 #include "panel/view_buttons.h"
@@ -19,7 +20,7 @@ constexpr int kRowPictureHeight = 19;
 inline int stripWidth(int width) { return width - 166; }
 
 // The logo as red, green and blue bytes a pixel, rows from the top.
-const uint8_t *logoPixels();
+std::vector<uint8_t> logoPixels();
 
 // Builds the pictures through rasters: the first time all of them, later only
 // the strip, for a curve area width pixels wide. Does nothing without rasters.

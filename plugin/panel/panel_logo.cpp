@@ -118,13 +118,9 @@ void paintLogo(uint8_t *rgb) {
 
 }  // namespace
 
-const uint8_t *logoPixels() {
-  static uint8_t pixels[kLogoPixels * 3];
-  static bool painted = false;
-  if (!painted) {
-    paintLogo(pixels);
-    painted = true;
-  }
+std::vector<uint8_t> logoPixels() {
+  std::vector<uint8_t> pixels(kLogoPixels * 3);
+  paintLogo(pixels.data());
   return pixels;
 }
 

@@ -9,9 +9,7 @@
 namespace edgewright {
 namespace {
 
-const char *kGridItems[] = {"6", "12.5", "25", "50", "100", nullptr};
-const double kGridValues[] = {6.0, 12.5, 25.0, 50.0, 100.0};
-const char *kMouseItems[] = {"Mouse", "Tablet", nullptr};
+constexpr double kGridValues[] = {6.0, 12.5, 25.0, 50.0, 100.0};
 
 // The grid item that stands for a minimum spacing: the largest not above it.
 int gridItemOf(double minGridPix) {
@@ -22,28 +20,32 @@ int gridItemOf(double minGridPix) {
   return 4;
 }
 
-LWControl *addChoice(LWPanelID panel, const char *label, const char **items) {
+LWControl *addChoice(LWPanelFuncs *panels, LWPanelID panel, const char *label,
+                     const char **items) {
   LWControlDesc desc{};
   desc.choice = {LWD_CHOICE, items, 0};
-  return panelServices.panels->addControl(panel, "ChoiceControl", &desc, label);
+  return panels->addControl(panel, "ChoiceControl", &desc, label);
 }
 
 }  // namespace
 
-void runPreferencesPanel() {
-  LWPanelFuncs *panels = panelServices.panels;
+void runPreferencesPanel(MainPanelState &state) {
+  LWPanelFuncs *panels = state.services.panels;
   if (panels == nullptr) return;
   LWPanelID dialog = panels->create(kPreferencesTitle, panels);
   if (dialog == nullptr) return;
-  DialogScope scope(dialog);
+  DialogScope scope(panels, dialog);
   BevelSettings &s = bevelSettings;
+  // The choices' items live as long as the dialog.
+  const char *gridItems[] = {"6", "12.5", "25", "50", "100", nullptr};
+  const char *mouseItems[] = {"Mouse", "Tablet", nullptr};
   LWControlDesc desc{};
   desc.text = {LWD_TEXT, 80};
   LWControl *library = panels->addControl(dialog, "FileControl", &desc, "Preset Library");
   setControlString(library, s.presetsFile);
-  LWControl *grid = addChoice(dialog, "Minimum Grid Size", kGridItems);
+  LWControl *grid = addChoice(panels, dialog, "Minimum Grid Size", gridItems);
   setControlInt(grid, CTL_VALUE, gridItemOf(s.minGridPix));
-  LWControl *mouse = addChoice(dialog, "Mouse Mode", kMouseItems);
+  LWControl *mouse = addChoice(panels, dialog, "Mouse Mode", mouseItems);
   setControlInt(mouse, CTL_VALUE, s.useTablet);
   setControlInt(library, CTL_ACTIVATE, 1);
 
@@ -51,7 +53,7 @@ void runPreferencesPanel() {
   const int column = controlInt(library, CTL_HOTX);
   placeControl(grid, column - controlInt(grid, CTL_LABELWIDTH), 30);
   placeControl(mouse, column - controlInt(mouse, CTL_LABELWIDTH), 55);
-  centreOverMainPanel(dialog);
+  centreOverMainPanel(state, dialog);
 
   if (panels->open(dialog, PANF_BLOCKING | PANF_CANCEL) == 1) {
     char path[kTextFieldSize + 1];
@@ -61,12 +63,12 @@ void runPreferencesPanel() {
     if (path[0] != '\0' && acceptPath("Preferences", path, kTextFieldSize))
       copyToField(s.presetsFile, kTextFieldSize, path);
     listPresets(s.presetsFile, &s.presetNameCount, s.presetNames);
-    setControlInt(mainControls.presetPopup, CTL_VALUE, 0);
+    setControlInt(state.mainControls.presetPopup, CTL_VALUE, 0);
     const int item = controlInt(grid, CTL_VALUE);
     if (item >= 0 && item < 5) s.minGridPix = kGridValues[item];
     s.useTablet = controlInt(mouse, CTL_VALUE) != 0 ? 1 : 0;
-    savePrefs(s.prefsFile);
-    redrawControl(mainControls.curveArea);
+    savePrefs(s, s.prefsFile);
+    redrawControl(state.mainControls.curveArea);
   }
 }
 

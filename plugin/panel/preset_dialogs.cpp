@@ -1,6 +1,7 @@
 // The Save and Delete preset dialogs, their item lists and the placing of the
 // menu's panels over the main panel.
 #include <cstring>
+#include <memory>
 
 #include "host_link/host_access.h"
 #include "host_link/panel_callback_guard.h"
@@ -14,11 +15,11 @@ namespace {
 
 constexpr int kDialogFlags = PANF_BLOCKING | PANF_CANCEL;
 
-LWControl *addLibraryList(LWPanelID panel, const char *type, const char *label, int width,
-                          int lines) {
+LWControl *addLibraryList(LWPanelFuncs *panels, LWPanelID panel, const char *type,
+                          const char *label, int width, int lines) {
   LWControlDesc desc{};
   desc.popup = {LWD_POPUP, width, lines, &libraryItemCount, &libraryItemName};
-  return panelServices.panels->addControl(panel, type, &desc, label);
+  return panels->addControl(panel, type, &desc, label);
 }
 
 // "Current:" picked: its name goes into the Name field (the user data).
@@ -29,22 +30,33 @@ void onCurrentChosen(LWControl *control, void *nameField) {
   });
 }
 
-// "Delete" pressed: removes the preset selected in the list (the user data).
-// With no line selected nothing happens; after a removal no line is selected,
-// so that a second press never takes the next preset unasked.
-void onDeletePressed(LWControl *, void *listBox) {
-  guardedCallback([listBox] {
-    auto *list = static_cast<LWControl *>(listBox);
+// What the Delete button works on: the dialog's list and the main panel.
+struct DeleteDialog {
+  LWControl *list;
+  MainPanelState *state;
+};
+
+// "Delete" pressed: removes the preset selected in the list of the dialog
+// (the user data). With no line selected nothing happens; after a removal no
+// line is selected, so that a second press never takes the next preset
+// unasked.
+void onDeletePressed(LWControl *, void *data) {
+  guardedCallback([data] {
+    const DeleteDialog &dialog = *static_cast<DeleteDialog *>(data);
+    LWControl *list = dialog.list;
+    const MainPanelControls &c = dialog.state->mainControls;
     const int item = controlInt(list, CTL_VALUE);
     if (item < 0 || item >= libraryPresetCount()) return;
     char name[kTextFieldSize];
     copyToField(name, kTextFieldSize, libraryItemName(nullptr, item));
-    deletePreset(bevelSettings.presetsFile, name);
+    BevelSettings &s = bevelSettings;
+    if (deletePreset(s.presetsFile, name) == 1)
+      listPresets(s.presetsFile, &s.presetNameCount, s.presetNames);
     setControlInt(list, CTL_VALUE, -1);
     redrawControl(list);
     // The main panel's pop-up may now show past its end.
-    if (controlInt(mainControls.presetPopup, CTL_VALUE) >= bevelSettings.presetNameCount)
-      setControlInt(mainControls.presetPopup, CTL_VALUE, 0);
+    if (controlInt(c.presetPopup, CTL_VALUE) >= bevelSettings.presetNameCount)
+      setControlInt(c.presetPopup, CTL_VALUE, 0);
   });
 }
 
@@ -81,30 +93,32 @@ const char *libraryItemName(void *, int index) {
 }
 
 DialogScope::~DialogScope() {
-  if (panel != nullptr && panelServices.panels != nullptr) panelServices.panels->destroy(panel);
+  if (panel != nullptr && panels != nullptr) panels->destroy(panel);
 }
 
-void centreOverMainPanel(LWPanelID dialog) {
-  const int x = panelInt(mainPanel, PAN_X) + panelInt(mainPanel, PAN_W) / 2 - panelInt(dialog, PAN_W) / 2;
-  const int y = panelInt(mainPanel, PAN_Y) + panelInt(mainPanel, PAN_H) / 2 - panelInt(dialog, PAN_H) / 2;
-  setPanelInt(dialog, PAN_X, x);
-  setPanelInt(dialog, PAN_Y, y);
+void centreOverMainPanel(const MainPanelState &state, LWPanelID dialog) {
+  const PanelServices &s = state.services;
+  LWPanelID main = state.mainPanel;
+  const int x = panelInt(s, main, PAN_X) + panelInt(s, main, PAN_W) / 2 - panelInt(s, dialog, PAN_W) / 2;
+  const int y = panelInt(s, main, PAN_Y) + panelInt(s, main, PAN_H) / 2 - panelInt(s, dialog, PAN_H) / 2;
+  setPanelInt(s, dialog, PAN_X, x);
+  setPanelInt(s, dialog, PAN_Y, y);
 }
 
-void runSavePresetDialog() {
-  LWPanelFuncs *panels = panelServices.panels;
+void runSavePresetDialog(MainPanelState &state) {
+  LWPanelFuncs *panels = state.services.panels;
   if (panels == nullptr) return;
   LWPanelID dialog = panels->create(kSaveDialogTitle, panels);
   if (dialog == nullptr) return;
-  DialogScope scope(dialog);
+  DialogScope scope(panels, dialog);
   LWControlDesc desc{};
   desc.text = {LWD_TEXT, 48};
   LWControl *name = panels->addControl(dialog, "EditControl", &desc, "Name:");
-  LWControl *current = addLibraryList(dialog, "CustomPopupControl", "Current:", 140, 0);
+  LWControl *current = addLibraryList(panels, dialog, "CustomPopupControl", "Current:", 140, 0);
   setControlString(name, "");
   setControlEvent(current, &onCurrentChosen, name);
   setControlInt(name, CTL_ACTIVATE, 1);
-  centreOverMainPanel(dialog);
+  centreOverMainPanel(state, dialog);
   if (panels->open(dialog, kDialogFlags) != 1) return;
 
   char text[kTextFieldSize + 1];
@@ -114,26 +128,33 @@ void runSavePresetDialog() {
     return;
   }
   // One rewrite of the library drops a record of that name and appends the
-  // panel's values; a failure shows an error and leaves the file as it was.
-  if (replacePreset(bevelSettings.presetsFile, text, nullptr) == 1)
-    setControlInt(mainControls.presetPopup, CTL_VALUE, 1);
+  // panel's values; a failure shows an error and leaves the file and the
+  // settings as they were.
+  BevelSettings &s = bevelSettings;
+  const auto record = std::make_unique<BevelSettings>(s);
+  captureMainPanelControls(state, record.get());
+  if (replacePreset(s.presetsFile, text, record.get()) != 1) return;
+  s = *record;
+  listPresets(s.presetsFile, &s.presetNameCount, s.presetNames);
+  setControlInt(state.mainControls.presetPopup, CTL_VALUE, 1);
 }
 
-void runDeletePresetDialog() {
-  LWPanelFuncs *panels = panelServices.panels;
+void runDeletePresetDialog(MainPanelState &state) {
+  LWPanelFuncs *panels = state.services.panels;
   if (panels == nullptr) return;
   LWPanelID dialog = panels->create(kDeleteDialogTitle, panels);
   if (dialog == nullptr) return;
-  DialogScope scope(dialog);
-  LWControl *list = addLibraryList(dialog, "ListBoxControl", "Preset:", 200, 10);
+  DialogScope scope(panels, dialog);
+  LWControl *list = addLibraryList(panels, dialog, "ListBoxControl", "Preset:", 200, 10);
   LWValue data{};
   data.ptr = {LWV_POINTER, reinterpret_cast<void *>(1)};
   if (list != nullptr) list->set(list, CTL_USERDATA, &data);
   LWControlDesc desc{};
   desc.area = {LWD_AREA, 60, 0};
   LWControl *remove = panels->addControl(dialog, "ButtonControl", &desc, "Delete");
-  setControlEvent(remove, &onDeletePressed, list);
-  centreOverMainPanel(dialog);
+  DeleteDialog deleting{list, &state};
+  setControlEvent(remove, &onDeletePressed, &deleting);
+  centreOverMainPanel(state, dialog);
   panels->open(dialog, PANF_BLOCKING);
 }
 

@@ -68,7 +68,8 @@ struct RunParameters {
   int clamp;  // limit the steps' travel in their polygons' planes
 };
 
-// The module's one settings record (zero-filled at load) and run copy.
+// The module's one settings record (zero-filled at load) and run copy; both
+// module-wide, as host_link/module_state.h says.
 extern BevelSettings bevelSettings;
 extern RunParameters runParameters;
 

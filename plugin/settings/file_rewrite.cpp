@@ -1,7 +1,6 @@
 // Whole-or-nothing file replacement through an intermediate file, the
 // rewrite in place where a replacement would undo what the user set, the
-// folder lock that makes the rewrites of several processes take turns, and
-// the step counter that lets tests make any step fail.
+// folder lock that makes the rewrites of several processes take turns.
 #include "settings/file_rewrite.h"
 
 #include <cassert>
@@ -25,18 +24,14 @@
 
 namespace edgewright {
 
-int rewriteFailStep = 0;
-int rewriteStepCount = 0;
-
 namespace {
 
 // Longest chain of symbolic links followed, as the system's own limit.
 constexpr int kMaxLinkHops = 40;
 
-// Counts one step; false, with an error, when it is the one the test seam
-// makes fail.
+// Counts one step; false, with an error, when it may not be taken.
 bool stepAllowed(FileRewrite *rewrite) {
-  if (++rewriteStepCount != rewriteFailStep) return true;
+  if (rewriteStepAllowed(++rewrite->steps)) return true;
   rewrite->error = EIO;
   return false;
 }
@@ -330,7 +325,6 @@ int directoryPart(char *buffer, int size, const char *path) {
 
 bool beginRewrite(FileRewrite *rewrite, const char *path, const char *intermediateName,
                   const RewriteLock &lock) {
-  rewriteStepCount = 0;
   *rewrite = FileRewrite{};
   rewrite->failed = true;
   rewrite->locked = lock.held();

@@ -43,6 +43,7 @@ class RewriteLock {
 struct FileRewrite {
   std::FILE *out = nullptr;  // the intermediate file, or the content in memory
   bool failed = false;       // a step failed: the commit only cleans up
+  int steps = 0;             // steps taken so far (see rewriteStepAllowed)
   bool locked = false;       // the folder's RewriteLock is held
   int error = 0;             // errno of the failed step, for describeFileError
   // In place: the content is collected in memory and written over the file
@@ -57,13 +58,12 @@ struct FileRewrite {
   char intermediate[kRewritePathSize];
 };
 
-// Test seam: when above 0, the step of that number of the next rewrites
-// fails as if the system had refused it. The steps of one rewrite, counted
-// from 1, are the opening of the intermediate file, each write, the flush,
-// the sync to disk, the close and the rename.
-extern int rewriteFailStep;
-// Steps taken by the latest rewrite so far.
-extern int rewriteStepCount;
+// Asked before each step of a rewrite, counted from 1 for each rewrite: the
+// opening of the intermediate file, each write, the flush, the sync to disk,
+// the close and the rename. A false answer makes that step fail as if the
+// system had refused it. The module's own answer is always true; a test
+// program links its own answer in its place to make any step fail.
+bool rewriteStepAllowed(int step);
 
 // Starts a rewrite of path. Symbolic links are followed, so a link stays a
 // link and its target is rewritten. An existing path must be a regular file

@@ -27,22 +27,19 @@ CNumberScope::~CNumberScope() {
   _configthreadlocale(previousMode_);
 }
 #else
-namespace {
-
-// Made once and kept for the life of the module.
-locale_t cLocale() {
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  return c;
-}
-
-}  // namespace
-
+// A file's numbers are few next to the reading and writing of the file, so
+// each scope makes its own C locale.
 CNumberScope::CNumberScope() {
-  if (cLocale() != static_cast<locale_t>(0)) previous_ = uselocale(cLocale());
+  const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  if (c == static_cast<locale_t>(0)) return;
+  c_ = c;
+  previous_ = uselocale(c);
 }
 
 CNumberScope::~CNumberScope() {
-  if (previous_ != nullptr) uselocale(static_cast<locale_t>(previous_));
+  if (c_ == nullptr) return;
+  uselocale(static_cast<locale_t>(previous_));
+  freelocale(static_cast<locale_t>(c_));
 }
 #endif
 

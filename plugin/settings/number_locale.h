@@ -16,6 +16,9 @@ class CNumberScope {
 
  private:
   void *previous_ = nullptr;  // the locale to restore, or none
+#ifndef _WIN32
+  void *c_ = nullptr;  // the C locale this scope made and frees
+#endif
 #ifdef _WIN32
   int previousMode_ = 0;
 #endif

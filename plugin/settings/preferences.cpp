@@ -25,9 +25,6 @@
 
 namespace edgewright {
 
-GlobalFunc settingsGlobal = nullptr;
-BevelSettings *activeSettings = &bevelSettings;
-
 namespace {
 
 constexpr int kMinWidth = 250;
@@ -113,9 +110,7 @@ void showSettingsError(const char *format, ...) {
   va_start(values, format);
   std::vsnprintf(message, sizeof message, format, values);
   va_end(values);
-  // Outside a command run (the panel's callbacks, tests) the current global
-  // is not set: reach the host through the one kept here.
-  showMessage(currentGlobal != nullptr ? currentGlobal : settingsGlobal, kErrorTitle, message);
+  showMessage(currentGlobal, kErrorTitle, message);
 }
 
 bool acceptPath(const char *who, const char *path, int size) {
@@ -242,11 +237,9 @@ void readPrefs(std::FILE *in, const char *path, BevelSettings *settings) {
 
 }  // namespace
 
-void setupFileLocations(GlobalFunc global, BevelSettings *settings) {
-  settingsGlobal = global;
-  activeSettings = settings;
+void setupFileLocations(BevelSettings *settings) {
   placeFiles(settings, true);
-  loadPrefs(settings->prefsFile);
+  loadPrefs(settings, settings->prefsFile);
 }
 
 void findFileLocations(BevelSettings *settings) {
@@ -265,8 +258,7 @@ enum class PrefsWrite { kDone, kNotOpened, kNotWritten };
 // Writes the preferences file of savePrefs, with the folder's lock held.
 // Failures are returned rather than shown, so that no message waits on the
 // user while the lock keeps other processes waiting.
-PrefsWrite writePrefs(const char *path, const RewriteLock &lock) {
-  const BevelSettings &settings = *activeSettings;
+PrefsWrite writePrefs(const BevelSettings &settings, const char *path, const RewriteLock &lock) {
   const CNumberScope numbers;
   FileRewrite rewrite;
   if (!beginRewrite(&rewrite, path, kPrefsIntermediate, lock)) return PrefsWrite::kNotOpened;
@@ -298,17 +290,17 @@ void showPrefsWrite(PrefsWrite written, const char *path) {
 
 }  // namespace
 
-void savePrefs(const char *path) {
+void savePrefs(const BevelSettings &settings, const char *path) {
   if (path[0] == '\0') return;  // no settings folder, as was told
   PrefsWrite written;
   {
     const RewriteLock lock(path);
-    written = writePrefs(path, lock);
+    written = writePrefs(settings, path, lock);
   }
   showPrefsWrite(written, path);
 }
 
-void loadPrefs(const char *path) {
+void loadPrefs(BevelSettings *settings, const char *path) {
   if (path[0] == '\0') return;  // no settings folder, as was told: the defaults
   InputFile in = openInput(path);
   if (in == nullptr) {
@@ -323,14 +315,14 @@ void loadPrefs(const char *path) {
         const RewriteLock lock(path);
         in = openInput(path);
         if (in == nullptr && errno == ENOENT) {
-          written = writePrefs(path, lock);
+          written = writePrefs(*settings, path, lock);
           in = openInput(path);
           created = true;
         }
       }
       showPrefsWrite(written, path);
       if (in != nullptr && !created) {
-        readPrefs(in.get(), path, activeSettings);
+        readPrefs(in.get(), path, settings);
         return;
       }
     }
@@ -338,7 +330,7 @@ void loadPrefs(const char *path) {
       showSettingsError("loadPrefs - Unable to open or create the Prefs file: %s", path);
     return;
   }
-  readPrefs(in.get(), path, activeSettings);
+  readPrefs(in.get(), path, settings);
 }
 
 }  // namespace edgewright

@@ -1,5 +1,5 @@
 // The preferences file, the per-user settings folder and the locations of the
-// plug-in's three files, with the module-wide state these files share.
+// plug-in's three files.
 #pragma once
 
 #include "modeler_host.h"
@@ -16,23 +16,17 @@ constexpr const char *kLastUsedFileName = "EWLastUsed.cfg";
 // each file name in a path field.
 constexpr int kSettingsFolderSize = kTextFieldSize - 14;  // 14: "EWLastUsed.cfg"
 
-// The host's global function and the settings record that the preferences
-// and preset operations work on, kept by setupFileLocations. The record is
-// the module's own until then.
-extern GlobalFunc settingsGlobal;
-extern BevelSettings *activeSettings;
-
-// Keeps global and settings module-wide, puts the three paths in the per-user
+// Puts the three paths of settings in the per-user
 // folder (the bare file names when there is none), puts the preference fields
 // to their defaults (snapToGrid stays as it is) and reads the preferences file
 // over them, creating it when it is missing. When the user's folder is too
 // long for the path fields, that is shown once and the three paths are left
 // empty: the run reads and writes no settings file at all rather than files
 // outside the folder.
-void setupFileLocations(GlobalFunc global, BevelSettings *settings);
+void setupFileLocations(BevelSettings *settings);
 
-// What setupFileLocations gives, without creating or showing anything and
-// without keeping global or settings: the three paths and the preference
+// What setupFileLocations gives, without creating or showing anything: the
+// three paths and the preference
 // fields, read from the preferences file when there is one. Lets another
 // program see the files as the command will.
 void findFileLocations(BevelSettings *settings);
@@ -44,22 +38,22 @@ void findFileLocations(BevelSettings *settings);
 // place, or -1 when its path does not fit (then with an error message).
 int userSettingsFolder(char *folder, int size);
 
-// Writes the preference fields of the active settings to path, replacing the
+// Writes the preference fields of settings to path, replacing the
 // file only once the whole content is on disk (see beginRewrite), under the
 // folder's RewriteLock. Failures
 // are shown as errors; an empty path (no settings folder) writes nothing.
-void savePrefs(const char *path);
+void savePrefs(const BevelSettings &settings, const char *path);
 
-// Reads path into the preference fields of the active settings, applying the
+// Reads path into the preference fields of settings, applying the
 // bounds of the editor sizes and step; a missing file is created with the
 // values in memory, unless another process created it meanwhile (then that
 // file is read). Failures are shown as errors; an empty path (no settings
 // folder) reads nothing.
-void loadPrefs(const char *path);
+void loadPrefs(BevelSettings *settings, const char *path);
 
 // Shows "Edgewright Error" and the printf-formatted message through the
-// host's "Info Messages" of the current run or, outside one, of the kept
-// global function.
+// host's "Info Messages" of the current run's global function (nothing
+// without one).
 #if defined(__GNUC__)
 __attribute__((format(printf, 1, 2)))
 #endif

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "settings/file_rewrite.h"
@@ -17,8 +18,6 @@
 #include "settings/text_lines.h"
 
 namespace edgewright {
-
-void (*capturePanelControls)(BevelSettings *settings) = nullptr;
 
 namespace {
 
@@ -101,20 +100,6 @@ bool writeRecord(FileRewrite *rewrite, const char *name, const BevelSettings &se
     rewritePrintf(rewrite, "%.10G %.10G\n", settings.insets[i], settings.shifts[i]);
   }
   return rewritePrintf(rewrite, "ESP %d\n", settings.esp);
-}
-
-// Puts name in place of the trailing "<< LAST USED >>" of the table and
-// "<< LAST USED >>" after it, as long as the table has room. An empty table
-// gets both; a table full of names, as a library of 255 or more records
-// lists, stays as it is.
-void addToNameTable(BevelSettings *settings, const char *name) {
-  int count = std::clamp(settings->presetNameCount, 0, kMaxTableEntries);
-  if (count > 0 && std::strcmp(settings->presetNames[count - 1], kLastUsedName) == 0) --count;
-  if (count < kMaxTableEntries) copyToField(settings->presetNames[count++], kTextFieldSize, name);
-  if (count < kMaxTableEntries) {
-    copyToField(settings->presetNames[count++], kTextFieldSize, kLastUsedName);
-  }
-  settings->presetNameCount = count;
 }
 
 void storeSurface(const char *value, char *field) {
@@ -285,13 +270,13 @@ int findRecord(std::FILE *in, const char *name, long *start, long *next) {
   return *start >= 0 ? 1 : 0;
 }
 
-// Rewrites file with a record of name at its end: the settings given or the
-// active ones after the panel capture; with replace, the first record of that
+// Rewrites file with a record of name at its end: the settings given; with
+// replace, the first record of that
 // name is left out. Everything else is copied byte for byte up to any end
 // marker. nullptr when the file was replaced, otherwise what kept it from
 // being replaced ("" for a file that is not there to use: the empty path of a
 // run without a settings folder, whose reason was told already).
-const char *writeWithRecord(const char *file, const char *name, BevelSettings *settings,
+const char *writeWithRecord(const char *file, const char *name, const BevelSettings *settings,
                             bool replace) {
   if (file[0] == '\0') return "";
   if (name[0] == '\0' || !fitsField(name, kTextFieldSize)) {
@@ -306,11 +291,8 @@ const char *writeWithRecord(const char *file, const char *name, BevelSettings *s
   if (!beginRewrite(&rewrite, file, kPresetsIntermediate, lock)) {
     return describeFileError(rewrite.error);
   }
-  BevelSettings *record = settings;
-  if (record == nullptr) {
-    record = activeSettings;
-    if (capturePanelControls != nullptr) capturePanelControls(record);
-  }
+  if (settings == nullptr) return "there are no settings to store";
+  const BevelSettings *record = settings;
   if (!isStorableRecord(*record)) {
     abandonRewrite(&rewrite);
     return "the profile has no point or more than 255, or a surface name does not fit";
@@ -377,7 +359,7 @@ const char *removeRecord(const char *file, const char *name, const RewriteLock &
 }
 
 // Stores the record through writeWithRecord; a failure is shown as an error.
-bool storeRecord(const char *who, const char *file, const char *name, BevelSettings *settings,
+bool storeRecord(const char *who, const char *file, const char *name, const BevelSettings *settings,
                  bool replace) {
   const char *problem = writeWithRecord(file, name, settings, replace);
   if (problem == nullptr) return true;
@@ -389,16 +371,12 @@ bool storeRecord(const char *who, const char *file, const char *name, BevelSetti
 
 }  // namespace
 
-int appendPreset(const char *file, const char *name, BevelSettings *settings) {
-  if (!storeRecord("appendPreset()", file, name, settings, false)) return 0;
-  addToNameTable(activeSettings, name);
-  return 1;
+int appendPreset(const char *file, const char *name, const BevelSettings *settings) {
+  return storeRecord("appendPreset()", file, name, settings, false) ? 1 : 0;
 }
 
-int replacePreset(const char *file, const char *name, BevelSettings *settings) {
-  if (!storeRecord("replacePreset()", file, name, settings, true)) return 0;
-  listPresets(file, &activeSettings->presetNameCount, activeSettings->presetNames);
-  return 1;
+int replacePreset(const char *file, const char *name, const BevelSettings *settings) {
+  return storeRecord("replacePreset()", file, name, settings, true) ? 1 : 0;
 }
 
 void listPresets(const char *file, int *count, char (*names)[kTextFieldSize]) {
@@ -436,14 +414,12 @@ InputFile openPreset(const char *file, const char *name) {
 bool readPresetFields(BevelSettings *settings, std::FILE *file, const char **problem) {
   const CNumberScope numbers;
   // Read into a copy, so that a record that cannot be used changes nothing.
-  // One copy serves every read: the plug-in reads on one thread, one record
-  // at a time, and a static copy needs no allocation.
-  static BevelSettings record;
-  record = *settings;
-  const char *found = readFields(&record, file);
+  // The record is large, so the copy lives on the heap.
+  const auto record = std::make_unique<BevelSettings>(*settings);
+  const char *found = readFields(record.get(), file);
   if (problem != nullptr) *problem = found;
   if (found != nullptr) return false;
-  *settings = record;
+  *settings = *record;
   return true;
 }
 
@@ -471,31 +447,7 @@ int deletePreset(const char *file, const char *name) {
     showSettingsError("deletePreset() - Unable to remove the preset \"%s\" from %s: %s", name, file,
                       problem);
   }
-  if (found) listPresets(file, &activeSettings->presetNameCount, activeSettings->presetNames);
   return problem == nullptr ? 1 : 0;
-}
-
-int compactFile(const char *file) {
-  const RewriteLock lock(file);
-  InputFile in = openInput(file);
-  if (in == nullptr) return 0;
-  bool marked = false;
-  char buffer[8192];
-  size_t got;
-  while (!marked && (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
-    marked = std::memchr(buffer, kEndMarker, got) != nullptr;
-  }
-  if (std::ferror(in.get()) != 0 || !marked) return std::ferror(in.get()) == 0 ? 1 : 0;
-  FileRewrite rewrite;
-  int last = '\n';
-  bool ok = beginRewrite(&rewrite, file, kPresetsIntermediate, lock) &&
-            copyBytes(in.get(), &rewrite, 0, LONG_MAX, &last);
-  in.reset();
-  if (!ok) {
-    abandonRewrite(&rewrite);
-    return 0;
-  }
-  return commitRewrite(&rewrite) ? 1 : 0;
 }
 
 }  // namespace edgewright

@@ -1,5 +1,6 @@
 // The preset library and last-used files: records of the bevel settings
-// stored under a name, and the table of names the preset pop-up shows.
+// stored under a name. The table of names that the panel shows is the
+// panel's to fill (listPresets) after it changed a file.
 #pragma once
 
 #include <cstdio>
@@ -9,12 +10,6 @@
 
 namespace edgewright {
 
-// Hook for the main panel: while the panel is open it points to a function
-// that copies the panel's controls into the settings, which appendPreset
-// without a record calls before writing them. Without it (no panel) the
-// record is written as the settings stand.
-extern void (*capturePanelControls)(BevelSettings *settings);
-
 // Every store below shows "Edgewright Error" with the reason when it fails,
 // except on an empty path (no settings folder, which was told already). Each
 // holds the folder's RewriteLock from the reading of the old content to the
@@ -22,23 +17,19 @@ extern void (*capturePanelControls)(BevelSettings *settings);
 // kept.
 
 // Adds a record of that name to the file, creating the file when it is
-// missing: the settings given or, with none, the active settings after the
-// panel capture. The file is replaced whole, so a failure leaves it as it was;
-// an end marker left in it is dropped. Refuses, returning 0 and writing
-// nothing, an empty name, a name or surface name that is longer than 254
-// characters or not on one line, and a pointCount outside 1 to 255. On
-// success the name takes the place of the trailing "<< LAST USED >>" of the
-// active settings' name table (which keeps it last while there is room) and
-// the result is 1.
-int appendPreset(const char *file, const char *name, BevelSettings *settings);
+// missing: the settings given (none refuses). The file
+// is replaced whole, so a failure leaves it as it was; an end marker left in
+// it is dropped. Refuses, returning 0 and writing nothing, an empty name, a
+// name or surface name that is longer than 254 characters or not on one
+// line, and a pointCount outside 1 to 255. 1 on success.
+int appendPreset(const char *file, const char *name, const BevelSettings *settings);
 
 // Replaces the first record of that name in the file with the settings
 // given (or, with none, as appendPreset does), moving it to the end of the
-// file, or appends it when the file lacks the name; then relists the active
-// settings' name table from the file. One replacement of the file does both,
-// so the old record stays until the new one is on disk. The same refusals and
-// result as appendPreset.
-int replacePreset(const char *file, const char *name, BevelSettings *settings);
+// file, or appends it when the file lacks the name. One replacement of the
+// file does both, so the old record stays until the new one is on disk. The
+// same refusals and result as appendPreset.
+int replacePreset(const char *file, const char *name, const BevelSettings *settings);
 
 // Fills names (kMaxTableEntries entries) and count with the names of the
 // file's records in file order, then "<< LAST USED >>". A file that cannot be
@@ -66,16 +57,10 @@ bool readPresetFields(BevelSettings *settings, std::FILE *file, const char **pro
 int loadPreset(const char *file, const char *name, BevelSettings *settings);
 
 // Removes the first record of that name from the file, keeping every other
-// byte up to any end marker, then relists the active settings' name table
-// from the file. The file is replaced whole, so a failure leaves it as it
+// byte up to any end marker. The file is replaced whole, so a failure leaves it as it
 // was. Returns 1 when the record was removed, 0 when the file cannot be read,
 // lacks the name or cannot be replaced; a file that is missing or lacks the
 // name is no failure and shows nothing.
 int deletePreset(const char *file, const char *name);
-
-// Cuts the file at its first end marker, replacing it whole. Returns 1 when
-// the file has no marker (now or before), 0 when it cannot be read or
-// replaced.
-int compactFile(const char *file);
 
 }  // namespace edgewright

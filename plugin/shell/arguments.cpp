@@ -50,7 +50,7 @@ void readScale(const char *value, double *scale) {
                 "%s - The scale \"%.300s\" is not a finite number; the profile is left unscaled.",
                 kParser, value);
   // Outside a run (tests) the host is reached through the settings' global.
-  showMessage(currentGlobal != nullptr ? currentGlobal : settingsGlobal, kWarningTitle, message);
+  showMessage(currentGlobal, kWarningTitle, message);
 }
 
 // Takes value as the file to look the preset up in, when it can be one.
@@ -83,7 +83,7 @@ void applyKey(const char *key, const char *value, ParseState *state, BevelSettin
     state->pfs = true;
     if (takePresetFile(value, state)) {
       copyToField(settings->presetsFile, kTextFieldSize, value);
-      savePrefs(settings->prefsFile);
+      savePrefs(*settings, settings->prefsFile);
     }
   } else if (std::strcmp(key, "s") == 0) {
     readScale(value, &state->insetScale);

@@ -127,7 +127,7 @@ int runCommand(GlobalFunc global, LWModCommand *command) {
 
   int code = 1;
   if (argumentMode) {
-    setupFileLocations(global, &bevelSettings);
+    setupFileLocations(&bevelSettings);
     code = parseArguments(&text[0], &bevelSettings);
     if (code < 0 || code > 4) code = 3;
   }
@@ -161,7 +161,7 @@ int runCommand(GlobalFunc global, LWModCommand *command) {
       bevel = action.bevel;
     }
   } else {
-    setupFileLocations(global, &bevelSettings);
+    setupFileLocations(&bevelSettings);
     resetSettings(&bevelSettings);
     fillSurfaceTable(&bevelSettings);
     loadPreset(bevelSettings.lastUsedFile, kLastUsedName, &bevelSettings);

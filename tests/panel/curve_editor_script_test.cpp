@@ -31,7 +31,6 @@ class CurveEditorScriptTest : public PanelTest {
     PanelTest::SetUp();
     host_.setBuildNumber(416);
     setProfile();
-    curveEditor = CurveEditorState();
   }
   static void setProfile() {
     BevelSettings &s = bevelSettings;
@@ -50,7 +49,7 @@ class CurveEditorScriptTest : public PanelTest {
   static double shiftUnder(int panelY) { return (kSize - 2.0 * (panelY - kAreaTop)) / kZoom + kPanY; }
   int run(const std::string &script, const std::string &snapshot = "") {
     attach(script, snapshot);
-    return runMainPanel();
+    return runMainPanel(&panelRun);
   }
   HeadlessFrontEnd &frontEnd() { return static_cast<HeadlessFrontEnd &>(session_->frontEnd()); }
 };
@@ -60,7 +59,7 @@ TEST_F(CurveEditorScriptTest, ADraggedPointIsKeptWhenThePanelIsConfirmed) {
   EXPECT_EQ(bevelSettings.pointCount, 3);
   EXPECT_DOUBLE_EQ(bevelSettings.insets[1], insetUnder(514));
   EXPECT_DOUBLE_EQ(bevelSettings.shifts[1], shiftUnder(208));
-  EXPECT_EQ(selectedPoint, 1);
+  EXPECT_EQ(panelRun.selectedPoint, 1);
   EXPECT_EQ(bevelSettings.insets[2], 1.0);
 }
 
@@ -71,13 +70,13 @@ TEST_F(CurveEditorScriptTest, InsertThenDeleteWithBothButtons) {
                 "press " + at(0.75, 0.4) + " secondary\nrelease " + at(0.75, 0.4) + "\nok\n"),
             1);
   EXPECT_EQ(bevelSettings.pointCount, 3);
-  EXPECT_EQ(selectedPoint, 1);
+  EXPECT_EQ(panelRun.selectedPoint, 1);
   EXPECT_EQ(bevelSettings.insets[2], 1.0);
 
   setProfile();
   ASSERT_EQ(run("press " + at(0.75, 0.4) + "\nrelease " + at(0.75, 0.4) + "\nok\n"), 1);
   EXPECT_EQ(bevelSettings.pointCount, 4);
-  EXPECT_EQ(selectedPoint, 2);
+  EXPECT_EQ(panelRun.selectedPoint, 2);
   EXPECT_NEAR(bevelSettings.insets[2], 0.75, 2.0 / kZoom);
   EXPECT_NEAR(bevelSettings.shifts[2], 0.4, 2.0 / kZoom);
 }
@@ -103,9 +102,8 @@ TEST_F(CurveEditorScriptTest, UndoAndRedoStepThroughMixedEdits) {
   const std::string redoY = "keydown ctrl\nkeydown y\nkeyup y\nkeyup ctrl\n";
   auto profileAfter = [&](const std::string &script) {
     setProfile();
-    curveEditor = CurveEditorState();
     EXPECT_EQ(run(script + "ok\n"), 1);
-    std::string text = std::to_string(selectedPoint) + ":";
+    std::string text = std::to_string(panelRun.selectedPoint) + ":";
     for (int i = 0; i < bevelSettings.pointCount; ++i)
       text += " " + std::to_string(bevelSettings.insets[i]) + "," + std::to_string(bevelSettings.shifts[i]);
     return text;
@@ -140,18 +138,18 @@ TEST_F(CurveEditorScriptTest, UndoKeepsOverAHundredSteps) {
   for (int i = 1; i <= 130; ++i) script += "set Inset " + std::to_string(i) + "\n";
   for (int i = 0; i < 100; ++i) script += "keydown ctrl\nkeydown z\nkeyup z\nkeyup ctrl\n";
   ASSERT_EQ(run(script + "ok\n"), 1);
-  EXPECT_EQ(bevelSettings.insets[selectedPoint], 30.0);
+  EXPECT_EQ(bevelSettings.insets[panelRun.selectedPoint], 30.0);
 }
 
 TEST_F(CurveEditorScriptTest, ZoomKeysStopAtTheirLimits) {
   std::string script = "move " + at(0.5, 0.25) + "\n";
   for (int i = 0; i < 20; ++i) script += "keydown <\nkeyup <\n";
   ASSERT_EQ(run(script + "ok\n"), 1);
-  EXPECT_EQ(curveView.zoom, 2 * 25.0 / 9999999.0);
+  EXPECT_EQ(panelRun.curveView.zoom, 2 * 25.0 / 9999999.0);
   script = "move " + at(0.5, 0.25) + "\n";
   for (int i = 0; i < 20; ++i) script += "keydown >\nkeyup >\n";
   ASSERT_EQ(run(script + "ok\n"), 1);
-  EXPECT_EQ(curveView.zoom, 2 * 25.0 / 1e-8);
+  EXPECT_EQ(panelRun.curveView.zoom, 2 * 25.0 / 1e-8);
 }
 
 TEST_F(CurveEditorScriptTest, EdgeScrollingPutsTheMouseBackButNotThePen) {
@@ -161,7 +159,7 @@ TEST_F(CurveEditorScriptTest, EdgeScrollingPutsTheMouseBackButNotThePen) {
     bevelSettings.useTablet = tablet;
     const int beyond = kAreaX + kSize + 20;
     ASSERT_EQ(run("press " + at(1.0, 0.5) + "\nmove " + std::to_string(beyond) + " 150\nok\n"), 1);
-    EXPECT_DOUBLE_EQ(curveView.panX, kPanX + 2.0 * 20 / kZoom);
+    EXPECT_DOUBLE_EQ(panelRun.curveView.panX, kPanX + 2.0 * 20 / kZoom);
     int x = 0, y = 0;
     frontEnd().getCursor(&x, &y);
     EXPECT_EQ(x, bevelSettings.panelX + (tablet ? beyond : kAreaX + kSize));
@@ -180,7 +178,7 @@ TEST_F(CurveEditorScriptTest, SizeButtonsAtTheEndsLeaveThePanelOpen) {
     const std::string button = std::to_string(c.x) + " 20";
     ASSERT_EQ(run("press " + button + "\nrelease " + button + "\nok\n"), 1) << c.step;
     EXPECT_EQ(bevelSettings.openglStep, c.step);
-    EXPECT_EQ(reopenRequested, 0);
+    EXPECT_EQ(panelRun.reopenRequested, 0);
   }
 }
 
@@ -190,13 +188,13 @@ TEST_F(CurveEditorScriptTest, BiggerReopensThePanelAtTheNewSizeWithTheProfile) {
                 "\nrelease " + bigger + "\nok\n"),
             1);
   EXPECT_EQ(bevelSettings.openglStep, 2);
-  EXPECT_EQ(areaWidth, 600);
-  EXPECT_EQ(areaHeight, 600);
+  EXPECT_EQ(panelRun.areaWidth, 600);
+  EXPECT_EQ(panelRun.areaHeight, 600);
   EXPECT_EQ(bevelSettings.pointCount, 3);
   EXPECT_EQ(bevelSettings.insets[1], 0.5);
-  EXPECT_EQ(selectedPoint, 1);
+  EXPECT_EQ(panelRun.selectedPoint, 1);
   // The new panel's view is fitted to its size.
-  EXPECT_DOUBLE_EQ(curveView.zoom, 2.0 * 600 / 1.25);
+  EXPECT_DOUBLE_EQ(panelRun.curveView.zoom, 2.0 * 600 / 1.25);
 }
 
 TEST_F(CurveEditorScriptTest, ThePanelPictureShowsThePointsInTheirColours) {

@@ -23,14 +23,13 @@ class MainPanelTest : public PanelTest {
   // Builds the panel for a host build without opening it.
   Panel *build(int build) {
     host_.setBuildNumber(build);
-    EXPECT_TRUE(lookUpPanelServices(currentGlobal));
-    hostBuild = hostBuildNumber(currentGlobal);
-    EXPECT_EQ(buildMainPanel(kMainPanelTitle, 425, 425), 1);
-    return PanelSession::panelOf(mainPanel);
+    EXPECT_TRUE(lookUpPanelServices(currentGlobal, &panelRun.services));
+    panelRun.hostBuild = hostBuildNumber(currentGlobal);
+    EXPECT_EQ(buildMainPanel(panelRun, kMainPanelTitle, 425, 425), 1);
+    return PanelSession::panelOf(panelRun.mainPanel);
   }
   void TearDown() override {
-    destroyMainPanel();
-    forgetPanelServices();
+    destroyMainPanel(panelRun);
     PanelTest::TearDown();
   }
   static Control *model(LWControl *control) { return static_cast<Control *>(control->priv); }
@@ -46,7 +45,7 @@ TEST_F(MainPanelTest, LayoutFollowsTheLabelWidthsTheHostReports) {
   for (int number : {415, 416}) {
     SCOPED_TRACE(number);
     ASSERT_NE(build(number), nullptr);
-    const MainPanelControls &c = mainControls;
+    const MainPanelControls &c = panelRun.mainControls;
     // Face Surface ends at 260; its input column F is what the others align on.
     EXPECT_EQ(placeOf(c.faceSurface).x + controlInt(c.faceSurface, CTL_W), 260);
     const int f = controlInt(c.faceSurface, CTL_HOTX);
@@ -81,7 +80,7 @@ TEST_F(MainPanelTest, LayoutFollowsTheLabelWidthsTheHostReports) {
     EXPECT_EQ(controlInt(c.curveArea, CTL_W), newer ? 425 : 437);
     EXPECT_EQ(placeOf(c.gridLabel).x, newer ? 254 : 262);
     EXPECT_EQ(placeOf(c.gridLabel).y, 453);
-    destroyMainPanel();
+    destroyMainPanel(panelRun);
   }
 }
 
@@ -94,9 +93,9 @@ TEST_F(MainPanelTest, PanelIsCentredUnlessAPlaceIsStored) {
     bevelSettings.panelX = c.panelX;
     bevelSettings.panelY = c.panelY;
     ASSERT_NE(build(416), nullptr);
-    EXPECT_EQ(panelInt(mainPanel, PAN_X), c.x) << c.panelX << "," << c.panelY;
-    EXPECT_EQ(panelInt(mainPanel, PAN_Y), c.y) << c.panelX << "," << c.panelY;
-    destroyMainPanel();
+    EXPECT_EQ(panelInt(panelRun.services, panelRun.mainPanel, PAN_X), c.x) << c.panelX << "," << c.panelY;
+    EXPECT_EQ(panelInt(panelRun.services, panelRun.mainPanel, PAN_Y), c.y) << c.panelX << "," << c.panelY;
+    destroyMainPanel(panelRun);
   }
 }
 
@@ -115,9 +114,9 @@ TEST_F(MainPanelTest, ItemsAndInitialValues) {
   bevelSettings.shifts[2] = 0.2;
   bevelSettings.edges = 1;
   bevelSettings.esp = 1;
-  selectedPoint = 2;
+  panelRun.selectedPoint = 2;
   ASSERT_NE(build(416), nullptr);
-  const MainPanelControls &c = mainControls;
+  const MainPanelControls &c = panelRun.mainControls;
   EXPECT_EQ(model(c.presetPopup)->items(),
             (std::vector<std::string>{kLastUsedName, "B", "A"}));
   EXPECT_EQ(controlInt(c.presetPopup, CTL_VALUE), 0);
@@ -134,11 +133,11 @@ TEST_F(MainPanelTest, ItemsAndInitialValues) {
   EXPECT_EQ(controlInt(c.esp, CTL_VALUE), 1);
   EXPECT_EQ(controlInt(c.faces, CTL_VALUE), 1);
   EXPECT_EQ(controlInt(c.bevels, CTL_VALUE), 0);
-  EXPECT_EQ(model(mainControls.curveArea)->type, ewhost::panels::ControlType::kOpenGL);
+  EXPECT_EQ(model(panelRun.mainControls.curveArea)->type, ewhost::panels::ControlType::kOpenGL);
   // The view was fitted to the profile: (0, 0) to (0.4, 0.2).
-  EXPECT_DOUBLE_EQ(curveView.panX, 0.2);
-  EXPECT_DOUBLE_EQ(curveView.panY, 0.1);
-  EXPECT_DOUBLE_EQ(curveView.zoom, 2.0 * 425 / (1.25 * 0.4));
+  EXPECT_DOUBLE_EQ(panelRun.curveView.panX, 0.2);
+  EXPECT_DOUBLE_EQ(panelRun.curveView.panY, 0.1);
+  EXPECT_DOUBLE_EQ(panelRun.curveView.zoom, 2.0 * 425 / (1.25 * 0.4));
 }
 
 TEST_F(MainPanelTest, SelectedPointStartsAtTheLastPoint) {
@@ -146,8 +145,8 @@ TEST_F(MainPanelTest, SelectedPointStartsAtTheLastPoint) {
     attach("cancel");
     bevelSettings.pointCount = points;
     for (int i = 0; i < points; ++i) bevelSettings.insets[i] = bevelSettings.shifts[i] = i * 0.1;
-    EXPECT_EQ(runMainPanel(), 0);
-    EXPECT_EQ(selectedPoint, points - 1);
+    EXPECT_EQ(runMainPanel(&panelRun), 0);
+    EXPECT_EQ(panelRun.selectedPoint, points - 1);
     EXPECT_DOUBLE_EQ(bevelSettings.selectedInset, (points - 1) * 0.1);
   }
 }
@@ -156,7 +155,7 @@ TEST_F(MainPanelTest, ConfirmStoresThePanelValuesAsTheLastUsedRecord) {
   setSurfaces({"Metal"});
   attach("choose Edges 1\nchoose Bevel 1\nchoose \"Face Surface\" 0\nset \"+/-#2\" 0.5\n"
          "button Bevels\nbutton ESP\nok");
-  EXPECT_EQ(runMainPanel(), 1);
+  EXPECT_EQ(runMainPanel(&panelRun), 1);
   EXPECT_EQ(bevelSettings.edges, 1);
   EXPECT_EQ(bevelSettings.soloBevel, 1);
   EXPECT_STREQ(bevelSettings.faceSurface, "Metal");
@@ -171,9 +170,8 @@ TEST_F(MainPanelTest, ConfirmStoresThePanelValuesAsTheLastUsedRecord) {
   EXPECT_STREQ(stored.faceSurface, "Metal");
   EXPECT_DOUBLE_EQ(stored.shiftVar, 0.5);
   EXPECT_EQ(stored.esp, 1);
-  // The panel is gone and the capture hook with it.
-  EXPECT_EQ(mainPanel, nullptr);
-  EXPECT_EQ(capturePanelControls, nullptr);
+  // The panel is gone.
+  EXPECT_EQ(panelRun.mainPanel, nullptr);
   EXPECT_TRUE(host_.messages().empty());
   // The place was kept and the preferences written.
   EXPECT_NE(fileText(bevelSettings.prefsFile).find("PAN_X_POSITION 550\nPAN_Y_POSITION 300\n"),
@@ -189,12 +187,12 @@ TEST_F(MainPanelTest, CancelChangesNoFileAndKeepsTheProfileInMemory) {
   bevelSettings.insets[2] = 0.7;
   bevelSettings.shifts[2] = 0.3;
   attach("choose Edges 1\ncancel");
-  EXPECT_EQ(runMainPanel(), 0);
+  EXPECT_EQ(runMainPanel(&panelRun), 0);
   EXPECT_EQ(fileText(bevelSettings.lastUsedFile), before);
   EXPECT_EQ(bevelSettings.pointCount, 3);
   EXPECT_DOUBLE_EQ(bevelSettings.insets[2], 0.7);
   EXPECT_EQ(bevelSettings.edges, 0);  // read back only when confirmed
-  EXPECT_EQ(mainPanel, nullptr);
+  EXPECT_EQ(panelRun.mainPanel, nullptr);
 }
 
 // A front end that answers the first open as a size button does (the editor
@@ -210,12 +208,14 @@ class ResizingFrontEnd : public ewhost::panels::HeadlessFrontEnd {
       panel.y = 45;
       panel.placed = true;
       bevelSettings.openglStep = 2;
-      reopenRequested = 1;
+      // The size button's request, in the panel run's state.
+      static_cast<MainPanelState *>(panel.userData)->reopenRequested = 1;
       return 0;
     }
     secondX = panel.screenX();
     secondY = panel.screenY();
-    areaWidth = static_cast<Control *>(mainControls.curveArea->priv)->width;
+    const MainPanelState &state = *static_cast<MainPanelState *>(panel.userData);
+    areaWidth = static_cast<Control *>(state.mainControls.curveArea->priv)->width;
     return 0;
   }
   int opens = 0, secondX = 0, secondY = 0, areaWidth = 0;
@@ -228,14 +228,14 @@ TEST_F(MainPanelTest, ReopenAfterASizeChangeKeepsTheProfileAndThePlace) {
   bevelSettings.pointCount = 3;
   bevelSettings.insets[2] = 0.5;
   bevelSettings.shifts[2] = 0.25;
-  EXPECT_EQ(runMainPanel(), 0);
+  EXPECT_EQ(runMainPanel(&panelRun), 0);
   EXPECT_EQ(resizing->opens, 2);
   EXPECT_EQ(resizing->secondX, 123);
   EXPECT_EQ(resizing->secondY, 45);
   EXPECT_EQ(resizing->areaWidth, 600);
   EXPECT_EQ(bevelSettings.pointCount, 3);
   EXPECT_DOUBLE_EQ(bevelSettings.insets[2], 0.5);
-  EXPECT_EQ(selectedPoint, 2);
+  EXPECT_EQ(panelRun.selectedPoint, 2);
   EXPECT_NE(fileText(bevelSettings.prefsFile)
                 .find("OPENGL_STEP 2\nPAN_X_POSITION 123\nPAN_Y_POSITION 45\n"),
             std::string::npos);
@@ -245,7 +245,7 @@ TEST_F(MainPanelTest, ReopenAfterASizeChangeKeepsTheProfileAndThePlace) {
 
 TEST_F(MainPanelTest, WithoutPanelServicesTheRunReturnsZeroQuietly) {
   const std::string prefs = fileText(bevelSettings.prefsFile);
-  EXPECT_EQ(runMainPanel(), 0);
+  EXPECT_EQ(runMainPanel(&panelRun), 0);
   EXPECT_TRUE(host_.messages().empty());
   EXPECT_EQ(fileText(bevelSettings.prefsFile), prefs);
   EXPECT_FALSE(std::filesystem::exists(bevelSettings.lastUsedFile));

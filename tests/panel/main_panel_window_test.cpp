@@ -112,7 +112,6 @@ class MainPanelWindowTest : public PanelTest {
     if (!ewtest::onPath("xdotool")) GTEST_SKIP() << "no xdotool";
     PanelTest::SetUp();
     host_.setBuildNumber(416);
-    curveEditor = CurveEditorState();
     BevelSettings &s = bevelSettings;
     s.pointCount = 3;
     s.insets[1] = 0.5, s.shifts[1] = 0.25;
@@ -182,7 +181,7 @@ TEST_F(MainPanelWindowTest, TheMenuAnswersEveryPickAndMessagesShowInABox) {
       [&] { return windowTitled(kSaveDialogTitle) == nullptr; },
       pointerAt(kMain, 450, 200, "key Return"),
   });
-  EXPECT_EQ(runMainPanel(), 1);
+  EXPECT_EQ(runMainPanel(&panelRun), 1);
   EXPECT_EQ(driver.done(), 14u);
   EXPECT_EQ(dialogsSeen, 2);
   EXPECT_EQ(boxesSeen, 1);
@@ -205,7 +204,7 @@ TEST_F(MainPanelWindowTest, ATypedValueThenAViewKeyAndAPointUnderThePointer) {
       keys("type --delay 20 2"),
       pointerAt(kMain, 450, 200, "key a"),
       [&] {
-        fitted = curveView;
+        fitted = panelRun.curveView;
         pointsBefore = bevelSettings.pointCount;
         return true;
       },
@@ -219,7 +218,7 @@ TEST_F(MainPanelWindowTest, ATypedValueThenAViewKeyAndAPointUnderThePointer) {
       keys("key ctrl+shift+z"),
       pointerAt(kMain, clickX, clickY, "key Return"),
   });
-  EXPECT_EQ(runMainPanel(), 1);
+  EXPECT_EQ(runMainPanel(&panelRun), 1);
   EXPECT_EQ(driver.done(), 11u);
   EXPECT_TRUE(host_.messages().empty());
   // The typed value moved the last point, and 'a' fitted the view to it.
@@ -230,8 +229,8 @@ TEST_F(MainPanelWindowTest, ATypedValueThenAViewKeyAndAPointUnderThePointer) {
   EXPECT_EQ(pointsUndone, 3);
   ASSERT_EQ(bevelSettings.pointCount, 4);
   const ProfilePoint p = areaToProfile(fitted, clickX - kSurfaceX, clickY - kSurfaceY, 425, 425);
-  EXPECT_DOUBLE_EQ(bevelSettings.insets[selectedPoint], p.x);
-  EXPECT_DOUBLE_EQ(bevelSettings.shifts[selectedPoint], p.y);
+  EXPECT_DOUBLE_EQ(bevelSettings.insets[panelRun.selectedPoint], p.x);
+  EXPECT_DOUBLE_EQ(bevelSettings.shifts[panelRun.selectedPoint], p.y);
 }
 
 }  // namespace

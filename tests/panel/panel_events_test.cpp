@@ -27,7 +27,6 @@ class PanelEventsTest : public PanelTest {
   void SetUp() override {
     PanelTest::SetUp();
     host_.setBuildNumber(416);
-    curveEditor = CurveEditorState();
     writeFileText(bevelSettings.presetsFile, "");
   }
   // Runs the main panel playing script; the front end is kept for a look.
@@ -39,7 +38,7 @@ class PanelEventsTest : public PanelTest {
     auto frontEnd = std::make_unique<RecordingFrontEnd>(options);
     recorded_ = frontEnd.get();
     attachSession(std::make_unique<ewhost::panels::PanelSession>(std::move(frontEnd)));
-    return runMainPanel();
+    return runMainPanel(&panelRun);
   }
   // Stores a library preset: the current settings with a few changes.
   void storePreset(const char *name, int edges = 0, const char *face = kSourceSurface) {
@@ -78,10 +77,10 @@ TEST_F(PanelEventsTest, ItemZeroReloadsTheLastConfirmedValues) {
   EXPECT_EQ(bevelSettings.pointCount, 3);
   EXPECT_DOUBLE_EQ(bevelSettings.insets[2], 0.4);
   // The selected point stays where the cleared curve left it.
-  EXPECT_EQ(selectedPoint, 1);
+  EXPECT_EQ(panelRun.selectedPoint, 1);
   EXPECT_DOUBLE_EQ(bevelSettings.selectedShift, confirmed.shifts[1]);
   // The view was fitted to the loaded profile.
-  EXPECT_DOUBLE_EQ(curveView.panX, 0.2);
+  EXPECT_DOUBLE_EQ(panelRun.curveView.panX, 0.2);
 }
 
 TEST_F(PanelEventsTest, APresetsMissingFaceSurfaceIsAddedAndSelected) {
@@ -222,7 +221,7 @@ TEST_F(PanelEventsTest, AnEmptyLibraryListsNothing) {
 
 TEST_F(PanelEventsTest, PreferencesShowTheNearestGridItemAndStoreOnConfirm) {
   writeFileText(bevelSettings.prefsFile, "MINGRIDPIX 30\nUSETABLET 0\n");
-  setupFileLocations(currentGlobal, &bevelSettings);
+  setupFileLocations(&bevelSettings);
   ASSERT_DOUBLE_EQ(bevelSettings.minGridPix, 30.0);
   const std::string library = folder_ + "/other.cfg";
   {
@@ -333,7 +332,7 @@ TEST_F(PanelEventsTest, FieldsSnapAndClearEditTheProfile) {
   ASSERT_EQ(run("button \"Clear Curve\"\nok"), 1);
   EXPECT_EQ(bevelSettings.pointCount, 2);
   EXPECT_DOUBLE_EQ(bevelSettings.insets[1], 0.75);
-  EXPECT_EQ(selectedPoint, 1);
+  EXPECT_EQ(panelRun.selectedPoint, 1);
 }
 
 TEST_F(PanelEventsTest, ADragEndingOutsideThePanelEndsOnTheRelease) {
@@ -344,7 +343,7 @@ TEST_F(PanelEventsTest, ADragEndingOutsideThePanelEndsOnTheRelease) {
   ASSERT_EQ(run("press " + std::to_string(x) + " " + std::to_string(y) +
                 "\nmove -40 900\nrelease -40 900\npress 100 600\nrelease 100 600\nok"),
             1);
-  EXPECT_EQ(curveEditor.dragHandler, DragHandler::kNone);
+  EXPECT_EQ(panelRun.curveEditor.dragHandler, DragHandler::kNone);
   EXPECT_LT(bevelSettings.insets[1], 0.0);
   EXPECT_EQ(bevelSettings.pointCount, 2);  // the later press outside added nothing
 }
@@ -357,10 +356,10 @@ TEST_F(PanelEventsTest, APressBetweenTwoViewButtonsDoesNothing) {
     return view;
   }();
   ASSERT_EQ(run("press 666 20\nmove 700 60\nrelease 700 60\nok"), 1);
-  EXPECT_EQ(curveEditor.dragHandler, DragHandler::kNone);
-  for (int state : curveEditor.buttonState) EXPECT_EQ(state, 0);
-  EXPECT_EQ(curveView.zoom, before.zoom);
-  EXPECT_EQ(curveView.panX, before.panX);
+  EXPECT_EQ(panelRun.curveEditor.dragHandler, DragHandler::kNone);
+  for (int state : panelRun.curveEditor.buttonState) EXPECT_EQ(state, 0);
+  EXPECT_EQ(panelRun.curveView.zoom, before.zoom);
+  EXPECT_EQ(panelRun.curveView.panX, before.panX);
   EXPECT_EQ(bevelSettings.openglStep, 1);
   EXPECT_EQ(recorded_->opened.size(), 1u);
 }
@@ -405,9 +404,9 @@ TEST_F(PanelEventsTest, ThePanelPictureShowsTheButtonsInTheirLooks) {
   EXPECT_EQ(rgbAt(image, fit + 3, 13), rgb(255, 208, 64));
   EXPECT_EQ(rgbAt(image, smaller, 12), rgb(192, 192, 192));
   // The logo and the left cap.
-  const uint8_t *logo = logoPixels();
+  const std::vector<uint8_t> logo = logoPixels();
   for (const auto &[x, y] : {std::pair{0, 0}, std::pair{30, 40}, std::pair{120, 25}}) {
-    const uint8_t *p = logo + (y * kLogoWidth + x) * 3;
+    const uint8_t *p = logo.data() + (y * kLogoWidth + x) * 3;
     EXPECT_EQ(rgbAt(image, 25 + x, 10 + y), rgb(p[0], p[1], p[2]));
   }
   EXPECT_EQ(rgbAt(image, 266 + 2, 11), rgb(188, 188, 188));
@@ -424,7 +423,7 @@ TEST_F(PanelEventsTest, ReleasedButtonsReturnToTheirNormalLook) {
   ASSERT_TRUE(ewhost::panels::readPng(picture, &image, &error)) << error;
   EXPECT_EQ(rgbAt(image, fit + 17, 11), rgb(173, 173, 188));
   EXPECT_EQ(rgbAt(image, fit + 3, 3 + 10), rgb(0, 0, 0));
-  EXPECT_EQ(curveEditor.buttonState[kFitButton], 0);
+  EXPECT_EQ(panelRun.curveEditor.buttonState[kFitButton], 0);
 }
 
 }  // namespace

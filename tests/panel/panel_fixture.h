@@ -13,6 +13,7 @@
 
 #include "host.h"
 #include "host_link/host_access.h"
+#include "panel/main_panel.h"
 #include "panels.h"
 #include "settings/bevel_settings.h"
 #include "settings/preferences.h"
@@ -39,7 +40,7 @@ class PanelTest : public ::testing::Test {
     ASSERT_TRUE(pointUserFolderAt(folder_));
     scope_ = std::make_unique<ewhost::CurrentHostScope>(host_);
     currentGlobal = ewhost::Host::globalFunc();
-    setupFileLocations(currentGlobal, &bevelSettings);
+    setupFileLocations(&bevelSettings);
     resetSettings(&bevelSettings);
   }
   void TearDown() override {
@@ -68,6 +69,8 @@ class PanelTest : public ::testing::Test {
   }
 
   std::string folder_;
+  // The state of the panel runs the test starts with runMainPanel(&panelRun).
+  MainPanelState panelRun;
   ewhost::Host host_;
   std::unique_ptr<ewhost::CurrentHostScope> scope_;
   std::unique_ptr<ewhost::panels::PanelSession> session_;

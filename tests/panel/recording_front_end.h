@@ -37,15 +37,19 @@ class RecordingFrontEnd : public ewhost::panels::HeadlessFrontEnd {
     seen.title = panel.title;
     seen.x = panel.screenX(), seen.y = panel.screenY();
     seen.width = panel.width(), seen.height = panel.height();
-    if (Panel *main = ewhost::panels::PanelSession::panelOf(edgewright::mainPanel)) {
+    const bool isMain = panel.title == edgewright::kMainPanelTitle;
+    if (isMain) main_ = &panel;
+    if (Panel *main = main_) {
       seen.mainX = main->screenX(), seen.mainY = main->screenY();
       seen.mainWidth = main->width(), seen.mainHeight = main->height();
     }
     noteLists(panel, &seen.items, &seen.values);
     opened.push_back(seen);
     const int result = HeadlessFrontEnd::open(panel, flags);
-    if (ewhost::panels::PanelSession::panelOf(edgewright::mainPanel) == &panel)
+    if (isMain) {
       noteLists(panel, &mainItemsAtClose, &mainValuesAtClose);
+      main_ = nullptr;
+    }
     return result;
   }
 
@@ -77,6 +81,8 @@ class RecordingFrontEnd : public ewhost::panels::HeadlessFrontEnd {
       (*values)[name] = control->index;
     }
   }
+
+  Panel *main_ = nullptr;  // the main panel while it is open
 };
 
 }  // namespace ewtest

@@ -88,7 +88,7 @@ TEST_F(ConcurrentStoresTest, RunsStartedTogetherAllStoreTheLastUsedRecordWhole) 
         int failed = 0;
         for (int i = 0; i < 5; ++i)
           failed += replacePreset(settings.lastUsedFile, kLastUsedName, &settings) == 1 ? 0 : 1;
-        savePrefs(settings.prefsFile);
+        savePrefs(settings, settings.prefsFile);
         return failed + static_cast<int>(shownMessages.size());
       });
     }

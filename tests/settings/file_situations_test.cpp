@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "settings/file_rewrite.h"
+#include "support/rewrite_fault.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
 #include "support/settings_fixture.h"
@@ -79,7 +80,7 @@ const Store kStores[] = {
      "NAME << LAST USED >>\nS_VAR 0\n"},
     {"save preferences", Target::kPrefs,
      [](BevelSettings *s) {
-       savePrefs(s->prefsFile);
+       savePrefs(*s, s->prefsFile);
        return -1;
      },
      [](const std::string &path, const std::string &) {
@@ -134,7 +135,7 @@ class FileSituationsTest : public SettingsTest {
     const std::string config = configHome != nullptr ? configHome : folder + "config";
     return runAs(user, [&] {
       setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-      setupFileLocations(recordingGlobal, &settings);
+      setupFileLocations(&settings);
       resetSettings(&settings);
       if (!path.empty()) {
         char *field = store.target == Target::kLastUsed ? settings.lastUsedFile
@@ -367,7 +368,7 @@ TEST_F(FileSituationsTest, TheOwnerOfARewrittenFileIsKept) {
     chmod(path.c_str(), 0604);
     const auto userBefore = snapshot(folder);
     shownMessages.clear();
-    setupFileLocations(recordingGlobal, &settings);
+    setupFileLocations(&settings);
     resetSettings(&settings);
     store.run(&settings);
     EXPECT_TRUE(shownMessages.empty());

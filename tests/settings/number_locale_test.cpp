@@ -42,11 +42,11 @@ TEST_F(DecimalCommaTest, FilesAreWrittenAndReadWithADecimalPoint) {
   ASSERT_STREQ(probe, "0,5") << "the locale " << localeName << " does not use a decimal comma";
 
   settings.minGridPix = 12.5;
-  savePrefs(settings.prefsFile);
+  savePrefs(settings, settings.prefsFile);
   const std::string prefs = readFileText(settings.prefsFile);
   EXPECT_NE(prefs.find("\nMINGRIDPIX 12.500000\n"), std::string::npos) << prefs;
   settings.minGridPix = 0.0;
-  setupFileLocations(recordingGlobal, &settings);
+  setupFileLocations(&settings);
   EXPECT_EQ(settings.minGridPix, 12.5);
 
   resetSettings(&settings);

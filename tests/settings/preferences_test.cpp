@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "settings/file_rewrite.h"
+#include "support/rewrite_fault.h"
 #include "support/settings_fixture.h"
 
 using namespace edgewright;
@@ -25,7 +26,7 @@ class PreferencesTest : public SettingsTest {
   // Reads text as the preferences file over the defaults.
   void loadText(const std::string &text) {
     writeFileText(prefsPath(), text);
-    setupFileLocations(recordingGlobal, &settings);
+    setupFileLocations(&settings);
   }
 
   std::string prefsSummary() const {
@@ -116,15 +117,15 @@ TEST_F(PreferencesTest, PreferencesReadBackAsWritten) {
   settings.openglStep = 3;
   settings.panelX = -40;
   settings.panelY = 1200;
-  savePrefs(settings.prefsFile);
+  savePrefs(settings, settings.prefsFile);
   const std::string written = readFileText(prefsPath());
   const std::string expected = prefsSummary();
 
   settings.snapToGrid = 0;
-  setupFileLocations(recordingGlobal, &settings);
+  setupFileLocations(&settings);
   EXPECT_EQ(prefsSummary(), expected);
   EXPECT_STREQ(settings.presetsFile, "/my presets/lib.cfg");
-  savePrefs(settings.prefsFile);
+  savePrefs(settings, settings.prefsFile);
   EXPECT_EQ(readFileText(prefsPath()), written);
   EXPECT_TRUE(shownMessages.empty());
 }
@@ -205,7 +206,7 @@ TEST_F(PreferencesTest, AFailedSaveIsReportedAndLeavesTheFileAsItWas) {
   const std::string original = readFileText(prefsPath());
   settings.panelX = 77;
   rewriteFailStep = 0;
-  savePrefs(settings.prefsFile);
+  savePrefs(settings, settings.prefsFile);
   const int steps = rewriteStepCount;
   writeFileText(prefsPath(), original);
   ASSERT_GE(steps, 13);  // open, nine lines, flush, sync, close, rename
@@ -213,7 +214,7 @@ TEST_F(PreferencesTest, AFailedSaveIsReportedAndLeavesTheFileAsItWas) {
     SCOPED_TRACE(step);
     shownMessages.clear();
     rewriteFailStep = step;
-    savePrefs(settings.prefsFile);
+    savePrefs(settings, settings.prefsFile);
     rewriteFailStep = 0;
     ASSERT_EQ(shownMessages.size(), 1u);
     EXPECT_EQ(shownMessages[0].title, "Edgewright Error");
@@ -229,7 +230,7 @@ TEST_F(PreferencesTest, AFailedSaveIsReportedAndLeavesTheFileAsItWas) {
 TEST_F(PreferencesTest, FilesThatCannotBeReadAreReported) {
   const std::string missing = folder + "nowhere/EWPrefs.cfg";
   shownMessages.clear();
-  loadPrefs(missing.c_str());
+  loadPrefs(&settings, missing.c_str());
   ASSERT_EQ(shownMessages.size(), 2u);
   EXPECT_EQ(shownMessages[0].text, "savePrefs() - Unable to open the Prefs file: " + missing);
   EXPECT_EQ(shownMessages[1].text,
@@ -242,7 +243,7 @@ TEST_F(PreferencesTest, FilesThatCannotBeReadAreReported) {
   for (const std::string &special : {userFolder, std::string("/dev/zero"), fifo}) {
     SCOPED_TRACE(special);
     shownMessages.clear();
-    loadPrefs(special.c_str());
+    loadPrefs(&settings, special.c_str());
     ASSERT_EQ(shownMessages.size(), 1u);
     EXPECT_EQ(shownMessages[0].text,
               "loadPrefs - Unable to open or create the Prefs file: " + special);
@@ -258,7 +259,7 @@ TEST_F(PreferencesTest, AFileThatCannotBeOpenedIsNotReplaced) {
   writeFileText(plain, "x");
   const std::string underPlain = plain + "/EWPrefs.cfg";
   shownMessages.clear();
-  loadPrefs(underPlain.c_str());
+  loadPrefs(&settings, underPlain.c_str());
   ASSERT_EQ(shownMessages.size(), 1u);
   EXPECT_EQ(shownMessages[0].text,
             "loadPrefs - Unable to open or create the Prefs file: " + underPlain);
@@ -274,7 +275,7 @@ TEST_F(PreferencesTest, AFileThatCannotBeOpenedIsNotReplaced) {
   ASSERT_EQ(chmod(prefsPath().c_str(), 0), 0);
   const std::string path = prefsPath();
   const StoreOutcome outcome = runAs(user, [&] {
-    loadPrefs(path.c_str());
+    loadPrefs(&settings, path.c_str());
     return 0;
   });
   chmod(prefsPath().c_str(), 0600);

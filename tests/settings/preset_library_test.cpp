@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings/file_rewrite.h"
+#include "support/rewrite_fault.h"
 #include "settings/text_lines.h"
 #include "support/settings_fixture.h"
 
@@ -82,28 +83,18 @@ TEST_F(PresetLibraryTest, RecordsReadBackAsWritten) {
   EXPECT_EQ(std::memcmp(loaded.shifts, settings.shifts, sizeof settings.shifts), 0);
 }
 
-TEST_F(PresetLibraryTest, FirstAppendCreatesTheFileAndEachExtendsTheTable) {
+TEST_F(PresetLibraryTest, FirstAppendCreatesTheFileAndEachAddsARecord) {
   listPresets(library.c_str(), &settings.presetNameCount, settings.presetNames);
   EXPECT_EQ(tableNames(), std::vector<std::string>{kLastUsedName});
   ASSERT_FALSE(fileExists(library));
 
-  // Without a record the panel's controls are captured into the active
-  // settings first.
-  capturePanelControls = [](BevelSettings *record) { record->edges = 1; };
-  ASSERT_EQ(appendPreset(library.c_str(), "A", nullptr), 1);
-  capturePanelControls = nullptr;
-  EXPECT_EQ(settings.edges, 1);
-  ASSERT_EQ(appendPreset(library.c_str(), "B", nullptr), 1);
-  EXPECT_EQ(tableNames(), (std::vector<std::string>{"A", "B", kLastUsedName}));
+  settings.edges = 1;
+  ASSERT_EQ(appendPreset(library.c_str(), "A", &settings), 1);
+  ASSERT_EQ(appendPreset(library.c_str(), "B", &settings), 1);
   listPresets(library.c_str(), &settings.presetNameCount, settings.presetNames);
   EXPECT_EQ(tableNames(), (std::vector<std::string>{"A", "B", kLastUsedName}));
   ASSERT_EQ(loadPreset(library.c_str(), "A", &loaded), 1);
   EXPECT_EQ(loaded.edges, 1);
-
-  // An empty table gets the name and the last-used entry.
-  settings.presetNameCount = 0;
-  ASSERT_EQ(appendPreset(library.c_str(), "C", nullptr), 1);
-  EXPECT_EQ(tableNames(), (std::vector<std::string>{"C", kLastUsedName}));
 }
 
 struct HandWrittenCase {
@@ -295,12 +286,6 @@ TEST_F(PresetLibraryTest, DeleteRemovesTheFirstRecordOfTheNameAndKeepsEveryOther
     EXPECT_EQ(deletePreset(library.c_str(), c2.name), c2.removed);
     EXPECT_EQ(readFileText(library), c2.after);
     EXPECT_FALSE(fileExists(intermediate()));
-    if (c2.removed == 1) {
-      int count = 0;
-      static char names[kMaxTableEntries][kTextFieldSize];
-      listPresets(library.c_str(), &count, names);
-      EXPECT_EQ(tableNames(), std::vector<std::string>(names, names + count));
-    }
   }
   EXPECT_EQ(deletePreset((folder + "missing.cfg").c_str(), "A"), 0);
   EXPECT_FALSE(fileExists(folder + "missing.cfg"));
@@ -313,6 +298,7 @@ TEST_F(PresetLibraryTest, SavingAnExistingNameMovesItsRecordToTheEnd) {
   settings.edges = 1;
   ASSERT_EQ(deletePreset(library.c_str(), "A"), 1);
   ASSERT_EQ(appendPreset(library.c_str(), "A", &settings), 1);
+  listPresets(library.c_str(), &settings.presetNameCount, settings.presetNames);
   EXPECT_EQ(tableNames(), (std::vector<std::string>{"B", "A", kLastUsedName}));
   ASSERT_EQ(loadPreset(library.c_str(), "A", &loaded), 1);
   EXPECT_EQ(loaded.edges, 1);
@@ -324,7 +310,6 @@ TEST_F(PresetLibraryTest, SavingAnExistingNameMovesItsRecordToTheEnd) {
   writeFileText(library, before);
   ASSERT_EQ(replacePreset(library.c_str(), "A", &settings), 1);
   EXPECT_EQ(readFileText(library), saved);
-  EXPECT_EQ(tableNames(), (std::vector<std::string>{"B", "A", kLastUsedName}));
   const std::string fresh = userFolder + "EWLastUsed.cfg";
   ASSERT_EQ(replacePreset(fresh.c_str(), kLastUsedName, &settings), 1);
   ASSERT_EQ(replacePreset(fresh.c_str(), kLastUsedName, &settings), 1);
@@ -340,13 +325,9 @@ TEST_F(PresetLibraryTest, TableHoldsAtMost255Names) {
   ASSERT_EQ(settings.presetNameCount, kMaxTableEntries);
   EXPECT_STREQ(settings.presetNames[254], "P254");
   EXPECT_EQ(loadPreset(library.c_str(), "P255", &loaded), 1);  // beyond the table, still found
-  // A table full of names stays as it is.
-  ASSERT_EQ(appendPreset(library.c_str(), "New", &settings), 1);
-  EXPECT_EQ(settings.presetNameCount, kMaxTableEntries);
-  EXPECT_STREQ(settings.presetNames[254], "P254");
 
   // 254 records list with the last-used entry; one more fills the table with
-  // names, as the relisting does.
+  // names.
   text.clear();
   for (int i = 0; i < 254; ++i) text += recordText("P" + std::to_string(i), "1 1", "2 2");
   writeFileText(library, text);
@@ -354,10 +335,9 @@ TEST_F(PresetLibraryTest, TableHoldsAtMost255Names) {
   ASSERT_EQ(settings.presetNameCount, kMaxTableEntries);
   EXPECT_STREQ(settings.presetNames[254], kLastUsedName);
   ASSERT_EQ(appendPreset(library.c_str(), "New", &settings), 1);
-  const std::vector<std::string> appended = tableNames();
   listPresets(library.c_str(), &settings.presetNameCount, settings.presetNames);
-  EXPECT_EQ(tableNames(), appended);
-  EXPECT_EQ(appended.back(), "New");
+  ASSERT_EQ(settings.presetNameCount, kMaxTableEntries);
+  EXPECT_STREQ(settings.presetNames[254], "New");
 }
 
 TEST_F(PresetLibraryTest, RecordsThatCannotBeStoredAreRefused) {
@@ -419,13 +399,6 @@ TEST_F(PresetLibraryTest, RewritesDropAnEndMarkerAndKeepRecordsOnTheirOwnLines) 
     listPresets(library.c_str(), &settings.presetNameCount, settings.presetNames);
     EXPECT_EQ(tableNames(), (std::vector<std::string>{"A", "B", "C", kLastUsedName}));
   }
-
-  writeFileText(library, a + "\x1A" + b);
-  EXPECT_EQ(compactFile(library.c_str()), 1);
-  EXPECT_EQ(readFileText(library), a);
-  EXPECT_EQ(compactFile(library.c_str()), 1);  // nothing to cut
-  EXPECT_EQ(readFileText(library), a);
-  EXPECT_EQ(compactFile((folder + "missing.cfg").c_str()), 0);
   EXPECT_FALSE(fileExists(intermediate()));
 }
 
@@ -442,7 +415,6 @@ TEST_F(PresetLibraryTest, ARewriteThatFailsAtAnyStepLeavesTheLibraryWhole) {
       {"delete last", [&] { return deletePreset(lib.c_str(), "C"); }},
       {"append", [&] { return appendPreset(lib.c_str(), "D", &settings); }},
       {"replace", [&] { return replacePreset(lib.c_str(), "B", &settings); }},
-      {"compact", [&] { return compactFile(lib.c_str()); }},
   };
   for (const auto &operation : operations) {
     SCOPED_TRACE(operation.label);

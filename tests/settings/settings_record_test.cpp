@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "settings/bevel_settings.h"
+#include "support/bevel_defaults.h"
 #include "support/double_bits.h"
 
 using namespace edgewright;
@@ -20,20 +21,9 @@ TEST(SettingsRecordTest, ResetPutsTheBevelPartToItsDefaults) {
   settings.openglStep = 2;
   resetSettings(&settings);
 
-  EXPECT_EQ(settings.shiftVar, 0.0);
-  EXPECT_EQ(settings.insetVar, 0.0);
+  EXPECT_EQ(ewtest::describe(ewtest::bevelPartOf(settings)), ewtest::describe(ewtest::kBevelDefaults));
   EXPECT_STREQ(settings.faceSurface, "<< SOURCE >>");
   EXPECT_STREQ(settings.bevelSurface, "<< SOURCE >>");
-  EXPECT_EQ(settings.pointCount, 2);
-  EXPECT_EQ(settings.insets[0], 0.0);
-  EXPECT_EQ(settings.shifts[0], 0.0);
-  EXPECT_EQ(bitsOf(settings.insets[1]), 0x3FB999999999999AULL);
-  EXPECT_EQ(bitsOf(settings.shifts[1]), 0x3FB999999999999AULL);
-  EXPECT_EQ(settings.edges, 0);
-  EXPECT_EQ(settings.selectFaces, 1);
-  EXPECT_EQ(settings.selectBevels, 0);
-  EXPECT_EQ(settings.soloBevel, 0);
-  EXPECT_EQ(settings.esp, 0);
   EXPECT_EQ(settings.surfaceNameCount, 0);
   // Everything outside the bevel part stays.
   EXPECT_EQ(settings.selectedShift, 3.0);

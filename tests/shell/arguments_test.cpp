@@ -41,7 +41,7 @@ class ArgumentsTest : public SettingsTest {
       }
     }
     std::remove(settings.prefsFile);
-    setupFileLocations(recordingGlobal, &settings);
+    setupFileLocations(&settings);
     shownMessages.clear();
     return parseArguments(&text[0], &settings);
   }
@@ -138,7 +138,7 @@ TEST_F(ArgumentsTest, PfsMakesThePresetLibraryOfEveryLaterRun) {
   EXPECT_EQ(std::string(settings.presetsFile), other);
   EXPECT_NE(readFileText(settings.prefsFile).find("\nPRESETSFILE " + other + "\n"),
             std::string::npos);
-  setupFileLocations(recordingGlobal, &settings);
+  setupFileLocations(&settings);
   EXPECT_EQ(std::string(settings.presetsFile), other);
 
   // A refused path changes neither the field nor the file.

@@ -172,9 +172,8 @@ void SettingsTest::SetUp() {
   userFolder = folder + "config\\Quillbrook\\";
   library = userFolder + "EWPresets.cfg";
 
-  rewriteFailStep = 0;
-  capturePanelControls = nullptr;
   shownMessages.clear();
+  currentGlobal = recordingGlobal;  // the messages of the settings files go to the record
   std::memset(&settings, 0, sizeof settings);
   setupWith((folder + "config").c_str(), nullptr);
 }
@@ -184,11 +183,11 @@ void SettingsTest::setupWith(const char *xdgConfigHome, const char *) {
   if (xdgConfigHome != nullptr) {
     ASSERT_TRUE(pointUserFolderAt(xdgConfigHome));
   }
-  setupFileLocations(recordingGlobal, &settings);
+  setupFileLocations(&settings);
 }
 
 void SettingsTest::TearDown() {
-  rewriteFailStep = 0;
+  currentGlobal = nullptr;
   std::filesystem::current_path(savedWorkingFolder_);
   pointUserFolderAt(EW_TEST_CONFIG_HOME);
   std::error_code ignored;
@@ -211,9 +210,8 @@ void SettingsTest::SetUp() {
   userFolder = folder + "config/Quillbrook/";
   library = userFolder + "EWPresets.cfg";
 
-  rewriteFailStep = 0;
-  capturePanelControls = nullptr;
   shownMessages.clear();
+  currentGlobal = recordingGlobal;  // the messages of the settings files go to the record
   std::memset(&settings, 0, sizeof settings);
   setupWith((folder + "config").c_str(), savedHome_.c_str());
 }
@@ -221,11 +219,11 @@ void SettingsTest::SetUp() {
 void SettingsTest::setupWith(const char *xdgConfigHome, const char *home) {
   setOrUnset("XDG_CONFIG_HOME", xdgConfigHome);
   setOrUnset("HOME", home);
-  setupFileLocations(recordingGlobal, &settings);
+  setupFileLocations(&settings);
 }
 
 void SettingsTest::TearDown() {
-  rewriteFailStep = 0;
+  currentGlobal = nullptr;
   std::filesystem::current_path(savedWorkingFolder_);
   setOrUnset("XDG_CONFIG_HOME", hadXdg_ ? savedXdg_.c_str() : nullptr);
   setOrUnset("HOME", hadHome_ ? savedHome_.c_str() : nullptr);

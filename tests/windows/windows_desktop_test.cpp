@@ -9,15 +9,15 @@
 namespace {
 
 TEST(WindowsDesktopTest, WithoutTheHostsServiceTheSystemMovesTheCursor) {
-  edgewright::panelServices = edgewright::PanelServices{};
+  const edgewright::PanelServices none{};  // a host without the service
   // The desktop must be up (and know its size) before the cursor moves on it;
   // asking for its window waits for that.
   ASSERT_NE(GetDesktopWindow(), nullptr);
   ASSERT_GT(GetSystemMetrics(SM_CXVIRTUALSCREEN), 300);
   for (const POINT place : {POINT{37, 41}, POINT{5, 300}}) {
-    edgewright::moveCursor(place.x, place.y);
+    edgewright::moveCursor(none, place.x, place.y);
     int x = -1, y = -1;
-    edgewright::cursorPosition(&x, &y);
+    edgewright::cursorPosition(none, &x, &y);
     EXPECT_EQ(x, place.x);
     EXPECT_EQ(y, place.y);
     POINT system{};
@@ -28,10 +28,10 @@ TEST(WindowsDesktopTest, WithoutTheHostsServiceTheSystemMovesTheCursor) {
 }
 
 TEST(WindowsDesktopTest, WithoutTheHostsServiceTheSystemGetsTheEscapeKey) {
-  edgewright::panelServices = edgewright::PanelServices{};
+  const edgewright::PanelServices none{};  // a host without the service
   ASSERT_NE(GetDesktopWindow(), nullptr);
   GetAsyncKeyState(VK_ESCAPE);  // clears the pressed-since bit
-  edgewright::pressEscape();
+  edgewright::pressEscape(none);
   const SHORT state = GetAsyncKeyState(VK_ESCAPE);
   EXPECT_EQ(state & 0x8000, 0) << "the key is up again";
   EXPECT_NE(state & 1, 0) << "the key was pressed";

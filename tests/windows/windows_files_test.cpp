@@ -81,7 +81,7 @@ TEST_F(WindowsFilesTest, WithoutTheRegistryValueTheFilesLieInTheCurrentFolder) {
             ERROR_SUCCESS);
   std::filesystem::current_path(folder);
   ASSERT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, empty), ERROR_SUCCESS);
-  setupFileLocations(recordingGlobal, &settings);
+  setupFileLocations(&settings);
   RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
   RegCloseKey(empty);
   RegDeleteTreeA(HKEY_CURRENT_USER, name.c_str());
@@ -106,7 +106,7 @@ TEST_F(WindowsFilesTest, TheThreeFilesAreReplacedOnlyWhereWindowsAllowsIt) {
       {"preferences", [] { return std::string(settings.prefsFile); },
        [] {
          shownMessages.clear();
-         savePrefs(settings.prefsFile);
+         savePrefs(settings, settings.prefsFile);
          return shownMessages.empty();
        }},
       {"preset library", [] { return std::string(settings.presetsFile); },

@@ -1,0 +1,49 @@
+// Every mutable object of the plug-in that lives at namespace scope, where it
+// is declared, and why it cannot live in an object that a run or a panel run
+// makes and hands down. Nothing is declared here: the list is kept with the
+// code, and an object added at namespace scope belongs on it.
+//
+// The host's C interface carries no data of the module into the start-up and
+// shut-down functions or into activate (its server data is the host's), so
+// whatever must outlive one call of activate is module-wide. Inside a run,
+// the host's scans and the panels' callbacks all take user data, so the
+// state of one run or of one panel run is kept in an object made for it.
+//
+// Kept for the life of the module:
+//   bevelSettings (settings/bevel_settings.h)
+//       The settings record: the preferences, snapping, the last profile and
+//       the name tables carry over from one run to the next.
+//   runParameters (settings/bevel_settings.h)
+//       The bevel parameters of the last confirmed or scripted run; a
+//       cancelled panel closes the mesh edit with their selection flags.
+//   pictures (panel/panel_images.cpp)
+//       The host rasters of the logo and the view buttons, built by the first
+//       panel and kept until the module is unloaded.
+//
+// The handles of the command run in progress (see shell/run_scope.h), set
+// when activate starts and cleared when it ends, through which the host is
+// reached from every folder:
+//   currentGlobal, currentCommand, currentEditCell, currentOrigins
+//   (host_link/host_access.h)
+//
+// Run state of the command that the run object of analysis and construction
+// takes over, one line per file that still holds some:
+//   shell/command_run.cpp             sceneSurfaceNames
+//   analysis/outline.cpp              outlineCorners
+//   analysis/parallel_ranges.cpp      forcedRangeCount
+//   analysis/polygon_scan.cpp         selectedPolygons, selectedPointPositions,
+//                                     knownPointPositions, leftOutPolygonCount,
+//                                     leftOutTooLargeCount, shapelessPolygonsScanned,
+//                                     the held surface names
+//   analysis/record_pool.cpp          the record pool and its holders
+//   analysis/selection_index.cpp      selectionIndex, scanIndexing
+//   construction/emission_steps.cpp   the state of the two mesh edits
+//   construction/group_bevel.cpp      nextVertexNumber, keptShifts and the
+//                                     normal tables
+//   construction/group_emission.cpp   fanColumns and the emitted points
+//   construction/group_walks.cpp      walkMemory, firstByPrevious, normalScratch
+//   construction/profile_geometry.cpp the selected point keys, the step
+//                                     variations and the generator's state
+//   construction/solo_emission.cpp    facePoints
+//   construction/travel_clamp.cpp     shiftDirections
+#pragma once
