@@ -26,24 +26,21 @@
 //   currentGlobal, currentCommand, currentEditCell, currentOrigins
 //   (host_link/host_access.h)
 //
-// Run state of the command that the run object of analysis and construction
-// takes over, one line per file that still holds some:
+// The variation generator's state:
+//   generatorState (construction/profile_geometry.cpp)
+//       Seeded with the time when the module is loaded (and again for a run
+//       whose host serves a seed) and drawn on across runs, so that two runs
+//       in one session vary differently.
+//
+// Run state of the command that analysis still keeps at namespace scope, for
+// the run object to take over, one line per file:
 //   shell/command_run.cpp             sceneSurfaceNames
 //   analysis/outline.cpp              outlineCorners
 //   analysis/parallel_ranges.cpp      forcedRangeCount
 //   analysis/polygon_scan.cpp         selectedPolygons, selectedPointPositions,
-//                                     knownPointPositions, leftOutPolygonCount,
-//                                     leftOutTooLargeCount, shapelessPolygonsScanned,
-//                                     the held surface names
+//                                     leftOutPolygonCount, leftOutTooLargeCount,
+//                                     shapelessPolygonsScanned, the held surface
+//                                     names
 //   analysis/record_pool.cpp          the record pool and its holders
 //   analysis/selection_index.cpp      selectionIndex, scanIndexing
-//   construction/emission_steps.cpp   the state of the two mesh edits
-//   construction/group_bevel.cpp      nextVertexNumber, keptShifts and the
-//                                     normal tables
-//   construction/group_emission.cpp   fanColumns and the emitted points
-//   construction/group_walks.cpp      walkMemory, firstByPrevious, normalScratch
-//   construction/profile_geometry.cpp the selected point keys, the step
-//                                     variations and the generator's state
-//   construction/solo_emission.cpp    facePoints
-//   construction/travel_clamp.cpp     shiftDirections
 #pragma once
