@@ -25,3 +25,8 @@ int runProgram(const CommandLine &commandLine, const std::string &programName);
 // (edgewright.dll on Windows)
 // in the folder of the running program.
 std::string defaultModulePath();
+#ifndef _WIN32
+// The folder of the running program, without a trailing separator; empty
+// when it cannot be told.
+std::string programFolder();
+#endif

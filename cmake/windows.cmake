@@ -32,8 +32,6 @@ if(EW_BUILD_TESTS)
   endforeach()
 endif()
 
-set(EW_MODULE_GL opengl32)
-
 # The module: a DLL whose export table is exactly the names of
 # plugin/module_exports.def, with no import library.
 function(ew_windows_module target)
