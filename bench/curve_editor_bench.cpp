@@ -33,7 +33,7 @@ struct Bench {
   }
 
   int width, height;
-  ewtest::OsMesaArea area;
+  ewhost::panels::OsMesaArea area;
   std::unique_ptr<BevelSettings> settings = std::make_unique<BevelSettings>();
   CurveView view;
   int selectedPoint = 100;
