@@ -15,8 +15,8 @@
 #include <string>
 
 #include "grid_obj.h"
-#include "host.h"
-#include "obj_reader.h"
+#include "host/host.h"
+#include "host/formats/obj_reader.h"
 #include "settings/bevel_settings.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"

@@ -18,7 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "obj_reader.h"
+#include "host/formats/obj_reader.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "modeler_panels.h"
-#include "osmesa_area.h"
+#include "host/panels/osmesa_area.h"
 #include "panel/curve_drag.h"
 #include "panel/curve_drawing.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "obj_reader.h"
-#include "obj_writer.h"
+#include "host/formats/obj_reader.h"
+#include "host/formats/obj_writer.h"
 
 namespace {
 

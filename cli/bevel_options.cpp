@@ -1,6 +1,6 @@
 // The bevel options of the edgewright program and their translation into the
 // command's argument text and, for an inline run, a private preset file.
-#include "bevel_options.h"
+#include "cli/bevel_options.h"
 
 #ifdef _WIN32
 #include <direct.h>

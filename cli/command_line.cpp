@@ -1,6 +1,6 @@
 // The options of the edgewright program: one table drives both the parser and
 // the help text, so that a new option is one more row.
-#include "command_line.h"
+#include "cli/command_line.h"
 
 #include <cerrno>
 #include <cstdlib>

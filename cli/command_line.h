@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "bevel_options.h"
-#include "render_options.h"
+#include "cli/bevel_options.h"
+#include "cli/render_options.h"
 
 // Everything the command line asks for.
 struct CommandLine {

@@ -1,8 +1,8 @@
 // The table of the program's panel and picture calls.
-#include "drawing_calls.h"
+#include "cli/drawing_calls.h"
 
-#include "panels.h"
-#include "run_pictures.h"
+#include "host/panels/panels.h"
+#include "cli/run_pictures.h"
 
 namespace {
 

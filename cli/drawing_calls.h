@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "host.h"
-#include "panel_choice.h"
-#include "progress.h"
-#include "render_options.h"
+#include "host/host.h"
+#include "host/panels/panel_choice.h"
+#include "cli/progress.h"
+#include "cli/render_options.h"
 
 class RunPictures;
 

@@ -1,5 +1,5 @@
 // Loading the library of the program's panels and pictures on demand.
-#include "drawing_library.h"
+#include "cli/drawing_library.h"
 
 #ifdef _WIN32
 
@@ -9,7 +9,7 @@ const DrawingCalls *drawingCalls(std::string *) { return ew_drawing_calls(); }
 
 #include <dlfcn.h>
 
-#include "program.h"
+#include "cli/program.h"
 
 const DrawingCalls *drawingCalls(std::string *error) {
   // Loaded once and never unloaded: the host keeps calls of it to the end.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "drawing_calls.h"
+#include "cli/drawing_calls.h"
 
 // The calls, loading their library beside the program at the first use; the
 // same table every time, or nullptr with why it cannot be loaded. On Linux the

@@ -1,12 +1,12 @@
 // The texture coordinates, normals and names that new polygons take over
 // from their source faces: one pass over the new polygons.
-#include "inherited_corners.h"
+#include "cli/inherited_corners.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "mean_value.h"
+#include "cli/mean_value.h"
 
 bool inputHasCornerData(const ObjMesh &input) {
   return !input.cornerTexcoords.empty() || !input.cornerNormals.empty();

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "element_origins.h"
-#include "mesh_object.h"
-#include "obj_mesh.h"
+#include "host/element_origins.h"
+#include "host/mesh_object.h"
+#include "host/formats/obj_mesh.h"
 
 struct InheritedCorners {
   // The polygons from this ID on are the run's new ones (0: none known).

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "program.h"
+#include "cli/command_line.h"
+#include "cli/program.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "obj_mesh.h"
+#include "host/formats/obj_mesh.h"
 
 // The plane of a polygon, as two unit directions in it about a point of it.
 struct PolygonPlane {

@@ -1,6 +1,6 @@
 // Moving a mesh between the OBJ model and the host's object; both directions
 // are one pass over the elements.
-#include "mesh_transfer.h"
+#include "cli/mesh_transfer.h"
 
 #include <algorithm>
 #include <cassert>

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "inherited_corners.h"
-#include "mesh_object.h"
-#include "obj_mesh.h"
-#include "obj_writer.h"
-#include "ordered_ids.h"
+#include "cli/command_line.h"
+#include "cli/inherited_corners.h"
+#include "host/mesh_object.h"
+#include "host/formats/obj_mesh.h"
+#include "host/formats/obj_writer.h"
+#include "cli/ordered_ids.h"
 
 // The name of the host's object for an input: the one the command line
 // gives (or none), else the input's leading object (its `o` line), else the

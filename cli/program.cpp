@@ -1,6 +1,6 @@
 // One run of the edgewright program. Nothing is written unless the run did its
 // work, and every file is written whole or not at all.
-#include "program.h"
+#include "cli/program.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -15,18 +15,18 @@
 #include <utility>
 #include <vector>
 
-#include "atomic_file.h"
-#include "bevel_options.h"
-#include "drawing_library.h"
-#include "host.h"
-#include "mesh_transfer.h"
-#include "obj_reader.h"
-#include "obj_writer.h"
-#include "panel_choice.h"
-#include "progress.h"
-#include "selection_pattern.h"
+#include "host/formats/atomic_file.h"
+#include "cli/bevel_options.h"
+#include "cli/drawing_library.h"
+#include "host/host.h"
+#include "cli/mesh_transfer.h"
+#include "host/formats/obj_reader.h"
+#include "host/formats/obj_writer.h"
+#include "host/panels/panel_choice.h"
+#include "cli/progress.h"
+#include "cli/selection_pattern.h"
 #ifdef _WIN32
-#include "windows_user_folder.h"
+#include "cli/windows_user_folder.h"
 #endif
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "command_line.h"
+#include "cli/command_line.h"
 
 // The program's exit statuses (--help lists them).
 enum ExitStatus {

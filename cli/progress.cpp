@@ -1,5 +1,5 @@
 // The progress line: a helper thread redraws it while a phase lasts.
-#include "progress.h"
+#include "cli/progress.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // Parsing and checking the picture options.
-#include "render_options.h"
+#include "cli/render_options.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "host.h"
-#include "progress.h"
-#include "render_options.h"
+#include "host/host.h"
+#include "cli/progress.h"
+#include "cli/render_options.h"
 
 class RunPictures {
  public:

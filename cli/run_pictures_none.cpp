@@ -1,8 +1,8 @@
 // The program's pictures in a build without them: the options are refused
 // when parsed, so nothing is ever drawn.
-#include "run_pictures.h"
+#include "cli/run_pictures.h"
 
-#include "program.h"
+#include "cli/program.h"
 
 struct RunPictures::Input {};
 

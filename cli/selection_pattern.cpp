@@ -1,5 +1,5 @@
 // Parsing and resolving the selection patterns of the edgewright program.
-#include "selection_pattern.h"
+#include "cli/selection_pattern.h"
 
 #include <algorithm>
 #include <cassert>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "obj_mesh.h"
+#include "host/formats/obj_mesh.h"
 
 // A 1-based, inclusive range of face or vertex numbers.
 struct NumberRange {

@@ -3,7 +3,7 @@
 // user's shell folders, so the program points this process's view of
 // HKEY_CURRENT_USER at a volatile key of its own that holds only that value.
 // Neither the user's registry values nor other processes see the change.
-#include "windows_user_folder.h"
+#include "cli/windows_user_folder.h"
 
 #include <windows.h>
 

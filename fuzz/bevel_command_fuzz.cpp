@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "host.h"
+#include "host/host.h"
 #include "mesh_soundness.h"
 #include "settings/bevel_settings.h"
 #include "settings/preferences.h"

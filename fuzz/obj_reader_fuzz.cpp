@@ -8,8 +8,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "obj_reader.h"
-#include "obj_writer.h"
+#include "host/formats/obj_reader.h"
+#include "host/formats/obj_writer.h"
 
 namespace {
 

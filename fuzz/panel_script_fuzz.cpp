@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "host.h"
+#include "host/host.h"
 #include "mesh_soundness.h"
-#include "panels.h"
+#include "host/panels/panels.h"
 #include "settings/preferences.h"
 #include "shell/command_run.h"
 #include "shell/module_lifecycle.h"

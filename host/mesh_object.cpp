@@ -1,5 +1,5 @@
 // The host's mesh store: flat arrays indexed by ID with tombstones, per-layer counters.
-#include "mesh_object.h"
+#include "host/mesh_object.h"
 
 #include <algorithm>
 #include <cmath>

@@ -15,10 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "helper_threads.h"
+#include "host/helper_threads.h"
 #include "modeler_host.h"
-#include "paged_array.h"
-#include "polygon_slot.h"
+#include "host/paged_array.h"
+#include "host/polygon_slot.h"
 
 namespace ewhost {
 

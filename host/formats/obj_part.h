@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "obj_mesh.h"
-#include "obj_text.h"
+#include "host/formats/obj_mesh.h"
+#include "host/formats/obj_text.h"
 
 namespace objtext {
 

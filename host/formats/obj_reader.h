@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "obj_mesh.h"
+#include "host/formats/obj_mesh.h"
 
 // The largest OBJ file that is read; a larger one is refused before any of
 // it is read.

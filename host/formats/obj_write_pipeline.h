@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "helper_threads.h"
+#include "host/helper_threads.h"
 
 namespace ewhost::formats {
 

@@ -1,6 +1,6 @@
 // Writing OBJ files: shortest exact coordinates, polygons in the given order,
 // the text built in a large buffer that goes to the stream in big blocks.
-#include "obj_writer.h"
+#include "host/formats/obj_writer.h"
 
 #include <algorithm>
 #include <cassert>
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <memory>
 
-#include "atomic_file.h"
-#include "obj_numbers.h"
-#include "obj_write_pipeline.h"
+#include "host/formats/atomic_file.h"
+#include "host/formats/obj_numbers.h"
+#include "host/formats/obj_write_pipeline.h"
 
 namespace {
 

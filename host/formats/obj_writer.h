@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "atomic_file.h"
-#include "obj_mesh.h"
+#include "host/formats/atomic_file.h"
+#include "host/formats/obj_mesh.h"
 
 // The names in force on one face.
 struct ObjFaceNames {

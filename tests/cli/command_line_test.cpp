@@ -1,5 +1,5 @@
 // The option parser of the edgewright program.
-#include "command_line.h"
+#include "cli/command_line.h"
 
 #include <gtest/gtest.h>
 

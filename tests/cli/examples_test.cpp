@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "obj_reader.h"
+#include "host/formats/obj_reader.h"
 #include "temp_folder.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Moving a mesh into the host's object and back.
-#include "mesh_transfer.h"
+#include "cli/mesh_transfer.h"
 
 #include <gtest/gtest.h>
 
-#include "host.h"
-#include "obj_reader.h"
+#include "host/host.h"
+#include "host/formats/obj_reader.h"
 #include "program_runner.h"
 #include "temp_folder.h"
 

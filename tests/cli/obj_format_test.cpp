@@ -10,10 +10,10 @@
 #include <limits>
 #include <random>
 
-#include "atomic_file.h"
-#include "obj_numbers.h"
-#include "obj_reader.h"
-#include "obj_writer.h"
+#include "host/formats/atomic_file.h"
+#include "host/formats/obj_numbers.h"
+#include "host/formats/obj_reader.h"
+#include "host/formats/obj_writer.h"
 #include "temp_folder.h"
 #include "support/double_bits.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "obj_reader.h"
+#include "host/formats/obj_reader.h"
 #include "program_runner.h"
 #include "temp_folder.h"
 

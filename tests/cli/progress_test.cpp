@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "progress.h"
+#include "cli/progress.h"
 
 namespace {
 

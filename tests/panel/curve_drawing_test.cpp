@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "osmesa_area.h"
+#include "host/panels/osmesa_area.h"
 #include "panel/curve_drawing.h"
 
 namespace ewtest {
