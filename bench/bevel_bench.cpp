@@ -23,6 +23,11 @@
 #include "shell/command_run.h"
 #include "shell/module_lifecycle.h"
 
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjMesh;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::readObjText;
+
 using namespace edgewright;
 
 namespace {

@@ -20,6 +20,12 @@
 
 #include "host/formats/obj_reader.h"
 
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjIndexSpan;
+using ewhost::formats::ObjMesh;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::readObjFile;
+
 namespace {
 
 struct Box {

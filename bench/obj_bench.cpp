@@ -7,6 +7,11 @@
 #include "host/formats/obj_reader.h"
 #include "host/formats/obj_writer.h"
 
+using ewhost::formats::ObjMesh;
+using ewhost::formats::readObjFile;
+using ewhost::formats::writeObjFile;
+using ewhost::formats::writeObjStream;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

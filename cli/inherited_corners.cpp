@@ -8,6 +8,11 @@
 
 #include "cli/mean_value.h"
 
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjMesh;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::ObjTexcoord;
+
 bool inputHasCornerData(const ObjMesh &input) {
   return !input.cornerTexcoords.empty() || !input.cornerNormals.empty();
 }

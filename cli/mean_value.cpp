@@ -7,6 +7,8 @@
 
 #include "host/mesh_object.h"
 
+using ewhost::formats::ObjPosition;
+
 namespace {
 
 double dot(const ObjPosition &a, const ObjPosition &b) {

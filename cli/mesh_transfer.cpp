@@ -5,6 +5,14 @@
 #include <algorithm>
 #include <cassert>
 
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjFaceNames;
+using ewhost::formats::ObjFaceView;
+using ewhost::formats::ObjIndexSpan;
+using ewhost::formats::ObjMesh;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::ObjTexcoord;
+
 std::string hostObjectName(const CommandLine &commandLine, const ObjMesh &input) {
   if (commandLine.objectNaming == CommandLine::ObjectNaming::kFromFileName &&
       !input.objectName.empty())

@@ -29,6 +29,12 @@
 #include "cli/windows_user_folder.h"
 #endif
 
+using ewhost::formats::ObjMesh;
+using ewhost::formats::PreparedFile;
+using ewhost::formats::followLinks;
+using ewhost::formats::prepareObjFile;
+using ewhost::formats::readObjFile;
+
 namespace {
 
 constexpr const char *kWarningTitle = "Edgewright Warning";

@@ -12,6 +12,8 @@
 #include "host/render/scene_drawing.h"
 #include "host/render/view_framing.h"
 
+using ewhost::formats::PreparedFile;
+
 namespace render = ewhost::render;
 
 struct RunPictures::Input {

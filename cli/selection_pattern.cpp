@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cassert>
 
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjMesh;
+
 namespace {
 
 // The ceiling of a face or vertex number; nothing the host can hold is

@@ -11,6 +11,14 @@
 #include "host/formats/obj_reader.h"
 #include "host/formats/obj_writer.h"
 
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjIndexSpan;
+using ewhost::formats::ObjMesh;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::ObjTexcoord;
+using ewhost::formats::readObjText;
+using ewhost::formats::writeObjStream;
+
 namespace {
 
 // Whether every index of a corner array lies in 0 .. count - 1 (or is -1,

@@ -25,6 +25,8 @@
 
 #include "host/helper_threads.h"
 
+namespace ewhost::formats {
+
 namespace {
 
 #ifdef _WIN32
@@ -271,3 +273,5 @@ bool writeFileAtomically(const std::string &path, const FileContentWriter &write
   PreparedFile file;
   return file.prepare(path, writeContent, error) && file.commit(error);
 }
+
+}  // namespace ewhost::formats

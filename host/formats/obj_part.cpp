@@ -9,6 +9,10 @@
 #include <cassert>
 #include <cstddef>
 
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::ObjTexcoord;
+
 namespace objtext {
 
 namespace {

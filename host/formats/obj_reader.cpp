@@ -28,6 +28,8 @@
 #include "host/formats/obj_part.h"
 #include "host/formats/regular_input.h"
 
+namespace ewhost::formats {
+
 namespace {
 
 using namespace objtext;
@@ -370,3 +372,5 @@ bool readObjFile(const std::string &path, ObjMesh *mesh, std::string *error,
   return parseObj(text.begin(), text.end(), path, mesh, error, notes,
                   partsFor(static_cast<size_t>(text.end() - text.begin())));
 }
+
+}  // namespace ewhost::formats

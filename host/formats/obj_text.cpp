@@ -10,6 +10,8 @@
 
 #include "host/formats/obj_mesh.h"
 
+using ewhost::formats::kDefaultSurfaceName;
+
 namespace objtext {
 
 const char *const kKindNames[3] = {"vertex", "texture coordinate", "normal"};

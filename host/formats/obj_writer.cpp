@@ -12,6 +12,8 @@
 #include "host/formats/obj_numbers.h"
 #include "host/formats/obj_write_pipeline.h"
 
+namespace ewhost::formats {
+
 namespace {
 
 using ewhost::formats::formatThreads;
@@ -441,3 +443,5 @@ bool writeObjFile(const std::string &path, const ObjMesh &mesh, std::string *err
   PreparedFile file;
   return prepareObjFile(path, mesh, &file, error) && file.commit(error);
 }
+
+}  // namespace ewhost::formats

@@ -9,6 +9,8 @@
 #include "host/formats/atomic_file.h"
 #include "host/formats/obj_mesh.h"
 
+namespace ewhost::formats {
+
 // The names in force on one face.
 struct ObjFaceNames {
   const std::string *surface = nullptr;              // never null
@@ -86,3 +88,5 @@ class ObjMeshSource : public ObjSource {
  private:
   const ObjMesh &mesh_;
 };
+
+}  // namespace ewhost::formats

@@ -7,6 +7,12 @@
 #include "host/formats/obj_reader.h"
 #include "temp_folder.h"
 
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjIndexSpan;
+using ewhost::formats::ObjMesh;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::readObjFile;
+
 namespace {
 
 // Newell's normal of a face (not normalised).

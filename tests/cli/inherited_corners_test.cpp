@@ -15,6 +15,14 @@
 #include "program_runner.h"
 #include "temp_folder.h"
 
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjIndexSpan;
+using ewhost::formats::ObjMesh;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::ObjTexcoord;
+using ewhost::formats::readObjFile;
+using ewhost::formats::readObjText;
+
 namespace {
 
 bool contains(const std::string &text, const std::string &part) {

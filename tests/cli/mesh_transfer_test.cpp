@@ -8,6 +8,12 @@
 #include "program_runner.h"
 #include "temp_folder.h"
 
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjMesh;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::readObjFile;
+using ewhost::formats::readObjText;
+
 namespace {
 
 TEST(MeshTransferTest, ObjectHoldsTheMeshAndGivesItBack) {

@@ -17,6 +17,22 @@
 #include "temp_folder.h"
 #include "support/double_bits.h"
 
+using ewhost::formats::ObjFaceNames;
+using ewhost::formats::ObjFaceView;
+using ewhost::formats::ObjIndexSpan;
+using ewhost::formats::ObjMesh;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::ObjSource;
+using ewhost::formats::ObjTexcoord;
+using ewhost::formats::PreparedFile;
+using ewhost::formats::kDefaultSurfaceName;
+using ewhost::formats::prepareObjFile;
+using ewhost::formats::readObjFile;
+using ewhost::formats::readObjText;
+using ewhost::formats::readObjTextInParts;
+using ewhost::formats::writeObjFile;
+using ewhost::formats::writeObjStream;
+
 namespace {
 
 ObjMesh parse(const std::string &text, std::vector<std::string> *notes = nullptr) {

@@ -14,6 +14,9 @@
 #include "program_runner.h"
 #include "temp_folder.h"
 
+using ewhost::formats::ObjMesh;
+using ewhost::formats::readObjFile;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -10,6 +10,9 @@
 #include "program_runner.h"
 #include "temp_folder.h"
 
+using ewhost::formats::ObjMesh;
+using ewhost::formats::readObjFile;
+
 namespace {
 
 bool contains(const std::string &text, const std::string &part) {

@@ -6,6 +6,9 @@
 #include "host/formats/obj_reader.h"
 #include "temp_folder.h"
 
+using ewhost::formats::ObjMesh;
+using ewhost::formats::readObjFile;
+
 namespace {
 
 using Kind = SelectionPattern::Kind;
