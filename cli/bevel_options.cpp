@@ -26,6 +26,8 @@
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
 
+namespace ewcli {
+
 namespace {
 
 constexpr const char *kSourceSurface = "<< SOURCE >>";
@@ -355,3 +357,5 @@ std::string presetSearchFileFor(const BevelOptions &o) {
   if (o.presetName && *o.presetName == kLastUsedName && !o.presetFile) return lastUsedFileFor(o);
   return presetLibraryFor(o);
 }
+
+}  // namespace ewcli

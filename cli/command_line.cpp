@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+namespace ewcli {
+
 namespace {
 
 // The module's file and the command's own per-user folder, as the help tells them.
@@ -498,3 +500,5 @@ std::string helpText(const std::string &programName) {
       "  6  the program ran out of memory (nothing is written)\n";
   return text;
 }
+
+}  // namespace ewcli

@@ -4,6 +4,8 @@
 #include "host/panels/panels.h"
 #include "cli/run_pictures.h"
 
+namespace ewcli {
+
 namespace {
 
 ewhost::panels::PanelSession *makePanelSession(const ewhost::panels::PanelChoice &choice,
@@ -52,3 +54,5 @@ const DrawingCalls kCalls = {
 extern "C" EW_DRAWING_EXPORT const DrawingCalls *ew_drawing_calls() {
   return &kCalls;
 }
+
+}  // namespace ewcli

@@ -9,6 +9,8 @@
 #include "cli/progress.h"
 #include "cli/render_options.h"
 
+namespace ewcli {
+
 class RunPictures;
 
 struct DrawingCalls {
@@ -31,3 +33,5 @@ struct DrawingCalls {
 // opens a panel or draws a picture (drawing_library.h); the Windows program,
 // which has neither windows nor pictures, links it in.
 extern "C" const DrawingCalls *ew_drawing_calls();
+
+}  // namespace ewcli

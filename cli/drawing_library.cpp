@@ -1,15 +1,19 @@
 // Loading the library of the program's panels and pictures on demand.
 #include "cli/drawing_library.h"
 
+#ifndef _WIN32
+#include <dlfcn.h>
+
+#include "cli/program.h"
+#endif
+
+namespace ewcli {
+
 #ifdef _WIN32
 
 const DrawingCalls *drawingCalls(std::string *) { return ew_drawing_calls(); }
 
 #else
-
-#include <dlfcn.h>
-
-#include "cli/program.h"
 
 const DrawingCalls *drawingCalls(std::string *error) {
   // Loaded once and never unloaded: the host keeps calls of it to the end.
@@ -33,3 +37,5 @@ const DrawingCalls *drawingCalls(std::string *error) {
 }
 
 #endif
+
+}  // namespace ewcli

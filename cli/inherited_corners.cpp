@@ -8,6 +8,8 @@
 
 #include "cli/mean_value.h"
 
+namespace ewcli {
+
 using ewhost::formats::ObjFace;
 using ewhost::formats::ObjMesh;
 using ewhost::formats::ObjPosition;
@@ -197,3 +199,5 @@ InheritedCorners inheritFromSources(const ewhost::MeshObject &object,
   if (corners) result.firstCorner[newCount] = static_cast<uint32_t>(result.cornerTexcoords.size());
   return result;
 }
+
+}  // namespace ewcli

@@ -10,6 +10,8 @@
 #include "host/mesh_object.h"
 #include "host/formats/obj_mesh.h"
 
+namespace ewcli {
+
 struct InheritedCorners {
   // The polygons from this ID on are the run's new ones (0: none known).
   LWPolID firstNew = 0;
@@ -63,3 +65,5 @@ bool inputHasCornerData(const ewhost::formats::ObjMesh &input);
 // polygons take the names alone.
 InheritedCorners inheritFromSources(const ewhost::MeshObject &object,
                                     const ewhost::ElementOrigins &origins, ewhost::formats::ObjMesh *input);
+
+}  // namespace ewcli

@@ -7,6 +7,8 @@
 
 #include "host/mesh_object.h"
 
+namespace ewcli {
+
 using ewhost::formats::ObjPosition;
 
 namespace {
@@ -108,3 +110,5 @@ int meanValueWeights(const ObjPosition *corners, int count, const PolygonPlane &
   for (double &w : *weights) w /= sum;
   return -1;
 }
+
+}  // namespace ewcli

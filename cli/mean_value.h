@@ -6,6 +6,8 @@
 
 #include "host/formats/obj_mesh.h"
 
+namespace ewcli {
+
 // The plane of a polygon, as two unit directions in it about a point of it.
 struct PolygonPlane {
   ewhost::formats::ObjPosition origin{};
@@ -26,3 +28,5 @@ bool polygonPlane(const ewhost::formats::ObjPosition *corners, int count, Polygo
 // once. *weights gets count entries. Returns the corner x lies on, or -1.
 int meanValueWeights(const ewhost::formats::ObjPosition *corners, int count, const PolygonPlane &plane,
                      const ewhost::formats::ObjPosition &x, std::vector<double> *weights);
+
+}  // namespace ewcli

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cassert>
 
+namespace ewcli {
+
 using ewhost::formats::ObjFace;
 using ewhost::formats::ObjFaceNames;
 using ewhost::formats::ObjFaceView;
@@ -273,3 +275,5 @@ ObjMesh meshFromObject(const ewhost::MeshObject &object, std::vector<size_t> *se
   if (notes != nullptr) *notes = source.notes();
   return mesh;
 }
+
+}  // namespace ewcli

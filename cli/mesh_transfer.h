@@ -12,6 +12,8 @@
 #include "host/formats/obj_writer.h"
 #include "cli/ordered_ids.h"
 
+namespace ewcli {
+
 // The name of the host's object for an input: the one the command line
 // gives (or none), else the input's leading object (its `o` line), else the
 // file's base name.
@@ -99,3 +101,5 @@ class ObjectSource : public ewhost::formats::ObjSource {
 ewhost::formats::ObjMesh meshFromObject(const ewhost::MeshObject &object, std::vector<size_t> *selectedFaces,
                        const ewhost::formats::ObjMesh *input = nullptr, std::vector<std::string> *notes = nullptr,
                        const InheritedCorners *inherited = nullptr);
+
+}  // namespace ewcli

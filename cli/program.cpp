@@ -29,6 +29,8 @@
 #include "cli/windows_user_folder.h"
 #endif
 
+namespace ewcli {
+
 using ewhost::formats::ObjMesh;
 using ewhost::formats::PreparedFile;
 using ewhost::formats::followLinks;
@@ -466,3 +468,5 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   std::fflush(stdout);
   return status;
 }
+
+}  // namespace ewcli

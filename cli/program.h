@@ -5,6 +5,8 @@
 
 #include "cli/command_line.h"
 
+namespace ewcli {
+
 // The program's exit statuses (--help lists them).
 enum ExitStatus {
   kExitDone = 0,
@@ -30,3 +32,5 @@ std::string defaultModulePath();
 // when it cannot be told.
 std::string programFolder();
 #endif
+
+}  // namespace ewcli

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+namespace ewcli {
+
 bool progressWanted(int fd, bool quiet) { return !quiet && isatty(fd) == 1; }
 
 ProgressLine::ProgressLine(int fd, bool shown, const char *programName,
@@ -81,3 +83,5 @@ void ProgressLine::clearLocked() {
   }
   drawn_ = false;
 }
+
+}  // namespace ewcli

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+namespace ewcli {
+
 namespace {
 
 constexpr long kMinSide = 16;
@@ -77,3 +79,5 @@ bool checkRenderOptions(const RenderOptions &options, std::string *error) {
   }
   return true;
 }
+
+}  // namespace ewcli

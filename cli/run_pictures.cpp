@@ -12,6 +12,8 @@
 #include "host/render/scene_drawing.h"
 #include "host/render/view_framing.h"
 
+namespace ewcli {
+
 using ewhost::formats::PreparedFile;
 
 namespace render = ewhost::render;
@@ -125,3 +127,5 @@ int RunPictures::write(const ewhost::Host &host, ProgressLine *progress) {
                  programName_, options_.afterPath.c_str());
   return kExitDone;
 }
+
+}  // namespace ewcli

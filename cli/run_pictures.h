@@ -8,6 +8,8 @@
 #include "cli/progress.h"
 #include "cli/render_options.h"
 
+namespace ewcli {
+
 class RunPictures {
  public:
   RunPictures(const RenderOptions &options, const char *programName);
@@ -34,3 +36,5 @@ class RunPictures {
   std::unique_ptr<Input> input_;
   double milliseconds_ = 0.0;
 };
+
+}  // namespace ewcli

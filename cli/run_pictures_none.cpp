@@ -4,6 +4,8 @@
 
 #include "cli/program.h"
 
+namespace ewcli {
+
 struct RunPictures::Input {};
 
 RunPictures::RunPictures(const RenderOptions &options, const char *programName)
@@ -14,3 +16,5 @@ RunPictures::~RunPictures() = default;
 int RunPictures::takeInput(const ewhost::MeshObject &) { return kExitDone; }
 
 int RunPictures::write(const ewhost::Host &, ProgressLine *) { return kExitDone; }
+
+}  // namespace ewcli

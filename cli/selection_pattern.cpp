@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cassert>
 
+namespace ewcli {
+
 using ewhost::formats::ObjFace;
 using ewhost::formats::ObjMesh;
 
@@ -222,3 +224,5 @@ bool selectPoints(const SelectionPattern &pattern, const ObjMesh &mesh,
   }
   return true;
 }
+
+}  // namespace ewcli

@@ -7,6 +7,8 @@
 
 #include "host/formats/obj_mesh.h"
 
+namespace ewcli {
+
 // A 1-based, inclusive range of face or vertex numbers.
 struct NumberRange {
   long long first = 0;
@@ -48,3 +50,5 @@ bool selectPolygons(const SelectionPattern &pattern, const ewhost::formats::ObjM
 bool selectPoints(const SelectionPattern &pattern, const ewhost::formats::ObjMesh &mesh,
                   const std::vector<char> &polygonsSelected, std::vector<char> *selected,
                   std::string *error);
+
+}  // namespace ewcli

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace ewcli {
+
 namespace {
 
 constexpr const char *kShellFolders =
@@ -71,3 +73,5 @@ std::string programFolder() {
   const size_t slash = path.find_last_of("\\/");
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
+
+}  // namespace ewcli

@@ -13,6 +13,7 @@
 #include "settings/preset_library.h"
 
 using namespace edgewright;
+using namespace ewcli;
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ewcli;
+
 namespace {
 
 CommandLine parsed(const std::vector<std::string> &args) {

@@ -22,6 +22,7 @@ using ewhost::formats::ObjPosition;
 using ewhost::formats::ObjTexcoord;
 using ewhost::formats::readObjFile;
 using ewhost::formats::readObjText;
+using namespace ewcli;
 
 namespace {
 

@@ -13,6 +13,7 @@ using ewhost::formats::ObjMesh;
 using ewhost::formats::ObjPosition;
 using ewhost::formats::readObjFile;
 using ewhost::formats::readObjText;
+using namespace ewcli;
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace ewcli;
+
 namespace {
 
 // Both lookups agree with a plain list, in the run form and after going

@@ -10,6 +10,8 @@
 
 #include "cli/progress.h"
 
+using namespace ewcli;
+
 namespace {
 
 std::string readAll(int fd) {

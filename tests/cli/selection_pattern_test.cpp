@@ -8,6 +8,7 @@
 
 using ewhost::formats::ObjMesh;
 using ewhost::formats::readObjFile;
+using namespace ewcli;
 
 namespace {
 

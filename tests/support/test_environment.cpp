@@ -29,7 +29,7 @@ std::string makeTempFolder(const std::string &stem) {
 
 bool pointUserFolderAt(const std::string &folder) {
   std::string error;
-  return useAppDataFolder(folder, &error);
+  return ewcli::useAppDataFolder(folder, &error);
 }
 
 namespace {
