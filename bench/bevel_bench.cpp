@@ -15,13 +15,18 @@
 #include <string>
 
 #include "grid_obj.h"
-#include "host.h"
-#include "obj_reader.h"
+#include "host/host.h"
+#include "host/formats/obj_reader.h"
 #include "settings/bevel_settings.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
 #include "shell/command_run.h"
 #include "shell/module_lifecycle.h"
+
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjMesh;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::readObjText;
 
 using namespace edgewright;
 

@@ -18,7 +18,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "obj_reader.h"
+#include "host/formats/obj_reader.h"
+
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjIndexSpan;
+using ewhost::formats::ObjMesh;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::readObjFile;
 
 namespace {
 

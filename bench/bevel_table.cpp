@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "analysis/parallel_ranges.h"
-#include "host.h"
+#include "host/host.h"
 #include "shell/command_run.h"
 #include "shell/module_lifecycle.h"
 #include "host_grid.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "modeler_panels.h"
-#include "osmesa_area.h"
+#include "host/panels/osmesa_area.h"
 #include "panel/curve_drag.h"
 #include "panel/curve_drawing.h"
 
@@ -33,7 +33,7 @@ struct Bench {
   }
 
   int width, height;
-  ewtest::OsMesaArea area;
+  ewhost::panels::OsMesaArea area;
   std::unique_ptr<BevelSettings> settings = std::make_unique<BevelSettings>();
   CurveView view;
   int selectedPoint = 100;

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host.h"
+#include "host/host.h"
 #include "host_grid.h"
 
 namespace {

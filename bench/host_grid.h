@@ -2,7 +2,7 @@
 // the host's object, for the benchmarks that skip file reading.
 #pragma once
 
-#include "mesh_object.h"
+#include "host/mesh_object.h"
 
 // Adds an n x n grid of unit quads on (n + 1)^2 points to the object, row by
 // row from (0, 0, 0), every quad selected on the surface "Default".

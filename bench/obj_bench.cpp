@@ -4,8 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include "obj_reader.h"
-#include "obj_writer.h"
+#include "host/formats/obj_reader.h"
+#include "host/formats/obj_writer.h"
+
+using ewhost::formats::ObjMesh;
+using ewhost::formats::readObjFile;
+using ewhost::formats::writeObjFile;
+using ewhost::formats::writeObjStream;
 
 namespace {
 

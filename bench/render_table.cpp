@@ -19,16 +19,16 @@
 #include <vector>
 
 #include "analysis/parallel_ranges.h"
-#include "host.h"
+#include "host/host.h"
 #include "host_grid.h"
-#include "polygon_roles.h"
-#include "render_scene.h"
-#include "scene_drawing.h"
+#include "host/render/polygon_roles.h"
+#include "host/render/render_scene.h"
+#include "host/render/scene_drawing.h"
 #include "shell/command_run.h"
 #include "shell/module_lifecycle.h"
 #include "run_apart.h"
 #include "table_preset.h"
-#include "view_framing.h"
+#include "host/render/view_framing.h"
 
 using namespace edgewright;
 namespace render = ewhost::render;

@@ -1,6 +1,6 @@
 // The bevel options of the edgewright program and their translation into the
 // command's argument text and, for an inline run, a private preset file.
-#include "bevel_options.h"
+#include "cli/bevel_options.h"
 
 #ifdef _WIN32
 #include <direct.h>
@@ -25,6 +25,8 @@
 #include "settings/input_file.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
+
+namespace ewcli {
 
 namespace {
 
@@ -355,3 +357,5 @@ std::string presetSearchFileFor(const BevelOptions &o) {
   if (o.presetName && *o.presetName == kLastUsedName && !o.presetFile) return lastUsedFileFor(o);
   return presetLibraryFor(o);
 }
+
+}  // namespace ewcli

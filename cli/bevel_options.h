@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace ewcli {
+
 // What the user asked for with the bevel options. Unset fields keep the
 // command's defaults.
 struct BevelOptions {
@@ -117,3 +119,5 @@ bool presetNamesIn(const std::string &file, std::vector<std::string> *names);
 // device), problem says why.
 enum class PresetLookup { kFound, kMissing, kUnreadable, kFileUnreadable };
 PresetLookup lookUpPreset(const std::string &file, const std::string &name, std::string *problem);
+
+}  // namespace ewcli

@@ -1,9 +1,11 @@
 // The options of the edgewright program: one table drives both the parser and
 // the help text, so that a new option is one more row.
-#include "command_line.h"
+#include "cli/command_line.h"
 
 #include <cerrno>
 #include <cstdlib>
+
+namespace ewcli {
 
 namespace {
 
@@ -498,3 +500,5 @@ std::string helpText(const std::string &programName) {
       "  6  the program ran out of memory (nothing is written)\n";
   return text;
 }
+
+}  // namespace ewcli

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "bevel_options.h"
-#include "render_options.h"
+#include "cli/bevel_options.h"
+#include "cli/render_options.h"
+
+namespace ewcli {
 
 // Everything the command line asks for.
 struct CommandLine {
@@ -51,3 +53,5 @@ std::string objectNameFor(const CommandLine &commandLine);
 
 // The text of --help; programName heads the usage line.
 std::string helpText(const std::string &programName);
+
+}  // namespace ewcli

@@ -1,12 +1,19 @@
 // The texture coordinates, normals and names that new polygons take over
 // from their source faces: one pass over the new polygons.
-#include "inherited_corners.h"
+#include "cli/inherited_corners.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "mean_value.h"
+#include "cli/mean_value.h"
+
+namespace ewcli {
+
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjMesh;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::ObjTexcoord;
 
 bool inputHasCornerData(const ObjMesh &input) {
   return !input.cornerTexcoords.empty() || !input.cornerNormals.empty();
@@ -192,3 +199,5 @@ InheritedCorners inheritFromSources(const ewhost::MeshObject &object,
   if (corners) result.firstCorner[newCount] = static_cast<uint32_t>(result.cornerTexcoords.size());
   return result;
 }
+
+}  // namespace ewcli

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "element_origins.h"
-#include "mesh_object.h"
-#include "obj_mesh.h"
+#include "host/element_origins.h"
+#include "host/mesh_object.h"
+#include "host/formats/obj_mesh.h"
+
+namespace ewcli {
 
 struct InheritedCorners {
   // The polygons from this ID on are the run's new ones (0: none known).
@@ -29,25 +31,25 @@ struct InheritedCorners {
     return sourceFace[id - firstNew];
   }
   // A new polygon's corner indices; empty when it has none.
-  ObjIndexSpan texcoordsOf(LWPolID id) const { return span(cornerTexcoords, id); }
-  ObjIndexSpan normalsOf(LWPolID id) const { return span(cornerNormals, id); }
+  ewhost::formats::ObjIndexSpan texcoordsOf(LWPolID id) const { return span(cornerTexcoords, id); }
+  ewhost::formats::ObjIndexSpan normalsOf(LWPolID id) const { return span(cornerNormals, id); }
 
  private:
-  ObjIndexSpan span(const std::vector<int> &corners, LWPolID id) const {
-    if (corners.empty() || sourceOf(id) < 0) return ObjIndexSpan{};
+  ewhost::formats::ObjIndexSpan span(const std::vector<int> &corners, LWPolID id) const {
+    if (corners.empty() || sourceOf(id) < 0) return ewhost::formats::ObjIndexSpan{};
     const uint32_t first = firstCorner[id - firstNew];
-    return ObjIndexSpan{corners.data() + first,
+    return ewhost::formats::ObjIndexSpan{corners.data() + first,
                         static_cast<int>(firstCorner[id - firstNew + 1] - first)};
   }
 };
 
 // Whether the input holds anything a new polygon can take over: texture
 // coordinates, normals, groups or more than one object.
-bool inputHasInheritedData(const ObjMesh &input);
+bool inputHasInheritedData(const ewhost::formats::ObjMesh &input);
 
 // Whether the input's faces carry texture coordinates or normals, which
 // need the faces' corner positions kept through the run.
-bool inputHasCornerData(const ObjMesh &input);
+bool inputHasCornerData(const ewhost::formats::ObjMesh &input);
 
 // Goes once through the live polygons after the input's faces (the run's new
 // ones) that the origins give an input face as source. Each takes the
@@ -62,4 +64,6 @@ bool inputHasCornerData(const ObjMesh &input);
 // corner vertices (see keepWhatTheObjectLacks); without them the new
 // polygons take the names alone.
 InheritedCorners inheritFromSources(const ewhost::MeshObject &object,
-                                    const ewhost::ElementOrigins &origins, ObjMesh *input);
+                                    const ewhost::ElementOrigins &origins, ewhost::formats::ObjMesh *input);
+
+}  // namespace ewcli

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "program.h"
+#include "cli/command_line.h"
+#include "cli/program.h"
 
+namespace ewcli {
 namespace {
 
 int runMain(int argc, char **argv, const std::string &programName) {
@@ -26,16 +27,17 @@ int runMain(int argc, char **argv, const std::string &programName) {
 }
 
 }  // namespace
+}  // namespace ewcli
 
 int main(int argc, char **argv) {
   const std::string programName = "edgewright";
   // Out of memory anywhere: every output is written whole or not at all, so
   // stopping here leaves the user's files as they were.
   try {
-    return runMain(argc, argv, programName);
+    return ewcli::runMain(argc, argv, programName);
   } catch (const std::bad_alloc &) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s: out of memory; nothing written\n", programName.c_str());
-    return kExitNoMemory;
+    return ewcli::kExitNoMemory;
   }
 }

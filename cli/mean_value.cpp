@@ -1,11 +1,15 @@
 // Mean value coordinates of a point in the plane of a polygon, in the form
 // with signed angles that holds for any polygon and any point of its plane.
-#include "mean_value.h"
+#include "cli/mean_value.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "mesh_object.h"
+#include "host/mesh_object.h"
+
+namespace ewcli {
+
+using ewhost::formats::ObjPosition;
 
 namespace {
 
@@ -106,3 +110,5 @@ int meanValueWeights(const ObjPosition *corners, int count, const PolygonPlane &
   for (double &w : *weights) w /= sum;
   return -1;
 }
+
+}  // namespace ewcli

@@ -4,18 +4,20 @@
 
 #include <vector>
 
-#include "obj_mesh.h"
+#include "host/formats/obj_mesh.h"
+
+namespace ewcli {
 
 // The plane of a polygon, as two unit directions in it about a point of it.
 struct PolygonPlane {
-  ObjPosition origin{};
-  ObjPosition u{}, v{};
-  ObjPosition normal{};  // unit, right-handed about the corners' order
+  ewhost::formats::ObjPosition origin{};
+  ewhost::formats::ObjPosition u{}, v{};
+  ewhost::formats::ObjPosition normal{};  // unit, right-handed about the corners' order
 };
 
 // The plane of the corners by the host's Newell normal; false when they
 // enclose no area.
-bool polygonPlane(const ObjPosition *corners, int count, PolygonPlane *plane);
+bool polygonPlane(const ewhost::formats::ObjPosition *corners, int count, PolygonPlane *plane);
 
 // The weights of the corners at x, taken to the plane along its normal: they
 // sum to 1, and for every affine map f, the sum of w_i f(corner i) is f(x)
@@ -24,5 +26,7 @@ bool polygonPlane(const ObjPosition *corners, int count, PolygonPlane *plane);
 // side only its two ends weigh, so values at the corners are reproduced and
 // a side is interpolated along itself alone. Corners repeated in a row count
 // once. *weights gets count entries. Returns the corner x lies on, or -1.
-int meanValueWeights(const ObjPosition *corners, int count, const PolygonPlane &plane,
-                     const ObjPosition &x, std::vector<double> *weights);
+int meanValueWeights(const ewhost::formats::ObjPosition *corners, int count, const PolygonPlane &plane,
+                     const ewhost::formats::ObjPosition &x, std::vector<double> *weights);
+
+}  // namespace ewcli

@@ -1,9 +1,19 @@
 // Moving a mesh between the OBJ model and the host's object; both directions
 // are one pass over the elements.
-#include "mesh_transfer.h"
+#include "cli/mesh_transfer.h"
 
 #include <algorithm>
 #include <cassert>
+
+namespace ewcli {
+
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjFaceNames;
+using ewhost::formats::ObjFaceView;
+using ewhost::formats::ObjIndexSpan;
+using ewhost::formats::ObjMesh;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::ObjTexcoord;
 
 std::string hostObjectName(const CommandLine &commandLine, const ObjMesh &input) {
   if (commandLine.objectNaming == CommandLine::ObjectNaming::kFromFileName &&
@@ -265,3 +275,5 @@ ObjMesh meshFromObject(const ewhost::MeshObject &object, std::vector<size_t> *se
   if (notes != nullptr) *notes = source.notes();
   return mesh;
 }
+
+}  // namespace ewcli

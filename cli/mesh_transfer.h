@@ -5,21 +5,23 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
-#include "inherited_corners.h"
-#include "mesh_object.h"
-#include "obj_mesh.h"
-#include "obj_writer.h"
-#include "ordered_ids.h"
+#include "cli/command_line.h"
+#include "cli/inherited_corners.h"
+#include "host/mesh_object.h"
+#include "host/formats/obj_mesh.h"
+#include "host/formats/obj_writer.h"
+#include "cli/ordered_ids.h"
+
+namespace ewcli {
 
 // The name of the host's object for an input: the one the command line
 // gives (or none), else the input's leading object (its `o` line), else the
 // file's base name.
-std::string hostObjectName(const CommandLine &commandLine, const ObjMesh &input);
+std::string hostObjectName(const CommandLine &commandLine, const ewhost::formats::ObjMesh &input);
 
 // Whether the mesh is one a command can work on: false with *error when it
 // holds no faces (an empty or a binary file, say).
-bool meshIsUsable(const ObjMesh &mesh, std::string *error);
+bool meshIsUsable(const ewhost::formats::ObjMesh &mesh, std::string *error);
 
 // Fills an object that has never held a point or polygon with the mesh: its
 // surfaces in table order, then the vertices as points and the faces as
@@ -29,7 +31,7 @@ bool meshIsUsable(const ObjMesh &mesh, std::string *error);
 // faces carry texture coordinates or normals (they are copied then). Returns
 // false with *error when the mesh is not usable (see meshIsUsable) or the
 // object refuses a face.
-bool loadIntoObject(ObjMesh *mesh, const std::vector<char> &pointsSelected,
+bool loadIntoObject(ewhost::formats::ObjMesh *mesh, const std::vector<char> &pointsSelected,
                     const std::vector<char> &polygonsSelected, ewhost::MeshObject *object,
                     std::string *error);
 
@@ -38,7 +40,7 @@ bool loadIntoObject(ObjMesh *mesh, const std::vector<char> &pointsSelected,
 // libraries, texture coordinates, normals, groups and objects) for writing.
 // Where the faces carry texture coordinates or normals the vertices and
 // positions stay too: the new polygons interpolate in their source faces.
-void keepWhatTheObjectLacks(ObjMesh *input);
+void keepWhatTheObjectLacks(ewhost::formats::ObjMesh *input);
 
 // The object as a mesh to write: its name, every live point in creation
 // order, every live polygon in creation order. With the input it was loaded
@@ -55,9 +57,9 @@ void keepWhatTheObjectLacks(ObjMesh *input);
 // polygons together; otherwise the new polygons follow the input's faces.
 // The source reads the object, the input and inherited as they are; none may
 // change while it is used.
-class ObjectSource : public ObjSource {
+class ObjectSource : public ewhost::formats::ObjSource {
  public:
-  explicit ObjectSource(const ewhost::MeshObject &object, const ObjMesh *input = nullptr,
+  explicit ObjectSource(const ewhost::MeshObject &object, const ewhost::formats::ObjMesh *input = nullptr,
                         const InheritedCorners *inherited = nullptr);
 
   // The 0-based face numbers of the selected polygons, found on the first
@@ -69,20 +71,20 @@ class ObjectSource : public ObjSource {
   const std::vector<std::string> &materialLibraries() const override;
   const std::string &objectName() const override { return objectName_; }
   size_t vertexCount() const override { return points_.size(); }
-  const ObjPosition &vertex(size_t i) const override;
-  const std::vector<ObjTexcoord> &texcoords() const override;
-  const std::vector<ObjPosition> &normals() const override;
+  const ewhost::formats::ObjPosition &vertex(size_t i) const override;
+  const std::vector<ewhost::formats::ObjTexcoord> &texcoords() const override;
+  const std::vector<ewhost::formats::ObjPosition> &normals() const override;
   size_t faceCount() const override { return polygons_.size(); }
-  ObjFaceNames faceNames(size_t i) const override;
-  ObjFaceView face(size_t i, std::vector<int> *scratch) const override;
+  ewhost::formats::ObjFaceNames faceNames(size_t i) const override;
+  ewhost::formats::ObjFaceView face(size_t i, std::vector<int> *scratch) const override;
 
  private:
-  ObjFaceNames namesOf(LWPolID id) const;
+  ewhost::formats::ObjFaceNames namesOf(LWPolID id) const;
   void placeNewPolygonsAtTheirSources();
   LWPolID polygonAt(size_t i) const { return order_.empty() ? polygons_[i] : order_[i]; }
 
   const ewhost::MeshObject &object_;
-  const ObjMesh &input_;
+  const ewhost::formats::ObjMesh &input_;
   const InheritedCorners &inherited_;
   std::string objectName_;
   int leadingObject_ = -1;  // the input's object that is the host's object
@@ -96,6 +98,8 @@ class ObjectSource : public ObjSource {
 // The object as an OBJ mesh, as an ObjectSource gives it (surface, group and
 // object tables in order of first use). *selectedFaces gets the 0-based face
 // numbers of the selected polygons; *notes, when given, the source's notes.
-ObjMesh meshFromObject(const ewhost::MeshObject &object, std::vector<size_t> *selectedFaces,
-                       const ObjMesh *input = nullptr, std::vector<std::string> *notes = nullptr,
+ewhost::formats::ObjMesh meshFromObject(const ewhost::MeshObject &object, std::vector<size_t> *selectedFaces,
+                       const ewhost::formats::ObjMesh *input = nullptr, std::vector<std::string> *notes = nullptr,
                        const InheritedCorners *inherited = nullptr);
+
+}  // namespace ewcli

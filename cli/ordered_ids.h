@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace ewcli {
+
 // IDs appended in increasing order, such as the live elements of the host's
 // object in creation order. While they form few runs of consecutive IDs they
 // are kept as those runs (an object with no gaps takes a few bytes, not four
@@ -98,3 +100,5 @@ class OrderedIds {
   size_t size_ = 0;
   size_t expected_ = 0;
 };
+
+}  // namespace ewcli

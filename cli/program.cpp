@@ -1,6 +1,6 @@
 // One run of the edgewright program. Nothing is written unless the run did its
 // work, and every file is written whole or not at all.
-#include "program.h"
+#include "cli/program.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -15,20 +15,27 @@
 #include <utility>
 #include <vector>
 
-#include "atomic_file.h"
-#include "bevel_options.h"
-#include "host.h"
-#include "mesh_transfer.h"
-#include "obj_reader.h"
-#include "obj_writer.h"
-#include "panel_choice.h"
-#include "panels.h"
-#include "progress.h"
-#include "run_pictures.h"
-#include "selection_pattern.h"
+#include "host/formats/atomic_file.h"
+#include "cli/bevel_options.h"
+#include "cli/drawing_library.h"
+#include "host/host.h"
+#include "cli/mesh_transfer.h"
+#include "host/formats/obj_reader.h"
+#include "host/formats/obj_writer.h"
+#include "host/panels/panel_choice.h"
+#include "cli/progress.h"
+#include "cli/selection_pattern.h"
 #ifdef _WIN32
-#include "windows_user_folder.h"
+#include "cli/windows_user_folder.h"
 #endif
+
+namespace ewcli {
+
+using ewhost::formats::ObjMesh;
+using ewhost::formats::PreparedFile;
+using ewhost::formats::followLinks;
+using ewhost::formats::prepareObjFile;
+using ewhost::formats::readObjFile;
 
 namespace {
 
@@ -243,12 +250,40 @@ bool isPanelRun(const CommandLine &commandLine) {
   return commandLine.argumentText.empty() && !hasBevelOptions(commandLine.bevel);
 }
 
+// The panel session and the pictures of a run, made and deleted by the
+// drawing library.
+struct SessionDeleter {
+  const DrawingCalls *calls = nullptr;
+  void operator()(ewhost::panels::PanelSession *session) const {
+    calls->deletePanelSession(session);
+  }
+};
+using PanelSessionPtr = std::unique_ptr<ewhost::panels::PanelSession, SessionDeleter>;
+struct PicturesDeleter {
+  const DrawingCalls *calls = nullptr;
+  void operator()(RunPictures *pictures) const { calls->deletePictures(pictures); }
+};
+using PicturesPtr = std::unique_ptr<RunPictures, PicturesDeleter>;
+
+// The calls of the library that made the object.
+template <typename Pointer>
+const DrawingCalls &callsOf(const Pointer &pointer) {
+  return *pointer.get_deleter().calls;
+}
+
+// The drawing library's calls, or nullptr after a message.
+const DrawingCalls *loadDrawing(const char *name) {
+  std::string error;
+  const DrawingCalls *calls = drawingCalls(&error);
+  if (calls == nullptr) fail(name, kExitModule, error);
+  return calls;
+}
+
 // The panels' front end of the run: headless with --panel-script, else a
 // window when the command opens its panel and there is a display. An
 // argument run without a script gets none, so a panel it asks for is
 // cancelled at once. Returns kExitDone or the status to exit with.
-int choosePanels(const CommandLine &commandLine, const char *name,
-                 std::unique_ptr<ewhost::panels::PanelSession> *session) {
+int choosePanels(const CommandLine &commandLine, const char *name, PanelSessionPtr *session) {
   using ewhost::panels::PanelChoice;
   PanelChoice choice;
   if (!commandLine.panelScript.empty()) {
@@ -264,8 +299,10 @@ int choosePanels(const CommandLine &commandLine, const char *name,
                   "--args or bevel options to run it without the panel");
     choice.kind = PanelChoice::Kind::kWindowed;
   }
+  const DrawingCalls *calls = loadDrawing(name);
+  if (calls == nullptr) return kExitModule;
   std::string error;
-  *session = ewhost::panels::makePanelSession(choice, &error);
+  *session = PanelSessionPtr(calls->makePanelSession(choice, &error), SessionDeleter{calls});
   if (*session == nullptr) return fail(name, kExitUsage, error);
   return kExitDone;
 }
@@ -289,13 +326,19 @@ bool panelWasCancelled(const CommandLine &commandLine, const ewhost::Host &host)
 #ifdef _WIN32
 std::string defaultModulePath() { return programFolder() + "\\edgewright.dll"; }
 #else
-std::string defaultModulePath() {
+std::string programFolder() {
   std::vector<char> buffer(4096);
   const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-  if (length <= 0) return "edgewright.so";
+  if (length <= 0) return "";
   const std::string self(buffer.data(), static_cast<size_t>(length));
   const size_t slash = self.rfind('/');
-  return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/edgewright.so";
+  return slash == std::string::npos ? std::string(".") : self.substr(0, slash);
+}
+
+// Without the program's folder the loader's own search finds the module.
+std::string defaultModulePath() {
+  const std::string folder = programFolder();
+  return folder.empty() ? "edgewright.so" : folder + "/edgewright.so";
 }
 #endif
 
@@ -328,16 +371,24 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
 
   // The script is refused before the mesh is read.
   if (!commandLine.panelScript.empty()) {
+    const DrawingCalls *calls = loadDrawing(name);
+    if (calls == nullptr) return kExitModule;
     std::string error;
-    if (!ewhost::panels::checkScriptFile(commandLine.panelScript, &error))
+    if (!calls->checkScriptFile(commandLine.panelScript, &error))
       return fail(name, kExitUsage, error);
   }
 
   // Before the host, so that the host, which offers its services, ends first.
-  std::unique_ptr<ewhost::panels::PanelSession> panels;
+  PanelSessionPtr panels;
 
   ProgressLine progress(STDERR_FILENO, progressWanted(STDERR_FILENO, commandLine.quiet), name);
-  RunPictures pictures(commandLine.render, name);
+  // Only a run that draws pictures loads what draws them.
+  PicturesPtr pictures;
+  if (commandLine.render.wanted()) {
+    const DrawingCalls *calls = loadDrawing(name);
+    if (calls == nullptr) return kExitModule;
+    pictures = PicturesPtr(calls->makePictures(commandLine.render, name), PicturesDeleter{calls});
+  }
 
   const Clock::time_point readStart = Clock::now();
   ewhost::Host host;
@@ -346,7 +397,7 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   status = readInput(commandLine, name, &host, &input, &progress);
   if (status != kExitDone) return status;
   const double readMs = millisecondsSince(readStart);
-  status = pictures.takeInput(host.object());
+  if (pictures != nullptr) status = callsOf(pictures).takeInput(*pictures, host.object());
   if (status != kExitDone) return status;
 
   std::string error;
@@ -356,7 +407,7 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   if (module == nullptr) return fail(name, kExitModule, error);
   status = choosePanels(commandLine, name, &panels);
   if (status != kExitDone) return status;
-  if (panels != nullptr) ewhost::panels::attachPanels(host, *panels);
+  if (panels != nullptr) callsOf(panels).attachPanels(host, *panels);
   if (commandLine.seedGiven) host.serveRandomSeed(commandLine.seed);
   // Only an input with data of its own on the faces needs to know where the
   // new polygons come from.
@@ -403,15 +454,19 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   const double writeMs = status == kExitCommandFailed ? 0.0 : millisecondsSince(writeStart);
   // The pictures come after the mesh, which stays written when they fail.
   const bool drawsPictures = status == kExitDone && !panelWasCancelled(commandLine, host);
-  if (drawsPictures) status = pictures.write(host, &progress);
+  if (drawsPictures && pictures != nullptr)
+    status = callsOf(pictures).writePictures(*pictures, host, &progress);
 
   if (commandLine.timings) {
     std::printf("reading: %.3f ms\n", readMs);
     std::printf("command: %.3f ms\n", runMs);
     std::printf("writing: %.3f ms\n", writeMs);
     if (drawsPictures && commandLine.render.wanted())
-      std::printf("rendering: %.3f ms\n", pictures.milliseconds());
+      std::printf("rendering: %.3f ms\n",
+                  callsOf(pictures).picturesMilliseconds(*pictures));
   }
   std::fflush(stdout);
   return status;
 }
+
+}  // namespace ewcli

@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "command_line.h"
+#include "cli/command_line.h"
+
+namespace ewcli {
 
 // The program's exit statuses (--help lists them).
 enum ExitStatus {
@@ -25,3 +27,10 @@ int runProgram(const CommandLine &commandLine, const std::string &programName);
 // (edgewright.dll on Windows)
 // in the folder of the running program.
 std::string defaultModulePath();
+#ifndef _WIN32
+// The folder of the running program, without a trailing separator; empty
+// when it cannot be told.
+std::string programFolder();
+#endif
+
+}  // namespace ewcli

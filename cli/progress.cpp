@@ -1,9 +1,11 @@
 // The progress line: a helper thread redraws it while a phase lasts.
-#include "progress.h"
+#include "cli/progress.h"
 
 #include <unistd.h>
 
 #include <cstdio>
+
+namespace ewcli {
 
 bool progressWanted(int fd, bool quiet) { return !quiet && isatty(fd) == 1; }
 
@@ -81,3 +83,5 @@ void ProgressLine::clearLocked() {
   }
   drawn_ = false;
 }
+
+}  // namespace ewcli

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+namespace ewcli {
+
 // Whether a progress line is wanted on the file descriptor: a terminal, and
 // not --quiet.
 bool progressWanted(int fd, bool quiet);
@@ -51,3 +53,5 @@ class ProgressLine {
   unsigned ticks_ = 0;
   std::thread thread_;
 };
+
+}  // namespace ewcli

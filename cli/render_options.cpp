@@ -1,8 +1,10 @@
 // Parsing and checking the picture options.
-#include "render_options.h"
+#include "cli/render_options.h"
 
 #include <cerrno>
 #include <cstdlib>
+
+namespace ewcli {
 
 namespace {
 
@@ -77,3 +79,5 @@ bool checkRenderOptions(const RenderOptions &options, std::string *error) {
   }
   return true;
 }
+
+}  // namespace ewcli

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace ewcli {
+
 struct RenderOptions {
   std::string afterPath;   // --render: the result; empty: no picture
   std::string beforePath;  // --render-before: the input, seen the same way
@@ -30,3 +32,5 @@ bool parseRenderView(const std::string &value, RenderOptions *options, std::stri
 // The checks of the options together: --render-size and --render-view need
 // a picture, and a build without pictures refuses them. False with *error.
 bool checkRenderOptions(const RenderOptions &options, std::string *error);
+
+}  // namespace ewcli

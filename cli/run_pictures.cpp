@@ -1,16 +1,20 @@
 // The program's pictures, drawn off-screen with the host's renderer.
-#include "run_pictures.h"
+#include "cli/run_pictures.h"
 
 #include <chrono>
 #include <cstdio>
 
-#include "atomic_file.h"
-#include "panel_picture.h"
-#include "polygon_roles.h"
-#include "program.h"
-#include "render_scene.h"
-#include "scene_drawing.h"
-#include "view_framing.h"
+#include "host/formats/atomic_file.h"
+#include "host/panels/panel_picture.h"
+#include "host/render/polygon_roles.h"
+#include "cli/program.h"
+#include "host/render/render_scene.h"
+#include "host/render/scene_drawing.h"
+#include "host/render/view_framing.h"
+
+namespace ewcli {
+
+using ewhost::formats::PreparedFile;
 
 namespace render = ewhost::render;
 
@@ -123,3 +127,5 @@ int RunPictures::write(const ewhost::Host &host, ProgressLine *progress) {
                  programName_, options_.afterPath.c_str());
   return kExitDone;
 }
+
+}  // namespace ewcli

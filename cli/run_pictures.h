@@ -4,9 +4,11 @@
 
 #include <memory>
 
-#include "host.h"
-#include "progress.h"
-#include "render_options.h"
+#include "host/host.h"
+#include "cli/progress.h"
+#include "cli/render_options.h"
+
+namespace ewcli {
 
 class RunPictures {
  public:
@@ -34,3 +36,5 @@ class RunPictures {
   std::unique_ptr<Input> input_;
   double milliseconds_ = 0.0;
 };
+
+}  // namespace ewcli

@@ -1,8 +1,10 @@
 // The program's pictures in a build without them: the options are refused
 // when parsed, so nothing is ever drawn.
-#include "run_pictures.h"
+#include "cli/run_pictures.h"
 
-#include "program.h"
+#include "cli/program.h"
+
+namespace ewcli {
 
 struct RunPictures::Input {};
 
@@ -14,3 +16,5 @@ RunPictures::~RunPictures() = default;
 int RunPictures::takeInput(const ewhost::MeshObject &) { return kExitDone; }
 
 int RunPictures::write(const ewhost::Host &, ProgressLine *) { return kExitDone; }
+
+}  // namespace ewcli

@@ -1,8 +1,13 @@
 // Parsing and resolving the selection patterns of the edgewright program.
-#include "selection_pattern.h"
+#include "cli/selection_pattern.h"
 
 #include <algorithm>
 #include <cassert>
+
+namespace ewcli {
+
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjMesh;
 
 namespace {
 
@@ -219,3 +224,5 @@ bool selectPoints(const SelectionPattern &pattern, const ObjMesh &mesh,
   }
   return true;
 }
+
+}  // namespace ewcli

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "obj_mesh.h"
+#include "host/formats/obj_mesh.h"
+
+namespace ewcli {
 
 // A 1-based, inclusive range of face or vertex numbers.
 struct NumberRange {
@@ -39,12 +41,14 @@ bool parsePointPattern(const std::string &text, SelectionPattern *pattern, std::
 // Resolve a polygon pattern against the mesh: one flag per face. A number beyond
 // the faces, or a surface, group or object name that no face has, is an
 // error (false with *error).
-bool selectPolygons(const SelectionPattern &pattern, const ObjMesh &mesh,
+bool selectPolygons(const SelectionPattern &pattern, const ewhost::formats::ObjMesh &mesh,
                     std::vector<char> *selected, std::string *error);
 
 // Resolve a point pattern: one flag per vertex; polygonsSelected are the face
 // flags that "polygons" takes the points of. A number beyond the vertices is
 // an error.
-bool selectPoints(const SelectionPattern &pattern, const ObjMesh &mesh,
+bool selectPoints(const SelectionPattern &pattern, const ewhost::formats::ObjMesh &mesh,
                   const std::vector<char> &polygonsSelected, std::vector<char> *selected,
                   std::string *error);
+
+}  // namespace ewcli

@@ -3,11 +3,13 @@
 // user's shell folders, so the program points this process's view of
 // HKEY_CURRENT_USER at a volatile key of its own that holds only that value.
 // Neither the user's registry values nor other processes see the change.
-#include "windows_user_folder.h"
+#include "cli/windows_user_folder.h"
 
 #include <windows.h>
 
 #include <string>
+
+namespace ewcli {
 
 namespace {
 
@@ -71,3 +73,5 @@ std::string programFolder() {
   const size_t slash = path.find_last_of("\\/");
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
+
+}  // namespace ewcli

@@ -32,8 +32,6 @@ if(EW_BUILD_TESTS)
   endforeach()
 endif()
 
-set(EW_MODULE_GL opengl32)
-
 # The module: a DLL whose export table is exactly the names of
 # plugin/module_exports.def, with no import library.
 function(ew_windows_module target)
@@ -47,7 +45,7 @@ endfunction()
 # and which writes no PNG pictures; ew_panels_fltk is only the front-end
 # choice, which finds no windowed front end.
 function(ew_windows_panels headless)
-  target_link_libraries(${headless} PUBLIC ew_host)
+  target_link_libraries(${headless} PUBLIC ew_host PRIVATE ew_formats)
   add_library(ew_panels_fltk STATIC panel_choice.cpp no_window_panels.cpp)
   target_link_libraries(ew_panels_fltk PUBLIC ${headless})
 endfunction()

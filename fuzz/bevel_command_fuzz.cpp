@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "host/host.h"
 #include "host_link/host_access.h"
-#include "host.h"
 #include "mesh_soundness.h"
 #include "settings/bevel_settings.h"
 #include "settings/preferences.h"

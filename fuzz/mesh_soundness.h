@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "host.h"
+#include "host/host.h"
 
 namespace ewfuzz {
 

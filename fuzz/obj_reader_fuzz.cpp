@@ -8,8 +8,16 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "obj_reader.h"
-#include "obj_writer.h"
+#include "host/formats/obj_reader.h"
+#include "host/formats/obj_writer.h"
+
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjIndexSpan;
+using ewhost::formats::ObjMesh;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::ObjTexcoord;
+using ewhost::formats::readObjText;
+using ewhost::formats::writeObjStream;
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "host/host.h"
 #include "host_link/host_access.h"
-#include "host.h"
 #include "mesh_soundness.h"
-#include "panels.h"
+#include "host/panels/panels.h"
 #include "settings/preferences.h"
 #include "shell/command_run.h"
 #include "shell/module_lifecycle.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "id_runs.h"
+#include "host/id_runs.h"
 #include "modeler_host.h"
 
 namespace ewhost {

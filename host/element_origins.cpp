@@ -1,10 +1,10 @@
 // The "Edgewright Element Origins" service and the records it keeps.
-#include "element_origins.h"
+#include "host/element_origins.h"
 
 #include <cassert>
 #include <string>
 
-#include "mesh_edit.h"
+#include "host/mesh_edit.h"
 
 namespace ewhost {
 

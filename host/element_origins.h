@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "mesh_object.h"
+#include "host/mesh_object.h"
 #include "modeler_host.h"
-#include "paged_array.h"
+#include "host/paged_array.h"
 
 namespace ewhost {
 

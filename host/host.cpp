@@ -1,7 +1,7 @@
 // The host: its records, opening mesh edits and running a command.
-#include "host.h"
+#include "host/host.h"
 
-#include "mesh_edit.h"
+#include "host/mesh_edit.h"
 
 namespace ewhost {
 namespace {

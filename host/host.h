@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "edit_journal.h"
-#include "element_origins.h"
-#include "mesh_object.h"
+#include "host/edit_journal.h"
+#include "host/element_origins.h"
+#include "host/mesh_object.h"
 #include "modeler_host.h"
-#include "module_loader.h"
+#include "host/module_loader.h"
 
 struct st_EDState;  // one mesh edit; defined by the host's edit code
 

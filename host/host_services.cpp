@@ -2,7 +2,7 @@
 // "LWM: State Query 2" and "Product Info", looked up through GlobalFunc.
 #include <cstring>
 
-#include "host.h"
+#include "host/host.h"
 
 namespace ewhost {
 namespace {

@@ -1,5 +1,5 @@
 // The host's mesh edit: snapshot reads, buffered writes and their application at done.
-#include "mesh_edit.h"
+#include "host/mesh_edit.h"
 
 #include <algorithm>
 #include <climits>

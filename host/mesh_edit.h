@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host.h"
+#include "host/host.h"
 
 struct st_EDState {
   ewhost::Host *host = nullptr;

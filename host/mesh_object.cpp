@@ -1,5 +1,5 @@
 // The host's mesh store: flat arrays indexed by ID with tombstones, per-layer counters.
-#include "mesh_object.h"
+#include "host/mesh_object.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,7 +145,7 @@ void MeshObject::batchAdded(size_t first, size_t count, uint32_t typeIndex, LWID
   livePolygons_ += count;
 }
 
-MeshObject::PolygonSlot MeshObject::newSlot(size_t index, const LWPntID *points, int count,
+PolygonSlot MeshObject::newSlot(size_t index, const LWPntID *points, int count,
                                             LWID type, int32_t surface, int layerNumber) {
   const uint32_t bits = slotBits(index, count, type, surface, layerNumber);
   PolygonSlot slot;

@@ -15,9 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "helper_threads.h"
+#include "host/helper_threads.h"
 #include "modeler_host.h"
-#include "paged_array.h"
+#include "host/paged_array.h"
+#include "host/polygon_slot.h"
 
 namespace ewhost {
 
@@ -335,34 +336,8 @@ class MeshObject {
   }
   static int wordLayer(uint16_t word) { return (word >> kLayerShift) & kLayerMask; }
 
-  // Per polygon one 24-byte slot. Up to kInlinePoints point IDs are held in
-  // the slot itself; a larger polygon keeps them in pointPool_, the slot
-  // holding where (and how many) in place of the IDs. The type is an index
-  // into types_, the object's list of the types its polygons have; past
-  // kTypesInSlots types a polygon's type is kept in typeOverflow_ instead.
-  // The surface (or a staged polygon's tag, which may be negative) is held
-  // in the slot, biased by kSurfaceBias, when it is from -kSurfaceBias to
-  // kSurfacesInSlots - kSurfaceBias - 1, in surfaceOverflow_ otherwise.
-  static constexpr int kInlinePoints = 4;
-  static constexpr uint32_t kTypesInSlots = 255;     // index kTypesInSlots: in typeOverflow_
-  static constexpr uint32_t kSurfacesInSlots = 511;  // kSurfacesInSlots: in surfaceOverflow_
-  static constexpr int32_t kSurfaceBias = 128;
-  // The bits of a slot: the layer, the number of point IDs in the slot (1
-  // to kInlinePoints, or 0 when they are in the pool), two flags, the
-  // surface and the type index. One plain word, written whole.
-  static constexpr uint32_t kSlotLayerMask = 0x3FF;
-  static constexpr int kSlotCountShift = 10;
-  static constexpr uint32_t kPolygonLive = uint32_t{1} << 13;
-  static constexpr uint32_t kPolygonRemovalMark = uint32_t{1} << 14;
-  static constexpr int kSlotSurfaceShift = 15;
-  static constexpr uint32_t kSlotSurfaceMask = uint32_t{0x1FF} << kSlotSurfaceShift;
-  static constexpr int kSlotTypeShift = 24;
-  struct PolygonSlot {
-    LWPntID points[kInlinePoints];
-    uint32_t selectStamp;  // selected while above its layer's clearStamp
-    uint32_t bits;
-  };
-  static_assert(sizeof(PolygonSlot) == 24, "a polygon slot takes 24 bytes");
+  // Per polygon one slot (polygon_slot.h); the type list and the two
+  // overflow maps hold what its fields cannot.
   int32_t slotSurface(size_t index, const PolygonSlot &slot) const {
     const uint32_t field = (slot.bits & kSlotSurfaceMask) >> kSlotSurfaceShift;
     return field != kSurfacesInSlots ? static_cast<int32_t>(field) - kSurfaceBias
@@ -383,30 +358,10 @@ class MeshObject {
     slot.bits = (slot.bits & ~kSlotSurfaceMask) | surfaceField(index, surface);
   }
   static_assert(kMaxLayer <= static_cast<int>(kSlotLayerMask), "the layer bits hold every layer");
-  static int slotLayer(const PolygonSlot &slot) {
-    return static_cast<int>(slot.bits & kSlotLayerMask);
-  }
-  static int slotInlineCount(const PolygonSlot &slot) {
-    return static_cast<int>((slot.bits >> kSlotCountShift) & 7);
-  }
-  static uint32_t slotTypeIndex(const PolygonSlot &slot) { return slot.bits >> kSlotTypeShift; }
   // The type of the slot of that index.
   LWID slotType(size_t index, const PolygonSlot &slot) const {
     if (slotTypeIndex(slot) != kTypesInSlots) return types_[slotTypeIndex(slot)];
     return typeOverflow_.at(static_cast<uint32_t>(index));
-  }
-  static int slotPointCount(const PolygonSlot &slot) {
-    const int inSlot = slotInlineCount(slot);
-    return inSlot != 0 ? inSlot : static_cast<int>(slot.points[2]);
-  }
-  static const LWPntID *slotPoints(const PolygonSlot &slot) {
-    if (slotInlineCount(slot) != 0) return slot.points;
-    const LWPntID *stored = nullptr;
-    std::memcpy(&stored, slot.points, sizeof stored);
-    return stored;
-  }
-  static LWPntID *slotPoints(PolygonSlot &slot) {
-    return const_cast<LWPntID *>(slotPoints(static_cast<const PolygonSlot &>(slot)));
   }
   // Whether a polygon on these points passes addPolygon's checks.
   bool acceptsPoints(const BatchPolygon &polygon, LWPntID base, int layerNumber) const {
@@ -419,16 +374,6 @@ class MeshObject {
       if ((word & kLive) == 0 || wordLayer(word) != layerNumber) return false;
     }
     return true;
-  }
-  // The bits of a batch's slot with its point count and surface field, or
-  // 0 when the slot cannot be made on a helper thread (its points go to the
-  // pool, or its surface to surfaceOverflow_).
-  static uint32_t batchSlotBits(uint32_t commonBits, int count, int32_t surface) {
-    if (count > kInlinePoints || surface < -kSurfaceBias ||
-        surface >= static_cast<int32_t>(kSurfacesInSlots) - kSurfaceBias)
-      return 0;
-    return commonBits | static_cast<uint32_t>(count) << kSlotCountShift |
-           static_cast<uint32_t>(surface + kSurfaceBias) << kSlotSurfaceShift;
   }
   // The slot type index of a polygon of that type (kTypesInSlots: kept in
   // typeOverflow_), adding the type to types_ when there is room.
@@ -456,8 +401,6 @@ class MeshObject {
   LWPntID *poolRoom(int count) {
     return count > kInlinePoints ? pointPool_.allocate(static_cast<size_t>(count)) : nullptr;
   }
-  static void writeSlot(PolygonSlot &slot, uint32_t bits, const LWPntID *points, int count,
-                        LWPntID *pooled);
   // The three together, for a new slot at the end of the polygons, counted
   // on its page.
   void appendSlot(const LWPntID *points, int count, LWID type, int32_t surface, int layerNumber);
@@ -563,23 +506,6 @@ inline uint32_t MeshObject::slotBits(size_t index, int count, LWID type, int32_t
   return static_cast<uint32_t>(layerNumber) |
          (inSlot ? static_cast<uint32_t>(count) << kSlotCountShift : 0) | kPolygonLive |
          surfaceField(index, surface) | typeIndex << kSlotTypeShift;
-}
-
-inline void MeshObject::writeSlot(PolygonSlot &slot, uint32_t bits, const LWPntID *points,
-                                  int count, LWPntID *pooled) {
-  // Written field by field where the slot lives: a slot put together on the
-  // stack and copied whole would be read back before its small writes land.
-  slot.selectStamp = 0;
-  slot.bits = bits;
-  if (pooled == nullptr) {
-    // A fixed count of steps, no call for the copy of so few IDs.
-    for (int i = 0; i < kInlinePoints; ++i) slot.points[i] = i < count ? points[i] : 0;
-  } else {
-    std::copy(points, points + count, pooled);
-    LWPntID stored[kInlinePoints] = {0, 0, static_cast<LWPntID>(count), 0};
-    std::memcpy(stored, &pooled, sizeof pooled);
-    std::copy(stored, stored + kInlinePoints, slot.points);
-  }
 }
 
 inline void MeshObject::slotAdded() {

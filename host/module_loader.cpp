@@ -1,6 +1,6 @@
 // Loading a command module: dlopen (LoadLibrary on Windows), the descriptor
 // checks, start-up and shut-down.
-#include "module_loader.h"
+#include "host/module_loader.h"
 
 #ifdef _WIN32
 #include <windows.h>

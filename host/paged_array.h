@@ -20,7 +20,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "helper_threads.h"
+#include "host/helper_threads.h"
 
 namespace ewhost {
 

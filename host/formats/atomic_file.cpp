@@ -1,6 +1,6 @@
 // Writing files through a temporary sibling and a rename, so that a failed
 // write never leaves a half-written or lost file.
-#include "atomic_file.h"
+#include "host/formats/atomic_file.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -23,7 +23,9 @@
 #include <thread>
 #include <vector>
 
-#include "helper_threads.h"
+#include "host/helper_threads.h"
+
+namespace ewhost::formats {
 
 namespace {
 
@@ -271,3 +273,5 @@ bool writeFileAtomically(const std::string &path, const FileContentWriter &write
   PreparedFile file;
   return file.prepare(path, writeContent, error) && file.commit(error);
 }
+
+}  // namespace ewhost::formats

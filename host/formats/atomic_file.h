@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+namespace ewhost::formats {
+
 // Produces a file's content on an open stream. Returns false, with a text in
 // *error, to abandon the file; stream errors are found by the caller.
 using FileContentWriter = std::function<bool(std::FILE *out, std::string *error)>;
@@ -49,3 +51,5 @@ bool writeFileAtomically(const std::string &path, const FileContentWriter &write
 // The file a path names once its symbolic links are followed (the path itself
 // when it names no link); the result need not exist.
 std::string followLinks(const std::string &path);
+
+}  // namespace ewhost::formats

@@ -1,5 +1,5 @@
 // UTF-16 OBJ text to UTF-8, and lines continued with a backslash joined.
-#include "obj_encoding.h"
+#include "host/formats/obj_encoding.h"
 
 #include <cstdint>
 #include <cstring>

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace ewhost::formats {
+
 // The surface of faces that come before any `usemtl` line.
 constexpr const char *kDefaultSurfaceName = "Default";
 
@@ -99,3 +101,5 @@ inline ObjFace &ObjMesh::addFace(const int *vertexIndices, int count, const int 
   faces.push_back(face);
   return faces.back();
 }
+
+}  // namespace ewhost::formats

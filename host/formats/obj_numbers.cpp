@@ -1,7 +1,7 @@
 // The shortest exact text of a double: values with few decimals, the common
 // kind in a model, are written from their digits directly; the rest by
 // std::to_chars.
-#include "obj_numbers.h"
+#include "host/formats/obj_numbers.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Reading one part of an OBJ text into its place in the mesh.
-#include "obj_part.h"
+#include "host/formats/obj_part.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
+
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::ObjTexcoord;
 
 namespace objtext {
 

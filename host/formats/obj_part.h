@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "obj_mesh.h"
-#include "obj_text.h"
+#include "host/formats/obj_mesh.h"
+#include "host/formats/obj_text.h"
 
 namespace objtext {
 
@@ -42,7 +42,7 @@ struct PartStart {
   size_t elements[3] = {0, 0, 0};
   size_t faces = 0;
   size_t corners = 0;
-  std::string surface = kDefaultSurfaceName;
+  std::string surface = ewhost::formats::kDefaultSurfaceName;
   std::vector<std::string> groups;
   std::string object;
 };
@@ -51,7 +51,7 @@ struct PartStart {
 // into the part's own name tables, which the merge maps to the mesh's.
 class PartParser {
  public:
-  PartParser(const std::string &sourceName, ObjMesh *mesh, const PartStart &start)
+  PartParser(const std::string &sourceName, ewhost::formats::ObjMesh *mesh, const PartStart &start)
       : sourceName_(sourceName),
         mesh_(*mesh),
         lineNumber_(start.lineNumber),
@@ -97,7 +97,7 @@ class PartParser {
   void noteSkipped(const Line &line);
 
   const std::string &sourceName_;
-  ObjMesh &mesh_;
+  ewhost::formats::ObjMesh &mesh_;
   std::string error_;
   int lineNumber_;
   size_t counts_[3] = {0, 0, 0};  // elements read so far in the whole text

@@ -4,7 +4,7 @@
 // large text is read in parts on several threads: a first pass counts what
 // each part holds, so that every part writes its elements straight into
 // their place, and the names in force where each part starts.
-#include "obj_reader.h"
+#include "host/formats/obj_reader.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -23,10 +23,12 @@
 #include <thread>
 #include <unordered_map>
 
-#include "helper_threads.h"
-#include "obj_encoding.h"
-#include "obj_part.h"
-#include "regular_input.h"
+#include "host/helper_threads.h"
+#include "host/formats/obj_encoding.h"
+#include "host/formats/obj_part.h"
+#include "host/formats/regular_input.h"
+
+namespace ewhost::formats {
 
 namespace {
 
@@ -370,3 +372,5 @@ bool readObjFile(const std::string &path, ObjMesh *mesh, std::string *error,
   return parseObj(text.begin(), text.end(), path, mesh, error, notes,
                   partsFor(static_cast<size_t>(text.end() - text.begin())));
 }
+
+}  // namespace ewhost::formats

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "obj_mesh.h"
+#include "host/formats/obj_mesh.h"
+
+namespace ewhost::formats {
 
 // The largest OBJ file that is read; a larger one is refused before any of
 // it is read.
@@ -37,3 +39,5 @@ bool readObjText(const std::string &text, const std::string &sourceName, ObjMesh
 // every split.
 bool readObjTextInParts(const std::string &text, const std::string &sourceName, ObjMesh *mesh,
                         std::string *error, std::vector<std::string> *notes, size_t parts);
+
+}  // namespace ewhost::formats

@@ -1,5 +1,5 @@
 // The lines of OBJ text: keywords, correctly rounded numbers, indices and names.
-#include "obj_text.h"
+#include "host/formats/obj_text.h"
 
 #include <locale.h>
 
@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "obj_mesh.h"
+#include "host/formats/obj_mesh.h"
+
+using ewhost::formats::kDefaultSurfaceName;
 
 namespace objtext {
 

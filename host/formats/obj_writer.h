@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "atomic_file.h"
-#include "obj_mesh.h"
+#include "host/formats/atomic_file.h"
+#include "host/formats/obj_mesh.h"
+
+namespace ewhost::formats {
 
 // The names in force on one face.
 struct ObjFaceNames {
@@ -86,3 +88,5 @@ class ObjMeshSource : public ObjSource {
  private:
   const ObjMesh &mesh_;
 };
+
+}  // namespace ewhost::formats

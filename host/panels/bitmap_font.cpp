@@ -1,6 +1,6 @@
 // The built-in 5 x 7 font: one column of seven bits a byte (bit 0 at the top),
 // five columns a character, for ASCII 32 to 126.
-#include "bitmap_font.h"
+#include "host/panels/bitmap_font.h"
 
 namespace ewhost::panels {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "panel_model.h"
+#include "host/panels/panel_model.h"
 
 namespace ewhost::panels {
 

@@ -1,6 +1,6 @@
 // The "DesktopServices" table: the cursor and a synthesised Escape, acting
 // through the front end of the innermost open panel.
-#include "panel_model.h"
+#include "host/panels/panel_model.h"
 
 namespace ewhost::panels {
 namespace {

@@ -1,5 +1,5 @@
 // The windowed front end's message box and the keyboard of new windows.
-#include "fltk_message_box.h"
+#include "host/panels/fltk_message_box.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>

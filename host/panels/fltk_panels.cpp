@@ -2,8 +2,8 @@
 // model, each control a widget kept in step with its model value, the
 // "OpenGLControl" an Fl_Gl_Window; mouse and key events reach the panel's
 // callbacks in panel pixels with the host's qualifier bits and key codes.
-#include "fltk_panels.h"
-#include "fltk_message_box.h"
+#include "host/panels/fltk_panels.h"
+#include "host/panels/fltk_message_box.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "panel_model.h"
+#include "host/panels/panel_model.h"
 
 namespace ewhost::panels {
 

@@ -1,5 +1,5 @@
 // The headless GL areas: an OSMesa RGBA context a control, drawn on demand.
-#include "gl_area.h"
+#include "host/panels/gl_area.h"
 
 #ifndef _WIN32
 #include <GL/osmesa.h>

@@ -2,7 +2,7 @@
 // buffer per control, kept between draws.
 #pragma once
 
-#include "panel_model.h"
+#include "host/panels/panel_model.h"
 
 namespace ewhost::panels {
 

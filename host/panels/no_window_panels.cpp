@@ -1,6 +1,6 @@
 // The windowed front end where the host has none (the Windows build): there
 // is never a window to open.
-#include "fltk_panels.h"
+#include "host/panels/fltk_panels.h"
 
 namespace ewhost::panels {
 

@@ -1,8 +1,8 @@
 // Making the session of the chosen front end.
-#include "panel_choice.h"
+#include "host/panels/panel_choice.h"
 
-#include "fltk_panels.h"
-#include "panels.h"
+#include "host/panels/fltk_panels.h"
+#include "host/panels/panels.h"
 
 namespace ewhost::panels {
 

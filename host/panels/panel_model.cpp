@@ -1,12 +1,12 @@
 // The panel model: pictures, control types and sizes, panel sizes and
 // lookups, the session's panels, and events delivered to the callbacks.
-#include "panel_model.h"
+#include "host/panels/panel_model.h"
 
 
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
-#include "bitmap_font.h"
+#include "host/panels/bitmap_font.h"
 
 namespace ewhost::panels {
 

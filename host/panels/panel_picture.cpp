@@ -1,5 +1,5 @@
 // Drawing the controls of a headless panel and reading and writing PNG files.
-#include "panel_picture.h"
+#include "host/panels/panel_picture.h"
 
 #ifndef _WIN32
 #include <png.h>
@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "bitmap_font.h"
+#include "host/panels/bitmap_font.h"
 
 namespace ewhost::panels {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "panel_model.h"
+#include "host/panels/panel_model.h"
 
 namespace ewhost::panels {
 

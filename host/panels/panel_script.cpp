@@ -1,13 +1,13 @@
 // The headless front end: the script language, played line by line by each
 // blocking open; a nested open goes on reading the same lines.
-#include "panel_script.h"
+#include "host/panels/panel_script.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
-#include "gl_area.h"
-#include "panel_picture.h"
+#include "host/panels/gl_area.h"
+#include "host/panels/panel_picture.h"
 
 namespace ewhost::panels {
 namespace {

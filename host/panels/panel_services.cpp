@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "panel_model.h"
+#include "host/panels/panel_model.h"
 
 namespace ewhost::panels {
 namespace {

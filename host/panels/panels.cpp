@@ -1,13 +1,13 @@
 // The headless session factory and the hook that offers a session's services
 // on a host.
-#include "panels.h"
+#include "host/panels/panels.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "regular_input.h"
+#include "host/formats/regular_input.h"
 
 namespace ewhost::panels {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "host.h"
-#include "panel_model.h"
-#include "panel_script.h"
+#include "host/host.h"
+#include "host/panels/panel_model.h"
+#include "host/panels/panel_script.h"
 
 namespace ewhost::panels {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "panel_model.h"
+#include "host/panels/panel_model.h"
 
 namespace ewhost::panels {
 namespace {

@@ -1,5 +1,5 @@
 // The ID ranges of a run's new side and face polygons, from its edit journal.
-#include "polygon_roles.h"
+#include "host/render/polygon_roles.h"
 
 namespace ewhost::render {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "edit_journal.h"
+#include "host/edit_journal.h"
 
 namespace ewhost::render {
 

@@ -1,11 +1,11 @@
 // Building the arrays a picture draws from the host's object.
-#include "render_scene.h"
+#include "host/render/render_scene.h"
 
 #include <algorithm>
 #include <cmath>
 #include <thread>
 
-#include "helper_threads.h"
+#include "host/helper_threads.h"
 
 namespace ewhost::render {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "id_runs.h"
-#include "mesh_object.h"
-#include "paged_array.h"
-#include "polygon_roles.h"
+#include "host/id_runs.h"
+#include "host/mesh_object.h"
+#include "host/paged_array.h"
+#include "host/render/polygon_roles.h"
 
 namespace ewhost::render {
 

@@ -1,6 +1,6 @@
 // The OSMesa drawing of a scene: vertex arrays in large batches, fixed-function
 // lighting from two lights fixed to the eye, lines for the edges.
-#include "scene_drawing.h"
+#include "host/render/scene_drawing.h"
 
 // glMultiDrawArrays is declared with the extensions.
 #define GL_GLEXT_PROTOTYPES

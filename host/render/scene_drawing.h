@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "panel_model.h"
-#include "render_scene.h"
-#include "view_framing.h"
+#include "host/panels/panel_model.h"
+#include "host/render/render_scene.h"
+#include "host/render/view_framing.h"
 
 namespace ewhost::render {
 

@@ -1,5 +1,5 @@
 // Choosing a picture's camera, and projecting a point with it.
-#include "view_framing.h"
+#include "host/render/view_framing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // average normal that frames the focus (or the whole mesh).
 #pragma once
 
-#include "render_scene.h"
+#include "host/render/render_scene.h"
 
 namespace ewhost::render {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "analysis/polygon_records.h"
-#include "host.h"
+#include "host/host.h"
 #include "support/host_edit.h"
 #include "support/selection_builder.h"
 

@@ -7,12 +7,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "bevel_options.h"
-#include "command_line.h"
+#include "cli/bevel_options.h"
+#include "cli/command_line.h"
 #include "settings/bevel_settings.h"
 #include "settings/preset_library.h"
 
 using namespace edgewright;
+using namespace ewcli;
 
 namespace {
 

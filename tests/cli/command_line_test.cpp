@@ -1,7 +1,9 @@
 // The option parser of the edgewright program.
-#include "command_line.h"
+#include "cli/command_line.h"
 
 #include <gtest/gtest.h>
+
+using namespace ewcli;
 
 namespace {
 

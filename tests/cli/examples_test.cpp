@@ -4,8 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "obj_reader.h"
+#include "host/formats/obj_reader.h"
 #include "temp_folder.h"
+
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjIndexSpan;
+using ewhost::formats::ObjMesh;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::readObjFile;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // New polygons take over their source faces' texture coordinates, normals,
 // groups and objects: the interpolation rule, and whole runs of the program
 // (host and module) on small textured meshes read back from the written file.
-#include "inherited_corners.h"
+#include "cli/inherited_corners.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "mean_value.h"
-#include "obj_reader.h"
+#include "cli/mean_value.h"
+#include "host/formats/obj_reader.h"
 #include "program_runner.h"
 #include "temp_folder.h"
+
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjIndexSpan;
+using ewhost::formats::ObjMesh;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::ObjTexcoord;
+using ewhost::formats::readObjFile;
+using ewhost::formats::readObjText;
+using namespace ewcli;
 
 namespace {
 

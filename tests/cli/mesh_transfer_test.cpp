@@ -1,12 +1,19 @@
 // Moving a mesh into the host's object and back.
-#include "mesh_transfer.h"
+#include "cli/mesh_transfer.h"
 
 #include <gtest/gtest.h>
 
-#include "host.h"
-#include "obj_reader.h"
+#include "host/host.h"
+#include "host/formats/obj_reader.h"
 #include "program_runner.h"
 #include "temp_folder.h"
+
+using ewhost::formats::ObjFace;
+using ewhost::formats::ObjMesh;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::readObjFile;
+using ewhost::formats::readObjText;
+using namespace ewcli;
 
 namespace {
 

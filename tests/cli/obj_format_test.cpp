@@ -10,12 +10,28 @@
 #include <limits>
 #include <random>
 
-#include "atomic_file.h"
-#include "obj_numbers.h"
-#include "obj_reader.h"
-#include "obj_writer.h"
+#include "host/formats/atomic_file.h"
+#include "host/formats/obj_numbers.h"
+#include "host/formats/obj_reader.h"
+#include "host/formats/obj_writer.h"
 #include "temp_folder.h"
 #include "support/double_bits.h"
+
+using ewhost::formats::ObjFaceNames;
+using ewhost::formats::ObjFaceView;
+using ewhost::formats::ObjIndexSpan;
+using ewhost::formats::ObjMesh;
+using ewhost::formats::ObjPosition;
+using ewhost::formats::ObjSource;
+using ewhost::formats::ObjTexcoord;
+using ewhost::formats::PreparedFile;
+using ewhost::formats::kDefaultSurfaceName;
+using ewhost::formats::prepareObjFile;
+using ewhost::formats::readObjFile;
+using ewhost::formats::readObjText;
+using ewhost::formats::readObjTextInParts;
+using ewhost::formats::writeObjFile;
+using ewhost::formats::writeObjStream;
 
 namespace {
 

@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "obj_reader.h"
+#include "host/formats/obj_reader.h"
 #include "program_runner.h"
 #include "temp_folder.h"
+
+using ewhost::formats::ObjMesh;
+using ewhost::formats::readObjFile;
 
 namespace {
 
@@ -192,12 +195,22 @@ TEST(OddInputsTest, OutOfMemoryIsToldAndWritesNothing) {
     }
   writeFile(folder.file("grid.obj"), grid);
   writeFile(folder.file("out.obj"), "kept\n");
-  // The address space the program needs to start at all (its libraries,
-  // the panels' GL among them), to the next 5 MB.
-  long base = 5000000;
-  while (base < 4000000000L &&
-         runBinary(folder, {"--help"}, "prlimit --as=" + std::to_string(base) + " env").status != 0)
-    base += 5000000;
+  writeFile(folder.file("quad.obj"), "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+  writeFile(folder.file("script.txt"), "ok\n");
+  // The address space a run with a panel script needs on one quad (the
+  // program's libraries and those of the panels' GL, which it loads), to 5 MB.
+  const auto quadRunFits = [&](long limit) {
+    return runBinary(folder,
+                     {folder.file("quad.obj"), "--profile", "0,0 0.1,0.1", "--panel-script",
+                      folder.file("script.txt"), "-o", folder.file("quad_out.obj")},
+                     "prlimit --as=" + std::to_string(limit) + " env")
+               .status == 0;
+  };
+  long tooSmall = 0, base = 4000000000L;
+  while (base - tooSmall > 5000000) {
+    const long middle = tooSmall + (base - tooSmall) / 2;
+    (quadRunFits(middle) ? base : tooSmall) = middle;
+  }
   for (long extra : {10000000L, 30000000L}) {
     const std::string limit = std::to_string(base + extra);
     SCOPED_TRACE(limit);

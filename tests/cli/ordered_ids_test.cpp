@@ -1,7 +1,9 @@
 // The list of increasing IDs that maps places to IDs and back.
-#include "ordered_ids.h"
+#include "cli/ordered_ids.h"
 
 #include <gtest/gtest.h>
+
+using namespace ewcli;
 
 namespace {
 

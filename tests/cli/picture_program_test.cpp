@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "panel_picture.h"
+#include "host/panels/panel_picture.h"
 #include "program_runner.h"
 #include "temp_folder.h"
 

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "obj_reader.h"
+#include "host/formats/obj_reader.h"
 #include "program_runner.h"
 #include "temp_folder.h"
+
+using ewhost::formats::ObjMesh;
+using ewhost::formats::readObjFile;
 
 namespace {
 

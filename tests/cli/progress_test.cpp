@@ -8,7 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "progress.h"
+#include "cli/progress.h"
+
+using namespace ewcli;
 
 namespace {
 

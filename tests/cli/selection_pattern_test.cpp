@@ -1,10 +1,14 @@
 // The selection patterns: their syntax, and what they select on a mesh.
-#include "selection_pattern.h"
+#include "cli/selection_pattern.h"
 
 #include <gtest/gtest.h>
 
-#include "obj_reader.h"
+#include "host/formats/obj_reader.h"
 #include "temp_folder.h"
+
+using ewhost::formats::ObjMesh;
+using ewhost::formats::readObjFile;
+using namespace ewcli;
 
 namespace {
 

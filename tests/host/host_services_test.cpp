@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "host.h"
+#include "host/host.h"
 
 namespace ewhost {
 namespace {

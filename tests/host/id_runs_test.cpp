@@ -1,5 +1,5 @@
 // Tests of the run-length list of IDs that the edit journal keeps.
-#include "id_runs.h"
+#include "host/id_runs.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host.h"
+#include "host/host.h"
 
 namespace ewhost {
 namespace {

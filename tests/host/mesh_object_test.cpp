@@ -1,5 +1,5 @@
 // Tests of the host's mesh store and of Newell normals.
-#include "mesh_object.h"
+#include "host/mesh_object.h"
 
 #include <gtest/gtest.h>
 

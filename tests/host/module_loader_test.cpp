@@ -18,7 +18,7 @@
 #ifndef _WIN32
 #include "elf_symbols.h"
 #endif
-#include "host.h"
+#include "host/host.h"
 
 namespace ewhost {
 namespace {

@@ -1,5 +1,5 @@
 // Tests of the host's paged storage: elements kept in order across many pages.
-#include "paged_array.h"
+#include "host/paged_array.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "bitmap_font.h"
-#include "host.h"
+#include "host/panels/bitmap_font.h"
+#include "host/host.h"
 #include "panel_client.h"
-#include "panel_picture.h"
-#include "panels.h"
+#include "host/panels/panel_picture.h"
+#include "host/panels/panels.h"
 
 namespace ewhost::panels {
 namespace {

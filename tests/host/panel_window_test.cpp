@@ -15,12 +15,12 @@
 #include <set>
 #include <string>
 
-#include "fltk_panels.h"
-#include "host.h"
-#include "panel_choice.h"
+#include "host/panels/fltk_panels.h"
+#include "host/host.h"
+#include "host/panels/panel_choice.h"
 #include "panel_client.h"
-#include "panel_picture.h"
-#include "panels.h"
+#include "host/panels/panel_picture.h"
+#include "host/panels/panels.h"
 #include "support/xvfb_display.h"
 
 namespace ewhost::panels {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "host.h"
-#include "polygon_roles.h"
-#include "render_scene.h"
-#include "scene_drawing.h"
-#include "view_framing.h"
+#include "host/host.h"
+#include "host/render/polygon_roles.h"
+#include "host/render/render_scene.h"
+#include "host/render/scene_drawing.h"
+#include "host/render/view_framing.h"
 
 using ewhost::Position;
 namespace render = ewhost::render;

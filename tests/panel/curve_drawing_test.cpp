@@ -7,13 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "osmesa_area.h"
+#include "host/panels/osmesa_area.h"
 #include "panel/curve_drawing.h"
 
 namespace ewtest {
 namespace {
 
 using namespace edgewright;
+using ewhost::panels::OsMesaArea;
+using ewhost::panels::Rgb;
 
 bool near(Rgb a, Rgb b) {
   return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;

@@ -10,8 +10,8 @@
 #include "panel/curve_view.h"
 #include "panel/main_panel.h"
 #include "panel_fixture.h"
-#include "panel_picture.h"
-#include "panel_script.h"
+#include "host/panels/panel_picture.h"
+#include "host/panels/panel_script.h"
 #include "settings/preset_library.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "panel/main_panel.h"
 #include "panel/main_panel_layout.h"
 #include "panel_fixture.h"
-#include "panel_script.h"
+#include "host/panels/panel_script.h"
 #include "settings/preset_library.h"
 
 namespace {

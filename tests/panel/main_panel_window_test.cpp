@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "fltk_panels.h"
+#include "host/panels/fltk_panels.h"
 #include "panel/curve_editor.h"
 #include "panel/curve_view.h"
 #include "panel/main_panel.h"

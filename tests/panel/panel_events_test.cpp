@@ -10,7 +10,7 @@
 #include "panel/panel_dialogs.h"
 #include "panel/panel_images.h"
 #include "panel_fixture.h"
-#include "panel_picture.h"
+#include "host/panels/panel_picture.h"
 #include "recording_front_end.h"
 #include "settings/preset_library.h"
 

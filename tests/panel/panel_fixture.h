@@ -11,10 +11,10 @@
 #include <sstream>
 #include <string>
 
-#include "host.h"
+#include "host/host.h"
 #include "host_link/host_access.h"
+#include "host/panels/panels.h"
 #include "panel/main_panel.h"
-#include "panels.h"
 #include "settings/bevel_settings.h"
 #include "settings/preferences.h"
 #include "support/test_folders.h"

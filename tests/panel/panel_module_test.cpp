@@ -2,7 +2,7 @@
 // that is confirmed bevels with the panel's values and stores them; one that
 // is cancelled changes neither the mesh nor any file; presets saved from the
 // menu load in a later run; a surface name made in the panel is created.
-#include "module_loader.h"
+#include "host/module_loader.h"
 #include "panel_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "host_link/panel_services.h"
 #include "panel/main_panel.h"
-#include "panel_model.h"
-#include "panel_script.h"
+#include "host/panels/panel_model.h"
+#include "host/panels/panel_script.h"
 
 namespace ewtest {
 

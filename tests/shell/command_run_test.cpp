@@ -11,7 +11,7 @@
 
 #include "analysis/outline.h"
 #include "analysis/polygon_records.h"
-#include "host.h"
+#include "host/host.h"
 #include "settings/bevel_settings.h"
 #include "shell/command_run.h"
 #include "settings/preset_library.h"

@@ -10,7 +10,7 @@
 
 #include "analysis/outline.h"
 #include "analysis/polygon_records.h"
-#include "host.h"
+#include "host/host.h"
 #include "host_link/entry_guard.h"
 #include "host_link/host_access.h"
 #include "settings/bevel_settings.h"

@@ -17,7 +17,7 @@
 #include "analysis/polygon_records.h"
 #include "construction/group_bevel.h"
 #include "construction/solo_bevel.h"
-#include "host.h"
+#include "host/host.h"
 #include "support/host_edit.h"
 #include "settings/bevel_settings.h"
 #include "settings/preferences.h"

@@ -3,7 +3,7 @@
 // and the construction directly.
 #pragma once
 
-#include "host.h"
+#include "host/host.h"
 #include "host_link/host_access.h"
 
 using namespace edgewright;

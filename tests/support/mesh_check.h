@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "analysis/vector3.h"
-#include "host.h"
+#include "host/host.h"
 
 using namespace edgewright;
 

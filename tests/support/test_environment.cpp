@@ -10,7 +10,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "windows_user_folder.h"
+#include "cli/windows_user_folder.h"
 
 std::string makeTempFolder(const std::string &stem) {
   static unsigned counter = 0;
@@ -29,7 +29,7 @@ std::string makeTempFolder(const std::string &stem) {
 
 bool pointUserFolderAt(const std::string &folder) {
   std::string error;
-  return useAppDataFolder(folder, &error);
+  return ewcli::useAppDataFolder(folder, &error);
 }
 
 namespace {

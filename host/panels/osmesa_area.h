@@ -1,5 +1,6 @@
-// An off-screen OpenGL area for the drawing tests and the benchmark: an OSMesa
-// RGBA context and its pixels, read with rows counted from the top.
+// An off-screen OpenGL area that a caller draws into itself (the drawing's
+// tests and benchmark): an OSMesa RGBA context and its pixels, read with rows
+// counted from the top.
 #pragma once
 
 #include <GL/osmesa.h>
@@ -7,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace ewtest {
+namespace ewhost::panels {
 
 struct Rgb {
   int r, g, b;
@@ -45,4 +46,4 @@ class OsMesaArea {
   OSMesaContext context_ = nullptr;
 };
 
-}  // namespace ewtest
+}  // namespace ewhost::panels
