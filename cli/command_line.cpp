@@ -496,7 +496,8 @@ std::string helpText(const std::string &programName) {
       "     mesh cannot be parsed\n"
       "  4  an output file or a picture (--panel-snapshot, --render) cannot be written (a\n"
       "     file that was there is left as it was)\n"
-      "  5  the command module cannot be loaded, or the host refuses it\n"
+      "  5  the command module cannot be loaded, or the host refuses it; or, for a run that\n"
+      "     opens a panel or draws a picture, edgewright_drawing.so cannot be loaded\n"
       "  6  the program ran out of memory (nothing is written)\n";
   return text;
 }

@@ -32,6 +32,11 @@
 //       whose host serves a seed) and drawn on across runs, so that two runs
 //       in one session vary differently.
 //
+// The GL entry points of the host's OpenGL:
+//   gl()'s table (panel/gl_entry_points.cpp)
+//       Looked up once, at the first call, in whatever GL library the host
+//       has loaded; the host's panel callbacks give no way to hand it down.
+//
 // Run state of the command that analysis still keeps at namespace scope, for
 // the run object to take over, one line per file:
 //   shell/command_run.cpp             sceneSurfaceNames
