@@ -277,7 +277,7 @@ bool takeScannedStartIds() {
 void startIndexingScan(size_t polygonsExpected) {
   ScanIndexing &scan = scanIndexing;
   forgetScannedStartIds();
-  if ((polygonsExpected < kIndexedScanMinimum && forcedRangeCount <= 0) || usableCores() < 2)
+  if ((polygonsExpected < kIndexedScanMinimum && forcedRangeCount() <= 0) || usableCores() < 2)
     return;
   if (selectedPolygons.capacity() - selectedPolygons.size() < polygonsExpected) return;
   if (!selectedPolygons.empty()) return;  // the ids start from the list's first polygon

@@ -36,7 +36,6 @@
 // the run object to take over, one line per file:
 //   shell/command_run.cpp             sceneSurfaceNames
 //   analysis/outline.cpp              outlineCorners
-//   analysis/parallel_ranges.cpp      forcedRangeCount
 //   analysis/polygon_scan.cpp         selectedPolygons, selectedPointPositions,
 //                                     leftOutPolygonCount, leftOutTooLargeCount,
 //                                     shapelessPolygonsScanned, the held surface

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/parallel_ranges.h"
+#include "support/forced_ranges.h"
 #include "analysis/selection_index.h"
 #include "support/selection_builder.h"
 
@@ -14,8 +15,8 @@ using namespace edgewright;
 namespace {
 
 struct ForcedRanges {
-  ForcedRanges() { forcedRangeCount = 3; }  // a helper whatever the size
-  ~ForcedRanges() { forcedRangeCount = 0; }
+  ForcedRanges() { testRangeCount = 3; }  // a helper whatever the size
+  ~ForcedRanges() { testRangeCount = 0; }
 };
 
 // Records the polygons as the scan does, with room for `room` of them.

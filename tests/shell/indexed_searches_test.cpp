@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analysis/parallel_ranges.h"
+#include "support/forced_ranges.h"
 #include "mesh_cases.h"
 #include "support/bevel_run.h"
 #include "support/host_edit.h"
@@ -405,7 +406,7 @@ TEST_F(IndexedSearchesTest, CrowdedPointsGiveTheSameResult) {
 // The loops that run on several threads split every mesh, however small, in
 // three ranges here: the result must not change.
 TEST_F(IndexedSearchesTest, SeveralThreadsGiveTheSameResult) {
-  edgewright::forcedRangeCount = 3;
+  edgewright::testRangeCount = 3;
   for (const meshcases::MeshCase &m : meshcases::kMeshCases)
     for (int solo = 0; solo < 2; ++solo) {
       RunParameters run = testsel::parameters(m.change);
@@ -417,7 +418,7 @@ TEST_F(IndexedSearchesTest, SeveralThreadsGiveTheSameResult) {
     std::string why;
     EXPECT_TRUE(agree(randomCase(static_cast<uint32_t>(50000 + k)), &why)) << "mesh " << k << ": " << why;
   }
-  edgewright::forcedRangeCount = 0;
+  edgewright::testRangeCount = 0;
 }
 
 TEST_F(IndexedSearchesTest, RandomMeshesGiveTheSameResult) {
