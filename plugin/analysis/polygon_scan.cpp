@@ -23,15 +23,18 @@ int shapelessPolygonsScanned = 0;
 
 const std::string *heldSurfaceName(const char *name) {
   // Deque entries never move; polygons mostly repeat the name before.
-  static std::deque<std::string> held;
-  static std::unordered_map<std::string, const std::string *> byName;
-  static const std::string *last = nullptr;
-  if (last != nullptr && *last == name) return last;
-  const auto found = byName.find(name);
-  if (found != byName.end()) return last = found->second;
-  held.emplace_back(name);
-  byName.emplace(held.back(), &held.back());
-  return last = &held.back();
+  struct HeldNames {
+    std::deque<std::string> held;
+    std::unordered_map<std::string, const std::string *> byName;
+    const std::string *last = nullptr;
+  };
+  static HeldNames names;
+  if (names.last != nullptr && *names.last == name) return names.last;
+  const auto found = names.byName.find(name);
+  if (found != names.byName.end()) return names.last = found->second;
+  names.held.emplace_back(name);
+  names.byName.emplace(names.held.back(), &names.held.back());
+  return names.last = &names.held.back();
 }
 
 namespace {

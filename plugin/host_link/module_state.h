@@ -26,6 +26,16 @@
 //   currentGlobal, currentCommand, currentEditCell, currentOrigins
 //   (host_link/host_access.h)
 //
+// The record pool (analysis/record_pool.cpp):
+//   pool()'s instance, the chunks of memory the records of a run are cut
+//   from, and record_pool_state::status, its holder count and whether it is
+//   gone. Records are freed through a std::allocator stand-in, which carries
+//   no pointer to a pool, and the chunks are kept between runs.
+//
+// The held surface names (heldSurfaceName's names, analysis/polygon_scan.cpp):
+//       One copy of each surface name, at a place that never moves, for the
+//       life of the module: records point to them.
+//
 // The variation generator's state:
 //   generatorState (construction/profile_geometry.cpp)
 //       Seeded with the time when the module is loaded (and again for a run
@@ -38,8 +48,6 @@
 //   analysis/outline.cpp              outlineCorners
 //   analysis/polygon_scan.cpp         selectedPolygons, selectedPointPositions,
 //                                     leftOutPolygonCount, leftOutTooLargeCount,
-//                                     shapelessPolygonsScanned, the held surface
-//                                     names
-//   analysis/record_pool.cpp          the record pool and its holders
+//                                     shapelessPolygonsScanned
 //   analysis/selection_index.cpp      selectionIndex, scanIndexing
 #pragma once
