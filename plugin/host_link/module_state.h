@@ -25,6 +25,11 @@
 // reached from every folder:
 //   currentGlobal, currentCommand, currentEditCell, currentOrigins
 //   (host_link/host_access.h)
+//   currentAnalysis (analysis/analysis_run.h)
+//       The analysis of the run: its selected polygons and points, the
+//       outline corners, the index over the sides and the scene's surface
+//       names. The run makes the object and owns it; the handle only names
+//       it, so that nothing of it outlives the run.
 //
 // The record pool (analysis/record_pool.cpp):
 //   pool()'s instance, the chunks of memory the records of a run are cut
@@ -42,12 +47,4 @@
 //       whose host serves a seed) and drawn on across runs, so that two runs
 //       in one session vary differently.
 //
-// Run state of the command that analysis still keeps at namespace scope, for
-// the run object to take over, one line per file:
-//   shell/command_run.cpp             sceneSurfaceNames
-//   analysis/outline.cpp              outlineCorners
-//   analysis/polygon_scan.cpp         selectedPolygons, selectedPointPositions,
-//                                     leftOutPolygonCount, leftOutTooLargeCount,
-//                                     shapelessPolygonsScanned
-//   analysis/selection_index.cpp      selectionIndex, scanIndexing
 #pragma once

@@ -16,6 +16,7 @@
 #include "shell/command_run.h"
 #include "settings/preset_library.h"
 #include "shell/module_lifecycle.h"
+#include "support/test_analysis.h"
 #include "support/plugin_test_fixture.h"
 
 using namespace edgewright;
@@ -136,11 +137,11 @@ TEST_F(CommandRunTest, EveryRunEndsWithEmptyLists) {
   host.object().addSurface("Metal");
   for (int run = 0; run < 2; ++run) {
     host.runCommand(&activate, "");
-    EXPECT_TRUE(selectedPolygons.empty());
-    EXPECT_EQ(selectedPolygons.capacity(), 0u) << "the records' room is held after the run";
-    EXPECT_TRUE(outlineCorners.empty());
-    EXPECT_TRUE(selectedPointPositions.empty());
-    EXPECT_TRUE(sceneSurfaceNames.empty());
+    // The run's analysis went with it; the handle names the test's again,
+    // which the run left alone.
+    EXPECT_EQ(currentAnalysis, &testAnalysis);
+    EXPECT_TRUE(testAnalysis.selectedPolygons.empty());
+    EXPECT_TRUE(testAnalysis.sceneSurfaceNames.empty());
     EXPECT_FALSE(host.editOpen());
   }
   // The panel was offered the scene's surfaces of the last run.

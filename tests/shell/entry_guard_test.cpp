@@ -17,6 +17,7 @@
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
 #include "shell/command_run.h"
+#include "support/test_analysis.h"
 #include "support/allocation_fault.h"
 #include "support/bevel_run.h"
 #include "support/plugin_test_fixture.h"
@@ -32,10 +33,8 @@ void expectNoHandleLeft() {
   EXPECT_EQ(currentEditCell, nullptr);
   EXPECT_EQ(currentCommand, nullptr);
   EXPECT_EQ(currentGlobal, nullptr);
-  EXPECT_TRUE(selectedPolygons.empty());
-  EXPECT_TRUE(outlineCorners.empty());
-  EXPECT_TRUE(selectedPointPositions.empty());
-  EXPECT_TRUE(sceneSurfaceNames.empty());
+  EXPECT_EQ(currentAnalysis, &testAnalysis);
+  EXPECT_TRUE(testAnalysis.selectedPolygons.empty());
 }
 
 void expectMeshUnchanged(const Host &host) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analysis/parallel_ranges.h"
+#include "support/test_analysis.h"
 #include "support/forced_ranges.h"
 #include "mesh_cases.h"
 #include "support/bevel_run.h"

@@ -3,6 +3,8 @@
 // or the command itself with chosen settings.
 #pragma once
 
+#include "support/test_analysis.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -78,9 +80,9 @@ inline void runBevel(ewhost::Host &host, const RunParameters &run) {
     ::runBevel();
     edit.close(finalSelectionMode(runParameters));
   }
-  selectedPolygons.clear();
-  outlineCorners.clear();
-  selectedPointPositions.clear();
+  currentAnalysis->selectedPolygons.clear();
+  currentAnalysis->outlineCorners.clear();
+  currentAnalysis->selectedPointPositions.clear();
 }
 
 // Runs the command itself without the panel: the bevel settings (the
