@@ -30,10 +30,10 @@ namespace edgewright {
 // number of sides at one position.
 struct SelectionIndex {
   PositionKeys positions;
-  LargeVector<int32_t> firstEdge;  // per polygon, and the side count at the end
-  LargeVector<int32_t> polygonOf;  // per side
-  LargeVector<int32_t> startId;    // per side: the id of its start position
-  LargeVector<int32_t> endId;      // per side: the id of its end position
+  LargeVector<int32_t> firstEdge;            // per polygon, and the side count at the end
+  LargeVector<int32_t> polygonOf;            // per side
+  LargeVector<int32_t> startId;              // per side: the id of its start position
+  LargeVector<int32_t> endId;                // per side: the id of its end position
   LargeVector<int32_t> startsBegin, starts;  // per id: the sides starting there
   LargeVector<int32_t> endsBegin, ends;      // per id: the sides ending there
   // Per id: the index in outlineCorners of the record with that corner, or -1.

@@ -1,15 +1,14 @@
 // Share counts of the selection's sides and the list of its outline corners.
-#include "analysis/analysis_run.h"
 #include "analysis/outline.h"
 
 #include <vector>
 
+#include "analysis/analysis_run.h"
 #include "analysis/parallel_ranges.h"
 #include "analysis/polygon_records.h"
 #include "analysis/selection_index.h"
 
 namespace edgewright {
-
 
 namespace {
 
@@ -17,7 +16,8 @@ namespace {
 // g, in either direction, the side itself included: a side with a position
 // that equals nothing matches none.
 int32_t shareCountOf(int32_t g) {
-  return sidesBetween(currentAnalysis->selectionIndex.startId[g], currentAnalysis->selectionIndex.endId[g]);
+  return sidesBetween(currentAnalysis->selectionIndex.startId[g],
+                      currentAnalysis->selectionIndex.endId[g]);
 }
 
 }  // namespace
@@ -67,16 +67,17 @@ void analyseSelection() {
   // so that the corners are then collected from those alone.
   const size_t parts = fixedPartsFor(currentAnalysis->selectedPolygons.size());
   std::vector<std::vector<int32_t>> countedOnce(parts);
-  forEachPart(currentAnalysis->selectedPolygons.size(), parts, [&countedOnce](size_t part, size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) {
-      int32_t g = currentAnalysis->selectionIndex.firstEdge[i];
-      for (EdgeRecord &edge : currentAnalysis->selectedPolygons[i].edges) {
-        edge.shareCount = shareCountOf(g);
-        if (edge.shareCount == 1) countedOnce[part].push_back(g);
-        ++g;
-      }
-    }
-  });
+  forEachPart(currentAnalysis->selectedPolygons.size(), parts,
+              [&countedOnce](size_t part, size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i) {
+                  int32_t g = currentAnalysis->selectionIndex.firstEdge[i];
+                  for (EdgeRecord &edge : currentAnalysis->selectedPolygons[i].edges) {
+                    edge.shareCount = shareCountOf(g);
+                    if (edge.shareCount == 1) countedOnce[part].push_back(g);
+                    ++g;
+                  }
+                }
+              });
   indexOutlineCorners();
   // No more corners than outline sides; room that is never written costs
   // no memory.

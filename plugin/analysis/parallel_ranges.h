@@ -31,7 +31,8 @@ size_t usableCores();
 template <class Work>
 void forEachRange(size_t count, Work &&work, size_t minimumPerRange = 8192) {
   size_t ranges = std::min<size_t>({usableCores(), 8, std::max<size_t>(1, count / minimumPerRange)});
-  if (const int forced = forcedRangeCount(); forced > 0) ranges = std::min<size_t>(static_cast<size_t>(forced), count);
+  if (const int forced = forcedRangeCount(); forced > 0)
+    ranges = std::min<size_t>(static_cast<size_t>(forced), count);
   if (ranges <= 1) {
     work(size_t{0}, count);
     return;

@@ -111,7 +111,8 @@ EDError recordPolygon(void *, const EDPolygonInfo *info) {
   // The helper that indexes the scan reads the records in place: the list
   // may not move under it.
   const bool indexed = scanIsIndexed();
-  if (indexed && !scanIndexingHasRoomFor(currentAnalysis->selectedPolygons.size() + 1)) forgetScannedStartIds();
+  if (indexed && !scanIndexingHasRoomFor(currentAnalysis->selectedPolygons.size() + 1))
+    forgetScannedStartIds();
   currentAnalysis->selectedPolygons.push_back(std::move(record));
   if (indexed) noteScannedPolygons(currentAnalysis->selectedPolygons.size());
   return 0;
@@ -170,14 +171,17 @@ int leaveOutShapelessPolygons() {
   // polygon uses: it is not beveled, and stays in the mesh as it is.
   const size_t before = currentAnalysis->selectedPolygons.size();
   currentAnalysis->leftOutTooLargeCount = 0;
-  currentAnalysis->selectedPolygons.erase(std::remove_if(currentAnalysis->selectedPolygons.begin(), currentAnalysis->selectedPolygons.end(),
-                                        [](const PolygonRecord &p) {
-                                          if (hasShape(p)) return false;
-                                          if (tooLargeForArea(p)) ++currentAnalysis->leftOutTooLargeCount;
-                                          return true;
-                                        }),
-                         currentAnalysis->selectedPolygons.end());
-  currentAnalysis->leftOutPolygonCount = static_cast<int>(before - currentAnalysis->selectedPolygons.size());
+  currentAnalysis->selectedPolygons.erase(
+      std::remove_if(currentAnalysis->selectedPolygons.begin(),
+                     currentAnalysis->selectedPolygons.end(),
+                     [](const PolygonRecord &p) {
+                       if (hasShape(p)) return false;
+                       if (tooLargeForArea(p)) ++currentAnalysis->leftOutTooLargeCount;
+                       return true;
+                     }),
+      currentAnalysis->selectedPolygons.end());
+  currentAnalysis->leftOutPolygonCount =
+      static_cast<int>(before - currentAnalysis->selectedPolygons.size());
   currentAnalysis->shapelessPolygonsScanned = 0;
   // The ids of the scan count the polygons taken out.
   if (currentAnalysis->leftOutPolygonCount != 0) forgetScannedStartIds();

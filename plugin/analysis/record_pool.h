@@ -31,7 +31,8 @@ inline void retainRecordPool() {
 }
 // Retains the pool for `holders` holders at once.
 inline void retainRecordPool(size_t holders) {
-  if (!record_pool_state::status.gone) record_pool_state::status.holders += static_cast<long>(holders);
+  if (!record_pool_state::status.gone)
+    record_pool_state::status.holders += static_cast<long>(holders);
 }
 inline void releaseRecordPool() {
   if (record_pool_state::status.gone) return;

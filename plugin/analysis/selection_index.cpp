@@ -13,7 +13,6 @@
 
 namespace edgewright {
 
-
 namespace {
 
 // Point IDs below this are looked up in a table by ID.
@@ -209,7 +208,6 @@ class StartIds {
 // Below this many polygons a scan is not indexed while it runs.
 constexpr size_t kIndexedScanMinimum = 16384;
 
-
 void indexWhileScanning(size_t expected) {
   ScanIndexing &scan = currentAnalysis->scanIndexing;
   try {
@@ -260,8 +258,11 @@ void startIndexingScan(size_t polygonsExpected) {
   forgetScannedStartIds();
   if ((polygonsExpected < kIndexedScanMinimum && forcedRangeCount() <= 0) || usableCores() < 2)
     return;
-  if (currentAnalysis->selectedPolygons.capacity() - currentAnalysis->selectedPolygons.size() < polygonsExpected) return;
-  if (!currentAnalysis->selectedPolygons.empty()) return;  // the ids start from the list's first polygon
+  if (currentAnalysis->selectedPolygons.capacity() - currentAnalysis->selectedPolygons.size() <
+      polygonsExpected)
+    return;
+  if (!currentAnalysis->selectedPolygons.empty())
+    return;  // the ids start from the list's first polygon
   scan.records = currentAnalysis->selectedPolygons.data();
   scan.room = currentAnalysis->selectedPolygons.capacity();
   scan.handoff.reset();
@@ -275,7 +276,9 @@ void startIndexingScan(size_t polygonsExpected) {
 
 bool scanIsIndexed() { return currentAnalysis->scanIndexing.helper.joinable(); }
 
-bool scanIndexingHasRoomFor(size_t polygons) { return polygons <= currentAnalysis->scanIndexing.room; }
+bool scanIndexingHasRoomFor(size_t polygons) {
+  return polygons <= currentAnalysis->scanIndexing.room;
+}
 
 void noteScannedPolygons(size_t count) { currentAnalysis->scanIndexing.handoff.publish(count); }
 
@@ -307,10 +310,12 @@ void buildSelectionIndex() {
   clearSelectionIndex(false);
   if (!takeScannedStartIds()) {
     size_t sides = 0;
-    for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) sides += polygon.edges.size();
+    for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons)
+      sides += polygon.edges.size();
     index.firstEdge.reserve(currentAnalysis->selectedPolygons.size() + 1);
     StartIds ids(&index, sides);
-    ids.add(currentAnalysis->selectedPolygons.data(), 0, currentAnalysis->selectedPolygons.size(), currentAnalysis->selectedPolygons.size());
+    ids.add(currentAnalysis->selectedPolygons.data(), 0, currentAnalysis->selectedPolygons.size(),
+            currentAnalysis->selectedPolygons.size());
     ids.finish();
   }
   // A side ends where the next side of its polygon starts.

@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host_link/large_pages.h"
 #include "analysis/analysis_run.h"
 #include "analysis/polygon_records.h"
 #include "analysis/position_keys.h"
+#include "host_link/large_pages.h"
 
 namespace edgewright {
 
@@ -60,26 +60,31 @@ inline int32_t sideNumber(int i, int j) { return currentAnalysis->selectionIndex
 
 // Side g itself.
 inline EdgeRecord &sideAt(int32_t g) {
-  const int32_t i = currentAnalysis->selectionIndex.polygonOf[g];
-  return currentAnalysis->selectedPolygons[i].edges[g - currentAnalysis->selectionIndex.firstEdge[i]];
+  AnalysisRun &run = *currentAnalysis;
+  const int32_t i = run.selectionIndex.polygonOf[g];
+  return run.selectedPolygons[i].edges[g - run.selectionIndex.firstEdge[i]];
 }
 
 // The position side g ends at: the start of the next side of its polygon.
 inline const Vector3 &sideEndAt(int32_t g) {
-  const int32_t i = currentAnalysis->selectionIndex.polygonOf[g];
-  return sideEndPosition(currentAnalysis->selectedPolygons[i], static_cast<size_t>(g - currentAnalysis->selectionIndex.firstEdge[i]));
+  const AnalysisRun &run = *currentAnalysis;
+  const int32_t i = run.selectionIndex.polygonOf[g];
+  return sideEndPosition(run.selectedPolygons[i],
+                         static_cast<size_t>(g - run.selectionIndex.firstEdge[i]));
 }
 
 // The sides that start (end) at position id, in list order; none for kNone.
 inline SideSpan sidesStartingAt(int32_t id) {
   if (id < 0) return SideSpan{nullptr, nullptr};
-  const int32_t *base = currentAnalysis->selectionIndex.starts.data();
-  return SideSpan{base + currentAnalysis->selectionIndex.startsBegin[id], base + currentAnalysis->selectionIndex.startsBegin[id + 1]};
+  const SelectionIndex &index = currentAnalysis->selectionIndex;
+  const int32_t *base = index.starts.data();
+  return SideSpan{base + index.startsBegin[id], base + index.startsBegin[id + 1]};
 }
 inline SideSpan sidesEndingAt(int32_t id) {
   if (id < 0) return SideSpan{nullptr, nullptr};
-  const int32_t *base = currentAnalysis->selectionIndex.ends.data();
-  return SideSpan{base + currentAnalysis->selectionIndex.endsBegin[id], base + currentAnalysis->selectionIndex.endsBegin[id + 1]};
+  const SelectionIndex &index = currentAnalysis->selectionIndex;
+  const int32_t *base = index.ends.data();
+  return SideSpan{base + index.endsBegin[id], base + index.endsBegin[id + 1]};
 }
 
 // The first side in list order that runs from position id a to b and is not

@@ -219,7 +219,8 @@ void rescanLastStepPoints(EmissionState &emission) {
     for (uint32_t v : first.multiStepVertices) {
       while (v - polygonStart >= currentAnalysis->selectedPolygons[i].edges.size())
         polygonStart += static_cast<uint32_t>(currentAnalysis->selectedPolygons[i++].edges.size());
-      checkLastStepOf(emission, v, &currentAnalysis->selectedPolygons[i].edges[v - polygonStart].start);
+      checkLastStepOf(emission, v,
+                      &currentAnalysis->selectedPolygons[i].edges[v - polygonStart].start);
     }
     return;
   }

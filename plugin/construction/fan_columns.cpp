@@ -41,7 +41,8 @@ SideSpan FanColumns::sidesOf(int32_t id, int32_t number) {
 int32_t FanColumns::firstOf(int32_t id, int32_t number) {
   if (id < 0) return -1;
   for (int32_t g : sidesOf(id, number))
-    if (currentAnalysis->selectionIndex.startId[g] == id && sideAt(g).vertexNumber == number) return g;
+    if (currentAnalysis->selectionIndex.startId[g] == id && sideAt(g).vertexNumber == number)
+      return g;
   return -1;
 }
 

@@ -275,15 +275,16 @@ void buildInteriorVertex(const GroupComputation &group, int i, int j) {
 std::vector<VertexRef> classifyVertices() {
   const size_t parts = fixedPartsFor(currentAnalysis->selectedPolygons.size());
   std::vector<std::vector<VertexRef>> pinched(parts);
-  forEachPart(currentAnalysis->selectedPolygons.size(), parts, [&pinched](size_t part, size_t begin, size_t end) {
-    for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
-      for (int j = 0; j < edgeCountOf(i); ++j) {
-        const VertexClass kind = classOf(i, j);
-        edgeAt(i, j).vertexClass = kind;
-        if (kind == VertexClass::kPinchPoint) pinched[part].push_back(VertexRef{i, j});
-      }
-    }
-  });
+  forEachPart(currentAnalysis->selectedPolygons.size(), parts,
+              [&pinched](size_t part, size_t begin, size_t end) {
+                for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
+                  for (int j = 0; j < edgeCountOf(i); ++j) {
+                    const VertexClass kind = classOf(i, j);
+                    edgeAt(i, j).vertexClass = kind;
+                    if (kind == VertexClass::kPinchPoint) pinched[part].push_back(VertexRef{i, j});
+                  }
+                }
+              });
   std::vector<VertexRef> all;
   for (const std::vector<VertexRef> &some : pinched) all.insert(all.end(), some.begin(), some.end());
   return all;
@@ -295,13 +296,14 @@ void buildInteriorVerticesAndCorners(GroupComputation &group, bool onThreads) {
   // Each range of ids writes the entries of its own corners.
   std::vector<Vector3> &corners = group.corners;
   corners.resize(currentAnalysis->outlineCorners.size());
-  forEachRange(currentAnalysis->selectionIndex.cornerOf.size(), [&corners](size_t begin, size_t end) {
-    for (size_t id = begin; id < end; ++id) {
-      const int32_t corner = currentAnalysis->selectionIndex.cornerOf[id];
-      if (corner >= 0)
-        corners[static_cast<size_t>(corner)] = cornerNormalAt(static_cast<int32_t>(id));
-    }
-  });
+  forEachRange(
+      currentAnalysis->selectionIndex.cornerOf.size(), [&corners](size_t begin, size_t end) {
+        for (size_t id = begin; id < end; ++id) {
+          const int32_t corner = currentAnalysis->selectionIndex.cornerOf[id];
+          if (corner >= 0)
+            corners[static_cast<size_t>(corner)] = cornerNormalAt(static_cast<int32_t>(id));
+        }
+      });
   LargeVector<Vector3> &interior = group.interior;
   if (runParameters.edges != 1) {
     interior.resize(static_cast<size_t>(currentAnalysis->selectionIndex.positions.size()));
@@ -351,7 +353,8 @@ void buildGroupBevel(ConstructionRun &run) {
   }
   ensureSelectionIndex();
   if (runParameters.clamp) {
-    run.shiftDirections.assign(currentAnalysis->selectionIndex.startId.size(), Vector3(0.0, 0.0, 0.0));
+    run.shiftDirections.assign(currentAnalysis->selectionIndex.startId.size(),
+                               Vector3(0.0, 0.0, 0.0));
   } else {
     LargeVector<Vector3>().swap(run.shiftDirections);
   }

@@ -85,7 +85,8 @@ void removeInteriorSourcePoints(EmissionState &emission) {
   }
   if (order.empty()) return;
   IdSet beveled;
-  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) beveled.insert(polygon.polygonId);
+  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons)
+    beveled.insert(polygon.polygonId);
   SharedPointScan scan{&interior, &beveled, {}};
   edit->polyScan(edit->state, &noteSharedPoints, &scan, OPLYR_PRIMARY);
   for (LWPntID source : order)
@@ -153,8 +154,8 @@ void shareColumn(EmissionState &emission, int i, int j) {
 // The first side in list order at the position of side self with the fan
 // number of self's vertex.
 int32_t firstOfColumn(EmissionState &emission, int32_t self) {
-  const int32_t g =
-      emission.fanColumns.firstOf(currentAnalysis->selectionIndex.startId[self], sideAt(self).vertexNumber);
+  const int32_t g = emission.fanColumns.firstOf(currentAnalysis->selectionIndex.startId[self],
+                                                sideAt(self).vertexNumber);
   return g < 0 ? self : g;
 }
 
@@ -225,13 +226,14 @@ void emitSingleStepPoints(EmissionState &emission) {
       } else {
         // An interior point only rises with the last step's shift.
         edge.start.pointIds[0] = addPointAt(place);
-        reportPointOrigin(edge.start.pointIds[0], currentAnalysis->selectedPolygons[i], edge.start.position);
+        reportPointOrigin(edge.start.pointIds[0], currentAnalysis->selectedPolygons[i],
+                          edge.start.position);
       }
       settleLastStepOf(emission, v);
       // The vertex itself is in its column: it has its point already.
       const int32_t self = sideNumber(i, j);
-      for (int32_t g :
-           emission.fanColumns.sidesOf(currentAnalysis->selectionIndex.startId[self], edge.vertexNumber)) {
+      for (int32_t g : emission.fanColumns.sidesOf(currentAnalysis->selectionIndex.startId[self],
+                                                   edge.vertexNumber)) {
         if (g == self || currentAnalysis->selectionIndex.polygonOf[g] < i) continue;
         EdgeRecord &taker = sideAt(g);
         if (!sameColumn(taker, edge) || stepCountOf(taker.start) == 0) continue;
@@ -341,7 +343,8 @@ void emitGroupBevel(ConstructionRun &run) {
   EmissionState emission;
   emission.run = &run;
   ensureSelectionIndex();
-  emission.emittedPositions.assign(static_cast<size_t>(currentAnalysis->selectionIndex.positions.size()), 0);
+  emission.emittedPositions.assign(
+      static_cast<size_t>(currentAnalysis->selectionIndex.positions.size()), 0);
   emission.fanColumns.reset(run.nextVertexNumber);
   removeInteriorSourcePoints(emission);
   emitOutlinePoints(emission);

@@ -158,7 +158,9 @@ bool isOutlineSide(int32_t g) {
   return isOutlineEdge(i, g - currentAnalysis->selectionIndex.firstEdge[i]);
 }
 
-bool isPinchPoint(const Vector3 &p) { return isPinchPointAt(currentAnalysis->selectionIndex.positions.find(p)); }
+bool isPinchPoint(const Vector3 &p) {
+  return isPinchPointAt(currentAnalysis->selectionIndex.positions.find(p));
+}
 
 bool isPinchPointAt(int32_t id) {
   SelectionIndex &index = currentAnalysis->selectionIndex;

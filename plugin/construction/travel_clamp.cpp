@@ -50,7 +50,8 @@ struct Columns {
   }
   VertexRecord &ownerOf(int i, int j) const { return record(owner[indexOf(i, j)]); }
   const Vector3 &ownerNormal(int i, int j) const {
-    return currentAnalysis->selectedPolygons[static_cast<size_t>(polygonOf[owner[indexOf(i, j)]])].normal;
+    return currentAnalysis->selectedPolygons[static_cast<size_t>(polygonOf[owner[indexOf(i, j)]])]
+        .normal;
   }
 };
 

@@ -46,5 +46,4 @@
 //       Seeded with the time when the module is loaded (and again for a run
 //       whose host serves a seed) and drawn on across runs, so that two runs
 //       in one session vary differently.
-//
 #pragma once

@@ -13,13 +13,13 @@
 #include "construction/profile_geometry.h"
 #include "construction/solo_bevel.h"
 #include "construction/travel_clamp.h"
+#include "host_link/entry_guard.h"
+#include "host_link/host_access.h"
 #include "panel/main_panel.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
 #include "shell/arguments.h"
 #include "shell/run_scope.h"
-#include "host_link/entry_guard.h"
-#include "host_link/host_access.h"
 
 namespace edgewright {
 
@@ -47,7 +47,8 @@ void collectSceneSurfaces() {
     const char *name = surfaces->name(s);
     if (name == nullptr) continue;
     bool known = false;
-    for (const char *held : currentAnalysis->sceneSurfaceNames) known = known || std::strcmp(held, name) == 0;
+    for (const char *held : currentAnalysis->sceneSurfaceNames)
+      known = known || std::strcmp(held, name) == 0;
     if (!known) currentAnalysis->sceneSurfaceNames.push_back(name);
   }
 }
@@ -230,7 +231,8 @@ void runBevel() {
   if (currentAnalysis->leftOutPolygonCount > 0) {
     const std::string text =
         leftOutText(false) +
-        (currentAnalysis->leftOutPolygonCount == 1 ? " was left as it is" : " were left as they are") +
+        (currentAnalysis->leftOutPolygonCount == 1 ? " was left as it is"
+                                                   : " were left as they are") +
         "; the others were beveled.";
     showNote(text.c_str());
   }

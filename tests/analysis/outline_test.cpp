@@ -6,8 +6,8 @@
 
 #include <ostream>
 
-#include "support/test_analysis.h"
 #include "support/selection_builder.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 

@@ -7,9 +7,9 @@
 
 #include "analysis/polygon_records.h"
 #include "host.h"
-#include "support/test_analysis.h"
 #include "support/host_edit.h"
 #include "support/selection_builder.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "analysis/parallel_ranges.h"
-#include "support/test_analysis.h"
-#include "support/forced_ranges.h"
 #include "analysis/selection_index.h"
+#include "support/forced_ranges.h"
 #include "support/selection_builder.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 
@@ -40,16 +40,19 @@ void scanInto(const std::vector<PolygonRecord> &polygons, size_t room) {
 TEST(ScanIndexingTest, TheIndexIsTheSameWithOrWithoutTheHelper) {
   ForcedRanges forced;
   testsel::setSelection(testsel::gridPoints(12), testsel::gridQuads(12), false);
-  const std::vector<PolygonRecord> polygons(currentAnalysis->selectedPolygons.begin(), currentAnalysis->selectedPolygons.end());
+  const std::vector<PolygonRecord> polygons(currentAnalysis->selectedPolygons.begin(),
+                                            currentAnalysis->selectedPolygons.end());
   buildSelectionIndex();
-  const std::vector<int32_t> plain(currentAnalysis->selectionIndex.startId.begin(), currentAnalysis->selectionIndex.startId.end());
+  const std::vector<int32_t> plain(currentAnalysis->selectionIndex.startId.begin(),
+                                   currentAnalysis->selectionIndex.startId.end());
   const int32_t plainIds = currentAnalysis->selectionIndex.positions.size();
   // Room for all: the helper's ids are taken; room for a few: the helper
   // stops before the list moves, and the index is built after the scan.
   for (size_t room : {polygons.size(), size_t{5}}) {
     scanInto(polygons, room);
     buildSelectionIndex();
-    EXPECT_EQ(std::vector<int32_t>(currentAnalysis->selectionIndex.startId.begin(), currentAnalysis->selectionIndex.startId.end()),
+    EXPECT_EQ(std::vector<int32_t>(currentAnalysis->selectionIndex.startId.begin(),
+                                   currentAnalysis->selectionIndex.startId.end()),
               plain)
         << "room " << room;
     EXPECT_EQ(currentAnalysis->selectionIndex.positions.size(), plainIds) << "room " << room;

@@ -6,9 +6,9 @@
 
 #include <ostream>
 
-#include "support/test_analysis.h"
-#include "support/selection_builder.h"
 #include "settings/bevel_settings.h"
+#include "support/selection_builder.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 
@@ -31,7 +31,9 @@ class GroupBevelTest : public ::testing::Test {
   }
   ConstructionRun run_;
 
-  static const EdgeRecord &edge(int i, int j) { return currentAnalysis->selectedPolygons[i].edges[j]; }
+  static const EdgeRecord &edge(int i, int j) {
+    return currentAnalysis->selectedPolygons[i].edges[j];
+  }
   static const Vector3 &step(int i, int j, int k) {
     return currentAnalysis->selectedPolygons[i].edges[j].start.stepPositions.at(k);
   }

@@ -9,9 +9,9 @@
 
 #include "analysis/polygon_records.h"
 #include "analysis/vector_math.h"
-#include "support/test_analysis.h"
-#include "support/selection_builder.h"
 #include "settings/bevel_settings.h"
+#include "support/selection_builder.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 

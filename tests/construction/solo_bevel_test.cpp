@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "construction/profile_geometry.h"
-#include "support/test_analysis.h"
-#include "support/selection_builder.h"
 #include "settings/bevel_settings.h"
+#include "support/selection_builder.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 

@@ -1,5 +1,7 @@
 // The command run from its entry to the final close, in process and through
 // the real module.
+#include "shell/command_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,11 +15,10 @@
 #include "analysis/polygon_records.h"
 #include "host.h"
 #include "settings/bevel_settings.h"
-#include "shell/command_run.h"
 #include "settings/preset_library.h"
 #include "shell/module_lifecycle.h"
-#include "support/test_analysis.h"
 #include "support/plugin_test_fixture.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 

@@ -1,6 +1,8 @@
 // The command's guarded entry and its run scope: an allocation failure at any
 // point of a bevel is told and leaves no half bevel, and no handle of a run is
 // left behind on any way out of it.
+#include "host_link/entry_guard.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,16 +13,15 @@
 #include "analysis/outline.h"
 #include "analysis/polygon_records.h"
 #include "host.h"
-#include "host_link/entry_guard.h"
 #include "host_link/host_access.h"
 #include "settings/bevel_settings.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
 #include "shell/command_run.h"
-#include "support/test_analysis.h"
 #include "support/allocation_fault.h"
 #include "support/bevel_run.h"
 #include "support/plugin_test_fixture.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 

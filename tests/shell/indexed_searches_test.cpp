@@ -15,10 +15,9 @@
 #include <vector>
 
 #include "analysis/parallel_ranges.h"
-#include "support/test_analysis.h"
-#include "support/forced_ranges.h"
 #include "mesh_cases.h"
 #include "support/bevel_run.h"
+#include "support/forced_ranges.h"
 #include "support/host_edit.h"
 #include "support/mesh_check.h"
 #include "support/reference_bevel/analysis/outline.h"
@@ -26,6 +25,7 @@
 #include "support/reference_bevel/construction/emission_steps.h"
 #include "support/reference_bevel/construction/group_bevel.h"
 #include "support/reference_bevel/construction/solo_bevel.h"
+#include "support/test_analysis.h"
 
 namespace {
 

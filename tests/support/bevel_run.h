@@ -3,8 +3,6 @@
 // or the command itself with chosen settings.
 #pragma once
 
-#include "support/test_analysis.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,13 +18,14 @@
 #include "construction/group_bevel.h"
 #include "construction/solo_bevel.h"
 #include "host.h"
-#include "support/host_edit.h"
 #include "settings/bevel_settings.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
 #include "shell/command_run.h"
 #include "shell/module_lifecycle.h"
+#include "support/host_edit.h"
 #include "support/plugin_test_fixture.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 

@@ -2,8 +2,6 @@
 // construction tests.
 #pragma once
 
-#include "support/test_analysis.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +10,7 @@
 
 #include "analysis/outline.h"
 #include "analysis/polygon_records.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 
