@@ -13,7 +13,7 @@ namespace edgewright {
 // clears the host handles of the last and makes the run's analysis, which
 // currentAnalysis names until the run ends. Its end closes a mesh edit that is
 // still open without applying it (a normal run has closed its edit by then), frees the
-// edit cell, empties the per-run lists and clears the handles, whether the
+// edit cell, ends the run's analysis and clears the handles, whether the
 // run ended normally, returned early or stopped on an exception.
 class RunScope {
  public:
