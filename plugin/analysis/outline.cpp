@@ -3,13 +3,12 @@
 
 #include <vector>
 
+#include "analysis/analysis_run.h"
 #include "analysis/parallel_ranges.h"
 #include "analysis/polygon_records.h"
 #include "analysis/selection_index.h"
 
 namespace edgewright {
-
-std::vector<CornerRecord> outlineCorners;
 
 namespace {
 
@@ -17,7 +16,8 @@ namespace {
 // g, in either direction, the side itself included: a side with a position
 // that equals nothing matches none.
 int32_t shareCountOf(int32_t g) {
-  return sidesBetween(selectionIndex.startId[g], selectionIndex.endId[g]);
+  return sidesBetween(currentAnalysis->selectionIndex.startId[g],
+                      currentAnalysis->selectionIndex.endId[g]);
 }
 
 }  // namespace
@@ -50,12 +50,12 @@ CornerRecord neighboursAt(int32_t id, const Vector3 &corner) {
 // Makes side g, which its polygon's edge is and whose count is 1, give its
 // start position an outline corner, unless that position has one.
 void addOutlineCornerOf(int32_t g, const EdgeRecord &edge) {
-  SelectionIndex &index = selectionIndex;
+  SelectionIndex &index = currentAnalysis->selectionIndex;
   const int32_t id = index.startId[g];
   // An outline side has an id at both ends: its count is 1.
   if (id < 0 || index.cornerOf[id] >= 0) return;
-  index.cornerOf[id] = static_cast<int32_t>(outlineCorners.size());
-  outlineCorners.push_back(neighboursAt(id, edge.start.position));
+  index.cornerOf[id] = static_cast<int32_t>(currentAnalysis->outlineCorners.size());
+  currentAnalysis->outlineCorners.push_back(neighboursAt(id, edge.start.position));
 }
 
 }  // namespace
@@ -65,24 +65,25 @@ void analyseSelection() {
   // Each side's count reads the index alone: the polygons are counted on
   // several threads, each part keeping its sides of count 1 in list order,
   // so that the corners are then collected from those alone.
-  const size_t parts = fixedPartsFor(selectedPolygons.size());
+  const size_t parts = fixedPartsFor(currentAnalysis->selectedPolygons.size());
   std::vector<std::vector<int32_t>> countedOnce(parts);
-  forEachPart(selectedPolygons.size(), parts, [&countedOnce](size_t part, size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) {
-      int32_t g = selectionIndex.firstEdge[i];
-      for (EdgeRecord &edge : selectedPolygons[i].edges) {
-        edge.shareCount = shareCountOf(g);
-        if (edge.shareCount == 1) countedOnce[part].push_back(g);
-        ++g;
-      }
-    }
-  });
+  forEachPart(currentAnalysis->selectedPolygons.size(), parts,
+              [&countedOnce](size_t part, size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i) {
+                  int32_t g = currentAnalysis->selectionIndex.firstEdge[i];
+                  for (EdgeRecord &edge : currentAnalysis->selectedPolygons[i].edges) {
+                    edge.shareCount = shareCountOf(g);
+                    if (edge.shareCount == 1) countedOnce[part].push_back(g);
+                    ++g;
+                  }
+                }
+              });
   indexOutlineCorners();
   // No more corners than outline sides; room that is never written costs
   // no memory.
   size_t outlineSides = 0;
   for (const std::vector<int32_t> &sides : countedOnce) outlineSides += sides.size();
-  outlineCorners.reserve(outlineSides);
+  currentAnalysis->outlineCorners.reserve(outlineSides);
   for (const std::vector<int32_t> &sides : countedOnce)
     for (int32_t g : sides) addOutlineCornerOf(g, sideAt(g));
 }
@@ -91,7 +92,7 @@ void collectOutlineCorners() {
   ensureSelectionIndex();
   indexOutlineCorners();
   int32_t g = 0;
-  for (const PolygonRecord &polygon : selectedPolygons) {
+  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
     for (const EdgeRecord &edge : polygon.edges) {
       if (edge.shareCount == 1) addOutlineCornerOf(g, edge);
       ++g;
@@ -100,7 +101,7 @@ void collectOutlineCorners() {
 }
 
 CornerRecord cornerNeighbours(const Vector3 &corner) {
-  return neighboursAt(selectionIndex.positions.find(corner), corner);
+  return neighboursAt(currentAnalysis->selectionIndex.positions.find(corner), corner);
 }
 
 }  // namespace edgewright

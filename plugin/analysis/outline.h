@@ -14,8 +14,6 @@ struct CornerRecord {
   Vector3 corner;
 };
 
-extern std::vector<CornerRecord> outlineCorners;
-
 // Sets every shareCount of selectedPolygons (the sides of the selection that
 // join the same two positions, in either direction, the side itself included),
 // then collects the corners.

@@ -9,8 +9,6 @@
 
 namespace edgewright {
 
-int forcedRangeCount = 0;
-
 size_t usableCores() {
   // The affinity mask, which a container or taskset may narrow, before the
   // machine's count.

@@ -12,9 +12,10 @@
 namespace edgewright {
 
 // When above 0, every forEachRange runs in exactly this many ranges (at most
-// count), each on a thread of its own, whatever the size and the machine:
-// tests set it to compare thread counts. 0 by default.
-extern int forcedRangeCount;
+// count), each on a thread of its own, whatever the size and the machine.
+// The module's answer is always 0 (range_count.cpp, a file of its own so
+// that a test program can link its own answer, to compare thread counts).
+int forcedRangeCount();
 
 // The cores this process may run on, at least 1.
 size_t usableCores();
@@ -30,7 +31,8 @@ size_t usableCores();
 template <class Work>
 void forEachRange(size_t count, Work &&work, size_t minimumPerRange = 8192) {
   size_t ranges = std::min<size_t>({usableCores(), 8, std::max<size_t>(1, count / minimumPerRange)});
-  if (forcedRangeCount > 0) ranges = std::min<size_t>(static_cast<size_t>(forcedRangeCount), count);
+  if (const int forced = forcedRangeCount(); forced > 0)
+    ranges = std::min<size_t>(static_cast<size_t>(forced), count);
   if (ranges <= 1) {
     work(size_t{0}, count);
     return;
@@ -63,7 +65,8 @@ void forEachRange(size_t count, Work &&work, size_t minimumPerRange = 8192) {
 // The number of fixed parts for a loop over count items: at most 64, one
 // below twice minimumPerPart, forcedRangeCount when that is set.
 inline size_t fixedPartsFor(size_t count, size_t minimumPerPart = 8192) {
-  if (forcedRangeCount > 0) return std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(forcedRangeCount), count));
+  if (const int forced = forcedRangeCount(); forced > 0)
+    return std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(forced), count));
   return std::min<size_t>(64, std::max<size_t>(1, count / minimumPerPart));
 }
 

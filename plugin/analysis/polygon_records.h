@@ -83,10 +83,6 @@ inline const Vector3 &sideEndPosition(const PolygonRecord &polygon, size_t j) {
   return polygon.edges[j + 1 == polygon.edges.size() ? 0 : j + 1].start.position;
 }
 
-// Filled by the scans of one run and emptied at its end.
-extern LargeVector<PolygonRecord> selectedPolygons;
-extern std::vector<Vector3> selectedPointPositions;
-
 // Fills selectedPolygons from the selected polygons of the primary layer of
 // the current mesh edit, in the host's order; a polygon without points, or on
 // a point the host does not know, adds nothing. Returns 0. With
@@ -95,19 +91,6 @@ extern std::vector<Vector3> selectedPointPositions;
 // the group path passes true, one expected to take the solo path, which
 // has no use for them, false.
 int scanSelectedPolygons(bool indexForGroup = true);
-
-// The number of polygons without a shape (see leaveOutShapelessPolygons)
-// that scanSelectedPolygons added since the run began or since
-// leaveOutShapelessPolygons last took them out, told while each record was
-// at hand: with none, the run need not look through the records again.
-extern int shapelessPolygonsScanned;
-
-// The number of selected polygons that leaveOutShapelessPolygons took out
-// of the run, and how many of them were left out only because a coordinate
-// is too large for their area to be computed (kLargestAreaCoordinate); 0
-// between runs.
-extern int leftOutPolygonCount;
-extern int leftOutTooLargeCount;
 
 // The largest coordinate magnitude for which a polygon's area (a sum of
 // products of coordinates) is sure to be a finite number.

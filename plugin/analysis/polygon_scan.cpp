@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "analysis/analysis_run.h"
 #include "analysis/polygon_records.h"
 #include "analysis/position_keys.h"
 #include "analysis/selection_index.h"
@@ -15,23 +16,20 @@
 
 namespace edgewright {
 
-LargeVector<PolygonRecord> selectedPolygons;
-std::vector<Vector3> selectedPointPositions;
-int leftOutPolygonCount = 0;
-int leftOutTooLargeCount = 0;
-int shapelessPolygonsScanned = 0;
-
 const std::string *heldSurfaceName(const char *name) {
   // Deque entries never move; polygons mostly repeat the name before.
-  static std::deque<std::string> held;
-  static std::unordered_map<std::string, const std::string *> byName;
-  static const std::string *last = nullptr;
-  if (last != nullptr && *last == name) return last;
-  const auto found = byName.find(name);
-  if (found != byName.end()) return last = found->second;
-  held.emplace_back(name);
-  byName.emplace(held.back(), &held.back());
-  return last = &held.back();
+  struct HeldNames {
+    std::deque<std::string> held;
+    std::unordered_map<std::string, const std::string *> byName;
+    const std::string *last = nullptr;
+  };
+  static HeldNames names;
+  if (names.last != nullptr && *names.last == name) return names.last;
+  const auto found = names.byName.find(name);
+  if (found != names.byName.end()) return names.last = found->second;
+  names.held.emplace_back(name);
+  names.byName.emplace(names.held.back(), &names.held.back());
+  return names.last = &names.held.back();
 }
 
 namespace {
@@ -109,13 +107,14 @@ EDError recordPolygon(void *, const EDPolygonInfo *info) {
 
   while (removeRepeatedSegment(&record) != 0) {
   }
-  if (!hasShape(record)) ++shapelessPolygonsScanned;
+  if (!hasShape(record)) ++currentAnalysis->shapelessPolygonsScanned;
   // The helper that indexes the scan reads the records in place: the list
   // may not move under it.
   const bool indexed = scanIsIndexed();
-  if (indexed && !scanIndexingHasRoomFor(selectedPolygons.size() + 1)) forgetScannedStartIds();
-  selectedPolygons.push_back(std::move(record));
-  if (indexed) noteScannedPolygons(selectedPolygons.size());
+  if (indexed && !scanIndexingHasRoomFor(currentAnalysis->selectedPolygons.size() + 1))
+    forgetScannedStartIds();
+  currentAnalysis->selectedPolygons.push_back(std::move(record));
+  if (indexed) noteScannedPolygons(currentAnalysis->selectedPolygons.size());
   return 0;
 }
 
@@ -132,11 +131,11 @@ EDError recordPoint(void *data, const EDPointInfo *info) {
   // A position that equals nothing (not a number) is never found again.
   const int32_t before = knownPointPositions.size();
   if (knownPointPositions.add(position) == PositionKeys::kNone) {
-    selectedPointPositions.push_back(position);
+    currentAnalysis->selectedPointPositions.push_back(position);
     return 0;
   }
   if (knownPointPositions.size() == before) return 0;
-  selectedPointPositions.push_back(position);
+  currentAnalysis->selectedPointPositions.push_back(position);
   return 0;
 }
 
@@ -153,7 +152,7 @@ int scanSelectedPolygons(bool indexForGroup) {
       edit->polyCount != nullptr ? edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_SELECT) : 0;
   if (selected > 0) {
     const size_t trusted = std::min<size_t>(selected, size_t{1} << 22);
-    selectedPolygons.reserve(selectedPolygons.size() + trusted);
+    currentAnalysis->selectedPolygons.reserve(currentAnalysis->selectedPolygons.size() + trusted);
     // Three sides a polygon, which every polygon with a shape has, so that
     // a mesh of triangles makes no memory present that it will not use.
     expectRecordPoolUse(trusted * 3 * sizeof(EdgeRecord));
@@ -170,20 +169,23 @@ int scanSelectedPolygons(bool indexForGroup) {
 int leaveOutShapelessPolygons() {
   // Such a polygon would give faces of one or two points and points no
   // polygon uses: it is not beveled, and stays in the mesh as it is.
-  const size_t before = selectedPolygons.size();
-  leftOutTooLargeCount = 0;
-  selectedPolygons.erase(std::remove_if(selectedPolygons.begin(), selectedPolygons.end(),
-                                        [](const PolygonRecord &p) {
-                                          if (hasShape(p)) return false;
-                                          if (tooLargeForArea(p)) ++leftOutTooLargeCount;
-                                          return true;
-                                        }),
-                         selectedPolygons.end());
-  leftOutPolygonCount = static_cast<int>(before - selectedPolygons.size());
-  shapelessPolygonsScanned = 0;
+  const size_t before = currentAnalysis->selectedPolygons.size();
+  currentAnalysis->leftOutTooLargeCount = 0;
+  currentAnalysis->selectedPolygons.erase(
+      std::remove_if(currentAnalysis->selectedPolygons.begin(),
+                     currentAnalysis->selectedPolygons.end(),
+                     [](const PolygonRecord &p) {
+                       if (hasShape(p)) return false;
+                       if (tooLargeForArea(p)) ++currentAnalysis->leftOutTooLargeCount;
+                       return true;
+                     }),
+      currentAnalysis->selectedPolygons.end());
+  currentAnalysis->leftOutPolygonCount =
+      static_cast<int>(before - currentAnalysis->selectedPolygons.size());
+  currentAnalysis->shapelessPolygonsScanned = 0;
   // The ids of the scan count the polygons taken out.
-  if (leftOutPolygonCount != 0) forgetScannedStartIds();
-  return leftOutPolygonCount;
+  if (currentAnalysis->leftOutPolygonCount != 0) forgetScannedStartIds();
+  return currentAnalysis->leftOutPolygonCount;
 }
 
 int scanSelectedPoints() {
@@ -191,7 +193,7 @@ int scanSelectedPoints() {
   assert(edit != nullptr && "the point scan needs an open mesh edit");
   if (edit == nullptr) return 0;
   PointScan scan;
-  for (const Vector3 &p : selectedPointPositions) scan.knownPointPositions.add(p);
+  for (const Vector3 &p : currentAnalysis->selectedPointPositions) scan.knownPointPositions.add(p);
   edit->pointScan(edit->state, recordPoint, &scan, OPLYR_PRIMARY);
   return 0;
 }

@@ -53,8 +53,8 @@ class RecordPool {
   // their memory, so that their destructors read what they wrote.
   ~RecordPool() {
     stopFiller();
-    if (record_pool_state::holders == 0) unmapAll();
-    record_pool_state::gone = true;
+    if (record_pool_state::status.holders == 0) unmapAll();
+    record_pool_state::status.gone = true;
   }
   void expect(size_t bytes) {
     if (bytes < kExpectedMinimum) return;
@@ -80,7 +80,7 @@ class RecordPool {
 #endif
   }
   void trim() {
-    if (record_pool_state::holders == 0) unmapAll();
+    if (record_pool_state::status.holders == 0) unmapAll();
   }
   void releaseAll() { unmapAll(); }
 
@@ -140,22 +140,21 @@ RecordPool &pool() {
 void *allocateFromRecordPool(size_t bytes) { return pool().allocate(bytes); }
 
 void expectRecordPoolUse(size_t bytes) {
-  if (!record_pool_state::gone) pool().expect(bytes);
+  if (!record_pool_state::status.gone) pool().expect(bytes);
 }
 
 void trimRecordPool() {
-  if (!record_pool_state::gone) pool().trim();
+  if (!record_pool_state::status.gone) pool().trim();
 }
 
 namespace record_pool_state {
 
-long holders = 0;
-// Set when the pool is destroyed at exit (or when the module is unloaded):
-// a holder released after it has nothing to give back.
-bool gone = false;
+// gone is set when the pool is destroyed at exit (or when the module is
+// unloaded): a holder released after it has nothing to give back.
+Status status;
 
 void releaseAll() {
-  if (!gone) pool().releaseAll();
+  if (!status.gone) pool().releaseAll();
 }
 
 }  // namespace record_pool_state

@@ -17,23 +17,27 @@ void *allocateFromRecordPool(size_t bytes);
 namespace record_pool_state {
 // The holders of the pool, counted here, inline, since every list of a run
 // takes part; whether the pool is gone (destroyed at exit).
-extern long holders;
-extern bool gone;
+struct Status {
+  long holders = 0;
+  bool gone = false;
+};
+extern Status status;
 // Gives the pool's memory back: its last holder has gone.
 void releaseAll();
 }  // namespace record_pool_state
 
 inline void retainRecordPool() {
-  if (!record_pool_state::gone) ++record_pool_state::holders;
+  if (!record_pool_state::status.gone) ++record_pool_state::status.holders;
 }
 // Retains the pool for `holders` holders at once.
 inline void retainRecordPool(size_t holders) {
-  if (!record_pool_state::gone) record_pool_state::holders += static_cast<long>(holders);
+  if (!record_pool_state::status.gone)
+    record_pool_state::status.holders += static_cast<long>(holders);
 }
 inline void releaseRecordPool() {
-  if (record_pool_state::gone) return;
-  assert(record_pool_state::holders > 0);
-  if (--record_pool_state::holders == 0) record_pool_state::releaseAll();
+  if (record_pool_state::status.gone) return;
+  assert(record_pool_state::status.holders > 0);
+  if (--record_pool_state::status.holders == 0) record_pool_state::releaseAll();
 }
 
 // Says that about `bytes` of small requests are coming (a large selection's

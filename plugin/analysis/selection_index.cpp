@@ -13,8 +13,6 @@
 
 namespace edgewright {
 
-SelectionIndex selectionIndex;
-
 namespace {
 
 // Point IDs below this are looked up in a table by ID.
@@ -94,13 +92,13 @@ std::pair<const SelectionIndex::OtherEnd *, const SelectionIndex::OtherEnd *> en
 // those ending at b, in list order in each: where a point that many sides
 // share meets one that few do, the short list answers.
 bool endsAtBAreFewer(int32_t a, int32_t b) {
-  const SelectionIndex &index = selectionIndex;
+  const SelectionIndex &index = currentAnalysis->selectionIndex;
   const int32_t ending = index.endsBegin[b + 1] - index.endsBegin[b];
   return ending <= kCrowded && ending < index.startsBegin[a + 1] - index.startsBegin[a];
 }
 
 int32_t countFromTo(int32_t a, int32_t b) {
-  const SelectionIndex &index = selectionIndex;
+  const SelectionIndex &index = currentAnalysis->selectionIndex;
   int32_t count = 0;
   if (endsAtBAreFewer(a, b)) {
     for (int32_t f : sidesEndingAt(b)) count += index.startId[f] == a;
@@ -116,7 +114,7 @@ int32_t countFromTo(int32_t a, int32_t b) {
 }  // namespace
 
 int32_t firstSideFromTo(int32_t a, int32_t b, int32_t skipPolygon) {
-  const SelectionIndex &index = selectionIndex;
+  const SelectionIndex &index = currentAnalysis->selectionIndex;
   if (a < 0 || b < 0) return -1;
   if (endsAtBAreFewer(a, b)) {
     for (int32_t f : sidesEndingAt(b))
@@ -210,27 +208,8 @@ class StartIds {
 // Below this many polygons a scan is not indexed while it runs.
 constexpr size_t kIndexedScanMinimum = 16384;
 
-// The start ids of a scan, built on a helper thread as the scan goes:
-// polygons are taken in batches once the scan has published them, from
-// the records' fixed place (the list does not grow past the room taken
-// beforehand while the helper runs).
-constexpr size_t kIndexingBatch = 4096;
-struct ScanIndexing {
-  std::thread helper;
-  ScanHandoff handoff{kIndexingBatch};
-  const PolygonRecord *records = nullptr;
-  size_t room = 0;
-  // Whether `part` holds the start ids of every polygon the scan published
-  // (`polygons` of them), ready for buildSelectionIndex.
-  bool ready = false;
-  bool failed = false;
-  size_t polygons = 0;
-  SelectionIndex part;
-};
-ScanIndexing scanIndexing;
-
 void indexWhileScanning(size_t expected) {
-  ScanIndexing &scan = scanIndexing;
+  ScanIndexing &scan = currentAnalysis->scanIndexing;
   try {
     StartIds ids(&scan.part, 4 * expected);
     size_t done = 0;
@@ -255,13 +234,13 @@ void indexWhileScanning(size_t expected) {
 // The scanned start ids, moved into selectionIndex when they are those of
 // selectedPolygons as they are now; whether they were.
 bool takeScannedStartIds() {
-  ScanIndexing &scan = scanIndexing;
-  bool usable = scan.ready && scan.polygons == selectedPolygons.size() &&
-                scan.part.firstEdge.size() == selectedPolygons.size() + 1;
-  for (size_t i = 0; usable && i < selectedPolygons.size(); ++i)
+  ScanIndexing &scan = currentAnalysis->scanIndexing;
+  bool usable = scan.ready && scan.polygons == currentAnalysis->selectedPolygons.size() &&
+                scan.part.firstEdge.size() == currentAnalysis->selectedPolygons.size() + 1;
+  for (size_t i = 0; usable && i < currentAnalysis->selectedPolygons.size(); ++i)
     usable = scan.part.firstEdge[i + 1] - scan.part.firstEdge[i] ==
-             static_cast<int32_t>(selectedPolygons[i].edges.size());
-  SelectionIndex &index = selectionIndex;
+             static_cast<int32_t>(currentAnalysis->selectedPolygons[i].edges.size());
+  SelectionIndex &index = currentAnalysis->selectionIndex;
   if (usable) {
     index.positions = std::move(scan.part.positions);
     index.firstEdge.swap(scan.part.firstEdge);
@@ -275,14 +254,17 @@ bool takeScannedStartIds() {
 }  // namespace
 
 void startIndexingScan(size_t polygonsExpected) {
-  ScanIndexing &scan = scanIndexing;
+  ScanIndexing &scan = currentAnalysis->scanIndexing;
   forgetScannedStartIds();
-  if ((polygonsExpected < kIndexedScanMinimum && forcedRangeCount <= 0) || usableCores() < 2)
+  if ((polygonsExpected < kIndexedScanMinimum && forcedRangeCount() <= 0) || usableCores() < 2)
     return;
-  if (selectedPolygons.capacity() - selectedPolygons.size() < polygonsExpected) return;
-  if (!selectedPolygons.empty()) return;  // the ids start from the list's first polygon
-  scan.records = selectedPolygons.data();
-  scan.room = selectedPolygons.capacity();
+  if (currentAnalysis->selectedPolygons.capacity() - currentAnalysis->selectedPolygons.size() <
+      polygonsExpected)
+    return;
+  if (!currentAnalysis->selectedPolygons.empty())
+    return;  // the ids start from the list's first polygon
+  scan.records = currentAnalysis->selectedPolygons.data();
+  scan.room = currentAnalysis->selectedPolygons.capacity();
   scan.handoff.reset();
   scan.failed = false;
   try {
@@ -292,14 +274,16 @@ void startIndexingScan(size_t polygonsExpected) {
   }
 }
 
-bool scanIsIndexed() { return scanIndexing.helper.joinable(); }
+bool scanIsIndexed() { return currentAnalysis->scanIndexing.helper.joinable(); }
 
-bool scanIndexingHasRoomFor(size_t polygons) { return polygons <= scanIndexing.room; }
+bool scanIndexingHasRoomFor(size_t polygons) {
+  return polygons <= currentAnalysis->scanIndexing.room;
+}
 
-void noteScannedPolygons(size_t count) { scanIndexing.handoff.publish(count); }
+void noteScannedPolygons(size_t count) { currentAnalysis->scanIndexing.handoff.publish(count); }
 
 void endIndexingScan() {
-  ScanIndexing &scan = scanIndexing;
+  ScanIndexing &scan = currentAnalysis->scanIndexing;
   if (!scan.helper.joinable()) return;
   scan.handoff.end();
   scan.helper.join();
@@ -307,7 +291,7 @@ void endIndexingScan() {
 }
 
 void forgetScannedStartIds() {
-  ScanIndexing &scan = scanIndexing;
+  ScanIndexing &scan = currentAnalysis->scanIndexing;
   if (scan.helper.joinable()) {
     scan.handoff.abandon();
     scan.helper.join();
@@ -322,19 +306,21 @@ void forgetScannedStartIds() {
 }
 
 void buildSelectionIndex() {
-  SelectionIndex &index = selectionIndex;
+  SelectionIndex &index = currentAnalysis->selectionIndex;
   clearSelectionIndex(false);
   if (!takeScannedStartIds()) {
     size_t sides = 0;
-    for (const PolygonRecord &polygon : selectedPolygons) sides += polygon.edges.size();
-    index.firstEdge.reserve(selectedPolygons.size() + 1);
+    for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons)
+      sides += polygon.edges.size();
+    index.firstEdge.reserve(currentAnalysis->selectedPolygons.size() + 1);
     StartIds ids(&index, sides);
-    ids.add(selectedPolygons.data(), 0, selectedPolygons.size(), selectedPolygons.size());
+    ids.add(currentAnalysis->selectedPolygons.data(), 0, currentAnalysis->selectedPolygons.size(),
+            currentAnalysis->selectedPolygons.size());
     ids.finish();
   }
   // A side ends where the next side of its polygon starts.
   index.endId.reserve(index.startId.size());
-  for (size_t i = 0; i < selectedPolygons.size(); ++i) {
+  for (size_t i = 0; i < currentAnalysis->selectedPolygons.size(); ++i) {
     const int32_t first = index.firstEdge[i], count = index.firstEdge[i + 1] - first;
     for (int32_t j = 0; j < count; ++j)
       index.endId.push_back(index.startId[static_cast<size_t>(first + (j + 1 == count ? 0 : j + 1))]);
@@ -356,19 +342,19 @@ void buildSelectionIndex() {
 }
 
 void ensureSelectionIndex() {
-  const SelectionIndex &index = selectionIndex;
-  bool built = index.firstEdge.size() == selectedPolygons.size() + 1;
-  for (size_t i = 0; built && i < selectedPolygons.size(); ++i)
+  const SelectionIndex &index = currentAnalysis->selectionIndex;
+  bool built = index.firstEdge.size() == currentAnalysis->selectedPolygons.size() + 1;
+  for (size_t i = 0; built && i < currentAnalysis->selectedPolygons.size(); ++i)
     built = index.firstEdge[i + 1] - index.firstEdge[i] ==
-            static_cast<int32_t>(selectedPolygons[i].edges.size());
+            static_cast<int32_t>(currentAnalysis->selectedPolygons[i].edges.size());
   if (!built) buildSelectionIndex();
 }
 
 void indexOutlineCorners() {
-  SelectionIndex &index = selectionIndex;
+  SelectionIndex &index = currentAnalysis->selectionIndex;
   index.cornerOf.assign(static_cast<size_t>(index.positions.size()), -1);
-  for (size_t k = 0; k < outlineCorners.size(); ++k) {
-    const int32_t id = index.positions.find(outlineCorners[k].corner);
+  for (size_t k = 0; k < currentAnalysis->outlineCorners.size(); ++k) {
+    const int32_t id = index.positions.find(currentAnalysis->outlineCorners[k].corner);
     if (id >= 0 && index.cornerOf[static_cast<size_t>(id)] < 0)
       index.cornerOf[static_cast<size_t>(id)] = static_cast<int32_t>(k);
   }
@@ -376,7 +362,7 @@ void indexOutlineCorners() {
 
 void clearSelectionIndex(bool scannedIdsToo) {
   if (scannedIdsToo) forgetScannedStartIds();
-  SelectionIndex &index = selectionIndex;
+  SelectionIndex &index = currentAnalysis->selectionIndex;
   index.positions.clear();
   for (LargeVector<int32_t> *list :
        {&index.firstEdge, &index.polygonOf, &index.startId, &index.endId, &index.startsBegin,

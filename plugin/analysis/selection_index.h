@@ -9,59 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host_link/large_pages.h"
+#include "analysis/analysis_run.h"
 #include "analysis/polygon_records.h"
 #include "analysis/position_keys.h"
+#include "host_link/large_pages.h"
 
 namespace edgewright {
-
-// Sides are numbered through the polygons in list order and each polygon's
-// edges in order; side g is edge g - firstEdge[i] of polygon i.
-//
-// Cost, with E sides and P distinct positions: five 32-bit entries a side
-// (polygon, start id, end id and one place in each per-id list), per
-// position two list bounds, the corner entry and the pinch byte (13 bytes)
-// plus the key table of PositionKeys (34 to 44 bytes), and one entry per
-// polygon: about 20 E + 50 P bytes. Built once per run, in linear time (a
-// counting sort keeps each per-id list in list order); a search costs the
-// number of sides at one position.
-struct SelectionIndex {
-  PositionKeys positions;
-  LargeVector<int32_t> firstEdge;  // per polygon, and the side count at the end
-  LargeVector<int32_t> polygonOf;  // per side
-  LargeVector<int32_t> startId;    // per side: the id of its start position
-  LargeVector<int32_t> endId;      // per side: the id of its end position
-  LargeVector<int32_t> startsBegin, starts;  // per id: the sides starting there
-  LargeVector<int32_t> endsBegin, ends;      // per id: the sides ending there
-  // Per id: the index in outlineCorners of the record with that corner, or -1.
-  LargeVector<int32_t> cornerOf;
-  // Per id: whether it is a pinch point, -1 when not asked yet.
-  LargeVector<int8_t> pinchOf;
-  // Per side: whether no side of the selection is its twin (it lies on the
-  // outline); empty until the group path finds them all at once.
-  LargeVector<int8_t> outlineOf;
-  // Per id where more than kCrowded sides start: those sides as pairs of the
-  // id at their end and the side, sorted, with a hash table from each end id
-  // to its first pair, so that the sides between two positions that many
-  // sides share are found in constant time, not by a walk through every side
-  // at such a point. Where one of the two is shared by few sides, its own
-  // list answers.
-  struct OtherEnd {
-    int32_t other;
-    int32_t side;
-  };
-  struct CrowdedSides {
-    std::vector<OtherEnd> sorted;  // by other id, then side number
-    std::vector<int32_t> firstOf;  // open addressing: the index in sorted, or -1 for none
-  };
-  std::unordered_map<int32_t, CrowdedSides> startsByEnd;
-};
-
-// Lists of sides starting at one position longer than this have a sorted
-// copy in startsByEnd.
-constexpr int32_t kCrowded = 32;
-
-extern SelectionIndex selectionIndex;
 
 // A run of side numbers.
 struct SideSpan {
@@ -103,30 +56,35 @@ void forgetScannedStartIds();
 // Fills cornerOf from outlineCorners.
 void indexOutlineCorners();
 
-inline int32_t sideNumber(int i, int j) { return selectionIndex.firstEdge[i] + j; }
+inline int32_t sideNumber(int i, int j) { return currentAnalysis->selectionIndex.firstEdge[i] + j; }
 
 // Side g itself.
 inline EdgeRecord &sideAt(int32_t g) {
-  const int32_t i = selectionIndex.polygonOf[g];
-  return selectedPolygons[i].edges[g - selectionIndex.firstEdge[i]];
+  AnalysisRun &run = *currentAnalysis;
+  const int32_t i = run.selectionIndex.polygonOf[g];
+  return run.selectedPolygons[i].edges[g - run.selectionIndex.firstEdge[i]];
 }
 
 // The position side g ends at: the start of the next side of its polygon.
 inline const Vector3 &sideEndAt(int32_t g) {
-  const int32_t i = selectionIndex.polygonOf[g];
-  return sideEndPosition(selectedPolygons[i], static_cast<size_t>(g - selectionIndex.firstEdge[i]));
+  const AnalysisRun &run = *currentAnalysis;
+  const int32_t i = run.selectionIndex.polygonOf[g];
+  return sideEndPosition(run.selectedPolygons[i],
+                         static_cast<size_t>(g - run.selectionIndex.firstEdge[i]));
 }
 
 // The sides that start (end) at position id, in list order; none for kNone.
 inline SideSpan sidesStartingAt(int32_t id) {
   if (id < 0) return SideSpan{nullptr, nullptr};
-  const int32_t *base = selectionIndex.starts.data();
-  return SideSpan{base + selectionIndex.startsBegin[id], base + selectionIndex.startsBegin[id + 1]};
+  const SelectionIndex &index = currentAnalysis->selectionIndex;
+  const int32_t *base = index.starts.data();
+  return SideSpan{base + index.startsBegin[id], base + index.startsBegin[id + 1]};
 }
 inline SideSpan sidesEndingAt(int32_t id) {
   if (id < 0) return SideSpan{nullptr, nullptr};
-  const int32_t *base = selectionIndex.ends.data();
-  return SideSpan{base + selectionIndex.endsBegin[id], base + selectionIndex.endsBegin[id + 1]};
+  const SelectionIndex &index = currentAnalysis->selectionIndex;
+  const int32_t *base = index.ends.data();
+  return SideSpan{base + index.endsBegin[id], base + index.endsBegin[id + 1]};
 }
 
 // The first side in list order that runs from position id a to b and is not
@@ -150,7 +108,7 @@ void forEachPolygonAt(int32_t id, Visit visit) {
     } else {
       side = *q++;
     }
-    const int32_t polygon = selectionIndex.polygonOf[side];
+    const int32_t polygon = currentAnalysis->selectionIndex.polygonOf[side];
     if (polygon != last) visit(polygon);
     last = polygon;
   }

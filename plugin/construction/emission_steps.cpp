@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "analysis/analysis_run.h"
 #include "analysis/parallel_ranges.h"
 #include "analysis/position_keys.h"
 #include "analysis/vector_math.h"
@@ -94,9 +95,9 @@ bool profileMovesPoints() {
 bool stepPositionsAreFinite() {
   // The ranges of polygons are checked on several threads; any may clear it.
   std::atomic<bool> finite{true};
-  forEachRange(selectedPolygons.size(), [&finite](size_t begin, size_t end) {
+  forEachRange(currentAnalysis->selectedPolygons.size(), [&finite](size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) {
-      for (const EdgeRecord &edge : selectedPolygons[i].edges) {
+      for (const EdgeRecord &edge : currentAnalysis->selectedPolygons[i].edges) {
         const PositionList &steps = edge.start.stepPositions;
         for (int k = 0; k < steps.count(); ++k) {
           const Vector3 &p = steps.at(k);
@@ -216,14 +217,15 @@ void rescanLastStepPoints(EmissionState &emission) {
     uint32_t polygonStart = 0;
     size_t i = 0;
     for (uint32_t v : first.multiStepVertices) {
-      while (v - polygonStart >= selectedPolygons[i].edges.size())
-        polygonStart += static_cast<uint32_t>(selectedPolygons[i++].edges.size());
-      checkLastStepOf(emission, v, &selectedPolygons[i].edges[v - polygonStart].start);
+      while (v - polygonStart >= currentAnalysis->selectedPolygons[i].edges.size())
+        polygonStart += static_cast<uint32_t>(currentAnalysis->selectedPolygons[i++].edges.size());
+      checkLastStepOf(emission, v,
+                      &currentAnalysis->selectedPolygons[i].edges[v - polygonStart].start);
     }
     return;
   }
   uint32_t v = 0;
-  for (PolygonRecord &polygon : selectedPolygons)
+  for (PolygonRecord &polygon : currentAnalysis->selectedPolygons)
     for (EdgeRecord &edge : polygon.edges) checkLastStepOf(emission, v++, &edge.start);
 }
 
@@ -252,7 +254,7 @@ void settleOpenLastSteps(EmissionState &emission) {
   auto forEachOpen = [&emission](auto visit) {
     uint32_t v = 0;
     size_t k = 0;
-    for (PolygonRecord &polygon : selectedPolygons) {
+    for (PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
       const uint32_t first = v;
       v += static_cast<uint32_t>(polygon.edges.size());
       for (uint32_t here = first; here < v; ++here)

@@ -25,13 +25,13 @@ Vector3 keptShiftDirectionOf(const KeptShifts &keptShifts, int i, int j) {
     const auto kept = keptShifts.pinchShifts.find(side);
     return kept != keptShifts.pinchShifts.end() ? kept->second : Vector3(0.0, 0.0, 0.0);
   }
-  const int32_t id = selectionIndex.startId[side];
-  const int32_t corner = id >= 0 ? selectionIndex.cornerOf[id] : -1;
+  const int32_t id = currentAnalysis->selectionIndex.startId[side];
+  const int32_t corner = id >= 0 ? currentAnalysis->selectionIndex.cornerOf[id] : -1;
   if (edge.vertexClass != VertexClass::kOutlineCorner || corner < 0 ||
       static_cast<size_t>(corner) >= keptShifts.cornerNormals.size())
     return Vector3(0.0, 0.0, 0.0);
   return scaleToFaceNormal(keptShifts.cornerNormals[static_cast<size_t>(corner)],
-                           selectedPolygons[i].normal)
+                           currentAnalysis->selectedPolygons[i].normal)
       .direction;
 }
 
@@ -41,7 +41,7 @@ constexpr double kSlideAngleLimit = 0.0001;
 
 const Vector3 kZero(0.0, 0.0, 0.0);
 
-const Vector3 &normalOf(int i) { return selectedPolygons[i].normal; }
+const Vector3 &normalOf(int i) { return currentAnalysis->selectedPolygons[i].normal; }
 
 void appendSteps(const StepVariation &variation, VertexRecord *vertex, const Vector3 &w,
                  const Vector3 &s) {
@@ -126,7 +126,7 @@ void buildPinchPoint(GroupComputation &group, WalkMemory *walks, int i, int j) {
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
   Vector3 n;
-  if (hasOneNormalAt(group, selectionIndex.startId[sideNumber(i, j)])) {
+  if (hasOneNormalAt(group, currentAnalysis->selectionIndex.startId[sideNumber(i, j)])) {
     // The fan's walks would meet that normal alone, so the sum of its
     // distinct normals is 0 + that normal: a flat fan of many polygons costs
     // no walk round it for every vertex there.
@@ -192,11 +192,11 @@ void buildOutlineCorner(const GroupComputation &group, int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
-  const int32_t id = selectionIndex.startId[sideNumber(i, j)];
-  assert(id >= 0 && selectionIndex.cornerOf[id] >= 0 &&
-         "an outline corner is listed in outlineCorners");
-  const size_t cornerNumber = static_cast<size_t>(selectionIndex.cornerOf[id]);
-  const CornerRecord *corner = &outlineCorners[cornerNumber];
+  const int32_t id = currentAnalysis->selectionIndex.startId[sideNumber(i, j)];
+  assert(id >= 0 && currentAnalysis->selectionIndex.cornerOf[id] >= 0 &&
+         "an outline corner is listed in currentAnalysis->outlineCorners");
+  const size_t cornerNumber = static_cast<size_t>(currentAnalysis->selectionIndex.cornerOf[id]);
+  const CornerRecord *corner = &currentAnalysis->outlineCorners[cornerNumber];
   const Vector3 n = cornerNumber < group.corners.size() ? group.corners[cornerNumber]
                                                           : cornerNormalAt(id);
 
@@ -222,7 +222,7 @@ void buildOutlineCorner(const GroupComputation &group, int i, int j) {
 // Whether an outline edge that has a length starts or ends at position id. A corner
 // that only a zero-length side put on the outline lies inside its group.
 bool touchesOutlineSide(int32_t id) {
-  const SelectionIndex &index = selectionIndex;
+  const SelectionIndex &index = currentAnalysis->selectionIndex;
   auto hasLength = [&](int32_t g) { return index.startId[g] != index.endId[g]; };
   for (int32_t g : sidesStartingAt(id))
     if (hasLength(g) && isOutlineSide(g)) return true;
@@ -234,9 +234,9 @@ bool touchesOutlineSide(int32_t id) {
 // What the group path makes of vertex j of polygon i.
 VertexClass classOf(int i, int j) {
   // The id of the vertex's position v.
-  const int32_t v = selectionIndex.startId[sideNumber(i, j)];
+  const int32_t v = currentAnalysis->selectionIndex.startId[sideNumber(i, j)];
   if (isPinchPointAt(v)) return VertexClass::kPinchPoint;
-  if (v >= 0 && selectionIndex.cornerOf[v] >= 0 && touchesOutlineSide(v))
+  if (v >= 0 && currentAnalysis->selectionIndex.cornerOf[v] >= 0 && touchesOutlineSide(v))
     return VertexClass::kOutlineCorner;
   return VertexClass::kInterior;
 }
@@ -255,7 +255,7 @@ void buildInteriorVertex(const GroupComputation &group, int i, int j) {
   const Vector3 &v = vertex.position;
   Vector3 lift = kZero;
   if (runParameters.edges != 1 && !isSelectedPoint(v, &group.selectedPoints)) {
-    const int32_t id = selectionIndex.startId[sideNumber(i, j)];
+    const int32_t id = currentAnalysis->selectionIndex.startId[sideNumber(i, j)];
     const Vector3 n = id >= 0 && static_cast<size_t>(id) < group.interior.size()
                           ? group.interior[static_cast<size_t>(id)]
                           : interiorNormalAt(id);
@@ -273,17 +273,18 @@ void buildInteriorVertex(const GroupComputation &group, int i, int j) {
 // The class of every vertex, on several threads (each part writes its own
 // polygons' vertices); returns the pinch-point vertices in list order.
 std::vector<VertexRef> classifyVertices() {
-  const size_t parts = fixedPartsFor(selectedPolygons.size());
+  const size_t parts = fixedPartsFor(currentAnalysis->selectedPolygons.size());
   std::vector<std::vector<VertexRef>> pinched(parts);
-  forEachPart(selectedPolygons.size(), parts, [&pinched](size_t part, size_t begin, size_t end) {
-    for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
-      for (int j = 0; j < edgeCountOf(i); ++j) {
-        const VertexClass kind = classOf(i, j);
-        edgeAt(i, j).vertexClass = kind;
-        if (kind == VertexClass::kPinchPoint) pinched[part].push_back(VertexRef{i, j});
-      }
-    }
-  });
+  forEachPart(currentAnalysis->selectedPolygons.size(), parts,
+              [&pinched](size_t part, size_t begin, size_t end) {
+                for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
+                  for (int j = 0; j < edgeCountOf(i); ++j) {
+                    const VertexClass kind = classOf(i, j);
+                    edgeAt(i, j).vertexClass = kind;
+                    if (kind == VertexClass::kPinchPoint) pinched[part].push_back(VertexRef{i, j});
+                  }
+                }
+              });
   std::vector<VertexRef> all;
   for (const std::vector<VertexRef> &some : pinched) all.insert(all.end(), some.begin(), some.end());
   return all;
@@ -294,17 +295,18 @@ std::vector<VertexRef> classifyVertices() {
 void buildInteriorVerticesAndCorners(GroupComputation &group, bool onThreads) {
   // Each range of ids writes the entries of its own corners.
   std::vector<Vector3> &corners = group.corners;
-  corners.resize(outlineCorners.size());
-  forEachRange(selectionIndex.cornerOf.size(), [&corners](size_t begin, size_t end) {
-    for (size_t id = begin; id < end; ++id) {
-      const int32_t corner = selectionIndex.cornerOf[id];
-      if (corner >= 0)
-        corners[static_cast<size_t>(corner)] = cornerNormalAt(static_cast<int32_t>(id));
-    }
-  });
+  corners.resize(currentAnalysis->outlineCorners.size());
+  forEachRange(
+      currentAnalysis->selectionIndex.cornerOf.size(), [&corners](size_t begin, size_t end) {
+        for (size_t id = begin; id < end; ++id) {
+          const int32_t corner = currentAnalysis->selectionIndex.cornerOf[id];
+          if (corner >= 0)
+            corners[static_cast<size_t>(corner)] = cornerNormalAt(static_cast<int32_t>(id));
+        }
+      });
   LargeVector<Vector3> &interior = group.interior;
   if (runParameters.edges != 1) {
-    interior.resize(static_cast<size_t>(selectionIndex.positions.size()));
+    interior.resize(static_cast<size_t>(currentAnalysis->selectionIndex.positions.size()));
     forEachRange(interior.size(), [&interior](size_t begin, size_t end) {
       for (size_t id = begin; id < end; ++id)
         interior[id] = interiorNormalAt(static_cast<int32_t>(id));
@@ -323,9 +325,9 @@ void buildInteriorVerticesAndCorners(GroupComputation &group, bool onThreads) {
     }
   };
   if (onThreads) {
-    forEachRange(selectedPolygons.size(), build);
+    forEachRange(currentAnalysis->selectedPolygons.size(), build);
   } else {
-    build(0, selectedPolygons.size());
+    build(0, currentAnalysis->selectedPolygons.size());
   }
   LargeVector<Vector3>().swap(interior);
   // The emission takes the shift off the steps with them.
@@ -351,7 +353,8 @@ void buildGroupBevel(ConstructionRun &run) {
   }
   ensureSelectionIndex();
   if (runParameters.clamp) {
-    run.shiftDirections.assign(selectionIndex.startId.size(), Vector3(0.0, 0.0, 0.0));
+    run.shiftDirections.assign(currentAnalysis->selectionIndex.startId.size(),
+                               Vector3(0.0, 0.0, 0.0));
   } else {
     LargeVector<Vector3>().swap(run.shiftDirections);
   }

@@ -17,7 +17,7 @@ namespace edgewright {
 
 namespace {
 
-int polygonCount() { return static_cast<int>(selectedPolygons.size()); }
+int polygonCount() { return static_cast<int>(currentAnalysis->selectedPolygons.size()); }
 
 bool sameColumn(const EdgeRecord &a, const EdgeRecord &b) {
   return samePosition(a.start.position, b.start.position) && a.vertexNumber == b.vertexNumber;
@@ -54,7 +54,7 @@ void removeInteriorSourcePoints(EmissionState &emission) {
   first.multiStepVertices.clear();
   first.multiStepListed = true;
   const bool othersInLayer = edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_ALL) !=
-                             static_cast<int>(selectedPolygons.size());
+                             static_cast<int>(currentAnalysis->selectedPolygons.size());
   uint32_t v = 0;
   emission.noStepVertices = false;
   auto listSteps = [&emission, &first, &v](const EdgeRecord &edge) {
@@ -64,7 +64,7 @@ void removeInteriorSourcePoints(EmissionState &emission) {
     ++v;
   };
   if (!othersInLayer) {
-    for (const PolygonRecord &polygon : selectedPolygons) {
+    for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
       for (const EdgeRecord &edge : polygon.edges) {
         listSteps(edge);
         if (edge.vertexClass == VertexClass::kInterior)
@@ -76,7 +76,7 @@ void removeInteriorSourcePoints(EmissionState &emission) {
   // The interior source points in the order of their first vertex.
   std::vector<LWPntID> order;
   IdSet interior;
-  for (const PolygonRecord &polygon : selectedPolygons) {
+  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
     for (const EdgeRecord &edge : polygon.edges) {
       listSteps(edge);
       if (edge.vertexClass == VertexClass::kInterior && interior.insert(edge.start.pointIds[0]))
@@ -85,7 +85,8 @@ void removeInteriorSourcePoints(EmissionState &emission) {
   }
   if (order.empty()) return;
   IdSet beveled;
-  for (const PolygonRecord &polygon : selectedPolygons) beveled.insert(polygon.polygonId);
+  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons)
+    beveled.insert(polygon.polygonId);
   SharedPointScan scan{&interior, &beveled, {}};
   edit->polyScan(edit->state, &noteSharedPoints, &scan, OPLYR_PRIMARY);
   for (LWPntID source : order)
@@ -110,7 +111,7 @@ Vector3 stepPlace(const ConstructionRun &run, int i, int j, int k) {
 LWPntID addColumnPoint(EmissionState &emission, int i, int j, int k) {
   const LWPntID id = addStepPoint(emission, vertexAt(i, j).stepPositions.at(k));
   if (reportsOrigins())
-    reportPointOrigin(id, selectedPolygons[i], stepPlace(*emission.run, i, j, k));
+    reportPointOrigin(id, currentAnalysis->selectedPolygons[i], stepPlace(*emission.run, i, j, k));
   return id;
 }
 
@@ -136,7 +137,7 @@ void createColumn(EmissionState &emission, int i, int j) {
 void shareColumn(EmissionState &emission, int i, int j) {
   const EdgeRecord &emitter = edgeAt(i, j);
   const int from = runParameters.edges == 1 ? 0 : 1;
-  const SelectionIndex &index = selectionIndex;
+  const SelectionIndex &index = currentAnalysis->selectionIndex;
   const int32_t self = sideNumber(i, j);
   for (int32_t g : emission.fanColumns.sidesOf(index.startId[self], emitter.vertexNumber)) {
     if (index.polygonOf[g] < i || g == self) continue;
@@ -153,8 +154,8 @@ void shareColumn(EmissionState &emission, int i, int j) {
 // The first side in list order at the position of side self with the fan
 // number of self's vertex.
 int32_t firstOfColumn(EmissionState &emission, int32_t self) {
-  const int32_t g =
-      emission.fanColumns.firstOf(selectionIndex.startId[self], sideAt(self).vertexNumber);
+  const int32_t g = emission.fanColumns.firstOf(currentAnalysis->selectionIndex.startId[self],
+                                                sideAt(self).vertexNumber);
   return g < 0 ? self : g;
 }
 
@@ -162,7 +163,7 @@ int32_t firstOfColumn(EmissionState &emission, int32_t self) {
 void joinColumn(EmissionState &emission, int i, int j) {
   EdgeRecord &edge = edgeAt(i, j);
   const int32_t self = sideNumber(i, j);
-  if (selectionIndex.startId[self] < 0) return;
+  if (currentAnalysis->selectionIndex.startId[self] < 0) return;
   const int32_t g = firstOfColumn(emission, self);
   if (g >= self) return;
   const EdgeRecord &first = sideAt(g);
@@ -185,8 +186,8 @@ void emitOutlinePoints(EmissionState &emission) {
   };
   if (!emission.noStepVertices) {
     for (uint32_t v : emission.firstEditPointIds.multiStepVertices) {
-      const int32_t i = selectionIndex.polygonOf[v];
-      emit(i, static_cast<int>(v) - selectionIndex.firstEdge[i]);
+      const int32_t i = currentAnalysis->selectionIndex.polygonOf[v];
+      emit(i, static_cast<int>(v) - currentAnalysis->selectionIndex.firstEdge[i]);
     }
     return;
   }
@@ -225,14 +226,15 @@ void emitSingleStepPoints(EmissionState &emission) {
       } else {
         // An interior point only rises with the last step's shift.
         edge.start.pointIds[0] = addPointAt(place);
-        reportPointOrigin(edge.start.pointIds[0], selectedPolygons[i], edge.start.position);
+        reportPointOrigin(edge.start.pointIds[0], currentAnalysis->selectedPolygons[i],
+                          edge.start.position);
       }
       settleLastStepOf(emission, v);
       // The vertex itself is in its column: it has its point already.
       const int32_t self = sideNumber(i, j);
-      for (int32_t g :
-           emission.fanColumns.sidesOf(selectionIndex.startId[self], edge.vertexNumber)) {
-        if (g == self || selectionIndex.polygonOf[g] < i) continue;
+      for (int32_t g : emission.fanColumns.sidesOf(currentAnalysis->selectionIndex.startId[self],
+                                                   edge.vertexNumber)) {
+        if (g == self || currentAnalysis->selectionIndex.polygonOf[g] < i) continue;
         EdgeRecord &taker = sideAt(g);
         if (!sameColumn(taker, edge) || stepCountOf(taker.start) == 0) continue;
         const int last = stepCountOf(taker.start) - 1;
@@ -250,7 +252,7 @@ void emitSingleStepPoints(EmissionState &emission) {
 
 bool isAlreadyEmitted(EmissionState &emission, int i, int j) {
   const EdgeRecord &edge = edgeAt(i, j);
-  const int32_t id = selectionIndex.startId[sideNumber(i, j)];
+  const int32_t id = currentAnalysis->selectionIndex.startId[sideNumber(i, j)];
   const int32_t m = edge.vertexNumber;
   // Fan numbers count up from 1.
   std::vector<uint8_t> &emittedNumberSeen = emission.emittedNumberSeen;
@@ -279,12 +281,12 @@ bool isAlreadyEmitted(EmissionState &emission, int i, int j) {
 }
 
 VertexRef endVertex(EmissionState &emission, int i, int j) {
-  const int32_t end = selectionIndex.endId[sideNumber(i, j)];
+  const int32_t end = currentAnalysis->selectionIndex.endId[sideNumber(i, j)];
   const int32_t m = edgeAt(i, nextEdgeIndex(i, j)).vertexNumber;
   const int32_t g = emission.fanColumns.firstOf(end, m);
   if (g < 0) return VertexRef{i, j};
-  const int32_t polygon = selectionIndex.polygonOf[g];
-  return VertexRef{polygon, g - selectionIndex.firstEdge[polygon]};
+  const int32_t polygon = currentAnalysis->selectionIndex.polygonOf[g];
+  return VertexRef{polygon, g - currentAnalysis->selectionIndex.firstEdge[polygon]};
 }
 
 void addGroupSides(EmissionState &emission) {
@@ -302,7 +304,7 @@ void addGroupSides(EmissionState &emission) {
       quad[1] = pointIdAt(e, k);
       quad[2] = pointIdAt(s, k);
       quad[3] = pointIdAt(s, k - 1);
-      addPolygonOn(emission, selectedPolygons[i], surface, quad, 4, EWORIGIN_SIDE);
+      addPolygonOn(emission, currentAnalysis->selectedPolygons[i], surface, quad, 4, EWORIGIN_SIDE);
     }
   };
   const FirstEditPoints &first = emission.firstEditPointIds;
@@ -310,7 +312,7 @@ void addGroupSides(EmissionState &emission) {
   size_t next = 0;
   uint32_t polygonStart = 0;
   for (int i = 0; i < polygonCount(); ++i) {
-    const PolygonRecord &polygon = selectedPolygons[i];
+    const PolygonRecord &polygon = currentAnalysis->selectedPolygons[i];
     const std::string &surface = sideSurfaceOf(polygon);
     const uint32_t n = static_cast<uint32_t>(polygon.edges.size());
     if (first.multiStepListed) {
@@ -326,7 +328,7 @@ void addGroupSides(EmissionState &emission) {
 
 void addGroupFaces(EmissionState &emission) {
   std::vector<LWPntID> &face = emission.facePoints;
-  for (const PolygonRecord &polygon : selectedPolygons) {
+  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
     face.clear();
     for (const EdgeRecord &edge : polygon.edges)
       face.push_back(pointIdAt(edge.start, stepCountOf(edge.start) - 1));
@@ -341,7 +343,8 @@ void emitGroupBevel(ConstructionRun &run) {
   EmissionState emission;
   emission.run = &run;
   ensureSelectionIndex();
-  emission.emittedPositions.assign(static_cast<size_t>(selectionIndex.positions.size()), 0);
+  emission.emittedPositions.assign(
+      static_cast<size_t>(currentAnalysis->selectionIndex.positions.size()), 0);
   emission.fanColumns.reset(run.nextVertexNumber);
   removeInteriorSourcePoints(emission);
   emitOutlinePoints(emission);

@@ -18,7 +18,7 @@ namespace {
 // Finds the first edge, in polygons other than skipPolygon (-1: none
 // skipped), that runs from the end of edge j of polygon i to its start.
 bool findTwin(int i, int j, int skipPolygon, VertexRef *twin) {
-  const SelectionIndex &index = selectionIndex;
+  const SelectionIndex &index = currentAnalysis->selectionIndex;
   const int32_t g = sideNumber(i, j);
   const int32_t f = firstSideFromTo(index.endId[g], index.startId[g], skipPolygon);
   if (f < 0) return false;
@@ -104,8 +104,8 @@ bool findAnyTwin(WalkMemory *memory, int i, int j, VertexRef *twin) {
     known = findTwin(i, j, -1, &found) ? sideNumber(found.polygon, found.edge) : -1;
   }
   if (known < 0) return false;
-  const int32_t polygon = selectionIndex.polygonOf[known];
-  *twin = VertexRef{polygon, known - selectionIndex.firstEdge[polygon]};
+  const int32_t polygon = currentAnalysis->selectionIndex.polygonOf[known];
+  *twin = VertexRef{polygon, known - currentAnalysis->selectionIndex.firstEdge[polygon]};
   return true;
 }
 
@@ -135,17 +135,17 @@ void rememberWalk(LargeVector<int32_t> *ends, const std::vector<int32_t> &crosse
 }  // namespace
 
 bool isOutlineEdge(int i, int j) {
-  const LargeVector<int8_t> &known = selectionIndex.outlineOf;
+  const LargeVector<int8_t> &known = currentAnalysis->selectionIndex.outlineOf;
   if (!known.empty()) return known[static_cast<size_t>(sideNumber(i, j))] != 0;
   VertexRef twin;
   return !findTwin(i, j, -1, &twin);
 }
 
 void findOutlineSides() {
-  SelectionIndex &index = selectionIndex;
+  SelectionIndex &index = currentAnalysis->selectionIndex;
   LargeVector<int8_t> outline(static_cast<size_t>(index.firstEdge.back()));
   // Each range answers for its own polygons' sides.
-  forEachRange(selectedPolygons.size(), [&outline](size_t begin, size_t end) {
+  forEachRange(currentAnalysis->selectedPolygons.size(), [&outline](size_t begin, size_t end) {
     for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i)
       for (int j = 0; j < edgeCountOf(i); ++j)
         outline[static_cast<size_t>(sideNumber(i, j))] = isOutlineEdge(i, j) ? 1 : 0;
@@ -154,14 +154,16 @@ void findOutlineSides() {
 }
 
 bool isOutlineSide(int32_t g) {
-  const int32_t i = selectionIndex.polygonOf[g];
-  return isOutlineEdge(i, g - selectionIndex.firstEdge[i]);
+  const int32_t i = currentAnalysis->selectionIndex.polygonOf[g];
+  return isOutlineEdge(i, g - currentAnalysis->selectionIndex.firstEdge[i]);
 }
 
-bool isPinchPoint(const Vector3 &p) { return isPinchPointAt(selectionIndex.positions.find(p)); }
+bool isPinchPoint(const Vector3 &p) {
+  return isPinchPointAt(currentAnalysis->selectionIndex.positions.find(p));
+}
 
 bool isPinchPointAt(int32_t id) {
-  SelectionIndex &index = selectionIndex;
+  SelectionIndex &index = currentAnalysis->selectionIndex;
   if (id < 0) return false;
   int8_t &known = index.pinchOf[id];
   if (known < 0) {
@@ -177,13 +179,13 @@ bool isPinchPointAt(int32_t id) {
 }
 
 bool isOutlineCorner(const Vector3 &p) {
-  const int32_t id = selectionIndex.positions.find(p);
-  return id >= 0 && selectionIndex.cornerOf[id] >= 0;
+  const int32_t id = currentAnalysis->selectionIndex.positions.find(p);
+  return id >= 0 && currentAnalysis->selectionIndex.cornerOf[id] >= 0;
 }
 
 bool touchesPoint(int i, const Vector3 &p) {
   // Every side's end is the next side's start: the starts are all the points.
-  for (const EdgeRecord &e : selectedPolygons[i].edges)
+  for (const EdgeRecord &e : currentAnalysis->selectedPolygons[i].edges)
     if (samePosition(e.start.position, p)) return true;
   return false;
 }
@@ -241,14 +243,14 @@ void fanNormals(int i, int j, std::vector<Vector3> *normals, WalkMemory *memory)
   VertexRef e{i, skipZeroForward(i, j)};
   VertexRef twin;
   while (forward.cross(e.polygon, e.edge) && findAnyTwin(memory, e.polygon, e.edge, &twin)) {
-    normals->push_back(selectedPolygons[twin.polygon].normal);
+    normals->push_back(currentAnalysis->selectedPolygons[twin.polygon].normal);
     e = VertexRef{twin.polygon,
                   skipZeroForward(twin.polygon, nextEdgeIndex(twin.polygon, twin.edge))};
   }
   CrossedEdges backward(memory);
   e = VertexRef{i, skipZeroBackward(i, previousEdgeIndex(i, j))};
   while (backward.cross(e.polygon, e.edge) && findAnyTwin(memory, e.polygon, e.edge, &twin)) {
-    normals->push_back(selectedPolygons[twin.polygon].normal);
+    normals->push_back(currentAnalysis->selectedPolygons[twin.polygon].normal);
     e = VertexRef{twin.polygon,
                   skipZeroBackward(twin.polygon, previousEdgeIndex(twin.polygon, twin.edge))};
   }
@@ -257,7 +259,7 @@ void fanNormals(int i, int j, std::vector<Vector3> *normals, WalkMemory *memory)
 void findPinchPoints() {
   // Each range asks for its own ids only: a range writes no answer that
   // another reads or writes.
-  forEachRange(selectionIndex.pinchOf.size(), [](size_t begin, size_t end) {
+  forEachRange(currentAnalysis->selectionIndex.pinchOf.size(), [](size_t begin, size_t end) {
     for (size_t id = begin; id < end; ++id) isPinchPointAt(static_cast<int32_t>(id));
   });
 }
@@ -268,7 +270,7 @@ namespace {
 // polygon i, whose vertex has `previous` as its previous outline point; -1
 // when there is none.
 int32_t firstEarlierWithPrevious(WalkMemory *memory, int32_t id, int i, const Vector3 &previous) {
-  const SelectionIndex &index = selectionIndex;
+  const SelectionIndex &index = currentAnalysis->selectionIndex;
   const SideSpan sides = sidesStartingAt(id);
   if (memory != nullptr && sides.last - sides.first > kCrowded) {
     auto &firstByPrevious = memory->firstByPrevious;
@@ -309,7 +311,7 @@ int32_t findSameFanVertex(int i, int j) {
 int32_t findSameFanVertex(int i, int j, const Vector3 &previous, WalkMemory *memory,
                           KeptShifts *keptShifts) {
   VertexRecord &vertex = vertexAt(i, j);
-  const SelectionIndex &index = selectionIndex;
+  const SelectionIndex &index = currentAnalysis->selectionIndex;
   const int32_t g =
       firstEarlierWithPrevious(memory, index.startId[sideNumber(i, j)], i, previous);
   if (g < 0) return 0;

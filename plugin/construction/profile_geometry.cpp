@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "analysis/analysis_run.h"
 #include "analysis/polygon_records.h"
 #include "analysis/position_keys.h"
 #include "analysis/vector_math.h"
@@ -113,11 +114,11 @@ double stepShift(const StepVariation &variation, int k) {
 
 bool isSelectedPoint(const Vector3 &p, const SelectedPointIndex *index) {
   if (runParameters.esp == 0) return false;
-  if (index != nullptr && selectedPointPositions.size() > kShortList &&
-      selectedPointPositions.size() == index->count &&
-      selectedPointPositions.data() == index->points)
+  if (index != nullptr && currentAnalysis->selectedPointPositions.size() > kShortList &&
+      currentAnalysis->selectedPointPositions.size() == index->count &&
+      currentAnalysis->selectedPointPositions.data() == index->points)
     return index->keys.find(p) != PositionKeys::kNone;
-  for (const Vector3 &selected : selectedPointPositions)
+  for (const Vector3 &selected : currentAnalysis->selectedPointPositions)
     if (samePosition(selected, p)) return true;
   return false;
 }
@@ -126,11 +127,11 @@ void indexSelectedPoints(SelectedPointIndex *index) {
   index->keys.clear();
   index->count = 0;
   index->points = nullptr;
-  if (selectedPointPositions.size() <= kShortList) return;
-  index->keys.reserve(selectedPointPositions.size());
-  for (const Vector3 &p : selectedPointPositions) index->keys.add(p);
-  index->count = selectedPointPositions.size();
-  index->points = selectedPointPositions.data();
+  if (currentAnalysis->selectedPointPositions.size() <= kShortList) return;
+  index->keys.reserve(currentAnalysis->selectedPointPositions.size());
+  for (const Vector3 &p : currentAnalysis->selectedPointPositions) index->keys.add(p);
+  index->count = currentAnalysis->selectedPointPositions.size();
+  index->points = currentAnalysis->selectedPointPositions.data();
 }
 
 Vector3 cornerDirection(const Vector3 &n, const Vector3 &ePrev, const Vector3 &eNext) {

@@ -19,7 +19,7 @@ constexpr double kSlideAngleLimit = 0.000001;
 // The step positions of the vertices of polygon i from its own points and
 // normal alone; writes nothing but the polygon's own vertices.
 void buildSoloPolygon(const StepVariation &variation, const SelectedPointIndex &selected, int i) {
-  const Vector3 &faceNormal = selectedPolygons[i].normal;
+  const Vector3 &faceNormal = currentAnalysis->selectedPolygons[i].normal;
   // The polygon's own normal is the shift direction of all its vertices.
   const Vector3 n = normalize(faceNormal);
   for (int j = 0; j < edgeCountOf(i); ++j) {
@@ -63,7 +63,7 @@ void buildSoloBevel() {
   SelectedPointIndex selected;
   indexSelectedPoints(&selected);
   StepVariation variation;
-  const int polygons = static_cast<int>(selectedPolygons.size());
+  const int polygons = static_cast<int>(currentAnalysis->selectedPolygons.size());
   if (stepVariationDraws()) {
     // Each polygon draws its own variation, in list order.
     for (int i = 0; i < polygons; ++i) {

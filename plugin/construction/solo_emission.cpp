@@ -14,7 +14,7 @@ namespace edgewright {
 
 namespace {
 
-int polygonCount() { return static_cast<int>(selectedPolygons.size()); }
+int polygonCount() { return static_cast<int>(currentAnalysis->selectedPolygons.size()); }
 
 // The source point is step 0 with "Inner" and the last step with "Outer".
 // Every step moves along the polygon's own normal, so a step's place in the
@@ -78,12 +78,12 @@ bool addSidesBetween(EmissionState &emission, const PolygonRecord &polygon,
 }  // namespace
 
 void addSoloSides(EmissionState &emission, int i, int j, int jNext) {
-  const PolygonRecord &polygon = selectedPolygons[i];
+  const PolygonRecord &polygon = currentAnalysis->selectedPolygons[i];
   addSidesBetween(emission, polygon, sideSurfaceOf(polygon), vertexAt(i, j), vertexAt(i, jNext));
 }
 
 void addSoloFace(EmissionState &emission, int i) {
-  const PolygonRecord &polygon = selectedPolygons[i];
+  const PolygonRecord &polygon = currentAnalysis->selectedPolygons[i];
   std::vector<LWPntID> &face = emission.facePoints;
   face.clear();
   for (const EdgeRecord &edge : polygon.edges)
@@ -102,9 +102,9 @@ void emitSoloBevel() {
   // here, per polygon, instead of per quad.
   first.addPolygonNotesCarriers = false;
   // Per polygon, the place in first.added of the first point made for it.
-  std::vector<uint32_t> firstPlace(selectedPolygons.size() + 1, 0);
-  for (size_t i = 0; i < selectedPolygons.size(); ++i) {
-    PolygonRecord &polygon = selectedPolygons[i];
+  std::vector<uint32_t> firstPlace(currentAnalysis->selectedPolygons.size() + 1, 0);
+  for (size_t i = 0; i < currentAnalysis->selectedPolygons.size(); ++i) {
+    PolygonRecord &polygon = currentAnalysis->selectedPolygons[i];
     firstPlace[i] = static_cast<uint32_t>(first.added.size());
     EdgeList &edges = polygon.edges;
     bool zeroSides = false;
@@ -125,8 +125,8 @@ void emitSoloBevel() {
     edit->remPoly(edit->state, polygon.polygonId);
   }
   firstPlace.back() = static_cast<uint32_t>(first.added.size());
-  for (size_t i = 0; i < selectedPolygons.size(); ++i) {
-    const PolygonRecord &polygon = selectedPolygons[i];
+  for (size_t i = 0; i < currentAnalysis->selectedPolygons.size(); ++i) {
+    const PolygonRecord &polygon = currentAnalysis->selectedPolygons[i];
     const EdgeList &edges = polygon.edges;
     const std::string &surface = sideSurfaceOf(polygon);
     bool allTaken = !edges.empty();
@@ -156,7 +156,7 @@ void emitSoloBevel() {
     int waitingFrom = polygonCount();
     uint32_t v = 0;
     for (int i = 0; i < polygonCount(); ++i) {
-      for (EdgeRecord &edge : selectedPolygons[i].edges)
+      for (EdgeRecord &edge : currentAnalysis->selectedPolygons[i].edges)
         checkLastStepOf(emission, v++, &edge.start);
       if (waitingFrom == polygonCount() && anyLastStepOpen(emission)) waitingFrom = i;
       if (waitingFrom == polygonCount()) addSoloFace(emission, i);

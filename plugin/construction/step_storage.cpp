@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "analysis/analysis_run.h"
 #include "analysis/parallel_ranges.h"
 #include "analysis/polygon_records.h"
 #include "analysis/record_pool.h"
@@ -21,7 +22,7 @@ int stepsOf(const EdgeRecord &edge, int interiorSteps, int otherSteps) {
 // storage already, and for point ID lists that outgrow their inline room.
 bool prepareOneByOne(int interiorSteps, int otherSteps) {
   bool fresh = true;
-  for (PolygonRecord &polygon : selectedPolygons) {
+  for (PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
     for (EdgeRecord &edge : polygon.edges) {
       const int steps = stepsOf(edge, interiorSteps, otherSteps);
       fresh = fresh && edge.start.stepPositions.count() == 0;
@@ -35,7 +36,7 @@ bool prepareOneByOne(int interiorSteps, int otherSteps) {
 }  // namespace
 
 bool prepareStepStorage(int interiorSteps, int otherSteps) {
-  const size_t polygons = selectedPolygons.size();
+  const size_t polygons = currentAnalysis->selectedPolygons.size();
   // Both passes below see the same parts of the list.
   const size_t parts = fixedPartsFor(polygons);
   // Per part: the entries its lists need (at part + 1, summed below into
@@ -45,13 +46,13 @@ bool prepareStepStorage(int interiorSteps, int otherSteps) {
   std::vector<char> holdsStorage(parts, 0), idsOutgrow(parts, 0);
   forEachPart(polygons, parts, [&](size_t part, size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) {
-      for (const EdgeRecord &edge : selectedPolygons[i].edges) {
+      for (const EdgeRecord &edge : currentAnalysis->selectedPolygons[i].edges) {
         const size_t steps = static_cast<size_t>(stepsOf(edge, interiorSteps, otherSteps));
         if (edge.start.stepPositions.hasAnyStorage()) holdsStorage[part] = 1;
         if (edge.start.pointIds.size() + steps > PointIdList::kInline) idsOutgrow[part] = 1;
         entries[part + 1] += steps;
       }
-      vertices[part] += selectedPolygons[i].edges.size();
+      vertices[part] += currentAnalysis->selectedPolygons[i].edges.size();
     }
   });
   for (size_t part = 0; part < parts; ++part) entries[part + 1] += entries[part];
@@ -68,7 +69,7 @@ bool prepareStepStorage(int interiorSteps, int otherSteps) {
   forEachPart(polygons, parts, [&](size_t part, size_t begin, size_t end) {
     Vector3 *next = block + entries[part];
     for (size_t i = begin; i < end; ++i) {
-      for (EdgeRecord &edge : selectedPolygons[i].edges) {
+      for (EdgeRecord &edge : currentAnalysis->selectedPolygons[i].edges) {
         const int steps = stepsOf(edge, interiorSteps, otherSteps);
         edge.start.stepPositions.prepareWith(steps, next);
         next += steps;
@@ -78,7 +79,7 @@ bool prepareStepStorage(int interiorSteps, int otherSteps) {
   // Point ID lists past their inline room take theirs from the pool, one
   // after the other.
   if (any(idsOutgrow)) {
-    for (PolygonRecord &polygon : selectedPolygons)
+    for (PolygonRecord &polygon : currentAnalysis->selectedPolygons)
       for (EdgeRecord &edge : polygon.edges)
         edge.start.pointIds.reserve(edge.start.pointIds.size() +
                                     static_cast<size_t>(stepsOf(edge, interiorSteps, otherSteps)));

@@ -50,15 +50,16 @@ struct Columns {
   }
   VertexRecord &ownerOf(int i, int j) const { return record(owner[indexOf(i, j)]); }
   const Vector3 &ownerNormal(int i, int j) const {
-    return selectedPolygons[static_cast<size_t>(polygonOf[owner[indexOf(i, j)]])].normal;
+    return currentAnalysis->selectedPolygons[static_cast<size_t>(polygonOf[owner[indexOf(i, j)]])]
+        .normal;
   }
 };
 
 void findColumns(Columns *columns, bool group) {
-  const size_t polygons = selectedPolygons.size();
+  const size_t polygons = currentAnalysis->selectedPolygons.size();
   columns->first.assign(polygons + 1, 0);
   for (size_t i = 0; i < polygons; ++i)
-    columns->first[i + 1] = columns->first[i] + selectedPolygons[i].edges.size();
+    columns->first[i + 1] = columns->first[i] + currentAnalysis->selectedPolygons[i].edges.size();
   const size_t vertices = columns->first[polygons];
   columns->polygonOf.resize(vertices);
   columns->owner.resize(vertices);
@@ -76,11 +77,11 @@ void findColumns(Columns *columns, bool group) {
     }
   });
   if (!group) return;
-  std::vector<uint32_t> firstAt(selectionIndex.positions.size(), kNoOwner);
+  std::vector<uint32_t> firstAt(currentAnalysis->selectionIndex.positions.size(), kNoOwner);
   std::unordered_map<uint64_t, uint32_t> firstInFan;
   for (int i = 0; i < static_cast<int>(polygons); ++i) {
     for (int j = 0; j < edgeCountOf(i); ++j) {
-      const int32_t id = selectionIndex.startId[sideNumber(i, j)];
+      const int32_t id = currentAnalysis->selectionIndex.startId[sideNumber(i, j)];
       if (id < 0) continue;
       const uint32_t r = static_cast<uint32_t>(columns->indexOf(i, j));
       const int32_t fan = edgeAt(i, j).vertexNumber;
@@ -288,7 +289,7 @@ class SideGrid {
 // Lowers the factors of polygon i's vertices (kept per vertex, gathered per
 // column afterwards) to what its far sides and its sides allow.
 void limitPolygon(const Columns &columns, int i, LargeVector<double> *limits) {
-  const Vector3 n = normalize(selectedPolygons[i].normal);
+  const Vector3 n = normalize(currentAnalysis->selectedPolygons[i].normal);
   const int count = edgeCountOf(i);
   std::unique_ptr<SideGrid> grid;
   if (count > kDirectSearchSides) grid = std::make_unique<SideGrid>(i, n);
@@ -327,7 +328,7 @@ void limitPolygon(const Columns &columns, int i, LargeVector<double> *limits) {
 void scaleColumn(const Columns &columns, size_t r, double factor) {
   const VertexRef ref = columns.refOf(r);
   VertexRecord &column = vertexAt(ref.polygon, ref.edge);
-  const Vector3 m = normalize(selectedPolygons[ref.polygon].normal);
+  const Vector3 m = normalize(currentAnalysis->selectedPolygons[ref.polygon].normal);
   for (int k = 0; k < column.stepPositions.count(); ++k) {
     const Offset o = offsetOf(column, k, m);
     column.stepPositions.at(k) = add(column.position, add(o.along, scale(o.across, factor)));
@@ -357,7 +358,7 @@ bool cutShiftLean(const ConstructionRun &run, const Columns &columns, size_t r) 
   const int32_t side = sideNumber(ref.polygon, ref.edge);
   if (side < 0 || static_cast<size_t>(side) >= shiftDirections.size()) return false;
   const Vector3 &s = shiftDirections[static_cast<size_t>(side)];
-  const Vector3 m = normalize(selectedPolygons[ref.polygon].normal);
+  const Vector3 m = normalize(currentAnalysis->selectedPolygons[ref.polygon].normal);
   const Vector3 lean = inPlane(s, m);
   const double leanLength = vectorLength(lean), along = s.dot(m);
   if (!(leanLength > std::fabs(along)) || !(leanLength > 0.0)) return false;
@@ -373,7 +374,7 @@ bool cutShiftLean(const ConstructionRun &run, const Columns &columns, size_t r) 
 // Whether the face that polygon i's vertices carry on their last steps
 // turns against the polygon's own normal.
 bool faceTurnsOver(const Columns &columns, int i) {
-  const Vector3 &normal = selectedPolygons[i].normal;
+  const Vector3 &normal = currentAnalysis->selectedPolygons[i].normal;
   const int count = edgeCountOf(i);
   const auto faceCorner = [&columns, i](int j) {
     const VertexRecord &column = columns.ownerOf(i, j);
@@ -397,15 +398,15 @@ void clampStepTravel(ConstructionRun &run) {
     ~ForgetShiftDirections() { LargeVector<Vector3>().swap(directions); }
   } forget{run.shiftDirections};
   const LargeVector<Vector3> &shiftDirections = run.shiftDirections;
-  if (selectedPolygons.empty() || runParameters.pointCount < 1) return;
+  if (currentAnalysis->selectedPolygons.empty() || runParameters.pointCount < 1) return;
   Columns columns;
   findColumns(&columns, runParameters.soloBevel == 0);
   const size_t vertices = columns.owner.size();
   if (vertices > UINT32_MAX) return;
-  for (const PolygonRecord &polygon : selectedPolygons)
+  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons)
     for (const EdgeRecord &edge : polygon.edges)
       if (edge.start.stepPositions.count() == 0) return;
-  const size_t polygons = selectedPolygons.size();
+  const size_t polygons = currentAnalysis->selectedPolygons.size();
   // Each range of polygons writes only its own vertices' entries; a column's
   // owner is the first vertex that uses it, so an owner's entry is written
   // only where its number is r itself.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "analysis/analysis_run.h"
 #include "analysis/polygon_records.h"
 
 namespace edgewright {
@@ -15,13 +16,13 @@ struct VertexRef {
 };
 
 inline int edgeCountOf(int i) {
-  assert(i >= 0 && i < static_cast<int>(selectedPolygons.size()));
-  return static_cast<int>(selectedPolygons[i].edges.size());
+  assert(i >= 0 && i < static_cast<int>(currentAnalysis->selectedPolygons.size()));
+  return static_cast<int>(currentAnalysis->selectedPolygons[i].edges.size());
 }
 
 inline EdgeRecord &edgeAt(int i, int j) {
   assert(j >= 0 && j < edgeCountOf(i));
-  return selectedPolygons[i].edges[j];
+  return currentAnalysis->selectedPolygons[i].edges[j];
 }
 
 inline VertexRecord &vertexAt(int i, int j) { return edgeAt(i, j).start; }

@@ -39,7 +39,7 @@ struct WalkMemory {
 
   void ensureTables() {
     if (!previousEnd.empty()) return;
-    const size_t sides = static_cast<size_t>(selectionIndex.firstEdge.back());
+    const size_t sides = static_cast<size_t>(currentAnalysis->selectionIndex.firstEdge.back());
     previousEnd.assign(sides, kUnknownWalk);
     nextEnd.assign(sides, kUnknownWalk);
     twinAnywhere.assign(sides, kUnknownWalk);

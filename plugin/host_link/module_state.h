@@ -25,6 +25,21 @@
 // reached from every folder:
 //   currentGlobal, currentCommand, currentEditCell, currentOrigins
 //   (host_link/host_access.h)
+//   currentAnalysis (analysis/analysis_run.h)
+//       The analysis of the run: its selected polygons and points, the
+//       outline corners, the index over the sides and the scene's surface
+//       names. The run makes the object and owns it; the handle only names
+//       it, so that nothing of it outlives the run.
+//
+// The record pool (analysis/record_pool.cpp):
+//   pool()'s instance, the chunks of memory the records of a run are cut
+//   from, and record_pool_state::status, its holder count and whether it is
+//   gone. Records are freed through a std::allocator stand-in, which carries
+//   no pointer to a pool, and the chunks are kept between runs.
+//
+// The held surface names (heldSurfaceName's names, analysis/polygon_scan.cpp):
+//       One copy of each surface name, at a place that never moves, for the
+//       life of the module: records point to them.
 //
 // The variation generator's state:
 //   generatorState (construction/profile_geometry.cpp)
@@ -36,16 +51,4 @@
 //   gl()'s table (panel/gl_entry_points.cpp)
 //       Looked up once, at the first call, in whatever GL library the host
 //       has loaded; the host's panel callbacks give no way to hand it down.
-//
-// Run state of the command that analysis still keeps at namespace scope, for
-// the run object to take over, one line per file:
-//   shell/command_run.cpp             sceneSurfaceNames
-//   analysis/outline.cpp              outlineCorners
-//   analysis/parallel_ranges.cpp      forcedRangeCount
-//   analysis/polygon_scan.cpp         selectedPolygons, selectedPointPositions,
-//                                     leftOutPolygonCount, leftOutTooLargeCount,
-//                                     shapelessPolygonsScanned, the held surface
-//                                     names
-//   analysis/record_pool.cpp          the record pool and its holders
-//   analysis/selection_index.cpp      selectionIndex, scanIndexing
 #pragma once

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "analysis/analysis_run.h"
 #include "analysis/outline.h"
 #include "analysis/polygon_records.h"
 #include "construction/emission_steps.h"
@@ -12,17 +13,15 @@
 #include "construction/profile_geometry.h"
 #include "construction/solo_bevel.h"
 #include "construction/travel_clamp.h"
+#include "host_link/entry_guard.h"
+#include "host_link/host_access.h"
 #include "panel/main_panel.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
 #include "shell/arguments.h"
 #include "shell/run_scope.h"
-#include "host_link/entry_guard.h"
-#include "host_link/host_access.h"
 
 namespace edgewright {
-
-std::vector<const char *> sceneSurfaceNames;
 
 namespace {
 
@@ -48,13 +47,14 @@ void collectSceneSurfaces() {
     const char *name = surfaces->name(s);
     if (name == nullptr) continue;
     bool known = false;
-    for (const char *held : sceneSurfaceNames) known = known || std::strcmp(held, name) == 0;
-    if (!known) sceneSurfaceNames.push_back(name);
+    for (const char *held : currentAnalysis->sceneSurfaceNames)
+      known = known || std::strcmp(held, name) == 0;
+    if (!known) currentAnalysis->sceneSurfaceNames.push_back(name);
   }
 }
 
 bool isSceneSurface(const std::string &name) {
-  for (const char *held : sceneSurfaceNames)
+  for (const char *held : currentAnalysis->sceneSurfaceNames)
     if (name == held) return true;
   return false;
 }
@@ -71,8 +71,8 @@ std::string polygonCountText(int count) {
 // with ...". Told apart, since moving a mesh nearer the origin makes the
 // second kind usable.
 std::string leftOutText(bool sentence) {
-  const int tooLarge = leftOutTooLargeCount;
-  const int noShape = leftOutPolygonCount - tooLarge;
+  const int tooLarge = currentAnalysis->leftOutTooLargeCount;
+  const int noShape = currentAnalysis->leftOutPolygonCount - tooLarge;
   std::string text;
   if (noShape > 0) {
     text = polygonCountText(noShape) +
@@ -143,7 +143,7 @@ int runCommand(GlobalFunc global, LWModCommand *command) {
     // The form the settings hold now; the panel may still change it, which
     // changes what the run costs, never what it gives.
     scanSelectedPolygons(bevelSettings.soloBevel == 0);
-    if (shapelessPolygonsScanned != 0) leaveOutShapelessPolygons();
+    if (currentAnalysis->shapelessPolygonsScanned != 0) leaveOutShapelessPolygons();
   }
 
   bool bevel = false;
@@ -190,11 +190,11 @@ void runBevel() {
               "Every inset and shift of the profile is 0, so there is nothing to bevel.");
     return;
   }
-  if (selectedPolygons.empty()) {
+  if (currentAnalysis->selectedPolygons.empty()) {
     // All left out for their shape, or none the scan could read at all (no
     // points, or points the modeler does not describe).
     const std::string text =
-        leftOutPolygonCount == 0
+        currentAnalysis->leftOutPolygonCount == 0
             ? std::string(
                   "None of the selected polygons can be beveled: the modeler gives none "
                   "of them points that can be read.")
@@ -228,10 +228,11 @@ void runBevel() {
   }
   if (runParameters.clamp) clampStepTravel(run);
   createMissingSurfaces();
-  if (leftOutPolygonCount > 0) {
+  if (currentAnalysis->leftOutPolygonCount > 0) {
     const std::string text =
         leftOutText(false) +
-        (leftOutPolygonCount == 1 ? " was left as it is" : " were left as they are") +
+        (currentAnalysis->leftOutPolygonCount == 1 ? " was left as it is"
+                                                   : " were left as they are") +
         "; the others were beveled.";
     showNote(text.c_str());
   }
@@ -244,7 +245,7 @@ void runBevel() {
 
 void fillSurfaceTable(BevelSettings *settings) {
   int count = 0;
-  for (const char *name : sceneSurfaceNames) {
+  for (const char *name : currentAnalysis->sceneSurfaceNames) {
     if (count == kMaxTableEntries) break;
     // A cut name would stand for a surface the scene does not have.
     if (std::strlen(name) >= static_cast<size_t>(kTextFieldSize)) continue;

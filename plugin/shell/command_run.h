@@ -9,10 +9,6 @@
 
 namespace edgewright {
 
-// The scene's surface names of the current run, each once, in the host's
-// order; the strings are the host's and valid during the run only.
-extern std::vector<const char *> sceneSurfaceNames;
-
 // What activate returns when the run stopped on an exception (out of memory).
 constexpr int kActivateFailed = 1;
 

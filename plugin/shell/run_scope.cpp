@@ -10,33 +10,27 @@
 
 namespace edgewright {
 
-RunScope::RunScope(GlobalFunc global, LWModCommand *command) {
+RunScope::RunScope(GlobalFunc global, LWModCommand *command)
+    : analysis_(new AnalysisRun), previousAnalysis_(currentAnalysis) {
   currentEditCell = nullptr;
   currentGlobal = global;
   currentCommand = command;
   currentOrigins = nullptr;
+  currentAnalysis = analysis_.get();
 }
 
 RunScope::~RunScope() {
   discardCurrentEdit();
-  emptyRunLists();
+  // The scan's helper stops before the records it reads go, and the
+  // records before the pool gives its room back: a large selection's
+  // records would hold tens of megabytes until the next run.
+  clearSelectionIndex();
+  analysis_.reset();
+  currentAnalysis = previousAnalysis_;
+  trimRecordPool();
   currentGlobal = nullptr;
   currentCommand = nullptr;
   currentOrigins = nullptr;
-}
-
-void emptyRunLists() {
-  // Their room goes too: a large selection's records would hold tens of
-  // megabytes until the next run.
-  LargeVector<PolygonRecord>().swap(selectedPolygons);
-  clearSelectionIndex();
-  std::vector<CornerRecord>().swap(outlineCorners);
-  selectedPointPositions.clear();
-  leftOutPolygonCount = 0;
-  leftOutTooLargeCount = 0;
-  shapelessPolygonsScanned = 0;
-  sceneSurfaceNames.clear();
-  trimRecordPool();
 }
 
 }  // namespace edgewright

@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "support/selection_builder.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 
@@ -76,16 +77,16 @@ class OutlineTest : public ::testing::TestWithParam<OutlineCase> {};
 TEST_P(OutlineTest, ShareCountsAndCorners) {
   const OutlineCase &c = GetParam();
   testsel::setSelection(c.points, c.polygons);
-  ASSERT_EQ(selectedPolygons.size(), c.shareCounts.size());
-  for (size_t i = 0; i < selectedPolygons.size(); ++i) {
-    ASSERT_EQ(selectedPolygons[i].edges.size(), c.shareCounts[i].size());
+  ASSERT_EQ(currentAnalysis->selectedPolygons.size(), c.shareCounts.size());
+  for (size_t i = 0; i < currentAnalysis->selectedPolygons.size(); ++i) {
+    ASSERT_EQ(currentAnalysis->selectedPolygons[i].edges.size(), c.shareCounts[i].size());
     for (size_t j = 0; j < c.shareCounts[i].size(); ++j)
-      EXPECT_EQ(selectedPolygons[i].edges[j].shareCount, c.shareCounts[i][j])
+      EXPECT_EQ(currentAnalysis->selectedPolygons[i].edges[j].shareCount, c.shareCounts[i][j])
           << "polygon " << i << " edge " << j;
   }
-  ASSERT_EQ(outlineCorners.size(), c.corners.size());
+  ASSERT_EQ(currentAnalysis->outlineCorners.size(), c.corners.size());
   for (size_t k = 0; k < c.corners.size(); ++k) {
-    const CornerRecord &got = outlineCorners[k], &want = c.corners[k];
+    const CornerRecord &got = currentAnalysis->outlineCorners[k], &want = c.corners[k];
     EXPECT_TRUE(samePosition(got.corner, want.corner)) << "corner " << k;
     EXPECT_TRUE(samePosition(got.previous, want.previous)) << "previous of corner " << k;
     EXPECT_TRUE(samePosition(got.next, want.next)) << "next of corner " << k;

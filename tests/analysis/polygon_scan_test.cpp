@@ -9,6 +9,7 @@
 #include "host/host.h"
 #include "support/host_edit.h"
 #include "support/selection_builder.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 
@@ -87,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(PointLists, RepeatedSegmentTest, ::testing::ValuesIn(kR
 class PolygonScanTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    selectedPolygons.clear();
-    selectedPointPositions.clear();
+    currentAnalysis->selectedPolygons.clear();
+    currentAnalysis->selectedPointPositions.clear();
   }
 };
 
@@ -108,9 +109,9 @@ TEST_F(PolygonScanTest, CopiesTheSelectedPolygonsOfThePrimaryLayer) {
 
   testsel::PluginEdit edit(host);
   EXPECT_EQ(scanSelectedPolygons(), 0);
-  ASSERT_EQ(selectedPolygons.size(), 3u);
+  ASSERT_EQ(currentAnalysis->selectedPolygons.size(), 3u);
 
-  const PolygonRecord &t = selectedPolygons[0];
+  const PolygonRecord &t = currentAnalysis->selectedPolygons[0];
   EXPECT_EQ(t.polygonId, triangle);
   EXPECT_EQ(t.polygonType, LWPOLTYPE_FACE);
   EXPECT_EQ(*t.surfaceName, "Red");
@@ -129,7 +130,7 @@ TEST_F(PolygonScanTest, CopiesTheSelectedPolygonsOfThePrimaryLayer) {
 
   // One point: one edge that ends where it starts; the host gives it no
   // normal.
-  const PolygonRecord &s = selectedPolygons[1];
+  const PolygonRecord &s = currentAnalysis->selectedPolygons[1];
   EXPECT_EQ(s.polygonType, LWPOLTYPE_CURV);
   ASSERT_EQ(s.edges.size(), 1u);
   EXPECT_TRUE(samePosition(s.edges[0].start.position, Vector3(5, 5, 0)));
@@ -137,7 +138,7 @@ TEST_F(PolygonScanTest, CopiesTheSelectedPolygonsOfThePrimaryLayer) {
   EXPECT_TRUE(samePosition(s.normal, Vector3(0, 0, 0)));
 
   // A B C A B D loses its second A B; the last side closes back to A.
-  const PolygonRecord &r = selectedPolygons[2];
+  const PolygonRecord &r = currentAnalysis->selectedPolygons[2];
   ASSERT_EQ(r.edges.size(), 4u);
   const LWPntID keptIds[] = {a, b, c, d};
   for (int j = 0; j < 4; ++j) EXPECT_EQ(r.edges[j].start.pointIds[0], keptIds[j]);
@@ -155,9 +156,9 @@ TEST_F(PolygonScanTest, SelectedPointsAreRecordedOncePerPosition) {
 
   testsel::PluginEdit edit(host);
   EXPECT_EQ(scanSelectedPoints(), 0);
-  ASSERT_EQ(selectedPointPositions.size(), 2u);
-  EXPECT_TRUE(samePosition(selectedPointPositions[0], Vector3(1, 2, 3)));
-  EXPECT_TRUE(samePosition(selectedPointPositions[1], Vector3(4, 5, 6)));
+  ASSERT_EQ(currentAnalysis->selectedPointPositions.size(), 2u);
+  EXPECT_TRUE(samePosition(currentAnalysis->selectedPointPositions[0], Vector3(1, 2, 3)));
+  EXPECT_TRUE(samePosition(currentAnalysis->selectedPointPositions[1], Vector3(4, 5, 6)));
 }
 
 // A host that reports polygons the stand-in's mesh cannot hold: one without
@@ -193,11 +194,11 @@ TEST_F(PolygonScanTest, PolygonsWithoutAShapeAddNothing) {
   scanSelectedPolygons();
   currentEditCell = nullptr;
 
-  ASSERT_EQ(selectedPolygons.size(), 1u);
-  EXPECT_EQ(selectedPolygons[0].polygonId, 4u);
-  EXPECT_EQ(selectedPolygons[0].edges.size(), 1u);  // three coincident points
+  ASSERT_EQ(currentAnalysis->selectedPolygons.size(), 1u);
+  EXPECT_EQ(currentAnalysis->selectedPolygons[0].polygonId, 4u);
+  EXPECT_EQ(currentAnalysis->selectedPolygons[0].edges.size(), 1u);  // three coincident points
   // The host's normal is made a unit vector.
-  EXPECT_TRUE(samePosition(selectedPolygons[0].normal, Vector3(0, 0, 1)));
+  EXPECT_TRUE(samePosition(currentAnalysis->selectedPolygons[0].normal, Vector3(0, 0, 1)));
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 
 #include <ostream>
 
-#include "support/selection_builder.h"
 #include "settings/bevel_settings.h"
+#include "support/selection_builder.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 
@@ -24,15 +25,17 @@ class GroupBevelTest : public ::testing::Test {
     run_ = ConstructionRun();
   }
   void TearDown() override {
-    selectedPolygons.clear();
-    outlineCorners.clear();
-    selectedPointPositions.clear();
+    currentAnalysis->selectedPolygons.clear();
+    currentAnalysis->outlineCorners.clear();
+    currentAnalysis->selectedPointPositions.clear();
   }
   ConstructionRun run_;
 
-  static const EdgeRecord &edge(int i, int j) { return selectedPolygons[i].edges[j]; }
+  static const EdgeRecord &edge(int i, int j) {
+    return currentAnalysis->selectedPolygons[i].edges[j];
+  }
   static const Vector3 &step(int i, int j, int k) {
-    return selectedPolygons[i].edges[j].start.stepPositions.at(k);
+    return currentAnalysis->selectedPolygons[i].edges[j].start.stepPositions.at(k);
   }
 };
 
@@ -104,7 +107,7 @@ TEST_F(GroupBevelTest, PlateInteriorPointsRiseWithInnerAndStayWithOuter) {
 TEST_F(GroupBevelTest, SelectedInteriorPointStaysWithInner) {
   testsel::setSelection(testsel::gridPoints(3), testsel::gridQuads(3));
   runParameters.esp = 1;
-  selectedPointPositions = {Vector3(1, 1, 0)};
+  currentAnalysis->selectedPointPositions = {Vector3(1, 1, 0)};
   buildGroupBevel(run_);
   // Quad 0's vertex 2 is (1, 1, 0); quad 4's vertex 0 is (1, 1, 0) too...
   EXPECT_TRUE(samePosition(step(0, 2, 0), Vector3(1, 1, 0)));
@@ -116,7 +119,7 @@ TEST_F(GroupBevelTest, OnePointProfileGivesOneStepEverywhere) {
   runParameters.pointCount = 1;
   testsel::setSelection(testsel::gridPoints(2), testsel::gridQuads(2));
   buildGroupBevel(run_);
-  for (const PolygonRecord &polygon : selectedPolygons) {
+  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
     for (const EdgeRecord &e : polygon.edges) {
       EXPECT_EQ(e.start.stepPositions.count(), 1);
       EXPECT_EQ(e.start.pointIds.size(), 2u);
@@ -160,7 +163,7 @@ TEST_P(PinchPointTest, EveryFanGetsItsOwnNumber) {
   EXPECT_TRUE(isPinchPoint(c.pinch));
   buildGroupBevel(run_);
   std::vector<const EdgeRecord *> atPinch;
-  for (const PolygonRecord &polygon : selectedPolygons) {
+  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
     for (const EdgeRecord &e : polygon.edges) {
       if (samePosition(e.start.position, c.pinch)) {
         atPinch.push_back(&e);
@@ -221,7 +224,7 @@ TEST_F(GroupBevelTest, WalksRoundAClosedFanEnd) {
 
   buildGroupBevel(run_);
   int closedFanNumber = 0;
-  for (int i = 0; i < static_cast<int>(selectedPolygons.size()); ++i) {
+  for (int i = 0; i < static_cast<int>(currentAnalysis->selectedPolygons.size()); ++i) {
     for (int j = 0; j < 4; ++j) {
       const EdgeRecord &e = edge(i, j);
       if (!samePosition(e.start.position, p)) continue;
@@ -247,7 +250,7 @@ TEST_F(GroupBevelTest, SelectedPointInAClosedFanStays) {
   ASSERT_FALSE(isPinchPoint(p));
   runParameters.esp = 1;
   runParameters.shifts[1] = 0.0;
-  selectedPointPositions = {p};
+  currentAnalysis->selectedPointPositions = {p};
   buildGroupBevel(run_);
   const int vertexAtP[] = {2, 3, 1, 0};  // of quads 0 to 3
   for (int i = 0; i < 4; ++i) {
@@ -260,7 +263,7 @@ TEST_F(GroupBevelTest, EmptyProfileBuildsNothing) {
   runParameters.pointCount = 0;
   testsel::setSelection(testsel::gridPoints(1), testsel::gridQuads(1));
   buildGroupBevel(run_);  // no host: the warning goes nowhere
-  for (const EdgeRecord &e : selectedPolygons[0].edges) {
+  for (const EdgeRecord &e : currentAnalysis->selectedPolygons[0].edges) {
     EXPECT_EQ(e.start.stepPositions.count(), 0);
     EXPECT_EQ(e.start.pointIds.size(), 1u);
   }

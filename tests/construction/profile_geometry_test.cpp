@@ -9,8 +9,9 @@
 
 #include "analysis/polygon_records.h"
 #include "analysis/vector_math.h"
-#include "support/selection_builder.h"
 #include "settings/bevel_settings.h"
+#include "support/selection_builder.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 
@@ -24,9 +25,9 @@ class ProfileGeometryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setRunParameterDefaults(&runParameters);
-    selectedPointPositions.clear();
+    currentAnalysis->selectedPointPositions.clear();
   }
-  void TearDown() override { selectedPointPositions.clear(); }
+  void TearDown() override { currentAnalysis->selectedPointPositions.clear(); }
   StepVariation variation_;
 };
 
@@ -86,18 +87,18 @@ TEST_F(ProfileGeometryTest, EquilateralTriangleStretchesByTwo) {
 TEST_F(ProfileGeometryTest, SelectedPointSlidesTowardItsSelectedNeighbour) {
   const Vector3 v(0, 0, 0), p(0, 1, 0), q(1, 0, 0);
   runParameters.esp = 1;
-  selectedPointPositions = {v, p};
+  currentAnalysis->selectedPointPositions = {v, p};
   const Vector3 w = selectedPointSlide(v, p, q, 0.0001);
   expectNear(w, Vector3(0, 1, 0), "slide");
   expectNear(stepPosition(variation_, v, w, Vector3(0, 0, 0), 1), Vector3(0, 0.1, 0), "step 1");
   // Both or neither neighbour selected: no move.
-  selectedPointPositions = {v, p, q};
+  currentAnalysis->selectedPointPositions = {v, p, q};
   expectNear(selectedPointSlide(v, p, q, 0.0001), Vector3(0, 0, 0), "both");
-  selectedPointPositions = {v};
+  currentAnalysis->selectedPointPositions = {v};
   expectNear(selectedPointSlide(v, p, q, 0.0001), Vector3(0, 0, 0), "neither");
   // With "ESP" off nothing counts as selected.
   runParameters.esp = 0;
-  selectedPointPositions = {v, p};
+  currentAnalysis->selectedPointPositions = {v, p};
   EXPECT_FALSE(isSelectedPoint(p));
 }
 

@@ -7,8 +7,9 @@
 #include <cstdlib>
 
 #include "construction/profile_geometry.h"
-#include "support/selection_builder.h"
 #include "settings/bevel_settings.h"
+#include "support/selection_builder.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 
@@ -20,12 +21,12 @@ class SoloBevelTest : public ::testing::Test {
  protected:
   void SetUp() override { setRunParameterDefaults(&runParameters); }
   void TearDown() override {
-    selectedPolygons.clear();
-    outlineCorners.clear();
-    selectedPointPositions.clear();
+    currentAnalysis->selectedPolygons.clear();
+    currentAnalysis->outlineCorners.clear();
+    currentAnalysis->selectedPointPositions.clear();
   }
   static const Vector3 &step(int i, int j, int k) {
-    return selectedPolygons[i].edges[j].start.stepPositions.at(k);
+    return currentAnalysis->selectedPolygons[i].edges[j].start.stepPositions.at(k);
   }
 };
 
@@ -35,7 +36,7 @@ TEST_F(SoloBevelTest, SquareStepsInsideBothEdges) {
   const Vector3 expected[] = {Vector3(0.1, 0.1, 0.1), Vector3(0.9, 0.1, 0.1),
                               Vector3(0.9, 0.9, 0.1), Vector3(0.1, 0.9, 0.1)};
   for (int j = 0; j < 4; ++j) {
-    const VertexRecord &v = selectedPolygons[0].edges[j].start;
+    const VertexRecord &v = currentAnalysis->selectedPolygons[0].edges[j].start;
     ASSERT_EQ(v.stepPositions.count(), 2);
     EXPECT_TRUE(samePosition(step(0, j, 0), v.position));
     expectNear(step(0, j, 1), expected[j], "vertex " + std::to_string(j));
@@ -73,7 +74,7 @@ TEST_F(SoloBevelTest, SelectedNeighboursSlideTowardEachOther) {
   testsel::setSelection(testsel::gridPoints(1), testsel::gridQuads(1), false);
   runParameters.esp = 1;
   runParameters.shifts[1] = 0.0;
-  selectedPointPositions = {Vector3(0, 0, 0), Vector3(1, 0, 0)};
+  currentAnalysis->selectedPointPositions = {Vector3(0, 0, 0), Vector3(1, 0, 0)};
   buildSoloBevel();
   expectNear(step(0, 0, 1), Vector3(0.1, 0, 0), "toward (1, 0, 0)");
   expectNear(step(0, 1, 1), Vector3(0.9, 0, 0), "toward (0, 0, 0)");
@@ -86,7 +87,7 @@ TEST_F(SoloBevelTest, DegeneratePolygonsStayFinite) {
   const std::vector<Vector3> points = {Vector3(3, 3, 3), Vector3(0, 0, 0), Vector3(1, 0, 0)};
   testsel::setSelection(points, {{0}, {1, 2}}, false);
   buildSoloBevel();
-  for (const PolygonRecord &polygon : selectedPolygons)
+  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons)
     for (const EdgeRecord &e : polygon.edges)
       EXPECT_TRUE(samePosition(e.start.stepPositions.at(1), e.start.position));
 }

@@ -1,5 +1,7 @@
 // The command run from its entry to the final close, in process and through
 // the real module.
+#include "shell/command_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,10 +15,10 @@
 #include "analysis/polygon_records.h"
 #include "host/host.h"
 #include "settings/bevel_settings.h"
-#include "shell/command_run.h"
 #include "settings/preset_library.h"
 #include "shell/module_lifecycle.h"
 #include "support/plugin_test_fixture.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 
@@ -136,11 +138,11 @@ TEST_F(CommandRunTest, EveryRunEndsWithEmptyLists) {
   host.object().addSurface("Metal");
   for (int run = 0; run < 2; ++run) {
     host.runCommand(&activate, "");
-    EXPECT_TRUE(selectedPolygons.empty());
-    EXPECT_EQ(selectedPolygons.capacity(), 0u) << "the records' room is held after the run";
-    EXPECT_TRUE(outlineCorners.empty());
-    EXPECT_TRUE(selectedPointPositions.empty());
-    EXPECT_TRUE(sceneSurfaceNames.empty());
+    // The run's analysis went with it; the handle names the test's again,
+    // which the run left alone.
+    EXPECT_EQ(currentAnalysis, &testAnalysis);
+    EXPECT_TRUE(testAnalysis.selectedPolygons.empty());
+    EXPECT_TRUE(testAnalysis.sceneSurfaceNames.empty());
     EXPECT_FALSE(host.editOpen());
   }
   // The panel was offered the scene's surfaces of the last run.

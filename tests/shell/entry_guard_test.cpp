@@ -1,6 +1,8 @@
 // The command's guarded entry and its run scope: an allocation failure at any
 // point of a bevel is told and leaves no half bevel, and no handle of a run is
 // left behind on any way out of it.
+#include "host_link/entry_guard.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "analysis/outline.h"
 #include "analysis/polygon_records.h"
 #include "host/host.h"
-#include "host_link/entry_guard.h"
 #include "host_link/host_access.h"
 #include "settings/bevel_settings.h"
 #include "settings/preferences.h"
@@ -20,6 +21,7 @@
 #include "support/allocation_fault.h"
 #include "support/bevel_run.h"
 #include "support/plugin_test_fixture.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 
@@ -32,10 +34,8 @@ void expectNoHandleLeft() {
   EXPECT_EQ(currentEditCell, nullptr);
   EXPECT_EQ(currentCommand, nullptr);
   EXPECT_EQ(currentGlobal, nullptr);
-  EXPECT_TRUE(selectedPolygons.empty());
-  EXPECT_TRUE(outlineCorners.empty());
-  EXPECT_TRUE(selectedPointPositions.empty());
-  EXPECT_TRUE(sceneSurfaceNames.empty());
+  EXPECT_EQ(currentAnalysis, &testAnalysis);
+  EXPECT_TRUE(testAnalysis.selectedPolygons.empty());
 }
 
 void expectMeshUnchanged(const Host &host) {

@@ -17,6 +17,7 @@
 #include "analysis/parallel_ranges.h"
 #include "mesh_cases.h"
 #include "support/bevel_run.h"
+#include "support/forced_ranges.h"
 #include "support/host_edit.h"
 #include "support/mesh_check.h"
 #include "support/reference_bevel/analysis/outline.h"
@@ -24,6 +25,7 @@
 #include "support/reference_bevel/construction/emission_steps.h"
 #include "support/reference_bevel/construction/group_bevel.h"
 #include "support/reference_bevel/construction/solo_bevel.h"
+#include "support/test_analysis.h"
 
 namespace {
 
@@ -405,7 +407,7 @@ TEST_F(IndexedSearchesTest, CrowdedPointsGiveTheSameResult) {
 // The loops that run on several threads split every mesh, however small, in
 // three ranges here: the result must not change.
 TEST_F(IndexedSearchesTest, SeveralThreadsGiveTheSameResult) {
-  edgewright::forcedRangeCount = 3;
+  edgewright::testRangeCount = 3;
   for (const meshcases::MeshCase &m : meshcases::kMeshCases)
     for (int solo = 0; solo < 2; ++solo) {
       RunParameters run = testsel::parameters(m.change);
@@ -417,7 +419,7 @@ TEST_F(IndexedSearchesTest, SeveralThreadsGiveTheSameResult) {
     std::string why;
     EXPECT_TRUE(agree(randomCase(static_cast<uint32_t>(50000 + k)), &why)) << "mesh " << k << ": " << why;
   }
-  edgewright::forcedRangeCount = 0;
+  edgewright::testRangeCount = 0;
 }
 
 TEST_F(IndexedSearchesTest, RandomMeshesGiveTheSameResult) {

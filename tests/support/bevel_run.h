@@ -18,13 +18,14 @@
 #include "construction/group_bevel.h"
 #include "construction/solo_bevel.h"
 #include "host/host.h"
-#include "support/host_edit.h"
 #include "settings/bevel_settings.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
 #include "shell/command_run.h"
 #include "shell/module_lifecycle.h"
+#include "support/host_edit.h"
 #include "support/plugin_test_fixture.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 
@@ -78,9 +79,9 @@ inline void runBevel(ewhost::Host &host, const RunParameters &run) {
     ::runBevel();
     edit.close(finalSelectionMode(runParameters));
   }
-  selectedPolygons.clear();
-  outlineCorners.clear();
-  selectedPointPositions.clear();
+  currentAnalysis->selectedPolygons.clear();
+  currentAnalysis->outlineCorners.clear();
+  currentAnalysis->selectedPointPositions.clear();
 }
 
 // Runs the command itself without the panel: the bevel settings (the

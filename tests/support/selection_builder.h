@@ -10,6 +10,7 @@
 
 #include "analysis/outline.h"
 #include "analysis/polygon_records.h"
+#include "support/test_analysis.h"
 
 using namespace edgewright;
 
@@ -55,12 +56,12 @@ inline PolygonRecord makeRecord(const std::vector<Vector3> &points, const Polygo
 // runs the outline analysis on it.
 inline void setSelection(const std::vector<Vector3> &points,
                          const std::vector<PolygonPoints> &polygons, bool analyse = true) {
-  selectedPolygons.clear();
-  outlineCorners.clear();
-  selectedPointPositions.clear();
+  currentAnalysis->selectedPolygons.clear();
+  currentAnalysis->outlineCorners.clear();
+  currentAnalysis->selectedPointPositions.clear();
   LWPolID id = 1;
   for (const PolygonPoints &polygon : polygons)
-    selectedPolygons.push_back(makeRecord(points, polygon, id++));
+    currentAnalysis->selectedPolygons.push_back(makeRecord(points, polygon, id++));
   if (analyse) analyseSelection();
 }
 
