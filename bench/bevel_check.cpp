@@ -64,7 +64,8 @@ size_t unusedPoints(const ObjMesh &mesh) {
 
 size_t distinctCorners(const ObjMesh &mesh, const ObjFace &face) {
   std::vector<ObjPosition> corners;
-  for (int index : mesh.vertices(face)) corners.push_back(mesh.positions[static_cast<size_t>(index)]);
+  for (int index : mesh.vertices(face))
+    corners.push_back(mesh.positions[static_cast<size_t>(index)]);
   std::sort(corners.begin(), corners.end());
   return static_cast<size_t>(std::unique(corners.begin(), corners.end()) - corners.begin());
 }
@@ -96,8 +97,9 @@ int main(int argc, char **argv) {
     return 0;
   }
   if (argc != 4) {
-    std::fprintf(stderr, "usage: bevel_check --profile INPUT.obj\n"
-                         "       bevel_check INPUT.obj OUTPUT.obj LARGEST_INSET\n");
+    std::fprintf(stderr,
+                 "usage: bevel_check --profile INPUT.obj\n"
+                 "       bevel_check INPUT.obj OUTPUT.obj LARGEST_INSET\n");
     return 2;
   }
   ObjMesh input, output;
@@ -107,8 +109,7 @@ int main(int argc, char **argv) {
 
   double excess = 0.0;
   for (const ObjPosition &p : output.positions)
-    for (int k = 0; k < 3; ++k)
-      excess = std::max({excess, box.low[k] - p[k], p[k] - box.high[k]});
+    for (int k = 0; k < 3; ++k) excess = std::max({excess, box.low[k] - p[k], p[k] - box.high[k]});
 
   std::unordered_set<std::string> inputFaces;
   bool texcoordsEverywhere = !input.faces.empty(), normalsEverywhere = !input.faces.empty();
@@ -132,10 +133,11 @@ int main(int argc, char **argv) {
   const auto share = [](bool wanted, size_t count) {
     return wanted ? std::to_string(count) : std::string("-");
   };
-  std::printf("%-5s beyond box %.3g (limit %.3g), new faces %zu, under 3 points %zu, new unused "
-              "points %zu, new faces with vt %s, with vn %s\n",
-              sound ? "ok" : "FAIL", excess, 2 * largestInset, newFaces, degenerate, newUnused,
-              share(texcoordsEverywhere, withTexcoords).c_str(),
-              share(normalsEverywhere, withNormals).c_str());
+  std::printf(
+      "%-5s beyond box %.3g (limit %.3g), new faces %zu, under 3 points %zu, new unused "
+      "points %zu, new faces with vt %s, with vn %s\n",
+      sound ? "ok" : "FAIL", excess, 2 * largestInset, newFaces, degenerate, newUnused,
+      share(texcoordsEverywhere, withTexcoords).c_str(),
+      share(normalsEverywhere, withNormals).c_str());
   return sound ? 0 : 1;
 }

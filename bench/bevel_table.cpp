@@ -143,8 +143,10 @@ int main(int argc, char **argv) {
   // The cores this run may use, which taskset or a container may narrow.
   std::printf("cores: %zu; the fastest of %d run%s a row\n\n", usableCores(), runs,
               runs == 1 ? "" : "s");
-  std::printf("| %s | form | points | time (s) | peak memory (MB) | bytes per %s | time / previous size | time / 2 points |\n",
-              fan ? "triangles" : "quads", fan ? "triangle" : "quad");
+  std::printf(
+      "| %s | form | points | time (s) | peak memory (MB) | bytes per %s | time / previous size | "
+      "time / 2 points |\n",
+      fan ? "triangles" : "quads", fan ? "triangle" : "quad");
   std::printf("|---:|---|---:|---:|---:|---:|---:|---:|\n");
   std::map<std::tuple<bool, int, int>, double> times;  // (solo, points, n)
   bool allOk = true;
@@ -163,7 +165,8 @@ int main(int argc, char **argv) {
         const double quads = fan ? static_cast<double>(n) : static_cast<double>(n) * n;
         char bySize[32] = "", byPoints[32] = "";
         if (previous != 0 && times[{solo, points, previous}] > 0.0)
-          std::snprintf(bySize, sizeof bySize, "%.2f", row.seconds / times[{solo, points, previous}]);
+          std::snprintf(bySize, sizeof bySize, "%.2f",
+                        row.seconds / times[{solo, points, previous}]);
         if (points != 2 && times.count({solo, 2, n}) != 0 && times[{solo, 2, n}] > 0.0)
           std::snprintf(byPoints, sizeof byPoints, "%.2f", row.seconds / times[{solo, 2, n}]);
         std::printf("| %.0f | %s | %d | %.3f | %.0f | %.0f | %s | %s |%s\n", quads,

@@ -73,8 +73,13 @@ void BM_PointDragEvent(benchmark::State &state) {
   DrawingHost host(&bench);
   CurveEditorState editor;
   int reopen = 0;
-  EditorContext context{*bench.settings, bench.view, editor, bench.selectedPoint, reopen,
-                        {0, 0, 416, bench.width, bench.height}, host};
+  EditorContext context{*bench.settings,
+                        bench.view,
+                        editor,
+                        bench.selectedPoint,
+                        reopen,
+                        {0, 0, 416, bench.width, bench.height},
+                        host};
   snapshotProfile(*bench.settings, &editor.profileSnapshot);
   editor.dragHandler = DragHandler::kPointDrag;
   const int qualifiers = MOUSE_DOWN | MOUSE_LEFT | IQ_CTRL | IQ_SHIFT;

@@ -79,7 +79,8 @@ Row runRow(int n, bool solo) {
           host.object(), [&](LWPolID id) { return render::polygonRole(id, ranges); }, &scene,
           &error))
     return row;
-  const render::Focus focus = render::listedPolygonsFocus(host.object(), host.journal().addedPolygons);
+  const render::Focus focus =
+      render::listedPolygonsFocus(host.object(), host.journal().addedPolygons);
   const render::View view = render::frameView(focus, scene.bounds, false, 1280, 960);
   row.scene = secondsSince(start);
   start = Clock::now();
@@ -117,12 +118,14 @@ int main(int argc, char **argv) {
   setenv("XDG_CONFIG_HOME", folder, 1);
   startupModule();
 
-  std::printf("render_table: all-selected N x N quad grids, profile 0,0 0.1,0.05, Inner; a "
-              "1280x960 picture of the result\n");
+  std::printf(
+      "render_table: all-selected N x N quad grids, profile 0,0 0.1,0.05, Inner; a "
+      "1280x960 picture of the result\n");
   std::printf("cores: %zu; the fastest of %d run%s a row\n\n", usableCores(), runs,
               runs == 1 ? "" : "s");
-  std::printf("| quads | form | command (s) | arrays and camera (s) | drawing (s) | picture / "
-              "command | peak before the picture (MB) | peak with it (MB) |\n");
+  std::printf(
+      "| quads | form | command (s) | arrays and camera (s) | drawing (s) | picture / "
+      "command | peak before the picture (MB) | peak with it (MB) |\n");
   std::printf("|---:|---|---:|---:|---:|---:|---:|---:|\n");
   bool allOk = true;
   for (bool solo : forms) {

@@ -121,8 +121,10 @@ bool parseKeepSelectedOption(const std::string &text, BevelOptions *options, std
     const char *name;
     bool faces, bevels;
   };
-  const Choice choices[] = {
-      {"faces", true, false}, {"bevels", false, true}, {"both", true, true}, {"none", false, false}};
+  const Choice choices[] = {{"faces", true, false},
+                            {"bevels", false, true},
+                            {"both", true, true},
+                            {"none", false, false}};
   for (const Choice &c : choices) {
     if (text == c.name) {
       options->keepSelected = std::make_pair(c.faces, c.bevels);
@@ -159,8 +161,8 @@ bool makesInlineRun(const BevelOptions &o) {
 }
 
 bool hasBevelOptions(const BevelOptions &o) {
-  return hasInlineSettings(o) || o.clamp || o.presetName || o.presetFile || o.scale || o.scaleInset ||
-         o.scaleShift || o.noStore || o.storeOnly;
+  return hasInlineSettings(o) || o.clamp || o.presetName || o.presetFile || o.scale ||
+         o.scaleInset || o.scaleShift || o.noStore || o.storeOnly;
 }
 
 bool checkBevelOptions(const BevelOptions &o, bool argsGiven, std::string *error) {
@@ -169,8 +171,9 @@ bool checkBevelOptions(const BevelOptions &o, bool argsGiven, std::string *error
     return false;
   }
   if (hasInlineSettings(o) && (o.presetName || o.presetFile)) {
-    *error = "--preset and --preset-file name stored settings; they cannot be combined with "
-             "--profile and the other inline settings";
+    *error =
+        "--preset and --preset-file name stored settings; they cannot be combined with "
+        "--profile and the other inline settings";
     return false;
   }
   if (o.noStore && o.storeOnly) {
@@ -178,8 +181,9 @@ bool checkBevelOptions(const BevelOptions &o, bool argsGiven, std::string *error
     return false;
   }
   if (o.storeOnly && !o.presetName && !makesInlineRun(o)) {
-    *error = "--store-only needs --preset or inline settings such as --profile: it makes them "
-             "the last-used settings";
+    *error =
+        "--store-only needs --preset or inline settings such as --profile: it makes them "
+        "the last-used settings";
     return false;
   }
   if (o.presetFile && !o.presetName && !o.listPresets) {

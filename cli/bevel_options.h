@@ -23,11 +23,11 @@ struct BevelOptions {
 
   // A run without a stored preset.
   std::optional<std::vector<std::pair<double, double>>> profile;  // (inset, shift)
-  std::optional<bool> solo;         // --solo / --group
-  std::optional<bool> outer;        // --outer / --inner
-  std::optional<double> insetVar;   // --inset-var
-  std::optional<double> shiftVar;   // --shift-var
-  std::optional<std::string> faceSurface;   // "<< SOURCE >>" for source
+  std::optional<bool> solo;                                       // --solo / --group
+  std::optional<bool> outer;                                      // --outer / --inner
+  std::optional<double> insetVar;                                 // --inset-var
+  std::optional<double> shiftVar;                                 // --shift-var
+  std::optional<std::string> faceSurface;                         // "<< SOURCE >>" for source
   std::optional<std::string> bevelSurface;
   std::optional<std::pair<bool, bool>> keepSelected;  // (faces, bevels)
   bool esp = false;

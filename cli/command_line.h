@@ -21,8 +21,8 @@ struct CommandLine {
   std::string objectName;  // with kGiven
   std::string polygonPattern = "all";
   std::string pointPattern = "none";
-  std::string argumentText;  // --args; empty runs the command in panel mode
-  std::string modulePath;    // --module; empty: edgewright.so beside the program
+  std::string argumentText;   // --args; empty runs the command in panel mode
+  std::string modulePath;     // --module; empty: edgewright.so beside the program
   std::string panelScript;    // --panel-script; empty: a window when there is a display
   std::string panelSnapshot;  // --panel-snapshot; empty: no picture
   bool hostBuildGiven = false;
@@ -32,7 +32,7 @@ struct CommandLine {
   bool timings = false;
   bool quiet = false;  // --quiet: no progress line
   bool help = false;
-  BevelOptions bevel;  // presets, scales and inline settings
+  BevelOptions bevel;    // presets, scales and inline settings
   RenderOptions render;  // pictures of the input and the result
 };
 

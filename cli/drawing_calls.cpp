@@ -51,8 +51,6 @@ const DrawingCalls kCalls = {
 #define EW_DRAWING_EXPORT __attribute__((visibility("default")))
 #endif
 
-extern "C" EW_DRAWING_EXPORT const DrawingCalls *ew_drawing_calls() {
-  return &kCalls;
-}
+extern "C" EW_DRAWING_EXPORT const DrawingCalls *ew_drawing_calls() { return &kCalls; }
 
 }  // namespace ewcli

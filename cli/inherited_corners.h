@@ -39,7 +39,7 @@ struct InheritedCorners {
     if (corners.empty() || sourceOf(id) < 0) return ewhost::formats::ObjIndexSpan{};
     const uint32_t first = firstCorner[id - firstNew];
     return ewhost::formats::ObjIndexSpan{corners.data() + first,
-                        static_cast<int>(firstCorner[id - firstNew + 1] - first)};
+                                         static_cast<int>(firstCorner[id - firstNew + 1] - first)};
   }
 };
 
@@ -64,6 +64,7 @@ bool inputHasCornerData(const ewhost::formats::ObjMesh &input);
 // corner vertices (see keepWhatTheObjectLacks); without them the new
 // polygons take the names alone.
 InheritedCorners inheritFromSources(const ewhost::MeshObject &object,
-                                    const ewhost::ElementOrigins &origins, ewhost::formats::ObjMesh *input);
+                                    const ewhost::ElementOrigins &origins,
+                                    ewhost::formats::ObjMesh *input);
 
 }  // namespace ewcli

@@ -26,7 +26,8 @@ bool polygonPlane(const ewhost::formats::ObjPosition *corners, int count, Polygo
 // side only its two ends weigh, so values at the corners are reproduced and
 // a side is interpolated along itself alone. Corners repeated in a row count
 // once. *weights gets count entries. Returns the corner x lies on, or -1.
-int meanValueWeights(const ewhost::formats::ObjPosition *corners, int count, const PolygonPlane &plane,
-                     const ewhost::formats::ObjPosition &x, std::vector<double> *weights);
+int meanValueWeights(const ewhost::formats::ObjPosition *corners, int count,
+                     const PolygonPlane &plane, const ewhost::formats::ObjPosition &x,
+                     std::vector<double> *weights);
 
 }  // namespace ewcli

@@ -58,12 +58,12 @@ bool loadIntoObject(ObjMesh *input, const std::vector<char> &pointsSelected,
     if (pointsSelected[i]) object->setPointSelected(static_cast<LWPntID>(i + 1), true);
 
   // Point i + 1 is vertex i.
-  const size_t added = object->addPolygons(
-      mesh.faces.size(), 1, LWPOLTYPE_FACE, layer, [&](size_t i) {
+  const size_t added =
+      object->addPolygons(mesh.faces.size(), 1, LWPOLTYPE_FACE, layer, [&](size_t i) {
         const ObjFace &face = mesh.faces[i];
-        return ewhost::MeshObject::BatchPolygon{
-            mesh.cornerVertices.data() + face.firstCorner, face.cornerCount,
-            surfaceIndices[static_cast<size_t>(face.surface)]};
+        return ewhost::MeshObject::BatchPolygon{mesh.cornerVertices.data() + face.firstCorner,
+                                                face.cornerCount,
+                                                surfaceIndices[static_cast<size_t>(face.surface)]};
       });
   if (added < mesh.faces.size()) {
     *error = "the host refused face " + std::to_string(added + 1);

@@ -59,7 +59,8 @@ void keepWhatTheObjectLacks(ewhost::formats::ObjMesh *input);
 // change while it is used.
 class ObjectSource : public ewhost::formats::ObjSource {
  public:
-  explicit ObjectSource(const ewhost::MeshObject &object, const ewhost::formats::ObjMesh *input = nullptr,
+  explicit ObjectSource(const ewhost::MeshObject &object,
+                        const ewhost::formats::ObjMesh *input = nullptr,
                         const InheritedCorners *inherited = nullptr);
 
   // The 0-based face numbers of the selected polygons, found on the first
@@ -87,9 +88,9 @@ class ObjectSource : public ewhost::formats::ObjSource {
   const ewhost::formats::ObjMesh &input_;
   const InheritedCorners &inherited_;
   std::string objectName_;
-  int leadingObject_ = -1;  // the input's object that is the host's object
-  OrderedIds points_;    // the point of each vertex
-  OrderedIds polygons_;  // the polygon of each face, in creation order
+  int leadingObject_ = -1;      // the input's object that is the host's object
+  OrderedIds points_;           // the point of each vertex
+  OrderedIds polygons_;         // the polygon of each face, in creation order
   std::vector<LWPolID> order_;  // when not empty: the polygon of each face
   mutable std::optional<std::vector<size_t>> selectedFaces_;  // once asked for
   std::vector<std::string> notes_;
@@ -98,8 +99,10 @@ class ObjectSource : public ewhost::formats::ObjSource {
 // The object as an OBJ mesh, as an ObjectSource gives it (surface, group and
 // object tables in order of first use). *selectedFaces gets the 0-based face
 // numbers of the selected polygons; *notes, when given, the source's notes.
-ewhost::formats::ObjMesh meshFromObject(const ewhost::MeshObject &object, std::vector<size_t> *selectedFaces,
-                       const ewhost::formats::ObjMesh *input = nullptr, std::vector<std::string> *notes = nullptr,
-                       const InheritedCorners *inherited = nullptr);
+ewhost::formats::ObjMesh meshFromObject(const ewhost::MeshObject &object,
+                                        std::vector<size_t> *selectedFaces,
+                                        const ewhost::formats::ObjMesh *input = nullptr,
+                                        std::vector<std::string> *notes = nullptr,
+                                        const InheritedCorners *inherited = nullptr);
 
 }  // namespace ewcli

@@ -31,9 +31,9 @@
 
 namespace ewcli {
 
+using ewhost::formats::followLinks;
 using ewhost::formats::ObjMesh;
 using ewhost::formats::PreparedFile;
-using ewhost::formats::followLinks;
 using ewhost::formats::prepareObjFile;
 using ewhost::formats::readObjFile;
 
@@ -130,8 +130,8 @@ int argumentFor(const CommandLine &commandLine, const char *name, PrivateFolder 
 // Reads the input file, selects on it and fills the host's object; *kept
 // holds what the object lacks of the file (materials, texture data, names)
 // for the output. Returns kExitDone or the status to exit with.
-int readInput(const CommandLine &commandLine, const char *name, ewhost::Host *host,
-              ObjMesh *kept, ProgressLine *progress) {
+int readInput(const CommandLine &commandLine, const char *name, ewhost::Host *host, ObjMesh *kept,
+              ProgressLine *progress) {
   std::string error;
   SelectionPattern polygonPattern;
   SelectionPattern pointPattern;
@@ -214,12 +214,11 @@ int writeOutputs(const CommandLine &commandLine, const char *name, const ewhost:
       std::fprintf(stderr, "%s: note: %s\n", name, note.c_str());
   PreparedFile objFile, selectionFile;
   progress->begin("writing");
-  const bool prepared =
-      (commandLine.outputPath.empty() ||
-       prepareObjFile(commandLine.outputPath, output, &objFile, &error)) &&
-      (commandLine.selectionOutPath.empty() ||
-       prepareSelection(commandLine.selectionOutPath, output.selectedFaces(), &selectionFile,
-                        &error));
+  const bool prepared = (commandLine.outputPath.empty() ||
+                         prepareObjFile(commandLine.outputPath, output, &objFile, &error)) &&
+                        (commandLine.selectionOutPath.empty() ||
+                         prepareSelection(commandLine.selectionOutPath, output.selectedFaces(),
+                                          &selectionFile, &error));
   const bool written = prepared && objFile.commit(&error) && selectionFile.commit(&error);
   progress->end();
   if (!written) return fail(name, kExitOutput, error);
@@ -432,9 +431,9 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
   } else if (panels != nullptr && panels->scriptFailed()) {
     status = fail(name, kExitUsage, "the panel script cannot be played; nothing written");
   } else if (!failureTitle.empty() || result != 0 || refused != 0) {
-    const std::string why =
-        result != 0            ? "the command returned " + std::to_string(result)
-        : !failureTitle.empty() ? "the command ended with \"" + failureTitle + "\""
+    const std::string why = result != 0 ? "the command returned " + std::to_string(result)
+                            : !failureTitle.empty()
+                                ? "the command ended with \"" + failureTitle + "\""
                                 : "the host refused " + std::to_string(refused) + " " +
                                       plural(refused, "call", "calls") + " of the command";
     status = fail(name, kExitCommandFailed, why + "; nothing written");
@@ -462,8 +461,7 @@ int runProgram(const CommandLine &commandLine, const std::string &programName) {
     std::printf("command: %.3f ms\n", runMs);
     std::printf("writing: %.3f ms\n", writeMs);
     if (drawsPictures && commandLine.render.wanted())
-      std::printf("rendering: %.3f ms\n",
-                  callsOf(pictures).picturesMilliseconds(*pictures));
+      std::printf("rendering: %.3f ms\n", callsOf(pictures).picturesMilliseconds(*pictures));
   }
   std::fflush(stdout);
   return status;

@@ -46,7 +46,7 @@ class ProgressLine {
   const std::chrono::milliseconds delay_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::string phase_;      // empty between phases
+  std::string phase_;       // empty between phases
   double fraction_ = -1.0;  // below 0: unknown
   bool drawn_ = false;
   bool stopping_ = false;

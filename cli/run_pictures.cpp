@@ -61,8 +61,7 @@ int RunPictures::takeInput(const ewhost::MeshObject &object) {
   const bool built =
       options_.beforePath.empty() ||
       render::buildScene(
-          object, [](LWPolID) { return render::PolygonRole::kUntouched; }, &input_->before,
-          &error);
+          object, [](LWPolID) { return render::PolygonRole::kUntouched; }, &input_->before, &error);
   milliseconds_ += millisecondsSince(start);
   if (!built) return fail(programName_, options_.beforePath + ": " + error);
   return kExitDone;
@@ -113,12 +112,11 @@ int RunPictures::write(const ewhost::Host &host, ProgressLine *progress) {
   if (!drawn) return fail(programName_, error);
 
   PreparedFile afterFile, beforeFile;
-  const bool written =
-      (options_.afterPath.empty() ||
-       preparePicture(options_.afterPath, afterPicture, &afterFile, &error)) &&
-      (options_.beforePath.empty() ||
-       preparePicture(options_.beforePath, beforePicture, &beforeFile, &error)) &&
-      afterFile.commit(&error) && beforeFile.commit(&error);
+  const bool written = (options_.afterPath.empty() ||
+                        preparePicture(options_.afterPath, afterPicture, &afterFile, &error)) &&
+                       (options_.beforePath.empty() ||
+                        preparePicture(options_.beforePath, beforePicture, &beforeFile, &error)) &&
+                       afterFile.commit(&error) && beforeFile.commit(&error);
   milliseconds_ += millisecondsSince(start);
   if (!written) return fail(programName_, error);
   if (!options_.afterPath.empty() && journal.addedPolygons.empty() &&

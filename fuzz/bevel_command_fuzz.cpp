@@ -166,9 +166,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ewhost::Host host;
   Built built;
   switch (in.ConsumeIntegralInRange<int>(0, 2)) {
-    case 0: buildBox(host, in, &built); break;
-    case 1: buildPlate(host, in, &built); break;
-    default: buildFree(host, in, &built); break;
+    case 0:
+      buildBox(host, in, &built);
+      break;
+    case 1:
+      buildPlate(host, in, &built);
+      break;
+    default:
+      buildFree(host, in, &built);
+      break;
   }
   // Selected points, for ESP.
   for (LWPntID id : built.points)
@@ -199,8 +205,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       std::fprintf(stderr, " (%g %g)", preset.insets[k], preset.shifts[k]);
     std::fprintf(stderr, "\nsolo %d outer %d esp %d clamp %d vars %g %g\nbefore:\n%safter:\n%s",
                  preset.soloBevel, preset.edges, preset.esp, clampRun ? 1 : 0, preset.insetVar,
-                 preset.shiftVar,
-                 ewfuzz::describe(before).c_str(), ewfuzz::describe(after).c_str());
+                 preset.shiftVar, ewfuzz::describe(before).c_str(),
+                 ewfuzz::describe(after).c_str());
     ewfuzz::fail(fault);
   }
   return 0;

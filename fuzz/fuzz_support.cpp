@@ -26,8 +26,8 @@ LWMessageFuncs messageFuncs = {ignoreMessage, ignoreMessage, ignoreMessage};
 std::string makeProcessFolder() {
   if (!processFolder.empty()) return processFolder;
   struct stat shm {};
-  const bool haveShm = stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) &&
-                       access("/dev/shm", W_OK) == 0;
+  const bool haveShm =
+      stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) && access("/dev/shm", W_OK) == 0;
   std::string pattern = std::string(haveShm ? "/dev/shm" : "/tmp") + "/ewfuzzXXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) fail("cannot create the fuzz folder");
   processFolder = pattern + "/";

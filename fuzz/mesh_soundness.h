@@ -49,8 +49,8 @@ inline std::string describe(const MeshPicture &s) {
   std::string text;
   char line[160];
   for (size_t k = 0; k < s.positions.size(); ++k) {
-    std::snprintf(line, sizeof line, "  p%zu (%g %g %g)\n", k, s.positions[k][0],
-                  s.positions[k][1], s.positions[k][2]);
+    std::snprintf(line, sizeof line, "  p%zu (%g %g %g)\n", k, s.positions[k][0], s.positions[k][1],
+                  s.positions[k][2]);
     text += line;
   }
   for (const std::vector<int> &polygon : s.polygons) {

@@ -55,8 +55,7 @@ class InProcessFolder {
 // and a snapshot writes a picture (with the quotes removed, any spelling of
 // its verb shows).
 bool playable(const std::string &script) {
-  if (script.find('/') != std::string::npos || script.find('\\') != std::string::npos)
-    return false;
+  if (script.find('/') != std::string::npos || script.find('\\') != std::string::npos) return false;
   std::string bare = script;
   bare.erase(std::remove(bare.begin(), bare.end(), '"'), bare.end());
   return bare.find("snapshot") == std::string::npos;

@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::memcpy(&before, &settings, sizeof before);
   // fmemopen needs a buffer of at least one byte.
   static uint8_t one = 0;
-  std::FILE *file = size > 0 ? fmemopen(const_cast<uint8_t *>(data), size, "rb")
-                             : fmemopen(&one, 1, "rb");
+  std::FILE *file =
+      size > 0 ? fmemopen(const_cast<uint8_t *>(data), size, "rb") : fmemopen(&one, 1, "rb");
   if (file == nullptr) return 0;
   if (size == 0) std::fgetc(file);
   const char *problem = nullptr;

@@ -32,9 +32,7 @@ class IdRuns {
     using reference = uint32_t;
 
     const_iterator() = default;
-    uint32_t operator*() const {
-      return run_->first + static_cast<uint32_t>(index_ - runStart_);
-    }
+    uint32_t operator*() const { return run_->first + static_cast<uint32_t>(index_ - runStart_); }
     const_iterator &operator++() {
       if (++index_ == run_->end) {
         runStart_ = run_->end;

@@ -145,8 +145,8 @@ void MeshObject::batchAdded(size_t first, size_t count, uint32_t typeIndex, LWID
   livePolygons_ += count;
 }
 
-PolygonSlot MeshObject::newSlot(size_t index, const LWPntID *points, int count,
-                                            LWID type, int32_t surface, int layerNumber) {
+PolygonSlot MeshObject::newSlot(size_t index, const LWPntID *points, int count, LWID type,
+                                int32_t surface, int layerNumber) {
   const uint32_t bits = slotBits(index, count, type, surface, layerNumber);
   PolygonSlot slot;
   writeSlot(slot, bits, points, count, poolRoom(count));

@@ -127,11 +127,11 @@ class MeshObject {
   };
   // Adds polygons 0 to count - 1 of a batch as addPolygon on a surface index
   // would one after another (one step a polygon): the same checks, IDs,
-  // surfaces and type, on the layer, unselected. polygonAt(k) gives polygon k as a BatchPolygon; it is
-  // called from several threads at once for a large batch, which is filled
-  // in parallel (the result does not depend on how many threads). Stops at
-  // the first polygon addPolygon would refuse, adding none from it on.
-  // Returns how many were added: count, or the index of the refused one.
+  // surfaces and type, on the layer, unselected. polygonAt(k) gives polygon k as a BatchPolygon; it
+  // is called from several threads at once for a large batch, which is filled in parallel (the
+  // result does not depend on how many threads). Stops at the first polygon addPolygon would
+  // refuse, adding none from it on. Returns how many were added: count, or the index of the refused
+  // one.
   template <class PolygonAt>
   size_t addPolygons(size_t count, LWPntID base, LWID type, int layer, PolygonAt &&polygonAt);
 
@@ -346,8 +346,7 @@ class MeshObject {
   // The slot's surface field for a surface or tag, noting it in
   // surfaceOverflow_ when the field cannot hold it.
   uint32_t surfaceField(size_t index, int32_t surface) {
-    if (surface >= -kSurfaceBias &&
-        surface < static_cast<int32_t>(kSurfacesInSlots) - kSurfaceBias)
+    if (surface >= -kSurfaceBias && surface < static_cast<int32_t>(kSurfacesInSlots) - kSurfaceBias)
       return static_cast<uint32_t>(surface + kSurfaceBias) << kSlotSurfaceShift;
     surfaceOverflow_[static_cast<uint32_t>(index)] = surface;
     return kSurfacesInSlots << kSlotSurfaceShift;
@@ -476,17 +475,17 @@ class MeshObject {
   std::unordered_map<std::string_view, int> surfaceIndex_;
   int primaryLayer_ = 1;
   std::vector<LayerCounts> layers_ = std::vector<LayerCounts>(2);  // [0] unused
-  PagedArray<uint16_t> pointWords_;   // [id - 1]
-  PagedArray<uint32_t> pointUses_;    // [id - 1], once usesCounted_
-  PagedArray<Position> positions_;    // [id - 1]
-  PagedArray<PolygonSlot> polygons_;  // [id - 1]
+  PagedArray<uint16_t> pointWords_;                                // [id - 1]
+  PagedArray<uint32_t> pointUses_;                                 // [id - 1], once usesCounted_
+  PagedArray<Position> positions_;                                 // [id - 1]
+  PagedArray<PolygonSlot> polygons_;                               // [id - 1]
   std::vector<uint32_t> slotsInUse_;  // live or staged slots on each page of polygons_
   std::vector<LWID> types_;           // the polygon types of typeIndex, in order of first use
   uint32_t lastTypeIndex_ = 0;        // of the last polygon added with a type in types_
   std::unordered_map<uint32_t, LWID> typeOverflow_;        // by slot index
   std::unordered_map<uint32_t, int32_t> surfaceOverflow_;  // by slot index
   PagedPool<LWPntID> pointPool_;  // the point IDs of polygons too large for their slot
-  bool usesCounted_ = false;  // pointUses_ is kept
+  bool usesCounted_ = false;      // pointUses_ is kept
   // IDs up to these limits can be live; those above are staged.
   uint32_t pointLimit_ = 0;
   uint32_t polygonLimit_ = 0;
@@ -576,7 +575,7 @@ size_t MeshObject::addPolygons(size_t count, LWPntID base, LWID type, int layerN
   struct Range {
     size_t begin = 0, end = 0;
     size_t refused = SIZE_MAX;  // none
-    std::vector<size_t> left;  // polygons whose slots are made afterwards
+    std::vector<size_t> left;   // polygons whose slots are made afterwards
   };
   constexpr size_t kPerThread = size_t{1} << 16;
   const size_t threads = std::min(usableThreads(8), (count + kPerThread - 1) / kPerThread);

@@ -61,8 +61,8 @@ std::unique_ptr<T[], PageFree> allocatePage(size_t count) {
   const size_t bytes = count * sizeof(T);
 #ifdef _WIN32
   // Committed, zeroed memory in 64 KiB steps; its pages come in on use.
-  char *page = static_cast<char *>(
-      VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  char *page =
+      static_cast<char *>(VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
   if (page == nullptr) throw std::bad_alloc();
 #else
   // Mapped with a huge page more, and trimmed to start at a huge page.
@@ -217,9 +217,7 @@ class PagedArray {
     const T *page = pages_[i >> kPageBits].get();
     return page != nullptr ? page + (i & (kPageSize - 1)) : nullptr;
   }
-  T *find(size_t i) {
-    return const_cast<T *>(static_cast<const PagedArray *>(this)->find(i));
-  }
+  T *find(size_t i) { return const_cast<T *>(static_cast<const PagedArray *>(this)->find(i)); }
 
   // Gives back the memory of element i's page, all of whose elements the
   // owner will never read again (find gives nullptr for them from now on).
@@ -276,7 +274,7 @@ class PagedArray {
   std::vector<Page> pages_;
   std::vector<T> adopted_;  // the storage of the first pages when taken over
   size_t size_ = 0;
-  size_t releases_ = 0;  // pages given back (releasePageOf, clear)
+  size_t releases_ = 0;      // pages given back (releasePageOf, clear)
   std::future<Page> ahead_;  // the next page nextPage gives, being mapped in
 };
 

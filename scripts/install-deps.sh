@@ -9,7 +9,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config binutils libgtest-dev libgmock-dev
           libbenchmark-dev locales
           libfltk1.3-dev libosmesa6-dev libgl-dev libx11-dev libpng-dev xvfb xdotool
-          imagemagick clang libclang-rt-dev
+          imagemagick clang libclang-rt-dev clang-format
           g++-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest wine64 wine)
 
 sudo=""

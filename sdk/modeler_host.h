@@ -136,7 +136,7 @@ typedef struct st_EDPointInfo {
 typedef struct st_EDPolygonInfo {
   LWPolID pol;
   int layer;
-  int flags;             /* EDDF_SELECT */
+  int flags; /* EDDF_SELECT */
   int numPnts;
   const LWPntID *points; /* numPnts IDs in the polygon's order */
   const char *surface;   /* surface name, never NULL */
@@ -162,10 +162,8 @@ typedef struct st_MeshEditOp {
   int (*polyCount)(EDStateRef state, int layerMode, int countMode);
   /* Calls the callback for every point (polygon) of the layer in creation
    * order. Returns EDERR_NONE or the first non-zero callback result. */
-  EDError (*pointScan)(EDStateRef state, EDPointScanFunc *callback, void *userData,
-                       int layerMode);
-  EDError (*polyScan)(EDStateRef state, EDPolyScanFunc *callback, void *userData,
-                      int layerMode);
+  EDError (*pointScan)(EDStateRef state, EDPointScanFunc *callback, void *userData, int layerMode);
+  EDError (*polyScan)(EDStateRef state, EDPolyScanFunc *callback, void *userData, int layerMode);
   /* Info of one point, or NULL for an unknown ID. The record is the host's and
    * valid until the next pointInfo call or the end of the edit. */
   const EDPointInfo *(*pointInfo)(EDStateRef state, LWPntID point);
@@ -180,8 +178,8 @@ typedef struct st_MeshEditOp {
    * surface (created on the object when missing); proto is 0. Returns the new
    * polygon's ID, or 0 when refused: fewer than 1 point, or a point ID that is
    * 0 or unknown in this edit. The point array stays the caller's. */
-  LWPolID (*addPoly)(EDStateRef state, LWID type, LWPolID proto, const char *surface,
-                     int numPnts, const LWPntID *points);
+  LWPolID (*addPoly)(EDStateRef state, LWID type, LWPolID proto, const char *surface, int numPnts,
+                     const LWPntID *points);
   /* Remove a point (and, when applied, every polygon still using it) or a
    * polygon of the mesh as it was when the edit began. */
   EDError (*remPoint)(EDStateRef state, LWPntID point);

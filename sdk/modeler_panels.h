@@ -121,9 +121,9 @@ typedef int LWItemCountFunc(void *userData);
 typedef const char *LWItemNameFunc(void *userData, int index);
 
 typedef struct st_LWDescPopup {
-  int type;        /* LWD_POPUP */
-  int width;       /* pixels */
-  int visItems;    /* list boxes: visible lines; pop-ups: ignored */
+  int type;     /* LWD_POPUP */
+  int width;    /* pixels */
+  int visItems; /* list boxes: visible lines; pop-ups: ignored */
   LWItemCountFunc *count;
   LWItemNameFunc *name;
 } LWDescPopup;
@@ -150,15 +150,16 @@ typedef union un_LWControlDesc {
  * corner of the panel's content, x to the right and y downwards. */
 #define CTL_X 0
 #define CTL_Y 1
-#define CTL_W 2          /* the whole control: label and input area */
+#define CTL_W 2 /* the whole control: label and input area */
 #define CTL_H 3
 #define CTL_VALUE 4      /* see below */
 #define CTL_HOTX 5       /* x of the input area (get only) */
 #define CTL_LABELWIDTH 9 /* get only */
-#define CTL_EVENT 14     /* LWV_POINTER: LWCtlEventFunc *; for "OpenGLControl"
-                            the draw callback, called with its GL context current */
-#define CTL_USERDATA 16  /* LWV_POINTER: data passed to the callbacks */
-#define CTL_ACTIVATE 21  /* set only: the control takes the keyboard for typing */
+#define CTL_EVENT                                                             \
+  14                    /* LWV_POINTER: LWCtlEventFunc *; for "OpenGLControl" \
+                           the draw callback, called with its GL context current */
+#define CTL_USERDATA 16 /* LWV_POINTER: data passed to the callbacks */
+#define CTL_ACTIVATE 21 /* set only: the control takes the keyboard for typing */
 
 /* CTL_VALUE by control type:
  *   "EditControl", "InfoControl", "FileControl"  string
@@ -189,16 +190,17 @@ struct st_LWControl {
 
 /* Panel tags of get and set; the value pointer points to an int, or for the
  * callbacks is the function pointer itself (cast to void *). */
-#define PAN_X 0         /* screen pixels of the content's top-left corner */
+#define PAN_X 0 /* screen pixels of the content's top-left corner */
 #define PAN_Y 1
-#define PAN_W 2         /* get: the size the panel has, at least the requested
-                           one and large enough for every control */
+#define PAN_W                                              \
+  2 /* get: the size the panel has, at least the requested \
+       one and large enough for every control */
 #define PAN_H 3
-#define PAN_MOUSEX 4    /* get: the pointer in panel pixels at the last mouse event */
+#define PAN_MOUSEX 4 /* get: the pointer in panel pixels at the last mouse event */
 #define PAN_MOUSEY 5
-#define PAN_USERDRAW 7  /* LWPanDrawFunc *: draws over the panel's background */
-#define PAN_USERDATA 9  /* void *: data passed to the panel's callbacks */
-#define PAN_USERKEYS 13 /* LWPanKeyFunc *: key down */
+#define PAN_USERDRAW 7     /* LWPanDrawFunc *: draws over the panel's background */
+#define PAN_USERDATA 9     /* void *: data passed to the panel's callbacks */
+#define PAN_USERKEYS 13    /* LWPanKeyFunc *: key down */
 #define PAN_MOUSEBUTTON 15 /* LWPanMouseFunc *: button pressed or released */
 #define PAN_MOUSEMOVE 16   /* LWPanMouseFunc *: pointer moved */
 #define PAN_USERKEYUPS 21  /* LWPanKeyFunc *: key up */
@@ -227,9 +229,10 @@ struct st_LWControl {
 /* Flags of open. Enter or the OK button closes the panel with 1; Escape, the
  * Cancel button or closing the window closes it with 0. Enter and Escape
  * close the panel and are not passed to its key callbacks. */
-#define PANF_BLOCKING 1 /* open returns when the panel is closed; otherwise
-                           it shows the panel and returns 1 at once */
-#define PANF_CANCEL 2   /* a Cancel button beside OK */
+#define PANF_BLOCKING                                                        \
+  1                      /* open returns when the panel is closed; otherwise \
+                            it shows the panel and returns 1 at once */
+#define PANF_CANCEL 2    /* a Cancel button beside OK */
 #define PANF_MOUSETRAP 8 /* mouse and key events go to the panel's callbacks */
 
 typedef void LWPanDrawFunc(LWPanelID panel, void *userData);
@@ -237,7 +240,7 @@ typedef void LWPanMouseFunc(LWPanelID panel, void *userData, int qualifiers, int
 typedef void LWPanKeyFunc(LWPanelID panel, void *userData, int key);
 
 typedef struct st_LWDisplayMetrics {
-  int width;  /* the screen, pixels */
+  int width; /* the screen, pixels */
   int height;
 } LWDisplayMetrics;
 
@@ -291,8 +294,8 @@ typedef struct st_LWRasterFuncs {
   /* Copies the w x h part at (srcX, srcY) of the raster to (x, y) of the
    * panel's picture, clipped to both. The copy lasts until the panel is
    * repainted, which calls its draw callback again: draw from there. */
-  void (*blitPanel)(LWRasterID raster, int srcX, int srcY, LWPanelID panel, int x, int y,
-                    int w, int h);
+  void (*blitPanel)(LWRasterID raster, int srcX, int srcY, LWPanelID panel, int x, int y, int w,
+                    int h);
 } LWRasterFuncs;
 
 /* ---- Desktop ----------------------------------------------------------- */

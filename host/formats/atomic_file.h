@@ -27,8 +27,7 @@ class PreparedFile {
 
   // Writes the content, flushed and synced. False with *error ("PATH: what
   // went wrong") when it cannot; the target is then as it was.
-  bool prepare(const std::string &path, const FileContentWriter &writeContent,
-               std::string *error);
+  bool prepare(const std::string &path, const FileContentWriter &writeContent, std::string *error);
   // Puts the prepared content in place of the target. False with *error when
   // the rename fails; the target is then as it was.
   bool commit(std::string *error);

@@ -28,8 +28,8 @@ void appendUtf8(uint32_t code, std::string *out) {
 
 // The UTF-16 text after its byte-order mark as UTF-8; false with the place of
 // the first unit that is not part of a character.
-bool utf16ToUtf8(const unsigned char *p, const unsigned char *end, bool bigEndian,
-                 std::string *out, std::string *error) {
+bool utf16ToUtf8(const unsigned char *p, const unsigned char *end, bool bigEndian, std::string *out,
+                 std::string *error) {
   const size_t bytes = static_cast<size_t>(end - p);
   if (bytes % 2 != 0) {
     *error = "it holds an odd number of bytes";
@@ -38,7 +38,8 @@ bool utf16ToUtf8(const unsigned char *p, const unsigned char *end, bool bigEndia
   out->clear();
   out->reserve(bytes / 2);
   const auto unitAt = [bigEndian](const unsigned char *q) {
-    return bigEndian ? static_cast<uint32_t>(q[0] << 8 | q[1]) : static_cast<uint32_t>(q[1] << 8 | q[0]);
+    return bigEndian ? static_cast<uint32_t>(q[0] << 8 | q[1])
+                     : static_cast<uint32_t>(q[1] << 8 | q[0]);
   };
   for (const unsigned char *q = p; q < end; q += 2) {
     uint32_t code = unitAt(q);
@@ -111,8 +112,7 @@ Prepared prepareText(const char *begin, const char *end, std::string *storage, b
     if (!utf16ToUtf8(bytes + 2, reinterpret_cast<const unsigned char *>(end), bigMark, &utf8,
                      &why)) {
       *error = std::string("the file starts as UTF-16 (") +
-               (bigMark ? "big-endian" : "little-endian") +
-               ") but is not whole UTF-16: " + why +
+               (bigMark ? "big-endian" : "little-endian") + ") but is not whole UTF-16: " + why +
                "; save it as UTF-8, or convert it with iconv -f UTF-16 -t UTF-8";
       return Prepared::kRefused;
     }

@@ -38,8 +38,8 @@ size_t countTokens(const char *p, const char *lineEnd, const char *textEnd) {
   unsigned carry = 0;  // 1 when the character before the chunk is a blank
   while (p < lineEnd && textEnd - p >= 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, space), _mm_cmpeq_epi8(chunk, tab))));
+    const unsigned blanks = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, space), _mm_cmpeq_epi8(chunk, tab))));
     unsigned starts = ~blanks & ((blanks << 1) | carry);
     const ptrdiff_t left = lineEnd - p;
     if (left < 16) starts &= (1u << left) - 1;

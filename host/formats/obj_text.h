@@ -120,8 +120,8 @@ inline const char *findLineEndOrHash(const char *p, const char *end) {
   const __m128i newline = _mm_set1_epi8('\n'), hash = _mm_set1_epi8('#');
   for (; end - p >= 16; p += 16) {
     const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(text, newline), _mm_cmpeq_epi8(text, hash))));
+    const unsigned hits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(text, newline), _mm_cmpeq_epi8(text, hash))));
     if (hits != 0) return p + __builtin_ctz(hits);
   }
 #endif

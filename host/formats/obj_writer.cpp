@@ -53,7 +53,6 @@ bool writeNameLine(Sink &out, const char *keyword, const std::string &name, std:
   return true;
 }
 
-
 // The longest line of a keyword and three numbers (a number takes at most 24
 // characters).
 constexpr size_t kMaxNumberLine = 4 + 3 * 25 + 1;
@@ -142,7 +141,8 @@ size_t writeNumberLines(OutputBuffer &out, size_t count, Line line) {
       out, count, [](size_t, size_t, size_t) {},
       [&](size_t slot, size_t begin, size_t end, TextBuffer &text) {
         std::unique_ptr<NumberTexts> &slotTexts = texts[slot];
-        if (slotTexts == nullptr) slotTexts = std::make_unique<NumberTexts>(count >= kLinesForTexts);
+        if (slotTexts == nullptr)
+          slotTexts = std::make_unique<NumberTexts>(count >= kLinesForTexts);
         for (size_t i = begin; i < end; ++i) {
           char *next = line(text.room(kMaxNumberLine), i, slotTexts.get());
           if (next == nullptr) return i;

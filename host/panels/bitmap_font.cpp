@@ -96,8 +96,7 @@ void drawText(Image &image, int x, int y, const std::string &text, const uint8_t
     for (int column = first; column < end; ++column)
       for (int row = 0; row < kGlyphHeight + kDescenderRows; ++row) {
         const unsigned bits = tail != nullptr ? tail[column] : glyph[column];
-        if (bits & (1u << row))
-          image.setPixel(x + column - first, y + row, rgb[0], rgb[1], rgb[2]);
+        if (bits & (1u << row)) image.setPixel(x + column - first, y + row, rgb[0], rgb[1], rgb[2]);
       }
     x += end - first + 1;
   }

@@ -7,7 +7,8 @@ namespace {
 
 void getCursor(int *x, int *y) {
   int cx = 0, cy = 0;
-  if (Panel *panel = PanelSession::innermostOpenPanel()) panel->session->frontEnd().getCursor(&cx, &cy);
+  if (Panel *panel = PanelSession::innermostOpenPanel())
+    panel->session->frontEnd().getCursor(&cx, &cy);
   if (x != nullptr) *x = cx;
   if (y != nullptr) *y = cy;
 }
@@ -17,11 +18,13 @@ void setCursor(int x, int y) {
 }
 
 void hideCursor() {
-  if (Panel *panel = PanelSession::innermostOpenPanel()) panel->session->frontEnd().showCursor(false);
+  if (Panel *panel = PanelSession::innermostOpenPanel())
+    panel->session->frontEnd().showCursor(false);
 }
 
 void showCursor() {
-  if (Panel *panel = PanelSession::innermostOpenPanel()) panel->session->frontEnd().showCursor(true);
+  if (Panel *panel = PanelSession::innermostOpenPanel())
+    panel->session->frontEnd().showCursor(true);
 }
 
 // The key press reaches the panel as from the keyboard once the running

@@ -32,7 +32,7 @@ namespace ewhost::panels {
 namespace {
 
 constexpr int kButtonStrip = 34;  // the OK / Cancel row below the content
-constexpr int kFontSize = 10;  // fits the labels in the widths the host measures
+constexpr int kFontSize = 10;     // fits the labels in the widths the host measures
 constexpr int kNarrowPopup = 40;  // pixels
 
 // ---- Events ----
@@ -50,9 +50,12 @@ int heldButtonBits() {
 
 int eventButtonBit() {
   switch (Fl::event_button()) {
-    case FL_LEFT_MOUSE: return MOUSE_LEFT;
-    case FL_RIGHT_MOUSE: return MOUSE_RIGHT;
-    default: return 0;
+    case FL_LEFT_MOUSE:
+      return MOUSE_LEFT;
+    case FL_RIGHT_MOUSE:
+      return MOUSE_RIGHT;
+    default:
+      return 0;
   }
 }
 
@@ -80,16 +83,30 @@ bool deliverFltkMouse(Panel &panel, int event, int x, int y) {
 // The host key code of the current key event, 0 for none.
 int keyCode(int event) {
   switch (Fl::event_key()) {
-    case FL_Left: return LWDK_LEFT;
-    case FL_Right: return LWDK_RIGHT;
-    case FL_Up: return LWDK_UP;
-    case FL_Down: return LWDK_DOWN;
-    case FL_Shift_L: case FL_Shift_R: return LWDK_SHIFT;
-    case FL_Control_L: case FL_Control_R: return LWDK_CTRL;
-    case FL_Alt_L: case FL_Alt_R: return LWDK_ALT;
-    case FL_Enter: case FL_KP_Enter: return LWDK_RETURN;
-    case FL_Escape: return LWDK_ESCAPE;
-    default: break;
+    case FL_Left:
+      return LWDK_LEFT;
+    case FL_Right:
+      return LWDK_RIGHT;
+    case FL_Up:
+      return LWDK_UP;
+    case FL_Down:
+      return LWDK_DOWN;
+    case FL_Shift_L:
+    case FL_Shift_R:
+      return LWDK_SHIFT;
+    case FL_Control_L:
+    case FL_Control_R:
+      return LWDK_CTRL;
+    case FL_Alt_L:
+    case FL_Alt_R:
+      return LWDK_ALT;
+    case FL_Enter:
+    case FL_KP_Enter:
+      return LWDK_RETURN;
+    case FL_Escape:
+      return LWDK_ESCAPE;
+    default:
+      break;
   }
   const char *text = Fl::event_text();
   if (event == FL_KEYDOWN && text != nullptr && static_cast<unsigned char>(text[0]) >= 32)
@@ -186,8 +203,8 @@ class PanelWindow : public Fl_Double_Window {
     std::vector<Fl_Widget *> fields;
     for (const auto &control : panel_.controls) {
       const ControlType type = control->type;
-      const bool field = type == ControlType::kEdit || type == ControlType::kFloat ||
-                         type == ControlType::kFile;
+      const bool field =
+          type == ControlType::kEdit || type == ControlType::kFloat || type == ControlType::kFile;
       if (field && widgetsOf(*control) != nullptr) fields.push_back(widgetsOf(*control)->main);
     }
     if (fields.empty()) return;
@@ -309,8 +326,7 @@ void PopupChoice::refresh() {
     widgets.menu[i].labelsize_ = kFontSize;
   }
   menu(widgets.menu.data());
-  if (control_.index >= 0 && control_.index < int(widgets.itemTexts.size()))
-    value(control_.index);
+  if (control_.index >= 0 && control_.index < int(widgets.itemTexts.size())) value(control_.index);
 }
 
 // ---- Widget callbacks: the user changed a value ----
@@ -321,8 +337,10 @@ Control &controlOfWidget(void *data) { return *static_cast<Control *>(data); }
 // event fires when the user takes the value: Enter (which then does not
 // close the panel) or leaving a field whose text changed.
 void takeFieldText(Control &control, const char *text) {
-  if (control.type == ControlType::kFloat) control.number = std::strtod(text, nullptr);
-  else control.text = text;
+  if (control.type == ControlType::kFloat)
+    control.number = std::strtod(text, nullptr);
+  else
+    control.text = text;
 }
 
 void onFieldTyped(Fl_Widget *widget, void *data) {
@@ -340,8 +358,7 @@ class Field : public Base {
 
  protected:
   int handle(int event) override {
-    if (event == FL_KEYBOARD &&
-        (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+    if (event == FL_KEYBOARD && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
       takeValue();
       return 1;
     }
@@ -493,8 +510,10 @@ void buildWidgets(Control &control) {
         option->callback(&onChoiceOption, &control);
         styleText(option);
         widgets->options.push_back(option);
-        if (control.desc.choice.vertical) itemY += kRowHeight;
-        else itemX += itemWidth;
+        if (control.desc.choice.vertical)
+          itemY += kRowHeight;
+        else
+          itemX += itemWidth;
       }
       group->end();
       main = group;
@@ -618,8 +637,10 @@ int FltkFrontEnd::open(Panel &panel, int flags) {
     if (control->hasFocus) widgetsOf(*control)->main->take_focus();
   if (!(flags & PANF_BLOCKING)) return 1;
   while (!panel.closeRequested) {
-    if (!window->shown()) panel.requestClose(0);
-    else Fl::wait(0.05);
+    if (!window->shown())
+      panel.requestClose(0);
+    else
+      Fl::wait(0.05);
   }
   // The user may have moved the window: the panel reports where it was.
   panel.x = window->x();
@@ -680,8 +701,7 @@ void giveKeysToAreaUnderPointer(Fl_Window *keyWindow) {
     if (control->type != ControlType::kOpenGL || widgets == nullptr) continue;
     Fl_Widget *area = widgets->main;
     const int left = window->x() + area->x(), top = window->y() + area->y();
-    if (x >= left && x < left + area->w() && y >= top && y < top + area->h() &&
-        Fl::focus() != area)
+    if (x >= left && x < left + area->w() && y >= top && y < top + area->h() && Fl::focus() != area)
       area->take_focus();
   }
 }

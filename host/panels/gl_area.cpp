@@ -70,8 +70,8 @@ void composeGlArea(const Control &control, Image &into) {
   for (int row = 0; row < area->height; ++row) {
     const uint8_t *source = &area->rgba[size_t(area->height - 1 - row) * area->width * 4];
     for (int column = 0; column < area->width; ++column)
-      into.setPixel(surface.x + column, surface.y + row, source[column * 4],
-                    source[column * 4 + 1], source[column * 4 + 2]);
+      into.setPixel(surface.x + column, surface.y + row, source[column * 4], source[column * 4 + 1],
+                    source[column * 4 + 2]);
   }
 }
 

@@ -16,9 +16,11 @@ struct Rgb {
 
 class OsMesaArea {
  public:
-  OsMesaArea(int width, int height) : width_(width), height_(height), rgba_(size_t(width) * height * 4, 0) {
+  OsMesaArea(int width, int height)
+      : width_(width), height_(height), rgba_(size_t(width) * height * 4, 0) {
     context_ = OSMesaCreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
-    if (context_ != nullptr && OSMesaMakeCurrent(context_, rgba_.data(), GL_UNSIGNED_BYTE, width, height))
+    if (context_ != nullptr &&
+        OSMesaMakeCurrent(context_, rgba_.data(), GL_UNSIGNED_BYTE, width, height))
       glViewport(0, 0, width, height);
   }
   ~OsMesaArea() {

@@ -2,7 +2,6 @@
 // lookups, the session's panels, and events delivered to the callbacks.
 #include "host/panels/panel_model.h"
 
-
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
@@ -42,15 +41,32 @@ void Image::fillRect(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b
 
 void Image::copyFrom(const Image &source, int sx, int sy, int x, int y, int w, int h) {
   // Clip the source rectangle, then the destination, moving both together.
-  if (sx < 0) { x -= sx; w += sx; sx = 0; }
-  if (sy < 0) { y -= sy; h += sy; sy = 0; }
-  if (x < 0) { sx -= x; w += x; x = 0; }
-  if (y < 0) { sy -= y; h += y; y = 0; }
+  if (sx < 0) {
+    x -= sx;
+    w += sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    y -= sy;
+    h += sy;
+    sy = 0;
+  }
+  if (x < 0) {
+    sx -= x;
+    w += x;
+    x = 0;
+  }
+  if (y < 0) {
+    sy -= y;
+    h += y;
+    y = 0;
+  }
   w = std::min({w, source.width - sx, width - x});
   h = std::min({h, source.height - sy, height - y});
   for (int row = 0; row < h; ++row)
     std::memcpy(&rgb[(size_t(y + row) * width + x) * 3],
-                &source.rgb[(size_t(sy + row) * source.width + sx) * 3], size_t(std::max(w, 0)) * 3);
+                &source.rgb[(size_t(sy + row) * source.width + sx) * 3],
+                size_t(std::max(w, 0)) * 3);
 }
 
 // ---- Control types ----
@@ -207,18 +223,13 @@ int Panel::width() const {
 
 int Panel::height() const {
   int h = requestedHeight;
-  for (const auto &control : controls)
-    h = std::max(h, control->y + control->height + kPanelMargin);
+  for (const auto &control : controls) h = std::max(h, control->y + control->height + kPanelMargin);
   return std::max(h, 1);
 }
 
-int Panel::screenX() const {
-  return placed ? x : (PanelSession::metrics().width - width()) / 2;
-}
+int Panel::screenX() const { return placed ? x : (PanelSession::metrics().width - width()) / 2; }
 
-int Panel::screenY() const {
-  return placed ? y : (PanelSession::metrics().height - height()) / 2;
-}
+int Panel::screenY() const { return placed ? y : (PanelSession::metrics().height - height()) / 2; }
 
 Control *Panel::findByLabel(const std::string &text, int nth) const {
   for (const auto &control : controls)
@@ -353,8 +364,8 @@ void fireControlEvent(Control &control) {
 }
 
 void paintBackground(Panel &panel) {
-  panel.picture = Image(panel.width(), panel.height(), kBackground[0], kBackground[1],
-                        kBackground[2]);
+  panel.picture =
+      Image(panel.width(), panel.height(), kBackground[0], kBackground[1], kBackground[2]);
   if (panel.drawCallback != nullptr) panel.drawCallback(&panel, panel.userData);
 }
 

@@ -55,9 +55,9 @@ int descriptorKindOf(ControlType type);
 struct Panel;
 
 // Pixel metrics of the host's layout; the front ends draw within them.
-constexpr int kCharWidth = 5;      // one character of a text field's width in characters
-constexpr int kRowHeight = 20;     // default control height
-constexpr int kLabelGap = 4;       // between a label and its input area
+constexpr int kCharWidth = 5;   // one character of a text field's width in characters
+constexpr int kRowHeight = 20;  // default control height
+constexpr int kLabelGap = 4;    // between a label and its input area
 constexpr int kListLineHeight = 14;
 
 struct Control {
@@ -68,7 +68,7 @@ struct Control {
   std::string label;
   int x = 0;
   int y = 0;
-  int width = 0;   // label and input area
+  int width = 0;  // label and input area
   int height = kRowHeight;
   int labelWidth = 0;
   // Values: the text of text fields, the number of float fields, the index of
@@ -98,7 +98,7 @@ struct Panel {
   std::string title;
   int x = 0;
   int y = 0;
-  bool placed = false;    // x and y were set
+  bool placed = false;  // x and y were set
   int requestedWidth = 0;
   int requestedHeight = 0;
   int mouseX = 0;

@@ -65,8 +65,10 @@ void paintControl(Image &image, const Control &c) {
         const bool chosen = i == c.index;
         box(image, itemX, itemY, itemWidth - 2, h, chosen ? kPressed : kButton);
         rowText(image, itemX + 12, itemY, h, item, chosen ? kWhite : kBlack, itemX + itemWidth);
-        if (c.desc.choice.vertical) itemY += kRowHeight;
-        else itemX += itemWidth;
+        if (c.desc.choice.vertical)
+          itemY += kRowHeight;
+        else
+          itemX += itemWidth;
         ++i;
       }
       break;
@@ -92,8 +94,9 @@ void paintControl(Image &image, const Control &c) {
       for (int line = 0; line < lines && first + line < count; ++line) {
         const int ly = c.y + 2 + line * kListLineHeight;
         const bool selected = first + line == c.index;
-        if (selected) image.fillRect(hot + 1, ly, textRight - hot - 1, kListLineHeight,
-                                     kPressed[0], kPressed[1], kPressed[2]);
+        if (selected)
+          image.fillRect(hot + 1, ly, textRight - hot - 1, kListLineHeight, kPressed[0],
+                         kPressed[1], kPressed[2]);
         rowText(image, hot + 4, ly, kListLineHeight, items[size_t(first + line)],
                 selected ? kWhite : kBlack, textRight);
       }

@@ -53,10 +53,10 @@ bool parseKey(const std::string &word, int *code) {
   static const struct {
     const char *name;
     int code;
-  } kNames[] = {{"left", LWDK_LEFT},     {"right", LWDK_RIGHT}, {"up", LWDK_UP},
-                {"down", LWDK_DOWN},     {"shift", LWDK_SHIFT}, {"ctrl", LWDK_CTRL},
+  } kNames[] = {{"left", LWDK_LEFT},     {"right", LWDK_RIGHT},  {"up", LWDK_UP},
+                {"down", LWDK_DOWN},     {"shift", LWDK_SHIFT},  {"ctrl", LWDK_CTRL},
                 {"alt", LWDK_ALT},       {"enter", LWDK_RETURN}, {"return", LWDK_RETURN},
-                {"escape", LWDK_ESCAPE}, {"space", ' '},        {"tab", '\t'}};
+                {"escape", LWDK_ESCAPE}, {"space", ' '},         {"tab", '\t'}};
   for (const auto &entry : kNames)
     if (word == entry.name) {
       *code = entry.code;
@@ -159,8 +159,10 @@ int HeadlessFrontEnd::open(Panel &panel, int flags) {
       const std::string text = "panel script line " + std::to_string(number) + ": " + error;
       std::fprintf(stderr, "%s\n", text.c_str());
       panel.session->diagnostics().push_back(text);
-      if (snapshotFailed) panel.session->noteSnapshotFailure();
-      else panel.session->noteScriptFailure();
+      if (snapshotFailed)
+        panel.session->noteSnapshotFailure();
+      else
+        panel.session->noteScriptFailure();
       // The rest is meant for a state the script did not reach: every open
       // panel ends as cancelled.
       next_ = lines_.size();
@@ -197,11 +199,16 @@ bool HeadlessFrontEnd::play(Panel &panel, const std::string &line, std::string *
     }
     int modifiers = 0, buttons = MOUSE_LEFT;
     for (size_t i = 3; i < words.size(); ++i) {
-      if (words[i] == "ctrl") modifiers |= IQ_CTRL;
-      else if (words[i] == "shift") modifiers |= IQ_SHIFT;
-      else if (words[i] == "alt") modifiers |= IQ_ALT;
-      else if (words[i] == "secondary") buttons = MOUSE_LEFT | MOUSE_RIGHT;
-      else if (words[i] == "secondary-only") buttons = MOUSE_RIGHT;
+      if (words[i] == "ctrl")
+        modifiers |= IQ_CTRL;
+      else if (words[i] == "shift")
+        modifiers |= IQ_SHIFT;
+      else if (words[i] == "alt")
+        modifiers |= IQ_ALT;
+      else if (words[i] == "secondary")
+        buttons = MOUSE_LEFT | MOUSE_RIGHT;
+      else if (words[i] == "secondary-only")
+        buttons = MOUSE_RIGHT;
       else {
         *error = "unknown qualifier \"" + words[i] + "\"";
         return false;
@@ -244,7 +251,8 @@ bool HeadlessFrontEnd::play(Panel &panel, const std::string &line, std::string *
       return false;
     }
     if (verb == "button") {
-      if (control->type == ControlType::kBoolButton) control->index = !control->index;
+      if (control->type == ControlType::kBoolButton)
+        control->index = !control->index;
       else if (control->type != ControlType::kButton) {
         *error = "\"" + words[1] + "\" is not a button";
         return false;
@@ -277,8 +285,10 @@ bool HeadlessFrontEnd::play(Panel &panel, const std::string &line, std::string *
     return !*snapshotFailed;
   }
   if (argc == 0 && (verb == "ok" || verb == "cancel" || verb == "escape")) {
-    if (verb == "escape") deliverKey(panel, true, LWDK_ESCAPE);
-    else panel.requestClose(verb == "ok" ? 1 : 0);
+    if (verb == "escape")
+      deliverKey(panel, true, LWDK_ESCAPE);
+    else
+      panel.requestClose(verb == "ok" ? 1 : 0);
     return true;
   }
   *error = "unknown event \"" + line + "\"";

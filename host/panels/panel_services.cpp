@@ -19,19 +19,27 @@ Control *controlOf(LWControl *api) {
 
 int readInt(const LWValue *value) {
   switch (value->type) {
-    case LWV_INTEGER: return value->intv.value;
-    case LWV_FLOAT: return int(std::lround(value->flt.value));
-    case LWV_STRING: return value->str.buf != nullptr ? std::atoi(value->str.buf) : 0;
-    default: return 0;
+    case LWV_INTEGER:
+      return value->intv.value;
+    case LWV_FLOAT:
+      return int(std::lround(value->flt.value));
+    case LWV_STRING:
+      return value->str.buf != nullptr ? std::atoi(value->str.buf) : 0;
+    default:
+      return 0;
   }
 }
 
 double readFloat(const LWValue *value) {
   switch (value->type) {
-    case LWV_INTEGER: return value->intv.value;
-    case LWV_FLOAT: return value->flt.value;
-    case LWV_STRING: return value->str.buf != nullptr ? std::strtod(value->str.buf, nullptr) : 0.0;
-    default: return 0.0;
+    case LWV_INTEGER:
+      return value->intv.value;
+    case LWV_FLOAT:
+      return value->flt.value;
+    case LWV_STRING:
+      return value->str.buf != nullptr ? std::strtod(value->str.buf, nullptr) : 0.0;
+    default:
+      return 0.0;
   }
 }
 
@@ -44,8 +52,10 @@ std::string readString(const LWValue *value) {
     case LWV_FLOAT:
       std::snprintf(text, sizeof text, "%g", value->flt.value);
       return text;
-    case LWV_STRING: return value->str.buf != nullptr ? value->str.buf : "";
-    default: return "";
+    case LWV_STRING:
+      return value->str.buf != nullptr ? value->str.buf : "";
+    default:
+      return "";
   }
 }
 
@@ -58,22 +68,32 @@ void writeString(LWValue *value, const std::string &text) {
 
 void writeInt(LWValue *value, int number) {
   switch (value->type) {
-    case LWV_FLOAT: value->flt.value = number; break;
-    case LWV_STRING: writeString(value, std::to_string(number)); break;
-    default: value->intv.value = number; break;
+    case LWV_FLOAT:
+      value->flt.value = number;
+      break;
+    case LWV_STRING:
+      writeString(value, std::to_string(number));
+      break;
+    default:
+      value->intv.value = number;
+      break;
   }
 }
 
 void writeFloat(LWValue *value, double number) {
   switch (value->type) {
-    case LWV_INTEGER: value->intv.value = int(std::lround(number)); break;
+    case LWV_INTEGER:
+      value->intv.value = int(std::lround(number));
+      break;
     case LWV_STRING: {
       char text[64];
       std::snprintf(text, sizeof text, "%g", number);
       writeString(value, text);
       break;
     }
-    default: value->flt.value = number; break;
+    default:
+      value->flt.value = number;
+      break;
   }
 }
 
@@ -89,27 +109,44 @@ bool isIndexType(ControlType type) {
 // ---- LWControl ----
 
 void controlDraw(LWControl *api, int mode) {
-  if (Control *control = controlOf(api)) control->panel->session->frontEnd().drawControl(*control, mode);
+  if (Control *control = controlOf(api))
+    control->panel->session->frontEnd().drawControl(*control, mode);
 }
 
 void controlGet(LWControl *api, uint32_t tag, LWValue *value) {
   Control *control = controlOf(api);
   if (control == nullptr || value == nullptr) return;
   switch (tag) {
-    case CTL_X: writeInt(value, control->x); break;
-    case CTL_Y: writeInt(value, control->y); break;
-    case CTL_W: writeInt(value, control->width); break;
-    case CTL_H: writeInt(value, control->height); break;
-    case CTL_HOTX: writeInt(value, control->hotX()); break;
-    case CTL_LABELWIDTH: writeInt(value, control->labelWidth); break;
+    case CTL_X:
+      writeInt(value, control->x);
+      break;
+    case CTL_Y:
+      writeInt(value, control->y);
+      break;
+    case CTL_W:
+      writeInt(value, control->width);
+      break;
+    case CTL_H:
+      writeInt(value, control->height);
+      break;
+    case CTL_HOTX:
+      writeInt(value, control->hotX());
+      break;
+    case CTL_LABELWIDTH:
+      writeInt(value, control->labelWidth);
+      break;
     case CTL_EVENT:
       value->ptr.ptr = reinterpret_cast<void *>(control->event);
       break;
-    case CTL_USERDATA: value->ptr.ptr = control->userData; break;
+    case CTL_USERDATA:
+      value->ptr.ptr = control->userData;
+      break;
     case CTL_VALUE:
       if (isTextType(control->type)) {
-        if (value->type == LWV_STRING) writeString(value, control->text);
-        else writeFloat(value, std::strtod(control->text.c_str(), nullptr));
+        if (value->type == LWV_STRING)
+          writeString(value, control->text);
+        else
+          writeFloat(value, std::strtod(control->text.c_str(), nullptr));
       } else if (control->type == ControlType::kFloat) {
         writeFloat(value, control->number);
       } else if (isIndexType(control->type)) {
@@ -118,7 +155,8 @@ void controlGet(LWControl *api, uint32_t tag, LWValue *value) {
         writeInt(value, 0);
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -126,25 +164,40 @@ void controlSet(LWControl *api, uint32_t tag, LWValue *value) {
   Control *control = controlOf(api);
   if (control == nullptr || value == nullptr) return;
   switch (tag) {
-    case CTL_X: control->x = readInt(value); break;
-    case CTL_Y: control->y = readInt(value); break;
-    case CTL_W: control->width = std::max(readInt(value), control->labelWidth + 1); break;
-    case CTL_H: control->height = std::max(readInt(value), 1); break;
+    case CTL_X:
+      control->x = readInt(value);
+      break;
+    case CTL_Y:
+      control->y = readInt(value);
+      break;
+    case CTL_W:
+      control->width = std::max(readInt(value), control->labelWidth + 1);
+      break;
+    case CTL_H:
+      control->height = std::max(readInt(value), 1);
+      break;
     case CTL_EVENT:
       control->event = reinterpret_cast<LWCtlEventFunc *>(value->ptr.ptr);
       break;
-    case CTL_USERDATA: control->userData = value->ptr.ptr; break;
+    case CTL_USERDATA:
+      control->userData = value->ptr.ptr;
+      break;
     case CTL_ACTIVATE:
       for (const auto &other : control->panel->controls) other->hasFocus = false;
       control->hasFocus = true;
       break;
     case CTL_VALUE:
-      if (isTextType(control->type)) control->text = readString(value);
-      else if (control->type == ControlType::kFloat) control->number = readFloat(value);
-      else if (control->type == ControlType::kBoolButton) control->index = readInt(value) != 0;
-      else if (isIndexType(control->type)) control->index = readInt(value);
+      if (isTextType(control->type))
+        control->text = readString(value);
+      else if (control->type == ControlType::kFloat)
+        control->number = readFloat(value);
+      else if (control->type == ControlType::kBoolButton)
+        control->index = readInt(value) != 0;
+      else if (isIndexType(control->type))
+        control->index = readInt(value);
       break;
-    default: return;
+    default:
+      return;
   }
   control->panel->session->frontEnd().controlChanged(*control);
 }
@@ -184,7 +237,6 @@ void panelClose(LWPanelID handle) {
   if (panel != nullptr && panel->open) panel->requestClose(0);
 }
 
-
 template <typename F>
 void storeCallback(F *&slot, void *value) {
   slot = reinterpret_cast<F *>(value);
@@ -199,19 +251,44 @@ void panelGet(LWPanelID handle, uint32_t tag, void *value) {
   if (panel == nullptr || value == nullptr) return;
   int *number = static_cast<int *>(value);
   switch (tag) {
-    case PAN_X: *number = panel->screenX(); break;
-    case PAN_Y: *number = panel->screenY(); break;
-    case PAN_W: *number = panel->width(); break;
-    case PAN_H: *number = panel->height(); break;
-    case PAN_MOUSEX: *number = panel->mouseX; break;
-    case PAN_MOUSEY: *number = panel->mouseY; break;
-    case PAN_USERDRAW: loadCallback(panel->drawCallback, value); break;
-    case PAN_USERKEYS: loadCallback(panel->keyDown, value); break;
-    case PAN_USERKEYUPS: loadCallback(panel->keyUp, value); break;
-    case PAN_MOUSEBUTTON: loadCallback(panel->mouseButton, value); break;
-    case PAN_MOUSEMOVE: loadCallback(panel->mouseMove, value); break;
-    case PAN_USERDATA: *static_cast<void **>(value) = panel->userData; break;
-    default: break;
+    case PAN_X:
+      *number = panel->screenX();
+      break;
+    case PAN_Y:
+      *number = panel->screenY();
+      break;
+    case PAN_W:
+      *number = panel->width();
+      break;
+    case PAN_H:
+      *number = panel->height();
+      break;
+    case PAN_MOUSEX:
+      *number = panel->mouseX;
+      break;
+    case PAN_MOUSEY:
+      *number = panel->mouseY;
+      break;
+    case PAN_USERDRAW:
+      loadCallback(panel->drawCallback, value);
+      break;
+    case PAN_USERKEYS:
+      loadCallback(panel->keyDown, value);
+      break;
+    case PAN_USERKEYUPS:
+      loadCallback(panel->keyUp, value);
+      break;
+    case PAN_MOUSEBUTTON:
+      loadCallback(panel->mouseButton, value);
+      break;
+    case PAN_MOUSEMOVE:
+      loadCallback(panel->mouseMove, value);
+      break;
+    case PAN_USERDATA:
+      *static_cast<void **>(value) = panel->userData;
+      break;
+    default:
+      break;
   }
 }
 
@@ -237,13 +314,26 @@ void panelSet(LWPanelID handle, uint32_t tag, void *value) {
     case PAN_H:
       if (value != nullptr) panel->requestedHeight = std::max(number, 0);
       break;
-    case PAN_USERDRAW: storeCallback(panel->drawCallback, value); break;
-    case PAN_USERKEYS: storeCallback(panel->keyDown, value); break;
-    case PAN_USERKEYUPS: storeCallback(panel->keyUp, value); break;
-    case PAN_MOUSEBUTTON: storeCallback(panel->mouseButton, value); break;
-    case PAN_MOUSEMOVE: storeCallback(panel->mouseMove, value); break;
-    case PAN_USERDATA: panel->userData = value; break;
-    default: return;
+    case PAN_USERDRAW:
+      storeCallback(panel->drawCallback, value);
+      break;
+    case PAN_USERKEYS:
+      storeCallback(panel->keyDown, value);
+      break;
+    case PAN_USERKEYUPS:
+      storeCallback(panel->keyUp, value);
+      break;
+    case PAN_MOUSEBUTTON:
+      storeCallback(panel->mouseButton, value);
+      break;
+    case PAN_MOUSEMOVE:
+      storeCallback(panel->mouseMove, value);
+      break;
+    case PAN_USERDATA:
+      panel->userData = value;
+      break;
+    default:
+      return;
   }
   panel->session->frontEnd().panelChanged(*panel);
 }
@@ -261,9 +351,8 @@ LWControl *panelAddControl(LWPanelID handle, const char *typeName, LWControlDesc
   const int kind = descriptorKindOf(type);
   if (desc != nullptr && desc->type != kind) {
     panel->session->diagnostics().push_back(std::string("addControl: ") + typeName +
-                                            " takes a descriptor of kind " +
-                                            std::to_string(kind) + ", not " +
-                                            std::to_string(desc->type));
+                                            " takes a descriptor of kind " + std::to_string(kind) +
+                                            ", not " + std::to_string(desc->type));
     return nullptr;
   }
   auto control = std::make_unique<Control>();

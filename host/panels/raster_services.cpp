@@ -30,8 +30,8 @@ struct PaletteEntry {
 };
 
 constexpr PaletteEntry kPalette[] = {
-    {LWP_BLACK, {0, 0, 0}},           {LWP_GRAY, {120, 120, 120}},
-    {LWP_WHITE, {255, 255, 255}},     {LWP_BACKGROUND, {192, 192, 192}},
+    {LWP_BLACK, {0, 0, 0}},          {LWP_GRAY, {120, 120, 120}},
+    {LWP_WHITE, {255, 255, 255}},    {LWP_BACKGROUND, {192, 192, 192}},
     {LWP_HIGHLIGHT, {255, 208, 64}},
 };
 
@@ -57,8 +57,10 @@ bool clipLine(int w, int h, int *x1, int *y1, int *x2, int *y2) {
       continue;
     }
     const double t = q[i] / p[i];
-    if (p[i] < 0.0) t0 = std::max(t0, t);
-    else t1 = std::min(t1, t);
+    if (p[i] < 0.0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
   }
   if (t0 > t1) return false;
   const double ax = *x1, ay = *y1;
@@ -96,8 +98,14 @@ void drawLine(LWRasterID id, int colour, int x1, int y1, int x2, int y2) {
     image->setPixel(x1, y1, rgb[0], rgb[1], rgb[2]);
     if (x1 == x2 && y1 == y2) break;
     const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x1 += sx; }
-    if (e2 <= dx) { err += dx; y1 += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x1 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y1 += sy;
+    }
   }
 }
 
@@ -117,8 +125,8 @@ void blitPanel(LWRasterID id, int srcX, int srcY, LWPanelID handle, int x, int y
   Panel *panel = PanelSession::panelOf(handle);
   if (image == nullptr || panel == nullptr) return;
   if (panel->picture.width != panel->width() || panel->picture.height != panel->height())
-    panel->picture = Image(panel->width(), panel->height(), kBackground[0], kBackground[1],
-                           kBackground[2]);
+    panel->picture =
+        Image(panel->width(), panel->height(), kBackground[0], kBackground[1], kBackground[2]);
   panel->picture.copyFrom(*image, srcX, srcY, x, y, w, h);
   panel->session->frontEnd().pictureChanged(*panel);
 }

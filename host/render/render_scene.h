@@ -75,12 +75,12 @@ class PlainArray {
 // The polygons of three points or more, each with corners of its own so
 // that it is lit flat.
 struct Scene {
-  Position origin{0.0, 0.0, 0.0};  // subtracted from every position
-  Box bounds;                      // every drawn corner, in the object's coordinates
+  Position origin{0.0, 0.0, 0.0};      // subtracted from every position
+  Box bounds;                          // every drawn corner, in the object's coordinates
   PlainArray<SceneVertex> vertices;    // polygon after polygon
   PlainArray<uint32_t> polygonStarts;  // each polygon's first vertex, and the end
   PlainArray<uint32_t> triangles;      // a fan over each polygon, three indices each
-  double meanPolygonSize = 0.0;         // the mean of the polygons' square root of area
+  double meanPolygonSize = 0.0;        // the mean of the polygons' square root of area
 };
 
 // The colours of the polygon roles (RGB).

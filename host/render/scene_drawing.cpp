@@ -114,10 +114,9 @@ void setCamera(const Scene &scene, const View &view) {
   auto dot = [](const Position &a, const Position &b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
   };
-  const GLdouble modelview[16] = {right[0], up[0], back[0], 0.0,
-                                  right[1], up[1], back[1], 0.0,
-                                  right[2], up[2], back[2], 0.0,
-                                  -dot(right, eye), -dot(up, eye), -dot(back, eye), 1.0};
+  const GLdouble modelview[16] = {
+      right[0], up[0], back[0], 0.0, right[1],         up[1],         back[1],         0.0,
+      right[2], up[2], back[2], 0.0, -dot(right, eye), -dot(up, eye), -dot(back, eye), 1.0};
   glMatrixMode(GL_MODELVIEW);
   glLoadMatrixd(modelview);
 }
@@ -194,8 +193,8 @@ void copyDown(const std::vector<uint8_t> &rgba, int scale, panels::Image *pictur
 
 }  // namespace
 
-bool drawSceneInto(const Scene &scene, const View &view, panels::Image *picture,
-                   std::string *error, const std::function<void(double)> &progress) {
+bool drawSceneInto(const Scene &scene, const View &view, panels::Image *picture, std::string *error,
+                   const std::function<void(double)> &progress) {
   const int width = view.width, height = view.height;
   if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide) {
     *error = "a picture must be 1 to " + std::to_string(kMaxPictureSide) + " pixels a side";

@@ -20,7 +20,7 @@ constexpr int kMaxPictureSide = 8192;
 // averaged down, which smooths the edges. progress, when given, is told the
 // share of the polygons drawn so far (0 to 1). False with *error when no
 // off-screen context can be had.
-bool drawSceneInto(const Scene &scene, const View &view, panels::Image *picture,
-                   std::string *error, const std::function<void(double)> &progress = {});
+bool drawSceneInto(const Scene &scene, const View &view, panels::Image *picture, std::string *error,
+                   const std::function<void(double)> &progress = {});
 
 }  // namespace ewhost::render

@@ -15,8 +15,12 @@ constexpr Position kPreferredSide{0.55, 0.45, 1.0};
 constexpr double kSelectionMargin = 1.4;  // room for the surroundings
 constexpr double kWholeMargin = 1.05;
 
-Position add(const Position &a, const Position &b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-Position sub(const Position &a, const Position &b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Position add(const Position &a, const Position &b) {
+  return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
+Position sub(const Position &a, const Position &b) {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
 Position scaled(const Position &a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
 double dot(const Position &a, const Position &b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 Position cross(const Position &a, const Position &b) {

@@ -30,7 +30,8 @@ size_t usableCores();
 // range throws is thrown again here, after every range has ended.
 template <class Work>
 void forEachRange(size_t count, Work &&work, size_t minimumPerRange = 8192) {
-  size_t ranges = std::min<size_t>({usableCores(), 8, std::max<size_t>(1, count / minimumPerRange)});
+  size_t ranges =
+      std::min<size_t>({usableCores(), 8, std::max<size_t>(1, count / minimumPerRange)});
   if (const int forced = forcedRangeCount(); forced > 0)
     ranges = std::min<size_t>(static_cast<size_t>(forced), count);
   if (ranges <= 1) {
@@ -76,10 +77,13 @@ inline size_t fixedPartsFor(size_t count, size_t minimumPerPart = 8192) {
 // joined in part order afterwards) is the same whatever their number.
 template <class Work>
 void forEachPart(size_t count, size_t parts, Work &&work) {
-  forEachRange(parts, [&](size_t first, size_t last) {
-    for (size_t part = first; part < last; ++part)
-      work(part, count * part / parts, count * (part + 1) / parts);
-  }, 1);
+  forEachRange(
+      parts,
+      [&](size_t first, size_t last) {
+        for (size_t part = first; part < last; ++part)
+          work(part, count * part / parts, count * (part + 1) / parts);
+      },
+      1);
 }
 
 }  // namespace edgewright

@@ -70,7 +70,7 @@ inline const std::string kNoSurfaceName;
 
 // One selected polygon.
 struct PolygonRecord {
-  Vector3 normal;                 // unit normal, or (0, 0, 0)
+  Vector3 normal;  // unit normal, or (0, 0, 0)
   EdgeList edges;  // one per side, in the host's point order
   const std::string *surfaceName = &kNoSurfaceName;
   LWID polygonType = 0;

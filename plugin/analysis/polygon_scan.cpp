@@ -225,7 +225,8 @@ int removeRepeatedSegment(PolygonRecord *polygon) {
     for (int k = 0; k + 1 < n; ++k) {
       const int32_t a = id[static_cast<size_t>(k)], b = id[static_cast<size_t>(k + 1)];
       if (a < 0 || b < 0) continue;  // a position that equals nothing
-      const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32 | static_cast<uint32_t>(b);
+      const uint64_t key =
+          static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32 | static_cast<uint32_t>(b);
       auto found = pairs.emplace(key, std::make_pair(k, -1));
       if (!found.second && found.first->second.second < 0) found.first->second.second = k;
     }

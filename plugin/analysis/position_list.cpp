@@ -89,7 +89,8 @@ Vector3 *PositionList::storageOf(int i) {
   const int k = laterBlockOf(i, firstSize_, &start);
   assert(k <= kLaterBlocks);
   Vector3 *&block = static_cast<Vector3 **>(store_)[k];
-  if (block == nullptr) block = static_cast<Vector3 *>(allocateFromRecordPool(sizeof(Vector3) * start));
+  if (block == nullptr)
+    block = static_cast<Vector3 *>(allocateFromRecordPool(sizeof(Vector3) * start));
   return block + (i - start);
 }
 

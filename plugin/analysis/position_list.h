@@ -78,9 +78,9 @@ class PositionList {
   // slots: the first block, then the later blocks.
   void *store_ = nullptr;
   uint16_t count_ = 0;
-  uint16_t firstSize_ = 0;     // 0 until the list holds storage
-  uint16_t reserved_ = 0;      // the first block's size asked for, 0 for 2
-  uint8_t hasTable_ = 0;       // whether store_ is the table
+  uint16_t firstSize_ = 0;  // 0 until the list holds storage
+  uint16_t reserved_ = 0;   // the first block's size asked for, 0 for 2
+  uint8_t hasTable_ = 0;    // whether store_ is the table
 };
 
 }  // namespace edgewright

@@ -92,7 +92,9 @@ class RecordPool {
 
   // Chunks of a megabyte or more lie on large pages, so that a run takes
   // far fewer page faults.
-  static Chunk mapChunk(size_t bytes) { return Chunk{static_cast<char *>(allocateLarge(bytes)), bytes}; }
+  static Chunk mapChunk(size_t bytes) {
+    return Chunk{static_cast<char *>(allocateLarge(bytes)), bytes};
+  }
 
   // The chunk small requests are cut from next, twice the size of the last.
   void openNextChunk(size_t bytes) {

@@ -68,9 +68,13 @@ struct RecordAllocator {
   }
   void deallocate(T *, size_t) { releaseRecordPool(); }
   template <class U>
-  bool operator==(const RecordAllocator<U> &) const { return true; }
+  bool operator==(const RecordAllocator<U> &) const {
+    return true;
+  }
   template <class U>
-  bool operator!=(const RecordAllocator<U> &) const { return false; }
+  bool operator!=(const RecordAllocator<U> &) const {
+    return false;
+  }
 };
 
 }  // namespace edgewright

@@ -29,8 +29,8 @@ void fillLists(const LargeVector<int32_t> &idOf, int32_t ids, LargeVector<int32_
   LargeVector<int32_t> next(begin->begin(), begin->end() - 1);
   for (size_t side = 0; side < idOf.size(); ++side) {
     const int32_t id = idOf[side];
-    if (id >= 0) (*list)[static_cast<size_t>(next[static_cast<size_t>(id)]++)] =
-        static_cast<int32_t>(side);
+    if (id >= 0)
+      (*list)[static_cast<size_t>(next[static_cast<size_t>(id)]++)] = static_cast<int32_t>(side);
   }
 }
 
@@ -55,10 +55,10 @@ void sortCrowdedLists(const LargeVector<int32_t> &begin, const LargeVector<int32
     std::vector<SelectionIndex::OtherEnd> &sorted = entry.sorted;
     sorted.reserve(static_cast<size_t>(last - first));
     for (int32_t k = first; k < last; ++k) sorted.push_back({otherOf[list[k]], list[k]});
-    std::sort(sorted.begin(), sorted.end(), [](const SelectionIndex::OtherEnd &x,
-                                               const SelectionIndex::OtherEnd &y) {
-      return x.other != y.other ? x.other < y.other : x.side < y.side;
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const SelectionIndex::OtherEnd &x, const SelectionIndex::OtherEnd &y) {
+                return x.other != y.other ? x.other < y.other : x.side < y.side;
+              });
     // At most half the slots taken.
     size_t slots = 1;
     while (slots < 2 * sorted.size()) slots *= 2;
@@ -301,7 +301,8 @@ void forgetScannedStartIds() {
   scan.records = nullptr;
   scan.room = 0;
   scan.part.positions.clear();
-  for (LargeVector<int32_t> *list : {&scan.part.firstEdge, &scan.part.polygonOf, &scan.part.startId})
+  for (LargeVector<int32_t> *list :
+       {&scan.part.firstEdge, &scan.part.polygonOf, &scan.part.startId})
     LargeVector<int32_t>().swap(*list);
 }
 
@@ -323,19 +324,23 @@ void buildSelectionIndex() {
   for (size_t i = 0; i < currentAnalysis->selectedPolygons.size(); ++i) {
     const int32_t first = index.firstEdge[i], count = index.firstEdge[i + 1] - first;
     for (int32_t j = 0; j < count; ++j)
-      index.endId.push_back(index.startId[static_cast<size_t>(first + (j + 1 == count ? 0 : j + 1))]);
+      index.endId.push_back(
+          index.startId[static_cast<size_t>(first + (j + 1 == count ? 0 : j + 1))]);
   }
   const int32_t ids = index.positions.size();
   // The two sorts share nothing: one thread each.
-  forEachRange(2, [&index, ids](size_t begin, size_t end) {
-    for (size_t which = begin; which < end; ++which) {
-      if (which == 0) {
-        fillLists(index.startId, ids, &index.startsBegin, &index.starts);
-      } else {
-        fillLists(index.endId, ids, &index.endsBegin, &index.ends);
-      }
-    }
-  }, 1);
+  forEachRange(
+      2,
+      [&index, ids](size_t begin, size_t end) {
+        for (size_t which = begin; which < end; ++which) {
+          if (which == 0) {
+            fillLists(index.startId, ids, &index.startsBegin, &index.starts);
+          } else {
+            fillLists(index.endId, ids, &index.endsBegin, &index.ends);
+          }
+        }
+      },
+      1);
   index.pinchOf.assign(static_cast<size_t>(ids), -1);
   sortCrowdedLists(index.startsBegin, index.starts, index.endId, &index.startsByEnd);
   indexOutlineCorners();

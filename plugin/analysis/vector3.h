@@ -12,8 +12,7 @@ struct Vector3 {
   constexpr Vector3(double xValue, double yValue, double zValue)
       : x(xValue), y(yValue), z(zValue) {}
   // Copies a host position of three doubles.
-  explicit Vector3(const double *position)
-      : x(position[0]), y(position[1]), z(position[2]) {}
+  explicit Vector3(const double *position) : x(position[0]), y(position[1]), z(position[2]) {}
 
   // Writes this + b into out; returns 0. out may be this or b.
   int add(const Vector3 &b, Vector3 *out) const;

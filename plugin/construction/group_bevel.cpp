@@ -197,8 +197,8 @@ void buildOutlineCorner(const GroupComputation &group, int i, int j) {
          "an outline corner is listed in currentAnalysis->outlineCorners");
   const size_t cornerNumber = static_cast<size_t>(currentAnalysis->selectionIndex.cornerOf[id]);
   const CornerRecord *corner = &currentAnalysis->outlineCorners[cornerNumber];
-  const Vector3 n = cornerNumber < group.corners.size() ? group.corners[cornerNumber]
-                                                          : cornerNormalAt(id);
+  const Vector3 n =
+      cornerNumber < group.corners.size() ? group.corners[cornerNumber] : cornerNormalAt(id);
 
   Vector3 w = kZero;
   if (isSelectedPoint(v, &group.selectedPoints)) {
@@ -286,7 +286,8 @@ std::vector<VertexRef> classifyVertices() {
                 }
               });
   std::vector<VertexRef> all;
-  for (const std::vector<VertexRef> &some : pinched) all.insert(all.end(), some.begin(), some.end());
+  for (const std::vector<VertexRef> &some : pinched)
+    all.insert(all.end(), some.begin(), some.end());
   return all;
 }
 

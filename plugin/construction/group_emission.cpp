@@ -104,7 +104,8 @@ Vector3 stepPlace(const ConstructionRun &run, int i, int j, int k) {
   const StepVariation &variation = run.variation;
   const double shift =
       stepShift(variation, k) - (runParameters.edges == 1 ? stepShift(variation, last) : 0.0);
-  return subtract(vertex.stepPositions.at(k), scale(keptShiftDirectionOf(run.keptShifts, i, j), shift));
+  return subtract(vertex.stepPositions.at(k),
+                  scale(keptShiftDirectionOf(run.keptShifts, i, j), shift));
 }
 
 // Adds the point of step k of vertex (i, j) in the first edit.

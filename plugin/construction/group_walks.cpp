@@ -283,7 +283,8 @@ int32_t firstEarlierWithPrevious(WalkMemory *memory, int32_t id, int i, const Ve
         const int32_t before = table.points.size();
         const int32_t key = table.points.add(
             previousOutlinePoint(polygon, g - index.firstEdge[polygon], nullptr, memory));
-        if (key != PositionKeys::kNone && table.points.size() != before) table.firstSide.push_back(g);
+        if (key != PositionKeys::kNone && table.points.size() != before)
+          table.firstSide.push_back(g);
       }
       found = firstByPrevious.emplace(id, std::move(table)).first;
     }
@@ -312,8 +313,7 @@ int32_t findSameFanVertex(int i, int j, const Vector3 &previous, WalkMemory *mem
                           KeptShifts *keptShifts) {
   VertexRecord &vertex = vertexAt(i, j);
   const SelectionIndex &index = currentAnalysis->selectionIndex;
-  const int32_t g =
-      firstEarlierWithPrevious(memory, index.startId[sideNumber(i, j)], i, previous);
+  const int32_t g = firstEarlierWithPrevious(memory, index.startId[sideNumber(i, j)], i, previous);
   if (g < 0) return 0;
   const int32_t earlier = index.polygonOf[g];
   const int k = g - index.firstEdge[earlier];

@@ -71,16 +71,15 @@ void seedStepVariation(uint64_t seed) {
 
 int nextVariationDraw() { return static_cast<int>(nextOutput() >> 17); }
 
-bool stepVariationDraws() {
-  return runParameters.insetVar != 0.0 || runParameters.shiftVar != 0.0;
-}
+bool stepVariationDraws() { return runParameters.insetVar != 0.0 || runParameters.shiftVar != 0.0; }
 
 void drawStepVariation(StepVariation *tables) {
   double *insetVariation = tables->inset;
   double *shiftVariation = tables->shift;
   int &filledEntries = tables->filledEntries;
   const bool inset = runParameters.insetVar != 0.0, shift = runParameters.shiftVar != 0.0;
-  const int steps = !inset && !shift ? 0 : std::clamp(runParameters.pointCount, 0, kMaxProfilePoints);
+  const int steps =
+      !inset && !shift ? 0 : std::clamp(runParameters.pointCount, 0, kMaxProfilePoints);
   for (int i = 0; i < steps; ++i) {
     int insetSign = isEven(nextVariationDraw()) ? 1 : -1;
     int shiftSign = isEven(nextVariationDraw()) ? 1 : -1;

@@ -34,12 +34,14 @@ Vector3 inPlane(const Vector3 &v, const Vector3 &n) { return subtract(v, scale(n
 // at one place (and one fan) the first one's points, the solo path gives
 // each vertex its own.
 struct Columns {
-  std::vector<size_t> first;           // per polygon, and the total at the end
-  LargeVector<int32_t> polygonOf;      // per vertex
-  LargeVector<uint32_t> owner;         // per vertex: the vertex whose positions it uses
-  LargeVector<double> factor;          // per vertex; what counts is its owner's
+  std::vector<size_t> first;       // per polygon, and the total at the end
+  LargeVector<int32_t> polygonOf;  // per vertex
+  LargeVector<uint32_t> owner;     // per vertex: the vertex whose positions it uses
+  LargeVector<double> factor;      // per vertex; what counts is its owner's
 
-  size_t indexOf(int i, int j) const { return first[static_cast<size_t>(i)] + static_cast<size_t>(j); }
+  size_t indexOf(int i, int j) const {
+    return first[static_cast<size_t>(i)] + static_cast<size_t>(j);
+  }
   VertexRef refOf(size_t r) const {
     const int32_t i = polygonOf[r];
     return VertexRef{i, static_cast<int>(r - first[static_cast<size_t>(i)])};
@@ -297,8 +299,8 @@ void limitPolygon(const Columns &columns, int i, LargeVector<double> *limits) {
     // A far side matters only where it lies within twice the column's reach.
     const double reach = reachOf(columns, i, j, n);
     if (!(reach > 0.0)) continue;
-    const double nearest = grid != nullptr ? grid->nearestFarSide(j, 2 * reach)
-                                           : nearestFarSide(i, j, n);
+    const double nearest =
+        grid != nullptr ? grid->nearestFarSide(j, 2 * reach) : nearestFarSide(i, j, n);
     if (std::isfinite(nearest)) {
       double &limit = (*limits)[columns.indexOf(i, j)];
       limit = std::min(limit, farSideFactor(columns, i, j, n, nearest / 2));
@@ -306,8 +308,7 @@ void limitPolygon(const Columns &columns, int i, LargeVector<double> *limits) {
   }
   for (int j = 0; j < count; ++j) {
     const int next = nextEdgeIndex(i, j);
-    const Vector3 u =
-        inPlane(subtract(vertexAt(i, next).position, vertexAt(i, j).position), n);
+    const Vector3 u = inPlane(subtract(vertexAt(i, next).position, vertexAt(i, j).position), n);
     const double allowed = u.dot(u) / 2;
     if (!(allowed > 0.0)) continue;
     double fixed = 0.0, scaled = 0.0, fixedEnd = 0.0, scaledEnd = 0.0;
@@ -367,7 +368,8 @@ bool cutShiftLean(const ConstructionRun &run, const Columns &columns, size_t r) 
                           : scale(lean, std::fabs(along) / leanLength - 1.0);
   VertexRecord &column = vertexAt(ref.polygon, ref.edge);
   for (int k = 0; k < column.stepPositions.count(); ++k)
-    column.stepPositions.at(k) = add(column.stepPositions.at(k), scale(cut, columnShift(run.variation, column, k)));
+    column.stepPositions.at(k) =
+        add(column.stepPositions.at(k), scale(cut, columnShift(run.variation, column, k)));
   return true;
 }
 
@@ -423,9 +425,12 @@ void clampStepTravel(ConstructionRun &run) {
 
   // Per vertex, then gathered into its owner, which comes first.
   LargeVector<double> &limits = columns.factor;
-  forEachRange(polygons, [&](size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) limitPolygon(columns, static_cast<int>(i), &limits);
-  }, 2048);
+  forEachRange(
+      polygons,
+      [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) limitPolygon(columns, static_cast<int>(i), &limits);
+      },
+      2048);
   for (size_t r = 0; r < vertices; ++r) {
     const size_t o = columns.owner[r];
     if (o != r) limits[o] = std::min(limits[o], limits[r]);
@@ -438,9 +443,13 @@ void clampStepTravel(ConstructionRun &run) {
 
   LargeVector<char> turned(polygons, 0);
   for (int round = 0; round < kFaceRounds; ++round) {
-    forEachRange(polygons, [&](size_t begin, size_t end) {
-      for (size_t i = begin; i < end; ++i) turned[i] = faceTurnsOver(columns, static_cast<int>(i)) ? 1 : 0;
-    }, 2048);
+    forEachRange(
+        polygons,
+        [&](size_t begin, size_t end) {
+          for (size_t i = begin; i < end; ++i)
+            turned[i] = faceTurnsOver(columns, static_cast<int>(i)) ? 1 : 0;
+        },
+        2048);
     bool more = false;
     for (size_t i = 0; i < polygons; ++i) {
       if (!turned[i]) continue;

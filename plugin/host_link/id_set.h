@@ -56,7 +56,8 @@ class IdSet {
       highBase_ = id & ~(kHighAlign - 1);
       hasHighBase_ = true;
     }
-    if (id >= highBase_ && id - highBase_ < kDenseLimit) return insertBit(&highBits_, id - highBase_);
+    if (id >= highBase_ && id - highBase_ < kDenseLimit)
+      return insertBit(&highBits_, id - highBase_);
     if (!sparse_.insert(id).second) return false;
     ++size_;
     return true;

@@ -28,9 +28,13 @@ struct LargePageAllocator {
   }
   void deallocate(T *block, size_t n) { freeLarge(block, n * sizeof(T)); }
   template <class U>
-  bool operator==(const LargePageAllocator<U> &) const { return true; }
+  bool operator==(const LargePageAllocator<U> &) const {
+    return true;
+  }
   template <class U>
-  bool operator!=(const LargePageAllocator<U> &) const { return false; }
+  bool operator!=(const LargePageAllocator<U> &) const {
+    return false;
+  }
 };
 
 // A vector whose storage, once large, lies on large pages.

@@ -13,8 +13,7 @@ bool lookUpPanelServices(GlobalFunc global, PanelServices *services) {
   services->panels = static_cast<LWPanelFuncs *>(global(LWPANELFUNCS_GLOBAL, GFUSE_TRANSIENT));
   if (services->panels == nullptr) return false;
   services->rasters = static_cast<LWRasterFuncs *>(global(LWRASTERFUNCS_GLOBAL, GFUSE_TRANSIENT));
-  services->desktop =
-      static_cast<LWDesktopFuncs *>(global(LWDESKTOPFUNCS_GLOBAL, GFUSE_TRANSIENT));
+  services->desktop = static_cast<LWDesktopFuncs *>(global(LWDESKTOPFUNCS_GLOBAL, GFUSE_TRANSIENT));
   return true;
 }
 
@@ -25,7 +24,8 @@ int hostBuildNumber(GlobalFunc global) {
 
 LWDisplayMetrics screenMetrics(const PanelServices &services) {
   const LWPanelFuncs *panels = services.panels;
-  if (panels == nullptr || panels->drawFuncs == nullptr || panels->drawFuncs->dispMetrics == nullptr)
+  if (panels == nullptr || panels->drawFuncs == nullptr ||
+      panels->drawFuncs->dispMetrics == nullptr)
     return {0, 0};
   const LWDisplayMetrics *metrics = panels->drawFuncs->dispMetrics();
   return metrics != nullptr ? *metrics : LWDisplayMetrics{0, 0};
@@ -35,21 +35,18 @@ LWDisplayMetrics screenMetrics(const PanelServices &services) {
 
 int panelInt(const PanelServices &services, LWPanelID panel, uint32_t tag) {
   int value = 0;
-  if (panel != nullptr && services.panels != nullptr)
-    services.panels->get(panel, tag, &value);
+  if (panel != nullptr && services.panels != nullptr) services.panels->get(panel, tag, &value);
   return value;
 }
 
 void setPanelInt(const PanelServices &services, LWPanelID panel, uint32_t tag, int value) {
-  if (panel != nullptr && services.panels != nullptr)
-    services.panels->set(panel, tag, &value);
+  if (panel != nullptr && services.panels != nullptr) services.panels->set(panel, tag, &value);
 }
 
 namespace {
 
 void setPanelPointer(const PanelServices &services, LWPanelID panel, uint32_t tag, void *pointer) {
-  if (panel != nullptr && services.panels != nullptr)
-    services.panels->set(panel, tag, pointer);
+  if (panel != nullptr && services.panels != nullptr) services.panels->set(panel, tag, pointer);
 }
 
 }  // namespace

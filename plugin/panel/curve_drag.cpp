@@ -38,7 +38,9 @@ void scrollAtEdge(EditorContext &context, AreaPixel pixel) {
   if (mouse) context.host.setCursor(cursorX, cursorY);
 }
 
-double ratioOr1(double numerator, double divisor) { return divisor == 0.0 ? 1.0 : numerator / divisor; }
+double ratioOr1(double numerator, double divisor) {
+  return divisor == 0.0 ? 1.0 : numerator / divisor;
+}
 
 // Moves point c to (x, y) and the others as the qualifiers ask: Ctrl carries
 // the points after c along, Shift scales the points before c about the
@@ -82,7 +84,8 @@ void pressInArea(EditorContext &context, int qualifiers, AreaPixel pixel) {
   const AreaPlace &area = context.area;
   if (primary && !secondary) {
     if ((qualifiers & IQ_ALT) != 0) {
-      startViewDrag(context, (qualifiers & IQ_CTRL) != 0 ? DragHandler::kAreaZoom : DragHandler::kAreaPan);
+      startViewDrag(context,
+                    (qualifiers & IQ_CTRL) != 0 ? DragHandler::kAreaZoom : DragHandler::kAreaPan);
       return;
     }
     context.host.getCursor(&context.editor.dragOriginX, &context.editor.dragOriginY);

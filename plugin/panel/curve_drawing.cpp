@@ -11,20 +11,20 @@ namespace edgewright {
 namespace {
 
 struct GridDecade {
-  double upTo;         // the largest s of this decade
+  double upTo;  // the largest s of this decade
   double base;
   char format[16];
   double labelFactor;  // the spacing in the label's unit
 };
 
 const GridDecade kDecades[] = {
-    {5e-7, 1e-7, "Grid: %.1f um", 1e6},  {5e-6, 1e-6, "Grid: %.0f um", 1e6},
-    {5e-5, 1e-5, "Grid: %.0f um", 1e6},  {5e-4, 1e-4, "Grid: %.0f um", 1e6},
-    {0.005, 0.001, "Grid: %.0f mm", 1e3}, {0.05, 0.01, "Grid: %.0f mm", 1e3},
-    {0.5, 0.1, "Grid: %.0f mm", 1e3},    {5.0, 1.0, "Grid: %.0f m", 1.0},
-    {50.0, 10.0, "Grid: %.0f m", 1.0},   {500.0, 100.0, "Grid: %.0f m", 1.0},
-    {5e3, 1e3, "Grid: %.0f km", 1e-3},   {5e4, 1e4, "Grid: %.0f km", 1e-3},
-    {5e5, 1e5, "Grid: %.0f km", 1e-3},   {5e6, 1e6, "Grid: %.0f Mm", 1e-6},
+    {5e-7, 1e-7, "Grid: %.1f um", 1e6},     {5e-6, 1e-6, "Grid: %.0f um", 1e6},
+    {5e-5, 1e-5, "Grid: %.0f um", 1e6},     {5e-4, 1e-4, "Grid: %.0f um", 1e6},
+    {0.005, 0.001, "Grid: %.0f mm", 1e3},   {0.05, 0.01, "Grid: %.0f mm", 1e3},
+    {0.5, 0.1, "Grid: %.0f mm", 1e3},       {5.0, 1.0, "Grid: %.0f m", 1.0},
+    {50.0, 10.0, "Grid: %.0f m", 1.0},      {500.0, 100.0, "Grid: %.0f m", 1.0},
+    {5e3, 1e3, "Grid: %.0f km", 1e-3},      {5e4, 1e4, "Grid: %.0f km", 1e-3},
+    {5e5, 1e5, "Grid: %.0f km", 1e-3},      {5e6, 1e6, "Grid: %.0f Mm", 1e-6},
     {HUGE_VAL, 1e7, "Grid: %.0f Mm", 1e-6},
 };
 
@@ -68,7 +68,8 @@ void gridLines(const ViewRect &r, double t, int width, int height) {
 // A line from a in colour ca to b in colour cb, clipped to the view. The
 // clipped copy keeps the colours of the ends it was cut from, so the part
 // in view shades over its whole length from ca to cb.
-void shadedLine(const ViewRect &rect, ProfilePoint a, const Colour &ca, ProfilePoint b, const Colour &cb) {
+void shadedLine(const ViewRect &rect, ProfilePoint a, const Colour &ca, ProfilePoint b,
+                const Colour &cb) {
   if (!clipLine(rect, &a, &b)) return;
   colour(ca);
   glVertex2d(a.x, a.y);
@@ -80,10 +81,14 @@ ProfilePoint pointOf(const BevelSettings &s, int i) { return {s.insets[i], s.shi
 
 int outCode(const ViewRect &r, const ProfilePoint &p) {
   int code = 0;
-  if (p.y > r.top) code |= 1;
-  else if (p.y < r.bottom) code |= 2;
-  if (p.x > r.right) code |= 4;
-  else if (p.x < r.left) code |= 8;
+  if (p.y > r.top)
+    code |= 1;
+  else if (p.y < r.bottom)
+    code |= 2;
+  if (p.x > r.right)
+    code |= 4;
+  else if (p.x < r.left)
+    code |= 8;
   return code;
 }
 
@@ -96,7 +101,8 @@ GridChoice chooseGridStep(double zoom, double minGridPix) {
   const double d = s / decade->base;
   GridChoice choice;
   choice.step = d < 1.0 ? decade->base : d < 2.0 ? 2.0 * decade->base : 5.0 * decade->base;
-  std::snprintf(choice.label, sizeof choice.label, decade->format, choice.step * decade->labelFactor);
+  std::snprintf(choice.label, sizeof choice.label, decade->format,
+                choice.step * decade->labelFactor);
   return choice;
 }
 
@@ -195,7 +201,8 @@ bool drawCurveArea(const BevelSettings &settings, CurveView *view, int selectedP
   if (n > 0) {
     glBegin(GL_LINES);
     shadedLine(rect, {rect.left, settings.shifts[0]}, kMajorGrid, pointOf(settings, 0), kWhite);
-    shadedLine(rect, pointOf(settings, last), kWhite, {rect.right, settings.shifts[last]}, kBackground);
+    shadedLine(rect, pointOf(settings, last), kWhite, {rect.right, settings.shifts[last]},
+               kBackground);
     glEnd();
   }
   glEndList();

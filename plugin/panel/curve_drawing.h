@@ -9,8 +9,8 @@ namespace edgewright {
 
 // The display lists, compiled anew on every draw.
 constexpr unsigned kGridList = 10001;
-constexpr unsigned kPointsList = 10002;      // every point but the selected one
-constexpr unsigned kLeadLinesList = 10003;   // the lines to the view's edges
+constexpr unsigned kPointsList = 10002;     // every point but the selected one
+constexpr unsigned kLeadLinesList = 10003;  // the lines to the view's edges
 constexpr unsigned kSegmentsList = 10004;
 constexpr unsigned kSelectedPointList = 10005;
 
@@ -18,8 +18,8 @@ constexpr unsigned kSelectedPointList = 10005;
 constexpr int kGridLabelSize = 51;
 
 struct GridChoice {
-  double step;                  // the minor grid spacing
-  char label[kGridLabelSize];   // "Grid: 500 mm"
+  double step;                 // the minor grid spacing
+  char label[kGridLabelSize];  // "Grid: 500 mm"
 };
 
 // The grid spacing for a zoom: the decade of the smallest spacing whose lines

@@ -19,7 +19,8 @@ void continueDrag(EditorContext &context, int qualifiers, int x, int y) {
     case DragHandler::kNone:
       return;
     case DragHandler::kPointDrag:
-      dragPoint(context, qualifiers, panelToArea(x, y, area.controlX, area.controlY, area.hostBuild));
+      dragPoint(context, qualifiers,
+                panelToArea(x, y, area.controlX, area.controlY, area.hostBuild));
       if (context.editor.dragHandler == DragHandler::kNone)
         recordProfileEdit(&context.editor.history, std::move(context.editor.dragStart),
                           context.settings);
@@ -80,9 +81,9 @@ void curveMouseMove(EditorContext &context, int qualifiers, int x, int y) {
 bool stepThroughEdits(EditorContext &context, bool forward) {
   CurveEditorState &editor = context.editor;
   if (editor.dragHandler != DragHandler::kNone) return false;
-  const bool stepped = forward
-                           ? redoProfileEdit(&editor.history, &context.settings, &context.selectedPoint)
-                           : undoProfileEdit(&editor.history, &context.settings, &context.selectedPoint);
+  const bool stepped =
+      forward ? redoProfileEdit(&editor.history, &context.settings, &context.selectedPoint)
+              : undoProfileEdit(&editor.history, &context.settings, &context.selectedPoint);
   if (!stepped) return false;
   showSelectedPoint(context);
   context.host.redrawArea();

@@ -11,7 +11,14 @@
 
 namespace edgewright {
 
-enum ViewButton { kZoomButton, kPanButton, kFitButton, kSmallerButton, kBiggerButton, kViewButtonCount };
+enum ViewButton {
+  kZoomButton,
+  kPanButton,
+  kFitButton,
+  kSmallerButton,
+  kBiggerButton,
+  kViewButtonCount
+};
 
 enum class DragHandler {
   kNone,
@@ -30,8 +37,8 @@ struct CurveEditorState {
   DragHandler dragHandler = DragHandler::kNone;
   int dragOriginX = 0;  // screen cursor at the start of a pan or zoom
   int dragOriginY = 0;
-  int fastKeys = 0;     // 1 while Shift is held: the arrow keys move 4 steps
-  int ctrlKeys = 0;     // 1 while Ctrl is held: Z and Y step through the edits
+  int fastKeys = 0;                        // 1 while Shift is held: the arrow keys move 4 steps
+  int ctrlKeys = 0;                        // 1 while Ctrl is held: Z and Y step through the edits
   int buttonState[kViewButtonCount] = {};  // 0 normal, 1 pressed
   // The profile's edits of this panel run, and the profile as a point drag
   // found it (the drag is one edit, kept when it ends).

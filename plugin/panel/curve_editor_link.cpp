@@ -32,10 +32,15 @@ void MainPanelEditorHost::warn(const char *message) { showError(kWarningTitle, m
 
 EditorContext mainEditorContext(MainPanelState &state, EditorHost &host) {
   LWControl *curveArea = state.mainControls.curveArea;
-  const AreaPlace area = {controlInt(curveArea, CTL_X), controlInt(curveArea, CTL_Y), state.hostBuild,
-                          state.areaWidth, state.areaHeight};
-  return {bevelSettings,       state.curveView,       state.curveEditor, state.selectedPoint,
-          state.reopenRequested, area,                  host};
+  const AreaPlace area = {controlInt(curveArea, CTL_X), controlInt(curveArea, CTL_Y),
+                          state.hostBuild, state.areaWidth, state.areaHeight};
+  return {bevelSettings,
+          state.curveView,
+          state.curveEditor,
+          state.selectedPoint,
+          state.reopenRequested,
+          area,
+          host};
 }
 
 bool mouseOverCurveArea(const MainPanelState &state, const EditorContext &context,

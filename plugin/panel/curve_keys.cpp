@@ -35,21 +35,41 @@ bool curveKeyDown(EditorContext &context, int key, bool mouseOverArea, AreaPixel
   const double step = editor.fastKeys != 0 ? 4.0 * view.gridStep : view.gridStep;
   switch (key) {
     case 'g': {
-      const ProfilePoint p = areaToProfile(view, mouse.x, mouse.y, context.area.width, context.area.height);
+      const ProfilePoint p =
+          areaToProfile(view, mouse.x, mouse.y, context.area.width, context.area.height);
       view.panX = p.x;
       view.panY = p.y;
       break;
     }
-    case 'a': fitView(context.settings, &view, context.area.width, context.area.height); break;
-    case ',': setZoom(&view, view.zoom * 0.75, g); break;
-    case '.': setZoom(&view, view.zoom * 1.333333333333, g); break;
-    case '<': setZoom(&view, view.zoom * 0.25, g); break;
-    case '>': setZoom(&view, view.zoom * 4.0, g); break;
-    case LWDK_LEFT: view.panX -= step; break;
-    case LWDK_RIGHT: view.panX += step; break;
-    case LWDK_UP: view.panY += step; break;
-    case LWDK_DOWN: view.panY -= step; break;
-    default: return false;
+    case 'a':
+      fitView(context.settings, &view, context.area.width, context.area.height);
+      break;
+    case ',':
+      setZoom(&view, view.zoom * 0.75, g);
+      break;
+    case '.':
+      setZoom(&view, view.zoom * 1.333333333333, g);
+      break;
+    case '<':
+      setZoom(&view, view.zoom * 0.25, g);
+      break;
+    case '>':
+      setZoom(&view, view.zoom * 4.0, g);
+      break;
+    case LWDK_LEFT:
+      view.panX -= step;
+      break;
+    case LWDK_RIGHT:
+      view.panX += step;
+      break;
+    case LWDK_UP:
+      view.panY += step;
+      break;
+    case LWDK_DOWN:
+      view.panY -= step;
+      break;
+    default:
+      return false;
   }
   context.host.redrawArea();
   return true;

@@ -10,9 +10,9 @@
 namespace edgewright {
 namespace {
 
-void blit(LWRasterFuncs *rasters, LWRasterID picture, LWPanelID panel, int x, int y, int w,
-          int h) {
-  if (rasters != nullptr && picture != nullptr) rasters->blitPanel(picture, 0, 0, panel, x, y, w, h);
+void blit(LWRasterFuncs *rasters, LWRasterID picture, LWPanelID panel, int x, int y, int w, int h) {
+  if (rasters != nullptr && picture != nullptr)
+    rasters->blitPanel(picture, 0, 0, panel, x, y, w, h);
 }
 
 }  // namespace
@@ -27,8 +27,8 @@ void drawPanelDecor(LWPanelID panel, void *data) {
     blit(rasters, stripPicture(), panel, 434, 10, stripWidth(w), kRowPictureHeight);
     for (ViewButton button : {kSmallerButton, kBiggerButton, kZoomButton, kPanButton, kFitButton}) {
       const ButtonLook look = viewButtonLook(state.curveEditor, button, bevelSettings.openglStep);
-      blit(rasters, viewButtonPicture(button, look), panel, viewButtonLeft(button, w), kViewButtonTop,
-           viewButtonWidth(button), kViewButtonHeight);
+      blit(rasters, viewButtonPicture(button, look), panel, viewButtonLeft(button, w),
+           kViewButtonTop, viewButtonWidth(button), kViewButtonHeight);
     }
   });
 }

@@ -136,11 +136,20 @@ void onMenuChosen(LWControl *control, void *data) {
   guardedCallback([control, data] {
     MainPanelState &state = panelStateOf(data);
     switch (controlInt(control, CTL_VALUE)) {
-      case 0: runSavePresetDialog(state); break;
-      case 1: runDeletePresetDialog(state); break;
-      case 2: runPreferencesPanel(state); break;
-      case 3: runAboutPanel(state); break;
-      default: break;
+      case 0:
+        runSavePresetDialog(state);
+        break;
+      case 1:
+        runDeletePresetDialog(state);
+        break;
+      case 2:
+        runPreferencesPanel(state);
+        break;
+      case 3:
+        runAboutPanel(state);
+        break;
+      default:
+        break;
     }
   });
 }
@@ -149,7 +158,8 @@ namespace {
 
 // An Inset or Shift field edited: the selected point's entry of table (the
 // insets or the shifts) and the field's mirror take its value.
-void editSelectedPoint(LWControl *control, void *data, double (BevelSettings::*table)[kMaxProfilePoints],
+void editSelectedPoint(LWControl *control, void *data,
+                       double (BevelSettings::*table)[kMaxProfilePoints],
                        double BevelSettings::*mirror) {
   guardedCallback([=] {
     MainPanelState &state = panelStateOf(data);

@@ -10,10 +10,12 @@ namespace edgewright {
 namespace {
 
 const char kMenuItems[][20] = {"Save as Preset...", "Delete Preset...", "Preferences...",
-                                  "About Edgewright..."};
+                               "About Edgewright..."};
 constexpr int kMenuItemCount = 4;
 
-int tableCount(int count) { return count < 0 ? 0 : (count > kMaxTableEntries ? kMaxTableEntries : count); }
+int tableCount(int count) {
+  return count < 0 ? 0 : (count > kMaxTableEntries ? kMaxTableEntries : count);
+}
 
 }  // namespace
 

@@ -12,7 +12,9 @@ constexpr int kFieldsEnd = 260;  // the right edge of the field column
 int widthOf(LWControl *control) { return controlInt(control, CTL_W); }
 int labelWidthOf(LWControl *control) { return controlInt(control, CTL_LABELWIDTH); }
 
-void endAt(LWControl *control, int right, int y) { placeControl(control, right - widthOf(control), y); }
+void endAt(LWControl *control, int right, int y) {
+  placeControl(control, right - widthOf(control), y);
+}
 
 }  // namespace
 

@@ -38,57 +38,23 @@ const GlyphArt kSmallerArt = {9, {"..#####.."}};
 // The pen starts at row 3 in the 12-wide buttons; the cross's first rows
 // are blank so that it centres on the Smaller bar's row.
 const GlyphArt kBiggerArt = {3,
-                             {".........",
-                              ".........",
-                              ".........",
-                              ".........",
-                              "....#....",
-                              "....#....",
-                              "..#####..",
-                              "....#....",
-                              "....#...."}};
+                             {".........", ".........", ".........", ".........", "....#....",
+                              "....#....", "..#####..", "....#....", "....#...."}};
 // 14 columns (3 to 16) in the 19-wide buttons.
 const GlyphArt kZoomArt = {3,
-                           {"...#####.....",
-                            "..#.....#....",
-                            ".#.......#...",
-                            ".#...#...#...",
-                            ".#..###..#...",
-                            ".#...#...#...",
-                            ".#.......#...",
-                            "..#.....#....",
-                            "...#####.#...",
-                            "..........#..",
-                            "...........#.",
-                            "............#"}};
-const GlyphArt kPanArt = {3,
-                          {"......#......",
-                           ".....###.....",
-                           "....#.#.#....",
-                           "......#......",
-                           "..#...#...#..",
-                           ".#....#....#.",
-                           "#############",
-                           ".#....#....#.",
-                           "..#...#...#..",
-                           "......#......",
-                           "....#.#.#....",
-                           ".....###.....",
-                           "......#......"}};
-const GlyphArt kFitArt = {3,
-                          {"####.....####",
-                           "#...........#",
-                           "#...........#",
-                           ".............",
-                           "....#####....",
-                           "....#...#....",
-                           "....#...#....",
-                           "....#...#....",
-                           "....#####....",
-                           ".............",
-                           "#...........#",
-                           "#...........#",
-                           "####.....####"}};
+                           {"...#####.....", "..#.....#....", ".#.......#...", ".#...#...#...",
+                            ".#..###..#...", ".#...#...#...", ".#.......#...", "..#.....#....",
+                            "...#####.#...", "..........#..", "...........#.", "............#"}};
+const GlyphArt kPanArt = {
+    3,
+    {"......#......", ".....###.....", "....#.#.#....", "......#......", "..#...#...#..",
+     ".#....#....#.", "#############", ".#....#....#.", "..#...#...#..", "......#......",
+     "....#.#.#....", ".....###.....", "......#......"}};
+const GlyphArt kFitArt = {
+    3,
+    {"####.....####", "#...........#", "#...........#", ".............", "....#####....",
+     "....#...#....", "....#...#....", "....#...#....", "....#####....", ".............",
+     "#...........#", "#...........#", "####.....####"}};
 
 // The run-length bytes of art for a row of the given number of columns:
 // one byte per run (gap before it, length), and a last gap that takes the
@@ -122,12 +88,17 @@ struct ButtonShape {
 
 ButtonShape shapeOf(ViewButton button) {
   switch (button) {
-    case kZoomButton: return {19, 3, 16, &kZoomArt};
-    case kPanButton: return {19, 3, 16, &kPanArt};
-    case kFitButton: return {19, 3, 16, &kFitArt};
-    case kSmallerButton: return {12, 1, 9, &kSmallerArt};
+    case kZoomButton:
+      return {19, 3, 16, &kZoomArt};
+    case kPanButton:
+      return {19, 3, 16, &kPanArt};
+    case kFitButton:
+      return {19, 3, 16, &kFitArt};
+    case kSmallerButton:
+      return {12, 1, 9, &kSmallerArt};
     case kBiggerButton:
-    case kViewButtonCount: break;
+    case kViewButtonCount:
+      break;
   }
   return {12, 1, 9, &kBiggerArt};
 }
@@ -164,7 +135,8 @@ Rgb shadeOf(ViewButton button, ButtonLook look, int k) {
     }
     case kZoomButton:
     case kPanButton:
-    case kViewButtonCount: break;
+    case kViewButtonCount:
+      break;
   }
   const int v = pressed ? 83 + 3 * k : 173 - 3 * k;
   return {v, v + 15, v};
@@ -199,7 +171,8 @@ LWRasterID buttonPicture(LWRasterFuncs *rasters, ViewButton button, ButtonLook l
   LWRasterID raster =
       shadedPicture(rasters, shape.width, [&](int k) { return shadeOf(button, look, k); });
   if (raster == nullptr) return nullptr;
-  const std::vector<uint8_t> glyph = encodeGlyph(*shape.art, shape.lastColumn - shape.startColumn + 1);
+  const std::vector<uint8_t> glyph =
+      encodeGlyph(*shape.art, shape.lastColumn - shape.startColumn + 1);
   drawGlyph(rasters, raster, glyphColour(button, look), glyph.data(), int(glyph.size()),
             shape.startColumn, shape.art->startRow, shape.lastColumn);
   return raster;

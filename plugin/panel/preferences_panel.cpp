@@ -20,8 +20,7 @@ int gridItemOf(double minGridPix) {
   return 4;
 }
 
-LWControl *addChoice(LWPanelFuncs *panels, LWPanelID panel, const char *label,
-                     const char **items) {
+LWControl *addChoice(LWPanelFuncs *panels, LWPanelID panel, const char *label, const char **items) {
   LWControlDesc desc{};
   desc.choice = {LWD_CHOICE, items, 0};
   return panels->addControl(panel, "ChoiceControl", &desc, label);

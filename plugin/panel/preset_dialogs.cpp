@@ -99,8 +99,10 @@ DialogScope::~DialogScope() {
 void centreOverMainPanel(const MainPanelState &state, LWPanelID dialog) {
   const PanelServices &s = state.services;
   LWPanelID main = state.mainPanel;
-  const int x = panelInt(s, main, PAN_X) + panelInt(s, main, PAN_W) / 2 - panelInt(s, dialog, PAN_W) / 2;
-  const int y = panelInt(s, main, PAN_Y) + panelInt(s, main, PAN_H) / 2 - panelInt(s, dialog, PAN_H) / 2;
+  const int x =
+      panelInt(s, main, PAN_X) + panelInt(s, main, PAN_W) / 2 - panelInt(s, dialog, PAN_W) / 2;
+  const int y =
+      panelInt(s, main, PAN_Y) + panelInt(s, main, PAN_H) / 2 - panelInt(s, dialog, PAN_H) / 2;
   setPanelInt(s, dialog, PAN_X, x);
   setPanelInt(s, dialog, PAN_Y, y);
 }

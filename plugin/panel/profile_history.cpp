@@ -46,7 +46,8 @@ bool sameProfile(const ProfileState &state, const BevelSettings &settings) {
          std::equal(state.shifts.begin(), state.shifts.end(), settings.shifts);
 }
 
-void recordProfileEdit(ProfileHistory *history, ProfileState before, const BevelSettings &settings) {
+void recordProfileEdit(ProfileHistory *history, ProfileState before,
+                       const BevelSettings &settings) {
   if (before.insets.empty() || sameProfile(before, settings)) return;
   keep(&history->undo, std::move(before));
   history->redo.clear();

@@ -10,12 +10,17 @@ namespace {
 
 DragHandler handlerOf(ViewButton button) {
   switch (button) {
-    case kZoomButton: return DragHandler::kZoomButton;
-    case kPanButton: return DragHandler::kPanButton;
-    case kFitButton: return DragHandler::kFitButton;
-    case kSmallerButton: return DragHandler::kSmallerButton;
+    case kZoomButton:
+      return DragHandler::kZoomButton;
+    case kPanButton:
+      return DragHandler::kPanButton;
+    case kFitButton:
+      return DragHandler::kFitButton;
+    case kSmallerButton:
+      return DragHandler::kSmallerButton;
     case kBiggerButton:
-    case kViewButtonCount: break;
+    case kViewButtonCount:
+      break;
   }
   return DragHandler::kBiggerButton;
 }
@@ -40,12 +45,17 @@ void changeSize(EditorContext &context, int change) {
 
 int viewButtonLeft(ViewButton button, int areaWidth) {
   switch (button) {
-    case kFitButton: return areaWidth + 182;
-    case kPanButton: return areaWidth + 200;
-    case kZoomButton: return areaWidth + 218;
-    case kSmallerButton: return areaWidth + 245;
+    case kFitButton:
+      return areaWidth + 182;
+    case kPanButton:
+      return areaWidth + 200;
+    case kZoomButton:
+      return areaWidth + 218;
+    case kSmallerButton:
+      return areaWidth + 245;
     case kBiggerButton:
-    case kViewButtonCount: break;
+    case kViewButtonCount:
+      break;
   }
   return areaWidth + 256;
 }

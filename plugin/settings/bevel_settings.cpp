@@ -70,10 +70,8 @@ void copyToRunParameters(const BevelSettings &settings, RunParameters *run) {
   std::copy(settings.shifts, settings.shifts + kMaxProfilePoints, run->shifts);
   // The fields always hold a terminated string; strnlen guards a record
   // filled by hand.
-  run->faceSurface.assign(settings.faceSurface,
-                          strnlen(settings.faceSurface, kTextFieldSize));
-  run->bevelSurface.assign(settings.bevelSurface,
-                           strnlen(settings.bevelSurface, kTextFieldSize));
+  run->faceSurface.assign(settings.faceSurface, strnlen(settings.faceSurface, kTextFieldSize));
+  run->bevelSurface.assign(settings.bevelSurface, strnlen(settings.bevelSurface, kTextFieldSize));
 }
 
 }  // namespace edgewright

@@ -7,9 +7,9 @@
 namespace edgewright {
 
 constexpr int kMaxProfilePoints = 255;
-constexpr int kTextFieldSize = 255;      // holds at most 254 characters
+constexpr int kTextFieldSize = 255;  // holds at most 254 characters
 constexpr int kPrefsPathSize = 275;
-constexpr int kMaxTableEntries = 255;    // surfaceNames and presetNames
+constexpr int kMaxTableEntries = 255;  // surfaceNames and presetNames
 
 constexpr const char *kSourceSurface = "<< SOURCE >>";
 constexpr const char *kLastUsedName = "<< LAST USED >>";
@@ -30,7 +30,7 @@ struct BevelSettings {
   int surfaceNameCount;
   double insets[kMaxProfilePoints];
   double shifts[kMaxProfilePoints];
-  int pointCount;    // profile points in use, 0..255
+  int pointCount;  // profile points in use, 0..255
   int esp;
   int snapToGrid;
   int presetNameCount;
@@ -55,7 +55,7 @@ struct BevelSettings {
 struct RunParameters {
   double shiftVar;
   double insetVar;
-  std::string faceSurface;   // "" keeps each source polygon's surface
+  std::string faceSurface;  // "" keeps each source polygon's surface
   std::string bevelSurface;
   int edges;
   int selectFaces;

@@ -93,8 +93,8 @@ std::string leftOutText(bool sentence) {
 void createMissingSurfaces() {
   auto *surfaces =
       static_cast<LWSurfaceFuncs *>(currentGlobal(LWSURFACEFUNCS_GLOBAL, GFUSE_TRANSIENT));
-  auto *state = static_cast<LWStateQueryFuncs *>(
-      currentGlobal(LWSTATEQUERYFUNCS_GLOBAL, GFUSE_TRANSIENT));
+  auto *state =
+      static_cast<LWStateQueryFuncs *>(currentGlobal(LWSTATEQUERYFUNCS_GLOBAL, GFUSE_TRANSIENT));
   if (surfaces == nullptr) return;
   for (const std::string *name : {&runParameters.faceSurface, &runParameters.bevelSurface}) {
     if (name->empty() || isSceneSurface(*name)) continue;
@@ -108,8 +108,8 @@ int runCommand(GlobalFunc global, LWModCommand *command) {
   RunScope scope(global, command);
   if (command == nullptr || global == nullptr) return 0;
   // A host that serves a seed makes every run with variation reproducible.
-  if (const auto *seed = static_cast<const uint64_t *>(
-          currentGlobal(EWRANDOMSEED_GLOBAL, GFUSE_TRANSIENT)))
+  if (const auto *seed =
+          static_cast<const uint64_t *>(currentGlobal(EWRANDOMSEED_GLOBAL, GFUSE_TRANSIENT)))
     seedStepVariation(*seed);
   // A host that keeps data of its own on the mesh is told where every new
   // point and polygon comes from.

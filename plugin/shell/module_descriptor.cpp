@@ -16,6 +16,7 @@ const ServerRecord kServers[] = {
 
 extern "C" {
 __attribute__((visibility("default"))) ModuleDescriptor _mod_descrip = {
-    MOD_SYSSYNC, MOD_SYSVER, MOD_MACHINE, &edgewright::startupModule, &edgewright::shutdownModule, kServers,
+    MOD_SYSSYNC, MOD_SYSVER, MOD_MACHINE, &edgewright::startupModule, &edgewright::shutdownModule,
+    kServers,
 };
 }

@@ -58,11 +58,11 @@ TEST(Vector3Test, AngleBetweenChoosesTheSineOrTheCosineAtTheRightAngle) {
   };
   auto sameBits = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
   std::vector<std::pair<Vector3, Vector3>> pairs = {
-      {Vector3(1, 0, 0), Vector3(0, 1, 0)},       {Vector3(1, 0, 0), Vector3(-1e-12, 1, 0)},
-      {Vector3(1, 0, 0), Vector3(1e-12, 1, 0)},   {Vector3(1, 0, 0), Vector3(-2.1e-10, 1, 0)},
+      {Vector3(1, 0, 0), Vector3(0, 1, 0)},        {Vector3(1, 0, 0), Vector3(-1e-12, 1, 0)},
+      {Vector3(1, 0, 0), Vector3(1e-12, 1, 0)},    {Vector3(1, 0, 0), Vector3(-2.1e-10, 1, 0)},
       {Vector3(1, 0, 0), Vector3(-1.9e-10, 1, 0)}, {Vector3(1, 0, 0), Vector3(1, 0, 0)},
-      {Vector3(1, 0, 0), Vector3(-1, 0, 0)},      {Vector3(1, 2, 3), Vector3(-3, 0.5, 1)},
-      {Vector3(0, 0, 0), Vector3(1, 0, 0)},       {Vector3(-0.0, 1, 0), Vector3(0, -1, 1e-300)}};
+      {Vector3(1, 0, 0), Vector3(-1, 0, 0)},       {Vector3(1, 2, 3), Vector3(-3, 0.5, 1)},
+      {Vector3(0, 0, 0), Vector3(1, 0, 0)},        {Vector3(-0.0, 1, 0), Vector3(0, -1, 1e-300)}};
   std::mt19937_64 random(7);
   std::uniform_real_distribution<double> coordinate(-1.0, 1.0);
   for (int k = 0; k < 20000; ++k)
@@ -140,4 +140,3 @@ TEST(PositionListTest, AppendZeroAppendAllAndAssign) {
   c = empty;
   EXPECT_EQ(c.count(), 0);
 }
-

@@ -30,12 +30,14 @@ TEST(BevelOptionsTest, OptionsBecomeTheArgumentText) {
        {"--preset", "Wide", "--preset-file", "/x/lib.cfg", "--no-store"},
        "p Wide-pf /x/lib.cfg-ns"},
       {"store only", {"--preset", "Soft Edge", "--store-only"}, "lo Soft Edge"},
-      {"scales", {"--preset", "Wide", "--scale", "2", "--scale-inset", "0.5", "--scale-shift", "3"},
+      {"scales",
+       {"--preset", "Wide", "--scale", "2", "--scale-inset", "0.5", "--scale-shift", "3"},
        "p Wide-s 2-si 0.5-ss 3"},
       {"last used", {"--preset", "<< LAST USED >>"}, "p << LAST USED >>"},
       {"inline", {"--profile", "0,0 0.1,0.2"}, "p Command Line-pf FOLDER/preset.cfg-ns"},
       {"inline scaled", {"--solo", "--scale", "2"}, "p Command Line-pf FOLDER/preset.cfg-s 2-ns"},
-      {"inline stored", {"--profile", "0,0 1,1", "--store-only"},
+      {"inline stored",
+       {"--profile", "0,0 1,1", "--store-only"},
        "lo Command Line-pf FOLDER/preset.cfg"},
       {"inline and preset", {"--esp", "--preset", "x"}, ""},  // refused
       {"clamped preset", {"--clamp", "--preset", "Wide", "--no-store"}, "p Wide-ns-clamp"},
@@ -112,11 +114,11 @@ TEST(BevelOptionsTest, BadValuesAndCombinationsAreRefused) {
 TEST(BevelOptionsTest, InlineRecordReadsBackInTheCommand) {
   CommandLine commandLine;
   std::string error;
-  ASSERT_TRUE(parseCommandLine({"--profile", "0,0 0.123456789012345,0.05 1e3,2", "--solo",
-                                "--outer", "--inset-var", "0.2", "--shift-var", "0.3",
-                                "--face-surface", "Chrome Face", "--bevel-surface", "source",
-                                "--keep-selected", "bevels", "--esp", "in.obj"},
-                               &commandLine, &error))
+  ASSERT_TRUE(parseCommandLine(
+      {"--profile", "0,0 0.123456789012345,0.05 1e3,2", "--solo", "--outer", "--inset-var", "0.2",
+       "--shift-var", "0.3", "--face-surface", "Chrome Face", "--bevel-surface", "source",
+       "--keep-selected", "bevels", "--esp", "in.obj"},
+      &commandLine, &error))
       << error;
   PrivateFolder folder;
   std::string text;

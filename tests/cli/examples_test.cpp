@@ -61,21 +61,18 @@ TEST_P(ExampleMeshTest, HasItsSizeAndWinding) {
   for (int count : uses) EXPECT_GT(count, 0) << "every point is used";
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ExampleMeshTest,
-                         testing::Values(Example{"quad.obj", 4, 1, true},
-                                         Example{"cube.obj", 8, 6, false},
-                                         Example{"plate3x3.obj", 16, 9, true},
-                                         Example{"touching_quads.obj", 7, 2, true},
-                                         Example{"surfaces.obj", 13, 7, true},
-                                         Example{"plate5x5.obj", 36, 25, true},
-                                         Example{"hull_panels.obj", 24, 15, true},
-                                         Example{"crate.obj", 8, 6, false}),
-                         [](const testing::TestParamInfo<Example> &testInfo) {
-                           std::string name = testInfo.param.file;
-                           name = name.substr(0, name.find('.'));
-                           name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, ExampleMeshTest,
+    testing::Values(Example{"quad.obj", 4, 1, true}, Example{"cube.obj", 8, 6, false},
+                    Example{"plate3x3.obj", 16, 9, true}, Example{"touching_quads.obj", 7, 2, true},
+                    Example{"surfaces.obj", 13, 7, true}, Example{"plate5x5.obj", 36, 25, true},
+                    Example{"hull_panels.obj", 24, 15, true}, Example{"crate.obj", 8, 6, false}),
+    [](const testing::TestParamInfo<Example> &testInfo) {
+      std::string name = testInfo.param.file;
+      name = name.substr(0, name.find('.'));
+      name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+      return name;
+    });
 
 TEST(ExampleMeshTest, TouchingQuadsShareExactlyOnePoint) {
   ObjMesh mesh;

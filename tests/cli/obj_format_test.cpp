@@ -17,6 +17,7 @@
 #include "temp_folder.h"
 #include "support/double_bits.h"
 
+using ewhost::formats::kDefaultSurfaceName;
 using ewhost::formats::ObjFaceNames;
 using ewhost::formats::ObjFaceView;
 using ewhost::formats::ObjIndexSpan;
@@ -25,7 +26,6 @@ using ewhost::formats::ObjPosition;
 using ewhost::formats::ObjSource;
 using ewhost::formats::ObjTexcoord;
 using ewhost::formats::PreparedFile;
-using ewhost::formats::kDefaultSurfaceName;
 using ewhost::formats::prepareObjFile;
 using ewhost::formats::readObjFile;
 using ewhost::formats::readObjText;
@@ -314,7 +314,8 @@ const ExporterText kExporterTexts[] = {
      "mtllib a.mtl # library\no Body #o\ng left right # two\nusemtl Red # body\n" + kTriangle +
          "f 1 2 3\n",
      "mtllib a.mtl\no Body\ng left right\nusemtl Red\n" + kTriangle + "f 1 2 3\n"},
-    {"CommentAfterNumbers", "v 0 0 0 # origin\nv 1 0 0 #x\nv 1 1 0\r\nvt 0.5 0.5 # uv\nf 1/1 2/1 3/1\n",
+    {"CommentAfterNumbers",
+     "v 0 0 0 # origin\nv 1 0 0 #x\nv 1 1 0\r\nvt 0.5 0.5 # uv\nf 1/1 2/1 3/1\n",
      "v 0 0 0\nv 1 0 0\nv 1 1 0\r\nvt 0.5 0.5\nf 1/1 2/1 3/1\n"},
     {"CommentOnALineOfItsOwn", "  # a comment\n" + kTriangle + "\t# another\r\nf 1 2 3\n",
      kTriangle + "f 1 2 3\n"},
@@ -336,7 +337,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ObjReaderExporterTextTest, testing::ValuesIn(kEx
 // A '#' inside a word is part of it; a UTF-16 file is noted as converted.
 TEST(ObjReaderTest, HashInsideANameIsKeptAndUtf16IsNoted) {
   std::vector<std::string> notes;
-  const ObjMesh mesh = parse(utf16Of("usemtl Mat#1 # old\n" + kTriangle + "f 1 2 3\n", false), &notes);
+  const ObjMesh mesh =
+      parse(utf16Of("usemtl Mat#1 # old\n" + kTriangle + "f 1 2 3\n", false), &notes);
   EXPECT_EQ(mesh.surfaceNames, std::vector<std::string>{"Mat#1"});
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_NE(notes[0].find("read as UTF-16"), std::string::npos) << notes[0];
@@ -429,8 +431,8 @@ TEST(ObjRoundTripTest, ReadWriteReadGivesTheSameMesh) {
   expectSameMesh(writeAndReadBack(named), named);
   // An `o` line without a name ends the object: the faces after it belong to
   // none, and stay so when written and read again.
-  const ObjMesh ended = parse(
-      "v 0 0 0\nv 1 0 0\nv 0 1 0\no first\nf 1 2 3\no \nf 1 2 3\no second\nf 1 2 3\n");
+  const ObjMesh ended =
+      parse("v 0 0 0\nv 1 0 0\nv 0 1 0\no first\nf 1 2 3\no \nf 1 2 3\no second\nf 1 2 3\n");
   ASSERT_EQ(ended.faces.size(), 3u);
   EXPECT_EQ(ended.faces[1].object, -1);
   expectSameMesh(writeAndReadBack(ended), ended);
@@ -518,10 +520,15 @@ TEST(ObjWriterTest, WritesObjectVerticesAndSurfaceChanges) {
 // zeros (where the scientific form is shorter), values near the powers of ten
 // and the limits of the fast path, and random bit patterns.
 TEST(ObjWriterTest, NumberTextIsWhatToCharsGives) {
-  std::vector<double> values = {0.0,    -0.0,   1.0,   -1.0,     0.1,     0.3,      499.9,
-                                749.1,  0.001,  0.0001, 0.00012, 100000,  1200000,  1e5,
-                                1e15,   4e14,   3.99e14, 123456789012345.0, 0.5e-9, 1e22,
-                                9007199254740993.0, 1.0 / 3.0, 2.5e-7, 1e-5, 12345e-10};
+  std::vector<double> values = {0.0,       -0.0,    1.0,
+                                -1.0,      0.1,     0.3,
+                                499.9,     749.1,   0.001,
+                                0.0001,    0.00012, 100000,
+                                1200000,   1e5,     1e15,
+                                4e14,      3.99e14, 123456789012345.0,
+                                0.5e-9,    1e22,    9007199254740993.0,
+                                1.0 / 3.0, 2.5e-7,  1e-5,
+                                12345e-10};
   std::mt19937_64 random(5);
   for (int i = 0; i < 200000; ++i) {
     // A decimal of 1 to 16 digits with 0 to 12 of them after the point.
@@ -544,7 +551,8 @@ TEST(ObjWriterTest, NumberTextIsWhatToCharsGives) {
     ASSERT_EQ(std::string(written, writtenEnd), std::string(expected, expectedEnd))
         << "bits " << bitsOf(value);
   }
-  std::vector<uint32_t> indices = {0u, 7u, 10u, 99u, 100u, 12345u, 2147483647u, 4294967295u,
+  std::vector<uint32_t> indices = {0u,        7u,         10u,         99u,
+                                   100u,      12345u,     2147483647u, 4294967295u,
                                    10000001u, 100000005u, 1000010000u, 4000000009u};
   // Either side of every power of ten, and random ones of every length.
   for (uint64_t power = 10; power <= 1000000000; power *= 10)

@@ -186,7 +186,8 @@ TEST(OddInputsTest, OutOfMemoryIsToldAndWritesNothing) {
   std::string grid;
   const int n = 300;
   for (int y = 0; y <= n; ++y)
-    for (int x = 0; x <= n; ++x) grid += "v " + std::to_string(x) + " " + std::to_string(y) + " 0\n";
+    for (int x = 0; x <= n; ++x)
+      grid += "v " + std::to_string(x) + " " + std::to_string(y) + " 0\n";
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       const int a = y * (n + 1) + x + 1;

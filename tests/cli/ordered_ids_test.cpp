@@ -39,7 +39,8 @@ TEST(OrderedIdsTest, LooksUpPlacesAndIdsInEitherForm) {
       for (size_t k = 0; k < piece.count; ++k)
         expected.push_back(piece.first + static_cast<uint32_t>(k));
       if (row.oneByOne) {
-        for (size_t k = 0; k < piece.count; ++k) ids.push_back(piece.first + static_cast<uint32_t>(k));
+        for (size_t k = 0; k < piece.count; ++k)
+          ids.push_back(piece.first + static_cast<uint32_t>(k));
       } else {
         ids.appendRun(piece.first, piece.count);
       }

@@ -68,8 +68,8 @@ TEST(PanelProgramTest, ExitStatusAfterAPanelRun) {
       {"a refused surface name, then Cancel",
        "set @220,295 \"<< SOURCE >>\"\nbutton \"Create >>\"\ncancel\n", 0, false,
        "the panel was cancelled"},
-      {"the 256th point, then OK", "press 400 200\nrelease 400 200\nok\n", 0, true,
-       "255 points", fullProfile},
+      {"the 256th point, then OK", "press 400 200\nrelease 400 200\nok\n", 0, true, "255 points",
+       fullProfile},
       {"a failed preset save, then OK", "choose @410,6 0\nset Name: saved\nok\nok\n", 0, true,
        "Edgewright Error", "", true},
       {"a line that cannot be played, then OK", "choose Bevel 7\nok\n", 2, false,
@@ -88,7 +88,8 @@ TEST(PanelProgramTest, ExitStatusAfterAPanelRun) {
     if (!row.lastUsed.empty()) writeFile(config + "EWLastUsed.cfg", row.lastUsed);
     // A library in a folder that does not exist cannot be written.
     if (row.unwritableLibrary)
-      writeFile(config + "EWPrefs.cfg", "PRESETSFILE " + folder.file("missing/EWPresets.cfg") + "\n");
+      writeFile(config + "EWPrefs.cfg",
+                "PRESETSFILE " + folder.file("missing/EWPresets.cfg") + "\n");
     const ProgramRun run = runBinaryAsGiven(folder, args);
     EXPECT_EQ(run.status, row.status) << run.out << run.err;
     EXPECT_TRUE(contains(run.out + run.err, row.said)) << run.out << run.err;
@@ -123,8 +124,8 @@ TEST(PanelProgramTest, PanelRunNeedsAScriptOrADisplay) {
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(contains(run.err, "--panel-script")) << run.err;
   EXPECT_EQ(fileText(folder.file("out.obj")), "kept\n");
-  const ProgramRun snapshotAlone = runBinaryAsGiven(
-      folder, {examplePath("quad.obj"), "--panel-snapshot", folder.file("p.png")});
+  const ProgramRun snapshotAlone =
+      runBinaryAsGiven(folder, {examplePath("quad.obj"), "--panel-snapshot", folder.file("p.png")});
   EXPECT_EQ(snapshotAlone.status, 2);
 }
 

@@ -37,11 +37,11 @@ bool isOrange(const uint8_t *rgb) {
 // a terminal: no progress line.
 TEST(PictureProgramTest, TheResultAndTheInputAreSeenTheSameWay) {
   TempFolder folder;
-  const ProgramRun run = runBinary(
-      folder, {examplePath("plate3x3.obj"), "--select-polygons", "5", "--profile", "0,0 0.2,0.3",
-               "-o", folder.file("out.obj"), "--render", folder.file("after.png"),
-               "--render-before", folder.file("before.png"), "--render-size", "320x240",
-               "--timings"});
+  const ProgramRun run =
+      runBinary(folder, {examplePath("plate3x3.obj"), "--select-polygons", "5", "--profile",
+                         "0,0 0.2,0.3", "-o", folder.file("out.obj"), "--render",
+                         folder.file("after.png"), "--render-before", folder.file("before.png"),
+                         "--render-size", "320x240", "--timings"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(contains(run.out, "rendering: ")) << run.out;
   EXPECT_FALSE(contains(run.err, "\r") || contains(run.err, "\033")) << run.err;
@@ -58,8 +58,8 @@ TEST(PictureProgramTest, TheResultAndTheInputAreSeenTheSameWay) {
 
 TEST(PictureProgramTest, TheDefaultSizeIs1280x960) {
   TempFolder folder;
-  const ProgramRun run = runBinary(
-      folder, {examplePath("quad.obj"), "--profile", "0,0 0.1,0.1", "--render", folder.file("q.png")});
+  const ProgramRun run = runBinary(folder, {examplePath("quad.obj"), "--profile", "0,0 0.1,0.1",
+                                            "--render", folder.file("q.png")});
   ASSERT_EQ(run.status, 0) << run.err;
   const Image picture = readPicture(folder.file("q.png"));
   EXPECT_EQ(picture.width, 1280);
@@ -74,8 +74,8 @@ TEST(PictureProgramTest, ARunThatBevelsNothingIsDrawnAndSaysSo) {
       runBinary(folder, {examplePath("quad.obj"), "--profile", "0,0 0.1,0.1", "--store-only",
                          "--render", folder.file("same.png"), "--render-size", "64x48"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(contains(run.err, "nothing was beveled; " + folder.file("same.png") +
-                                    " shows the mesh as it was"))
+  EXPECT_TRUE(contains(
+      run.err, "nothing was beveled; " + folder.file("same.png") + " shows the mesh as it was"))
       << run.err;
   const Image picture = readPicture(folder.file("same.png"));
   ASSERT_EQ(picture.width, 64);
@@ -94,10 +94,10 @@ TEST(PictureProgramTest, APictureThatCannotBeWrittenFailsAfterTheMesh) {
   EXPECT_TRUE(contains(fileText(folder.file("out.obj")), "f "));
 
   writeFile(folder.file("old.png"), "old picture");
-  const ProgramRun second = runBinary(
-      folder, {examplePath("quad.obj"), "--profile", "0,0 0.1,0.1", "--render",
-               folder.file("old.png"), "--render-before", folder.file("missing/b.png"),
-               "--render-size", "64x48"});
+  const ProgramRun second =
+      runBinary(folder, {examplePath("quad.obj"), "--profile", "0,0 0.1,0.1", "--render",
+                         folder.file("old.png"), "--render-before", folder.file("missing/b.png"),
+                         "--render-size", "64x48"});
   EXPECT_EQ(second.status, 4) << second.err;
   EXPECT_EQ(fileText(folder.file("old.png")), "old picture");
 }

@@ -122,7 +122,8 @@ TEST_F(PresetRunTest, ListsPresetsAndRefusesMissingOnes) {
   // That file's presets are listed with --preset-file; one that is not there
   // is an error, not an empty list.
   const auto listFile = [&](const std::string &file) {
-    return runBinary(folder_, {"--list-presets", "--config-dir", config_.string(), "--preset-file", file});
+    return runBinary(folder_,
+                     {"--list-presets", "--config-dir", config_.string(), "--preset-file", file});
   };
   const ProgramRun listOther = listFile(other);
   EXPECT_EQ(listOther.status, 0) << listOther.err;

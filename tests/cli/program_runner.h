@@ -49,7 +49,8 @@ inline ProgramRun runBinaryAsGiven(const TempFolder &folder, const std::vector<s
   if (!prefix.empty()) return run;
   std::vector<std::string> all = args;
   bool configGiven = false;
-  for (const std::string &arg : args) configGiven = configGiven || arg.rfind("--config-dir", 0) == 0;
+  for (const std::string &arg : args)
+    configGiven = configGiven || arg.rfind("--config-dir", 0) == 0;
   if (!configGiven) {
     std::filesystem::create_directories(folder.file("home/config"));
     all.insert(all.end(), {"--config-dir", folder.file("home/config")});

@@ -173,9 +173,9 @@ TEST(ProgramTest, SeedMakesARunWithVariationReproducible) {
   TempFolder folder;
   auto bevel = [&folder](const std::string &seed, const std::string &out) {
     const ProgramRun run =
-        runBinary(folder, {examplePath("plate3x3.obj"), "--solo", "--profile", "0,0 0.1,0.1 0.2,0.1",
-                           "--inset-var", "0.5", "--shift-var", "0.5", "--seed", seed, "-o",
-                           folder.file(out)});
+        runBinary(folder, {examplePath("plate3x3.obj"), "--solo", "--profile",
+                           "0,0 0.1,0.1 0.2,0.1", "--inset-var", "0.5", "--shift-var", "0.5",
+                           "--seed", seed, "-o", folder.file(out)});
     EXPECT_EQ(run.status, 0) << run.err;
     return fileText(folder.file(out));
   };

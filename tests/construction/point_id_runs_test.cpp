@@ -23,8 +23,8 @@ void expectSameAs(const PointIdRuns &runs, const std::vector<LWPntID> &model,
     ASSERT_EQ(runs.at(k), model[k]) << what << ", place " << k;
     size_t place = 0;
     ASSERT_TRUE(runs.find(model[k], &place)) << what << ", ID " << model[k];
-    EXPECT_EQ(place, static_cast<size_t>(std::find(model.begin(), model.end(), model[k]) -
-                                         model.begin()))
+    EXPECT_EQ(place,
+              static_cast<size_t>(std::find(model.begin(), model.end(), model[k]) - model.begin()))
         << what << ", ID " << model[k];
   }
   std::vector<LWPntID> visited;

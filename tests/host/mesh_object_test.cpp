@@ -207,7 +207,8 @@ TEST(MeshObjectTest, AddPolygonsMatchesAddingOneByOne) {
     const char *name;
     int types;          // polygons of other types added before
     bool removalFirst;  // a point removed before, so that uses are counted
-  } cases[] = {{"fresh", 0, false}, {"types in the overflow", 300, false}, {"uses counted", 2, true}};
+  } cases[] = {
+      {"fresh", 0, false}, {"types in the overflow", 300, false}, {"uses counted", 2, true}};
   for (const auto &row : cases) {
     MeshObject batched, single;
     for (MeshObject *object : {&batched, &single}) {
@@ -217,9 +218,9 @@ TEST(MeshObjectTest, AddPolygonsMatchesAddingOneByOne) {
       if (row.removalFirst) object->removePoints({kPoints + 1});
     }
     const LWPntID base = 1;
-    ASSERT_EQ(batched.addPolygons(kPolygons, base, LWPOLTYPE_CURV, 1,
-                                  [&](size_t k) { return batch[k]; }),
-              kPolygons)
+    ASSERT_EQ(
+        batched.addPolygons(kPolygons, base, LWPOLTYPE_CURV, 1, [&](size_t k) { return batch[k]; }),
+        kPolygons)
         << row.name;
     for (const MeshObject::BatchPolygon &polygon : batch) {
       std::vector<LWPntID> points;
@@ -300,11 +301,12 @@ TEST(MeshObjectTest, PolygonRunsListTheLivePolygons) {
   EXPECT_TRUE(runsOf().empty());
   const int one[] = {0};
   object.addSurface("S");
-  object.addPolygons(3 * kPage + 10, p, LWPOLTYPE_FACE, 1,
-                     [&](size_t) { return MeshObject::BatchPolygon{one, 1, 0}; });
+  object.addPolygons(3 * kPage + 10, p, LWPOLTYPE_FACE, 1, [&](size_t) {
+    return MeshObject::BatchPolygon{one, 1, 0};
+  });
   EXPECT_EQ(runsOf(), object.polygonIds()) << "all live";
-  for (LWPolID id : {LWPolID{1}, LWPolID{5}, LWPolID{kPage}, LWPolID{kPage + 1},
-                     LWPolID{3 * kPage + 10}})
+  for (LWPolID id :
+       {LWPolID{1}, LWPolID{5}, LWPolID{kPage}, LWPolID{kPage + 1}, LWPolID{3 * kPage + 10}})
     object.removePolygon(id);
   for (LWPolID id = 2 * kPage + 1; id <= 3 * kPage; ++id) object.removePolygon(id);
   EXPECT_EQ(runsOf(), object.polygonIds()) << "removals";

@@ -14,7 +14,9 @@ const char *kPopupItems[] = {"Alpha", "Beta", "Gamma"};
 const char *kStaticLines[] = {"Static line", nullptr};
 
 int popupCount(void *) { return 3; }
-const char *popupName(void *, int index) { return index >= 0 && index < 3 ? kPopupItems[index] : ""; }
+const char *popupName(void *, int index) {
+  return index >= 0 && index < 3 ? kPopupItems[index] : "";
+}
 
 void recordMouse(PanelClient *client, const char *kind, LWPanelID panel, int q, int x, int y) {
   ClientEvent event;
@@ -91,15 +93,24 @@ void onControl(LWControl *control, void *data) {
                        client->popup, client->list, client->apply, client->toggle, client->file})
     if (c == control) event.value = client->textOf(control);
   // The label is known to the client by handle.
-  if (control == client->name) event.control = "Name";
-  else if (control == client->number) event.control = "Number";
-  else if (control == client->numberVar) event.control = "+/-";
-  else if (control == client->mode) event.control = "Mode";
-  else if (control == client->popup) event.control = "popup";
-  else if (control == client->list) event.control = "List";
-  else if (control == client->apply) event.control = "Apply";
-  else if (control == client->toggle) event.control = "Toggle";
-  else if (control == client->file) event.control = "File";
+  if (control == client->name)
+    event.control = "Name";
+  else if (control == client->number)
+    event.control = "Number";
+  else if (control == client->numberVar)
+    event.control = "+/-";
+  else if (control == client->mode)
+    event.control = "Mode";
+  else if (control == client->popup)
+    event.control = "popup";
+  else if (control == client->list)
+    event.control = "List";
+  else if (control == client->apply)
+    event.control = "Apply";
+  else if (control == client->toggle)
+    event.control = "Toggle";
+  else if (control == client->file)
+    event.control = "File";
   client->events.push_back(event);
 }
 

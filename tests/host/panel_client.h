@@ -37,13 +37,12 @@ struct PanelClient {
   LWPanelID panel = nullptr;
   LWRasterID raster = nullptr;
   LWControl *name = nullptr, *info = nullptr, *number = nullptr, *numberVar = nullptr,
-            *mode = nullptr, *popup = nullptr, *list = nullptr, *text = nullptr,
-            *apply = nullptr, *toggle = nullptr, *file = nullptr, *dialog = nullptr,
-            *escape = nullptr, *gl = nullptr;
+            *mode = nullptr, *popup = nullptr, *list = nullptr, *text = nullptr, *apply = nullptr,
+            *toggle = nullptr, *file = nullptr, *dialog = nullptr, *escape = nullptr, *gl = nullptr;
   std::vector<ClientEvent> events;
   int glDraws = 0;
   int dialogResult = -1;
-  std::string dialogField;  // the dialog's field when it closed
+  std::string dialogField;         // the dialog's field when it closed
   bool dialogAfterEscape = false;  // the "Dialog" button presses Escape inside the dialog
 
   // Looks the services up through global and builds the panel; false when

@@ -68,17 +68,17 @@ TEST_F(PanelScriptTest, ServicesAreOfferedOnlyOnceAttached) {
 }
 
 TEST_F(PanelScriptTest, MouseEventsCarryQualifiersAndPanelPixels) {
-  const int result = run(
-      "# a drag with Ctrl, a free move, a two-button press with Alt\n"
-      "press 100 50 ctrl\n"
-      "move 110 60 ctrl shift\n"
-      "release 120 70\n"
-      "move 5 6\n"
-      "press 30 40 secondary alt\n"
-      "release 31 41\n"
-      "press 7 8 secondary-only\n"
-      "release 7 8\n"
-      "ok\n");
+  const int result =
+      run("# a drag with Ctrl, a free move, a two-button press with Alt\n"
+          "press 100 50 ctrl\n"
+          "move 110 60 ctrl shift\n"
+          "release 120 70\n"
+          "move 5 6\n"
+          "press 30 40 secondary alt\n"
+          "release 31 41\n"
+          "press 7 8 secondary-only\n"
+          "release 7 8\n"
+          "ok\n");
   EXPECT_EQ(result, 1);
   struct Expected {
     const char *kind;
@@ -113,10 +113,10 @@ TEST_F(PanelScriptTest, KeysArriveWithTheirCodes) {
                 "keydown enter\nkeydown z\n"),
             1);
   const std::vector<std::pair<std::string, int>> expected = {
-      {"keydown", LWDK_LEFT},  {"keydown", LWDK_RIGHT}, {"keydown", LWDK_UP},
-      {"keydown", LWDK_DOWN},  {"keydown", LWDK_SHIFT}, {"keyup", LWDK_SHIFT},
-      {"keydown", LWDK_CTRL},  {"keydown", 'a'},        {"keydown", ','},
-      {"keyup", '<'},          {"keydown", 'A'}};
+      {"keydown", LWDK_LEFT}, {"keydown", LWDK_RIGHT}, {"keydown", LWDK_UP},
+      {"keydown", LWDK_DOWN}, {"keydown", LWDK_SHIFT}, {"keyup", LWDK_SHIFT},
+      {"keydown", LWDK_CTRL}, {"keydown", 'a'},        {"keydown", ','},
+      {"keyup", '<'},         {"keydown", 'A'}};
   // Enter confirmed the panel without reaching the callbacks; "z" was never played.
   ASSERT_EQ(client_.events.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -127,9 +127,9 @@ TEST_F(PanelScriptTest, KeysArriveWithTheirCodes) {
 }
 
 TEST_F(PanelScriptTest, WithoutMouseTrapTheCallbacksGetNoMouseOrKeys) {
-  EXPECT_EQ(run("press 10 10\nrelease 10 10\nkeydown a\nbutton Apply\nok\n",
-                PANF_BLOCKING | PANF_CANCEL),
-            1);
+  EXPECT_EQ(
+      run("press 10 10\nrelease 10 10\nkeydown a\nbutton Apply\nok\n", PANF_BLOCKING | PANF_CANCEL),
+      1);
   ASSERT_EQ(client_.events.size(), 1u);
   EXPECT_EQ(client_.events[0].control, "Apply");
 }
@@ -148,9 +148,9 @@ TEST_F(PanelScriptTest, ScriptedControlChangesFireTheirEventsWithTheNewValue) {
                 "ok\n"),
             1);
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"Name", "two words"}, {"Number", "2.5"}, {"+/-", "-3"},  {"Mode", "1"},
-      {"popup", "2"},        {"List", "1"},     {"File", "/tmp/x.cfg"},
-      {"Apply", "0"},        {"Toggle", "1"},   {"Toggle", "0"}};
+      {"Name", "two words"}, {"Number", "2.5"}, {"+/-", "-3"},          {"Mode", "1"},
+      {"popup", "2"},        {"List", "1"},     {"File", "/tmp/x.cfg"}, {"Apply", "0"},
+      {"Toggle", "1"},       {"Toggle", "0"}};
   const auto events = eventsOf("control");
   ASSERT_EQ(events.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -183,9 +183,9 @@ TEST_F(PanelScriptTest, HowTheScriptEndsGivesOpenItsResult) {
 }
 
 TEST_F(PanelScriptTest, ABadLineIsReportedAndCancelsThePanel) {
-  const char *bad[] = {"set Nobody 1\nok\n",    "choose Mode 2\nok\n", "set Number abc\nok\n",
-                       "press 10\nok\n",        "jump\nok\n",          "choose Apply 0\nok\n",
-                       "set \"Name 1\nok\n",    "keydown nokey\nok\n", "press 1 1 meta\nok\n"};
+  const char *bad[] = {"set Nobody 1\nok\n", "choose Mode 2\nok\n", "set Number abc\nok\n",
+                       "press 10\nok\n",     "jump\nok\n",          "choose Apply 0\nok\n",
+                       "set \"Name 1\nok\n", "keydown nokey\nok\n", "press 1 1 meta\nok\n"};
   for (const char *script : bad) {
     SCOPED_TRACE(script);
     client_.destroy();

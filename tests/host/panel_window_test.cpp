@@ -61,8 +61,8 @@ void probeWindow(void *data) {
     probe.windowH = attributes.height;
     probe.windowX = window->x();
     probe.windowY = window->y();
-    XImage *image = XGetImage(fl_display, fl_xid(window), 0, 0, attributes.width,
-                              attributes.height, AllPlanes, ZPixmap);
+    XImage *image = XGetImage(fl_display, fl_xid(window), 0, 0, attributes.width, attributes.height,
+                              AllPlanes, ZPixmap);
     if (image != nullptr) {
       std::set<unsigned long> colours;
       for (int y = 0; y < attributes.height; y += 2)
@@ -84,19 +84,21 @@ void probeWindow(void *data) {
     }
     probe.client->desktop->setCursor(100, 120);
     probe.client->desktop->getCursor(&probe.cursorX, &probe.cursorY);
-    EXPECT_TRUE(ewtest::runXdotool("mousemove --sync " + std::to_string(window->x() + kGlX + 10) + " " +
-               std::to_string(window->y() + kGlY + 5) + " click 1"));
+    EXPECT_TRUE(ewtest::runXdotool("mousemove --sync " + std::to_string(window->x() + kGlX + 10) +
+                                   " " + std::to_string(window->y() + kGlY + 5) + " click 1"));
   } else {
     // Over the button row, away from any field.
     EXPECT_TRUE(ewtest::runXdotool("mousemove --sync " + std::to_string(window->x() + 10) + " " +
-               std::to_string(window->y() + window->h() - 5) + " key Return"));
+                                   std::to_string(window->y() + window->h() - 5) + " key Return"));
     return;
   }
   ++probe.stage;
   Fl::repeat_timeout(0.3, &probeWindow, data);
 }
 
-void giveUp(void *data) { static_cast<PanelClient *>(data)->panels->close(static_cast<PanelClient *>(data)->panel); }
+void giveUp(void *data) {
+  static_cast<PanelClient *>(data)->panels->close(static_cast<PanelClient *>(data)->panel);
+}
 
 TEST(PanelWindowTest, OpensAsAWindowAndEnterConfirmsIt) {
   if (!ewtest::XvfbEnvironment::available()) GTEST_SKIP() << "no X display and no Xvfb";

@@ -61,9 +61,8 @@ TEST_P(ViewFramingTest, FramesTheFocusFromAboveItsNormal) {
                            view.eye[2] - corner[2]};
       const Position back{view.eye[0] - view.target[0], view.eye[1] - view.target[1],
                           view.eye[2] - view.target[2]};
-      const double depth =
-          (toEye[0] * back[0] + toEye[1] * back[1] + toEye[2] * back[2]) /
-          std::sqrt(back[0] * back[0] + back[1] * back[1] + back[2] * back[2]);
+      const double depth = (toEye[0] * back[0] + toEye[1] * back[1] + toEye[2] * back[2]) /
+                           std::sqrt(back[0] * back[0] + back[1] * back[1] + back[2] * back[2]);
       EXPECT_GT(depth, view.nearPlane) << c.name;
       EXPECT_LT(depth, view.farPlane) << c.name;
     }
@@ -87,9 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FramingCase{"plate facing +z", focusOf({0, 0, 0}, {3, 3, 0}, {0, 0, 9}, 9), false},
         FramingCase{"plate facing -y", focusOf({0, 0, 0}, {1, 0, 2}, {0, -2, 0}, 2), false},
-        FramingCase{"plate facing +y, the preferred side's up", focusOf({0, 0, 0}, {4, 0, 1},
-                                                                        {0, 4, 0}, 4),
-                    false},
+        FramingCase{"plate facing +y, the preferred side's up",
+                    focusOf({0, 0, 0}, {4, 0, 1}, {0, 4, 0}, 4), false},
         FramingCase{"tilted strip", focusOf({-1, 0, 0}, {1, 0.1, 5}, {0.3, 0.7, 0.2}, 1), false},
         FramingCase{"closed box", focusOf({-1, -1, -1}, {1, 1, 1}, {0, 0, 0}, 24), true},
         FramingCase{"a single point", focusOf({2, 2, 2}, {2, 2, 2}, {0, 0, 0}, 0), true}),
@@ -126,7 +124,8 @@ struct BeveledStrip {
 
     ewhost::CurrentHostScope scope(host);
     MeshEditOp *first = host.editBegin(0, 0, OPSEL_USER);
-    const double raised[4][3] = {{1.2, 0.2, 0.3}, {1.8, 0.2, 0.3}, {1.8, 0.8, 0.3}, {1.2, 0.8, 0.3}};
+    const double raised[4][3] = {
+        {1.2, 0.2, 0.3}, {1.8, 0.2, 0.3}, {1.8, 0.8, 0.3}, {1.2, 0.8, 0.3}};
     LWPntID top[4];
     for (int k = 0; k < 4; ++k) top[k] = first->addPoint(first->state, raised[k]);
     const LWPntID outline[4] = {p[1], p[2], p[6], p[5]};
@@ -155,7 +154,9 @@ const uint8_t *pixelAt(const ewhost::panels::Image &picture, const render::View 
 bool isGrey(const uint8_t *rgb) {
   return std::abs(rgb[0] - rgb[1]) < 12 && std::abs(rgb[1] - rgb[2]) < 12 && rgb[0] > 60;
 }
-bool isOrange(const uint8_t *rgb) { return rgb[0] > 120 && rgb[0] > rgb[1] + 30 && rgb[1] > rgb[2] + 30; }
+bool isOrange(const uint8_t *rgb) {
+  return rgb[0] > 120 && rgb[0] > rgb[1] + 30 && rgb[1] > rgb[2] + 30;
+}
 bool isBlue(const uint8_t *rgb) { return rgb[2] > rgb[0] + 50 && rgb[2] > rgb[1] + 10; }
 
 TEST(ScenePictureTest, NewFacesAndSidesHaveTheirColoursAndTheRestIsGrey) {

@@ -73,9 +73,15 @@ TEST_F(CurveDragTest, QualifierModesMoveTheOtherPoints) {
     Points after;
   } cases[] = {
       {"plain", 0, {{0, 0}, {0.25, 0.25}, {0.75, 1}, {0.75, 0.25}, {1, 0}}},
-      {"Ctrl carries the later points", IQ_CTRL, {{0, 0}, {0.25, 0.25}, {0.75, 1}, {1, 0.75}, {1.25, 0.5}}},
-      {"Shift scales both sides", IQ_SHIFT, {{0, 0}, {0.375, 0.5}, {0.75, 1}, {0.875, 0.5}, {1, 0}}},
-      {"Ctrl with Shift", IQ_CTRL | IQ_SHIFT, {{0, 0}, {0.375, 0.5}, {0.75, 1}, {1, 0.75}, {1.25, 0.5}}},
+      {"Ctrl carries the later points",
+       IQ_CTRL,
+       {{0, 0}, {0.25, 0.25}, {0.75, 1}, {1, 0.75}, {1.25, 0.5}}},
+      {"Shift scales both sides",
+       IQ_SHIFT,
+       {{0, 0}, {0.375, 0.5}, {0.75, 1}, {0.875, 0.5}, {1, 0}}},
+      {"Ctrl with Shift",
+       IQ_CTRL | IQ_SHIFT,
+       {{0, 0}, {0.375, 0.5}, {0.75, 1}, {1, 0.75}, {1.25, 0.5}}},
   };
   for (const Case &c : cases) {
     setProfile(kSmall);

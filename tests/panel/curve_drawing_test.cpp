@@ -22,9 +22,9 @@ bool near(Rgb a, Rgb b) {
 }
 ::testing::AssertionResult colourIs(Rgb actual, Rgb expected) {
   if (near(actual, expected)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "colour " << actual.r << "," << actual.g << "," << actual.b
-                                       << " instead of " << expected.r << "," << expected.g << ","
-                                       << expected.b;
+  return ::testing::AssertionFailure()
+         << "colour " << actual.r << "," << actual.g << "," << actual.b << " instead of "
+         << expected.r << "," << expected.g << "," << expected.b;
 }
 
 constexpr Rgb kBackground = {128, 128, 128}, kMinor = {112, 112, 112}, kMajor = {0, 0, 0};
@@ -37,10 +37,10 @@ TEST(GridStep, DecadeAndMultipleOfTheSmallestSpacing) {
     double s, step;
     const char *label;
   } cases[] = {
-      {0.5, 0.5, "Grid: 500 mm"}, {0.6, 1.0, "Grid: 1 m"},      {1.5, 2.0, "Grid: 2 m"},
-      {2.5, 5.0, "Grid: 5 m"},    {3e-7, 5e-7, "Grid: 0.5 um"}, {2e-6, 5e-6, "Grid: 5 um"},
-      {0.004, 0.005, "Grid: 5 mm"}, {40.0, 50.0, "Grid: 50 m"}, {600.0, 1000.0, "Grid: 1 km"},
-      {1.2e6, 2e6, "Grid: 2 Mm"}, {2e7, 5e7, "Grid: 50 Mm"},
+      {0.5, 0.5, "Grid: 500 mm"},   {0.6, 1.0, "Grid: 1 m"},      {1.5, 2.0, "Grid: 2 m"},
+      {2.5, 5.0, "Grid: 5 m"},      {3e-7, 5e-7, "Grid: 0.5 um"}, {2e-6, 5e-6, "Grid: 5 um"},
+      {0.004, 0.005, "Grid: 5 mm"}, {40.0, 50.0, "Grid: 50 m"},   {600.0, 1000.0, "Grid: 1 km"},
+      {1.2e6, 2e6, "Grid: 2 Mm"},   {2e7, 5e7, "Grid: 50 Mm"},
   };
   for (const Case &c : cases) {
     const GridChoice choice = chooseGridStep(2 * g / c.s, g);
@@ -104,8 +104,12 @@ class CurveDrawingTest : public ::testing::Test {
     area.finish();
     return drawn;
   }
-  int column(double x) const { return int(std::floor(kSize / 2.0 + (x - view.panX) * view.zoom / 2)); }
-  int row(double y) const { return kSize - 1 - int(std::floor(kSize / 2.0 + (y - view.panY) * view.zoom / 2)); }
+  int column(double x) const {
+    return int(std::floor(kSize / 2.0 + (x - view.panX) * view.zoom / 2));
+  }
+  int row(double y) const {
+    return kSize - 1 - int(std::floor(kSize / 2.0 + (y - view.panY) * view.zoom / 2));
+  }
   Rgb at(double x, double y) const { return area.at(column(x), row(y)); }
   // Pixels of none of the background and grid colours.
   int curvePixels() const {
@@ -149,7 +153,7 @@ TEST_F(CurveDrawingTest, GridLinesAndLabelFollowTheZoom) {
   ASSERT_TRUE(draw(1));
   EXPECT_STREQ(label, "Grid: 500 mm");
   EXPECT_EQ(view.gridStep, 0.5);
-  const double top = 1.6;  // far from the curve
+  const double top = 1.6;                       // far from the curve
   EXPECT_TRUE(colourIs(at(0.0, top), kMajor));  // every 10 steps
   EXPECT_TRUE(colourIs(at(0.5, top), kMinor));
   EXPECT_TRUE(colourIs(at(0.25, top), kBackground));

@@ -46,7 +46,9 @@ class CurveEditorScriptTest : public PanelTest {
   }
   // The profile position under a panel pixel of the fitted view.
   static double insetUnder(int panelX) { return (2.0 * (panelX - kAreaX) - kSize) / kZoom + kPanX; }
-  static double shiftUnder(int panelY) { return (kSize - 2.0 * (panelY - kAreaTop)) / kZoom + kPanY; }
+  static double shiftUnder(int panelY) {
+    return (kSize - 2.0 * (panelY - kAreaTop)) / kZoom + kPanY;
+  }
   int run(const std::string &script, const std::string &snapshot = "") {
     attach(script, snapshot);
     return runMainPanel(&panelRun);
@@ -66,8 +68,8 @@ TEST_F(CurveEditorScriptTest, ADraggedPointIsKeptWhenThePanelIsConfirmed) {
 TEST_F(CurveEditorScriptTest, InsertThenDeleteWithBothButtons) {
   // A click beside the second segment inserts there; both buttons over the
   // new point take it out again, and the one before it becomes selected.
-  ASSERT_EQ(run("press " + at(0.75, 0.4) + "\nrelease " + at(0.75, 0.4) + "\n" +
-                "press " + at(0.75, 0.4) + " secondary\nrelease " + at(0.75, 0.4) + "\nok\n"),
+  ASSERT_EQ(run("press " + at(0.75, 0.4) + "\nrelease " + at(0.75, 0.4) + "\n" + "press " +
+                at(0.75, 0.4) + " secondary\nrelease " + at(0.75, 0.4) + "\nok\n"),
             1);
   EXPECT_EQ(bevelSettings.pointCount, 3);
   EXPECT_EQ(panelRun.selectedPoint, 1);
@@ -98,14 +100,16 @@ TEST_F(CurveEditorScriptTest, UndoAndRedoStepThroughMixedEdits) {
       "choose @271,6 1\n",
   };
   const std::string undo = "keydown ctrl\nkeydown z\nkeyup z\nkeyup ctrl\n";
-  const std::string redoShiftZ = "keydown ctrl\nkeydown shift\nkeydown z\nkeyup z\nkeyup shift\nkeyup ctrl\n";
+  const std::string redoShiftZ =
+      "keydown ctrl\nkeydown shift\nkeydown z\nkeyup z\nkeyup shift\nkeyup ctrl\n";
   const std::string redoY = "keydown ctrl\nkeydown y\nkeyup y\nkeyup ctrl\n";
   auto profileAfter = [&](const std::string &script) {
     setProfile();
     EXPECT_EQ(run(script + "ok\n"), 1);
     std::string text = std::to_string(panelRun.selectedPoint) + ":";
     for (int i = 0; i < bevelSettings.pointCount; ++i)
-      text += " " + std::to_string(bevelSettings.insets[i]) + "," + std::to_string(bevelSettings.shifts[i]);
+      text += " " + std::to_string(bevelSettings.insets[i]) + "," +
+              std::to_string(bevelSettings.shifts[i]);
     return text;
   };
   std::vector<std::string> states;  // after the first k edits
@@ -199,7 +203,8 @@ TEST_F(CurveEditorScriptTest, BiggerReopensThePanelAtTheNewSizeWithTheProfile) {
 
 TEST_F(CurveEditorScriptTest, ThePanelPictureShowsThePointsInTheirColours) {
   const std::string picture = folder_ + "/panel.png";
-  ASSERT_EQ(run("press " + at(0.5, 0.25) + "\nrelease " + at(0.5, 0.25) + "\nsnapshot " + picture + "\nok\n"),
+  ASSERT_EQ(run("press " + at(0.5, 0.25) + "\nrelease " + at(0.5, 0.25) + "\nsnapshot " + picture +
+                "\nok\n"),
             1);
   Image image;
   std::string error;
@@ -226,7 +231,8 @@ TEST_F(CurveEditorScriptTest, APointIsInsertedUnderThePointerInEitherHostBuild) 
     host_.setBuildNumber(build);
     const std::string picture = folder_ + "/panel.png";
     const std::string pointer = at(0.75, 0.4);
-    ASSERT_EQ(run("press " + pointer + "\nrelease " + pointer + "\nsnapshot " + picture + "\nok\n"), 1);
+    ASSERT_EQ(run("press " + pointer + "\nrelease " + pointer + "\nsnapshot " + picture + "\nok\n"),
+              1);
     ASSERT_EQ(bevelSettings.pointCount, 4);
     Image image;
     std::string error;

@@ -147,7 +147,8 @@ TEST_F(PointOperationTest, DeleteAndClearKeepTheSelectionOnARealPoint) {
 TEST(CurveViewSnap, SnapsToATenthOfTheGridStepWithHalvesAwayFromZero) {
   CurveView view;
   view.gridStep = 10.0;
-  const std::pair<double, double> cases[] = {{2.4, 2.0}, {2.5, 3.0}, {-2.5, -3.0}, {-2.6, -3.0}, {0.0, 0.0}};
+  const std::pair<double, double> cases[] = {
+      {2.4, 2.0}, {2.5, 3.0}, {-2.5, -3.0}, {-2.6, -3.0}, {0.0, 0.0}};
   for (const auto &c : cases) EXPECT_EQ(snapToStep(view, c.first), c.second) << c.first;
   view.gridStep = 0.5;
   EXPECT_DOUBLE_EQ(snapToStep(view, 0.124), 0.1);

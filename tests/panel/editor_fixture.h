@@ -58,8 +58,13 @@ class EditorTest : public ::testing::Test {
 
   BevelSettings &settings() { return *settings_; }
   EditorContext context() {
-    return {*settings_, view, editor, selectedPoint, reopenRequested,
-            {kAreaControlX, kAreaControlY, kHostBuild, kAreaSize, kAreaSize}, host};
+    return {*settings_,
+            view,
+            editor,
+            selectedPoint,
+            reopenRequested,
+            {kAreaControlX, kAreaControlY, kHostBuild, kAreaSize, kAreaSize},
+            host};
   }
 
   // Sets the profile from (inset, shift) pairs and selects the last point.
@@ -109,8 +114,12 @@ class EditorTest : public ::testing::Test {
   void release(int areaX, int areaY) { mouse(true, areaX, areaY, MOUSE_LEFT); }
   // The area pixel showing a profile position (the view's centre is the
   // area's centre; one pixel spans 2 / zoom).
-  int pixelX(double x) const { return int(std::lround((x - view.panX) * view.zoom / 2 + kAreaSize / 2.0)); }
-  int pixelY(double y) const { return int(std::lround(kAreaSize / 2.0 - (y - view.panY) * view.zoom / 2)); }
+  int pixelX(double x) const {
+    return int(std::lround((x - view.panX) * view.zoom / 2 + kAreaSize / 2.0));
+  }
+  int pixelY(double y) const {
+    return int(std::lround(kAreaSize / 2.0 - (y - view.panY) * view.zoom / 2));
+  }
 
   std::unique_ptr<BevelSettings> settings_ = std::make_unique<BevelSettings>();
   CurveView view;

@@ -38,7 +38,9 @@ class MainPanelTest : public PanelTest {
 struct Place {
   int x, y;
 };
-Place placeOf(LWControl *control) { return {controlInt(control, CTL_X), controlInt(control, CTL_Y)}; }
+Place placeOf(LWControl *control) {
+  return {controlInt(control, CTL_X), controlInt(control, CTL_Y)};
+}
 
 TEST_F(MainPanelTest, LayoutFollowsTheLabelWidthsTheHostReports) {
   attach("");
@@ -61,12 +63,12 @@ TEST_F(MainPanelTest, LayoutFollowsTheLabelWidthsTheHostReports) {
       LWControl *control;
       int x, y;
     } places[] = {
-        {c.presetPopup, 271, 6},  {c.menuPopup, 410, 6},     {c.inset, 48, 130},
-        {c.insetVar, 162, 130},   {c.shift, 48, 155},        {c.shiftVar, 162, 155},
-        {c.edges, 46, 185},       {c.bevel, 48, 215},        {c.faceSurface, 7, 245},
+        {c.presetPopup, 271, 6},  {c.menuPopup, 410, 6},      {c.inset, 48, 130},
+        {c.insetVar, 162, 130},   {c.shift, 48, 155},         {c.shiftVar, 162, 155},
+        {c.edges, 46, 185},       {c.bevel, 48, 215},         {c.faceSurface, 7, 245},
         {c.bevelSurface, 3, 270}, {c.createSurface, 20, 295}, {c.newSurfaceName, 81, 295},
-        {c.faces, 80, 325},        {c.bevels, 143, 325},      {c.esp, 80, 355},
-        {c.snapToGrid, 351, 453},  {c.clearCurve, 623, 453},
+        {c.faces, 80, 325},       {c.bevels, 143, 325},       {c.esp, 80, 355},
+        {c.snapToGrid, 351, 453}, {c.clearCurve, 623, 453},
     };
     for (const auto &p : places) {
       SCOPED_TRACE(model(p.control)->label);
@@ -93,8 +95,10 @@ TEST_F(MainPanelTest, PanelIsCentredUnlessAPlaceIsStored) {
     bevelSettings.panelX = c.panelX;
     bevelSettings.panelY = c.panelY;
     ASSERT_NE(build(416), nullptr);
-    EXPECT_EQ(panelInt(panelRun.services, panelRun.mainPanel, PAN_X), c.x) << c.panelX << "," << c.panelY;
-    EXPECT_EQ(panelInt(panelRun.services, panelRun.mainPanel, PAN_Y), c.y) << c.panelX << "," << c.panelY;
+    EXPECT_EQ(panelInt(panelRun.services, panelRun.mainPanel, PAN_X), c.x)
+        << c.panelX << "," << c.panelY;
+    EXPECT_EQ(panelInt(panelRun.services, panelRun.mainPanel, PAN_Y), c.y)
+        << c.panelX << "," << c.panelY;
     destroyMainPanel(panelRun);
   }
 }
@@ -117,8 +121,7 @@ TEST_F(MainPanelTest, ItemsAndInitialValues) {
   panelRun.selectedPoint = 2;
   ASSERT_NE(build(416), nullptr);
   const MainPanelControls &c = panelRun.mainControls;
-  EXPECT_EQ(model(c.presetPopup)->items(),
-            (std::vector<std::string>{kLastUsedName, "B", "A"}));
+  EXPECT_EQ(model(c.presetPopup)->items(), (std::vector<std::string>{kLastUsedName, "B", "A"}));
   EXPECT_EQ(controlInt(c.presetPopup, CTL_VALUE), 0);
   EXPECT_EQ(model(c.menuPopup)->items(),
             (std::vector<std::string>{"Save as Preset...", "Delete Preset...", "Preferences...",
@@ -153,8 +156,9 @@ TEST_F(MainPanelTest, SelectedPointStartsAtTheLastPoint) {
 
 TEST_F(MainPanelTest, ConfirmStoresThePanelValuesAsTheLastUsedRecord) {
   setSurfaces({"Metal"});
-  attach("choose Edges 1\nchoose Bevel 1\nchoose \"Face Surface\" 0\nset \"+/-#2\" 0.5\n"
-         "button Bevels\nbutton ESP\nok");
+  attach(
+      "choose Edges 1\nchoose Bevel 1\nchoose \"Face Surface\" 0\nset \"+/-#2\" 0.5\n"
+      "button Bevels\nbutton ESP\nok");
   EXPECT_EQ(runMainPanel(&panelRun), 1);
   EXPECT_EQ(bevelSettings.edges, 1);
   EXPECT_EQ(bevelSettings.soloBevel, 1);

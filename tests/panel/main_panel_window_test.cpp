@@ -153,8 +153,8 @@ TEST_F(MainPanelWindowTest, TheMenuAnswersEveryPickAndMessagesShowInABox) {
       whenShown(kSaveDialogTitle),
       [&] {
         Fl_Window *dialog = windowTitled(kSaveDialogTitle);
-        EXPECT_TRUE(ewtest::runXdotool("mousemove " + at(dialog, dialog->w() - 40, dialog->h() - 15) +
-                                       " sleep 0.1 click 1"));
+        EXPECT_TRUE(ewtest::runXdotool(
+            "mousemove " + at(dialog, dialog->w() - 40, dialog->h() - 15) + " sleep 0.1 click 1"));
         return true;
       },
       // The refused name's error, in a box over the panel, closed by Enter.
@@ -169,7 +169,10 @@ TEST_F(MainPanelWindowTest, TheMenuAnswersEveryPickAndMessagesShowInABox) {
         return true;
       },
       // The same item again opens the dialog again.
-      [&] { return windowTitled("Edgewright Error") == nullptr && windowTitled(kSaveDialogTitle) == nullptr; },
+      [&] {
+        return windowTitled("Edgewright Error") == nullptr &&
+               windowTitled(kSaveDialogTitle) == nullptr;
+      },
       menu,
       saveItem,
       [&] {

@@ -70,7 +70,8 @@ TEST_F(PanelEventsTest, ItemZeroReloadsTheLastConfirmedValues) {
   ASSERT_EQ(replacePreset(bevelSettings.lastUsedFile, kLastUsedName, &confirmed), 1);
   // The panel's edits are undone by choosing "<< LAST USED >>".
   ASSERT_EQ(run("choose Edges 0\nset \"+/-#2\" 0.9\nbutton \"Clear Curve\"\n"
-                "choose " + std::string(kPresetPopup) + " 0\nok"),
+                "choose " +
+                std::string(kPresetPopup) + " 0\nok"),
             1);
   EXPECT_EQ(bevelSettings.edges, 1);
   EXPECT_DOUBLE_EQ(bevelSettings.shiftVar, 0.25);
@@ -140,10 +141,12 @@ TEST_F(PanelEventsTest, SavingUnderAnExistingNameReplacesTheRecord) {
 TEST_F(PanelEventsTest, PickingACurrentPresetFillsTheNameAndCancelStoresNothing) {
   storePreset("Wide");
   const std::string before = fileText(bevelSettings.presetsFile);
-  ASSERT_EQ(run("choose Edges 1\nchoose " + std::string(kMenu) + " 0\nchoose Current: 0\ncancel\nok"), 1);
+  ASSERT_EQ(
+      run("choose Edges 1\nchoose " + std::string(kMenu) + " 0\nchoose Current: 0\ncancel\nok"), 1);
   EXPECT_EQ(fileText(bevelSettings.presetsFile), before);
   // Picked and confirmed: the record of that name now holds the panel's values.
-  ASSERT_EQ(run("choose Edges 1\nchoose " + std::string(kMenu) + " 0\nchoose Current: 0\nok\nok"), 1);
+  ASSERT_EQ(run("choose Edges 1\nchoose " + std::string(kMenu) + " 0\nchoose Current: 0\nok\nok"),
+            1);
   const std::string library = fileText(bevelSettings.presetsFile);
   EXPECT_EQ(occurrences(library, "NAME Wide\n"), 1u);
   EXPECT_NE(library.find("EDGES 1\n"), std::string::npos) << library;
@@ -165,7 +168,8 @@ TEST_F(PanelEventsTest, TheSaveDialogRefusesNamesAndKeepsTheLibrary) {
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
-    const std::string typed = row.name[0] != '\0' ? std::string("set Name: ") + row.name + "\n" : "";
+    const std::string typed =
+        row.name[0] != '\0' ? std::string("set Name: ") + row.name + "\n" : "";
     const size_t shown = warnings().size();
     ASSERT_EQ(run("choose " + std::string(kMenu) + " 0\n" + typed + "ok\nok"), 1);
     EXPECT_EQ(fileText(bevelSettings.presetsFile), before);
@@ -194,7 +198,8 @@ TEST_F(PanelEventsTest, DeletingFromTheList) {
   storePreset("B");
   storePreset("C");
   // The list shows C, B, A; B goes. A second press finds no line selected.
-  ASSERT_EQ(run("choose " + std::string(kMenu) + " 1\nchoose Preset: 1\nbutton Delete\nbutton Delete\n"
+  ASSERT_EQ(run("choose " + std::string(kMenu) +
+                " 1\nchoose Preset: 1\nbutton Delete\nbutton Delete\n"
                 "ok\nok"),
             1);
   const std::string library = fileText(bevelSettings.presetsFile);
@@ -232,8 +237,10 @@ TEST_F(PanelEventsTest, PreferencesShowTheNearestGridItemAndStoreOnConfirm) {
 
   // Cancel changes nothing.
   const std::string presetsFile = bevelSettings.presetsFile;
-  ASSERT_EQ(run("choose " + std::string(kMenu) + " 2\nchoose \"Minimum Grid Size\" 4\n"
-                "choose \"Mouse Mode\" 1\nset \"Preset Library\" " + library + "\ncancel\nok"),
+  ASSERT_EQ(run("choose " + std::string(kMenu) +
+                " 2\nchoose \"Minimum Grid Size\" 4\n"
+                "choose \"Mouse Mode\" 1\nset \"Preset Library\" " +
+                library + "\ncancel\nok"),
             1);
   const ewtest::OpenedPanel *prefs = recorded_->find(kPreferencesTitle);
   ASSERT_NE(prefs, nullptr);
@@ -247,14 +254,15 @@ TEST_F(PanelEventsTest, PreferencesShowTheNearestGridItemAndStoreOnConfirm) {
   ASSERT_EQ(run("choose " + std::string(kMenu) + " 2\nok\nok"), 1);
   EXPECT_DOUBLE_EQ(bevelSettings.minGridPix, 25.0);
   EXPECT_NE(fileText(bevelSettings.prefsFile).find("MINGRIDPIX 25.000000\n"), std::string::npos);
-  ASSERT_EQ(run("choose " + std::string(kMenu) + " 2\nchoose \"Mouse Mode\" 1\nset \"Preset Library\" " +
-                library + "\nok\nok"),
+  ASSERT_EQ(run("choose " + std::string(kMenu) +
+                " 2\nchoose \"Mouse Mode\" 1\nset \"Preset Library\" " + library + "\nok\nok"),
             1);
   EXPECT_EQ(bevelSettings.presetsFile, library);
   EXPECT_EQ(bevelSettings.useTablet, 1);
   EXPECT_EQ(recorded_->mainItemsAtClose[kPresetPopup],
             (std::vector<std::string>{kLastUsedName, "Elsewhere"}));
-  EXPECT_NE(fileText(bevelSettings.prefsFile).find("PRESETSFILE " + library + "\n"), std::string::npos);
+  EXPECT_NE(fileText(bevelSettings.prefsFile).find("PRESETSFILE " + library + "\n"),
+            std::string::npos);
 }
 
 TEST_F(PanelEventsTest, TheAboutPanelShowsItsLines) {
@@ -295,7 +303,8 @@ TEST_F(PanelEventsTest, RefusedSurfaceNamesWarnAndStayTyped) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.typed);
     const size_t before = host_.messages().size();
-    ASSERT_EQ(run("set " + std::string(kNewName) + " \"" + c.typed + "\"\nbutton \"Create >>\"\nok"), 1);
+    ASSERT_EQ(
+        run("set " + std::string(kNewName) + " \"" + c.typed + "\"\nbutton \"Create >>\"\nok"), 1);
     EXPECT_EQ(bevelSettings.surfaceNameCount, 1);
     ASSERT_EQ(host_.messages().size(), before + 1);
     EXPECT_EQ(host_.messages().back().line1, kWarningTitle);
@@ -390,7 +399,7 @@ TEST_F(PanelEventsTest, ThePanelPictureShowsTheButtonsInTheirLooks) {
     SCOPED_TRACE(k);
     const int y = 11 + k;
     // Columns past every glyph: 17 of the 19-wide buttons, 10 of the 12-wide.
-    EXPECT_EQ(rgbAt(image, fit + 17, y), rgb(83 + 3 * k, 83 + 3 * k, 98 + 3 * k));  // pressed
+    EXPECT_EQ(rgbAt(image, fit + 17, y), rgb(83 + 3 * k, 83 + 3 * k, 98 + 3 * k));     // pressed
     EXPECT_EQ(rgbAt(image, pan + 17, y), rgb(173 - 3 * k, 188 - 3 * k, 173 - 3 * k));  // normal
     const int v = 180 - 3 * k;
     EXPECT_EQ(rgbAt(image, smaller + 10, y), rgb(v + 17, v + 17, v));  // disabled

@@ -64,7 +64,8 @@ class PanelTest : public ::testing::Test {
   }
   void setSurfaces(std::initializer_list<const char *> names) {
     int i = 0;
-    for (const char *name : names) copyToField(bevelSettings.surfaceNames[i++], kTextFieldSize, name);
+    for (const char *name : names)
+      copyToField(bevelSettings.surfaceNames[i++], kTextFieldSize, name);
     bevelSettings.surfaceNameCount = i;
   }
 

@@ -83,7 +83,8 @@ TEST_F(PanelModuleTest, APresetSavedFromTheMenuLoadsInALaterRun) {
 
 TEST_F(PanelModuleTest, ASurfaceNameMadeInThePanelIsCreatedForTheFaces) {
   addTouchingQuads();
-  EXPECT_EQ(runPanel("set @81,295 Chrome\nbutton \"Create >>\"\nchoose \"Face Surface\" 1\nok"), 8u);
+  EXPECT_EQ(runPanel("set @81,295 Chrome\nbutton \"Create >>\"\nchoose \"Face Surface\" 1\nok"),
+            8u);
   EXPECT_NE(fileText(lastUsed_).find("FACEPOLYSURF Chrome\n"), std::string::npos);
   bool created = false;
   for (const auto &call : host_.surfaceCreates()) created = created || call.surfaceName == "Chrome";

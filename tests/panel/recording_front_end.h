@@ -69,9 +69,9 @@ class RecordingFrontEnd : public ewhost::panels::HeadlessFrontEnd {
   static void noteLists(const Panel &panel, std::map<std::string, std::vector<std::string>> *items,
                         std::map<std::string, int> *values) {
     for (const auto &control : panel.controls) {
-      const std::string name = control->label.empty()
-                                   ? "@" + std::to_string(control->x) + "," + std::to_string(control->y)
-                                   : control->label;
+      const std::string name = control->label.empty() ? "@" + std::to_string(control->x) + "," +
+                                                            std::to_string(control->y)
+                                                      : control->label;
       using ewhost::panels::ControlType;
       if (control->type == ControlType::kPopup || control->type == ControlType::kListBox ||
           control->type == ControlType::kChoice)

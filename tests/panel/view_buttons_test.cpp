@@ -13,7 +13,9 @@ class ViewButtonTest : public EditorTest {
   // The middle of a button, in panel pixels.
   int middleX(ViewButton b) const { return viewButtonLeft(b, kAreaSize) + viewButtonWidth(b) / 2; }
   static constexpr int kMiddleY = 20;
-  void pressButton(ViewButton b) { panelMouse(true, middleX(b), kMiddleY, MOUSE_DOWN | MOUSE_LEFT); }
+  void pressButton(ViewButton b) {
+    panelMouse(true, middleX(b), kMiddleY, MOUSE_DOWN | MOUSE_LEFT);
+  }
   void releaseAt(int x, int y) { panelMouse(true, x, y, MOUSE_LEFT); }
 };
 
@@ -22,12 +24,24 @@ TEST_F(ViewButtonTest, HitAreasAreExclusiveOnEverySide) {
   struct Case {
     int x, y, button;
   } cases[] = {
-      {w + 182, 20, -1},          {w + 183, 20, kFitButton},      {w + 200, 20, kFitButton},
-      {w + 201, 20, kPanButton},  {w + 218, 20, kPanButton},      {w + 219, 20, kZoomButton},
-      {w + 236, 20, kZoomButton}, {w + 237, 20, -1},              {w + 245, 20, -1},
-      {w + 246, 20, kSmallerButton}, {w + 256, 20, kSmallerButton}, {w + 257, 20, kBiggerButton},
-      {w + 267, 20, kBiggerButton}, {w + 268, 20, -1},            {w + 190, 10, -1},
-      {w + 190, 11, kFitButton},  {w + 190, 28, kFitButton},      {w + 190, 29, -1},
+      {w + 182, 20, -1},
+      {w + 183, 20, kFitButton},
+      {w + 200, 20, kFitButton},
+      {w + 201, 20, kPanButton},
+      {w + 218, 20, kPanButton},
+      {w + 219, 20, kZoomButton},
+      {w + 236, 20, kZoomButton},
+      {w + 237, 20, -1},
+      {w + 245, 20, -1},
+      {w + 246, 20, kSmallerButton},
+      {w + 256, 20, kSmallerButton},
+      {w + 257, 20, kBiggerButton},
+      {w + 267, 20, kBiggerButton},
+      {w + 268, 20, -1},
+      {w + 190, 10, -1},
+      {w + 190, 11, kFitButton},
+      {w + 190, 28, kFitButton},
+      {w + 190, 29, -1},
   };
   for (const Case &c : cases) EXPECT_EQ(viewButtonAt(w, c.x, c.y), c.button) << c.x << "," << c.y;
   // A press on the gap between two buttons starts nothing.

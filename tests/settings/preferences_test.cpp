@@ -152,7 +152,8 @@ TEST_F(PreferencesTest, LinesAreReadWithTheirBoundsAndQuirks) {
        "snap1 tablet0 grid25 w330,425,600,800 h330,425,600,800 step1 pan-20,30"},
       {"SNAP\nUNKNOWN 5\n   \nPAN_X_POSITION 99999999999\n", kDefaults},
       {"MINGRIDPIX", kDefaults},
-      {"USETABLET 1\nMINGRIDPIX ", "snap0 tablet1 grid25 w330,425,600,800 h330,425,600,800 step1 pan0,0"},
+      {"USETABLET 1\nMINGRIDPIX ",
+       "snap0 tablet1 grid25 w330,425,600,800 h330,425,600,800 step1 pan0,0"},
       // Of a line longer than the read, a value that lies whole before the cut
       // is read, and a value the cut runs through is not.
       {"SNAP 1" + spaces + "\nUSETABLET 1" + spaces + "\n",

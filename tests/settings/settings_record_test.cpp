@@ -21,7 +21,8 @@ TEST(SettingsRecordTest, ResetPutsTheBevelPartToItsDefaults) {
   settings.openglStep = 2;
   resetSettings(&settings);
 
-  EXPECT_EQ(ewtest::describe(ewtest::bevelPartOf(settings)), ewtest::describe(ewtest::kBevelDefaults));
+  EXPECT_EQ(ewtest::describe(ewtest::bevelPartOf(settings)),
+            ewtest::describe(ewtest::kBevelDefaults));
   EXPECT_STREQ(settings.faceSurface, "<< SOURCE >>");
   EXPECT_STREQ(settings.bevelSurface, "<< SOURCE >>");
   EXPECT_EQ(settings.surfaceNameCount, 0);

@@ -118,8 +118,9 @@ TEST_F(ArgumentsTest, ClampKeyTurnsTheTravelLimitOn) {
     int code;
     int clamp;
   } cases[] = {
-      {"p Bevel -clamp", 1, 1}, {"clamp -p Bevel -ns", 4, 1}, {"p Bevel -clamp 0", 1, 1},
-      {"clamp", 0, 1},          {"p Bevel", 1, 0},            {"p Bevel -Clamp", 1, 0},
+      {"p Bevel -clamp", 1, 1},   {"clamp -p Bevel -ns", 4, 1},
+      {"p Bevel -clamp 0", 1, 1}, {"clamp", 0, 1},
+      {"p Bevel", 1, 0},          {"p Bevel -Clamp", 1, 0},
       {"p Bevel -clamped", 1, 0},
   };
   for (const auto &c : cases) {

@@ -67,8 +67,7 @@ TEST_P(EmptySelectionTest, WarnsClosesItsEditAndChangesNothing) {
   ewhost::MeshObject &object = host.object();
   for (int layer : {1, 2}) {
     std::vector<LWPntID> ids;
-    for (const ewhost::Position &p :
-         {ewhost::Position{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}})
+    for (const ewhost::Position &p : {ewhost::Position{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}})
       ids.push_back(object.addPoint(p, layer));
     const LWPolID quad = object.addPolygon(ids, "Default", LWPOLTYPE_FACE, layer);
     object.setPolygonSelected(quad, layer == 2);
@@ -91,13 +90,13 @@ TEST_P(EmptySelectionTest, WarnsClosesItsEditAndChangesNothing) {
   EXPECT_EQ(object.selectedPolygonCount(2), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ModuleAndInProcessWithAndWithoutArgument, EmptySelectionTest,
-    testing::Combine(testing::Bool(), testing::Values("", "any text")),
-    [](const testing::TestParamInfo<EmptySelectionTest::ParamType> &row) {
-      return std::string(std::get<0>(row.param) ? "Module" : "InProcess") +
-             (*std::get<1>(row.param) != '\0' ? "WithArgument" : "WithoutArgument");
-    });
+INSTANTIATE_TEST_SUITE_P(ModuleAndInProcessWithAndWithoutArgument, EmptySelectionTest,
+                         testing::Combine(testing::Bool(), testing::Values("", "any text")),
+                         [](const testing::TestParamInfo<EmptySelectionTest::ParamType> &row) {
+                           return std::string(std::get<0>(row.param) ? "Module" : "InProcess") +
+                                  (*std::get<1>(row.param) != '\0' ? "WithArgument"
+                                                                   : "WithoutArgument");
+                         });
 
 TEST_F(CommandRunTest, NoMeshEditEndsTheRunAtOnce) {
   Host host;
@@ -222,15 +221,14 @@ TEST_F(CommandRunTest, ArgumentCodesDecideCheckStoreAndBevel) {
     Host host;
     addQuad(host, c.selected);
     host.runCommand(&activate, c.argument);
-    const bool warned = !host.messages().empty() &&
-                        host.messages()[0].line1 == "Edgewright Warning";
+    const bool warned =
+        !host.messages().empty() && host.messages()[0].line1 == "Edgewright Warning";
     EXPECT_EQ(warned, c.warned);
     static BevelSettings lastUsed;
     resetSettings(&lastUsed);
-    const bool stored =
-        loadPreset((configDir_ + "/Quillbrook/EWLastUsed.cfg").c_str(), "<< LAST USED >>",
-                   &lastUsed) == 1 &&
-        lastUsed.insets[1] == 0.25;
+    const bool stored = loadPreset((configDir_ + "/Quillbrook/EWLastUsed.cfg").c_str(),
+                                   "<< LAST USED >>", &lastUsed) == 1 &&
+                        lastUsed.insets[1] == 0.25;
     EXPECT_EQ(stored, c.stored);
     EXPECT_EQ(!host.journal().addedPolygons.empty(), c.beveled);
     EXPECT_FALSE(host.editOpen());

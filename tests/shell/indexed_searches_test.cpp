@@ -238,8 +238,12 @@ TEST_F(IndexedSearchesTest, TableMeshesGiveTheSameResult) {
 // triangles are selected, so that many separate pieces meet in one point.
 DiffCase randomCase(uint32_t seed) {
   std::mt19937 random(seed);
-  auto chance = [&random](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
-  auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  auto chance = [&random](double p) {
+    return std::uniform_real_distribution<double>(0, 1)(random) < p;
+  };
+  auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
   DiffCase c;
   InputMesh &mesh = c.mesh;
   const int w = pick(1, 5), h = pick(1, 5);
@@ -312,8 +316,8 @@ DiffCase randomCase(uint32_t seed) {
     const int base = static_cast<int>(mesh.points.size());
     const int n = pick(17, 30);
     for (int k = 0; k < n; ++k)
-      mesh.points.emplace_back(8.0 + 2.0 * std::cos(2 * M_PI * k / n), 2.0 * std::sin(2 * M_PI * k / n),
-                               0.0);
+      mesh.points.emplace_back(8.0 + 2.0 * std::cos(2 * M_PI * k / n),
+                               2.0 * std::sin(2 * M_PI * k / n), 0.0);
     std::vector<int> ring;
     for (int k = 0; k < n; ++k) {
       ring.push_back(base + k);
@@ -345,7 +349,8 @@ DiffCase randomCase(uint32_t seed) {
       addPolygon({centre, base + k, base + (k + 1) % n}, everyOther ? (k % 2 == 0) : 0.5);
   }
   if (chance(0.05)) {
-    Vector3 &p = mesh.points[static_cast<size_t>(pick(0, static_cast<int>(mesh.points.size()) - 1))];
+    Vector3 &p =
+        mesh.points[static_cast<size_t>(pick(0, static_cast<int>(mesh.points.size()) - 1))];
     p.y = std::numeric_limits<double>::quiet_NaN();
   }
   RunParameters &run = c.run;
@@ -388,8 +393,10 @@ TEST_F(IndexedSearchesTest, CrowdedPointsGiveTheSameResult) {
   InputMesh &closed = meshes[2];
   closed.points.emplace_back(0.0, 0.0, 0.0);
   for (int k = 0; k < 50; ++k)
-    closed.points.emplace_back(std::cos(2 * M_PI * k / 50), std::sin(2 * M_PI * k / 50), (k % 3) * 0.1);
-  for (int k = 0; k < 50; ++k) closed.polygons.push_back({{0, 1 + k, 1 + (k + 1) % 50}, "Default", true});
+    closed.points.emplace_back(std::cos(2 * M_PI * k / 50), std::sin(2 * M_PI * k / 50),
+                               (k % 3) * 0.1);
+  for (int k = 0; k < 50; ++k)
+    closed.polygons.push_back({{0, 1 + k, 1 + (k + 1) % 50}, "Default", true});
   closed.points.emplace_back(0.0, 0.5, 1.0);
   closed.points.emplace_back(0.0, 1.0, 2.0);
   closed.points.emplace_back(0.0, -0.5, 1.0);
@@ -417,7 +424,8 @@ TEST_F(IndexedSearchesTest, SeveralThreadsGiveTheSameResult) {
     }
   for (int k = 0; k < 100; ++k) {
     std::string why;
-    EXPECT_TRUE(agree(randomCase(static_cast<uint32_t>(50000 + k)), &why)) << "mesh " << k << ": " << why;
+    EXPECT_TRUE(agree(randomCase(static_cast<uint32_t>(50000 + k)), &why))
+        << "mesh " << k << ": " << why;
   }
   edgewright::testRangeCount = 0;
 }

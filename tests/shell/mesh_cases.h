@@ -34,8 +34,8 @@ struct MeshCase {
   const char *name = "";
   InputMesh input;
   std::function<void(RunParameters *)> change;  // null: the default run
-  bool throughCommand = false;  // run activate itself (default settings only)
-  bool oriented = true;         // the input's neighbours run their shared sides both ways
+  bool throughCommand = false;                  // run activate itself (default settings only)
+  bool oriented = true;  // the input's neighbours run their shared sides both ways
   size_t pointCount = 0, polygonCount = 0;
   int leftOut = 0;  // selected polygons without a shape, which stay as they are
   // When set: the result equals, bit for bit, that of this input.
@@ -187,17 +187,17 @@ inline const std::vector<MeshCase> kMeshCases = {
     MeshCase("TwoQuadsGroupInnerKeepTheirSurfaces",
              {kStrip, {{{0, 1, 2, 3}, "Red", true}, {{1, 4, 5, 2}, "Blue", true}}})
         .counts(12, 8)
-        .result(join(kStrip, {Vector3(0.1, 0.1, 0.1), Vector3(1, 0.1, 0.1), Vector3(1, 0.9, 0.1),
-                              Vector3(0.1, 0.9, 0.1), Vector3(1.9, 0.1, 0.1),
-                              Vector3(1.9, 0.9, 0.1)}),
-                {{{1, 7, 6, 0}, "Red", false},
-                 {{3, 9, 8, 2}, "Red", false},
-                 {{0, 6, 9, 3}, "Red", false},
-                 {{4, 10, 7, 1}, "Blue", false},
-                 {{5, 11, 10, 4}, "Blue", false},
-                 {{2, 8, 11, 5}, "Blue", false},
-                 {{6, 7, 8, 9}, "Red", true},
-                 {{7, 10, 11, 8}, "Blue", true}}),
+        .result(
+            join(kStrip, {Vector3(0.1, 0.1, 0.1), Vector3(1, 0.1, 0.1), Vector3(1, 0.9, 0.1),
+                          Vector3(0.1, 0.9, 0.1), Vector3(1.9, 0.1, 0.1), Vector3(1.9, 0.9, 0.1)}),
+            {{{1, 7, 6, 0}, "Red", false},
+             {{3, 9, 8, 2}, "Red", false},
+             {{0, 6, 9, 3}, "Red", false},
+             {{4, 10, 7, 1}, "Blue", false},
+             {{5, 11, 10, 4}, "Blue", false},
+             {{2, 8, 11, 5}, "Blue", false},
+             {{6, 7, 8, 9}, "Red", true},
+             {{7, 10, 11, 8}, "Blue", true}}),
     //  3---2---5
     //  | R | B |   every polygon by itself: sides along 1-2 from both, on the
     //  0---1---4   run's surfaces, which the host adds to the object
@@ -209,20 +209,20 @@ inline const std::vector<MeshCase> kMeshCases = {
           run->faceSurface = "Gold";
         })
         .counts(14, 10)
-        .result(join(kStrip, {Vector3(0.1, 0.1, 0.1), Vector3(0.9, 0.1, 0.1),
-                              Vector3(0.9, 0.9, 0.1), Vector3(0.1, 0.9, 0.1),
-                              Vector3(1.1, 0.1, 0.1), Vector3(1.9, 0.1, 0.1),
-                              Vector3(1.9, 0.9, 0.1), Vector3(1.1, 0.9, 0.1)}),
-                {{{1, 7, 6, 0}, "Chrome", false},
-                 {{2, 8, 7, 1}, "Chrome", false},
-                 {{3, 9, 8, 2}, "Chrome", false},
-                 {{0, 6, 9, 3}, "Chrome", false},
-                 {{4, 11, 10, 1}, "Chrome", false},
-                 {{5, 12, 11, 4}, "Chrome", false},
-                 {{2, 13, 12, 5}, "Chrome", false},
-                 {{1, 10, 13, 2}, "Chrome", false},
-                 {{6, 7, 8, 9}, "Gold", true},
-                 {{10, 11, 12, 13}, "Gold", true}}),
+        .result(
+            join(kStrip, {Vector3(0.1, 0.1, 0.1), Vector3(0.9, 0.1, 0.1), Vector3(0.9, 0.9, 0.1),
+                          Vector3(0.1, 0.9, 0.1), Vector3(1.1, 0.1, 0.1), Vector3(1.9, 0.1, 0.1),
+                          Vector3(1.9, 0.9, 0.1), Vector3(1.1, 0.9, 0.1)}),
+            {{{1, 7, 6, 0}, "Chrome", false},
+             {{2, 8, 7, 1}, "Chrome", false},
+             {{3, 9, 8, 2}, "Chrome", false},
+             {{0, 6, 9, 3}, "Chrome", false},
+             {{4, 11, 10, 1}, "Chrome", false},
+             {{5, 12, 11, 4}, "Chrome", false},
+             {{2, 13, 12, 5}, "Chrome", false},
+             {{1, 10, 13, 2}, "Chrome", false},
+             {{6, 7, 8, 9}, "Gold", true},
+             {{10, 11, 12, 13}, "Gold", true}}),
     //  3---2
     //  | * |   one step: no sides; the group rebuilds the face on new points
     //  0---1   and removes the source points, which no polygon uses any more
@@ -244,11 +244,10 @@ inline const std::vector<MeshCase> kMeshCases = {
     //  3---2---5---7
     //  | . | * | . |   the unselected neighbours keep their points and stay
     //  0---1---4---6   joined to the bevel
-    MeshCase("MiddleOfAStripOfThree",
-             {join(kStrip, {Vector3(3, 0, 0), Vector3(3, 1, 0)}),
-              {{{0, 1, 2, 3}, "Default", false},
-               {{1, 4, 5, 2}, "Default", true},
-               {{4, 6, 7, 5}, "Default", false}}})
+    MeshCase("MiddleOfAStripOfThree", {join(kStrip, {Vector3(3, 0, 0), Vector3(3, 1, 0)}),
+                                       {{{0, 1, 2, 3}, "Default", false},
+                                        {{1, 4, 5, 2}, "Default", true},
+                                        {{4, 6, 7, 5}, "Default", false}}})
         .counts(12, 7),
     //      6---5
     //      | * |
@@ -276,12 +275,12 @@ inline const std::vector<MeshCase> kMeshCases = {
     //  3---4---5   more quads (4 9 10 11 above the plate, 4 12 13 14 below)
     //  | * | * |   touch it: the closed fan's column needs its last step only
     //  0---1---2
-    MeshCase("ClosedFanAtAPinchPoint",
-             {join(plate(2).points, {Vector3(1.5, 1.5, 1), Vector3(1, 2, 2), Vector3(0.5, 1.5, 1),
-                                     Vector3(0.5, 0.5, -1), Vector3(1, 0, -2),
-                                     Vector3(1.5, 0.5, -1)}),
-              join(plate(2).polygons,
-                   {{{4, 9, 10, 11}, "Default", true}, {{4, 12, 13, 14}, "Default", true}})})
+    MeshCase(
+        "ClosedFanAtAPinchPoint",
+        {join(plate(2).points, {Vector3(1.5, 1.5, 1), Vector3(1, 2, 2), Vector3(0.5, 1.5, 1),
+                                Vector3(0.5, 0.5, -1), Vector3(1, 0, -2), Vector3(1.5, 0.5, -1)}),
+         join(plate(2).polygons,
+              {{{4, 9, 10, 11}, "Default", true}, {{4, 12, 13, 14}, "Default", true}})})
         .run(threePoints)
         .counts(15 + 16 + 1 + 2 + 2 + 6 + 6, 32 + 6),
     //  3---2---5
@@ -377,8 +376,7 @@ inline const std::vector<MeshCase> kMeshCases = {
     //  3---4---5   zero-length side puts 4 on no outline, it stays inside
     //  | * | * |
     //  0---1---2
-    MeshCase("RepeatedInnerPointOfAPlate",
-             plateRepeatingItsInnerPoint())
+    MeshCase("RepeatedInnerPointOfAPlate", plateRepeatingItsInnerPoint())
         .counts(17, 12)
         .sameAs(plate(2)),
     //  3---2
@@ -437,9 +435,7 @@ inline const std::vector<MeshCase> kMeshCases = {
     //  4---5---6---7
     //  | * | * | * |
     //  0---1---2---3
-    MeshCase("KeptInnerPointOuter", plateWithAFin())
-        .run(outer)
-        .counts(18 - 3 + 12 + 3, 12 + 9 + 1),
+    MeshCase("KeptInnerPointOuter", plateWithAFin()).run(outer).counts(18 - 3 + 12 + 3, 12 + 9 + 1),
 };
 
 // Test names and failure lines show the case by its name.

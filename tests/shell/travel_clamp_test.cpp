@@ -99,7 +99,8 @@ InputMesh spikedFan() {
 InputMesh circle(int sides, double radius) {
   std::vector<Vector3> points;
   for (int k = 0; k < sides; ++k)
-    points.emplace_back(radius * std::cos(2 * M_PI * k / sides), radius * std::sin(2 * M_PI * k / sides), 0);
+    points.emplace_back(radius * std::cos(2 * M_PI * k / sides),
+                        radius * std::sin(2 * M_PI * k / sides), 0);
   return polygonOf(points);
 }
 

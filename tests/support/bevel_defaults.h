@@ -20,8 +20,16 @@ constexpr BevelPart kBevelDefaults = {0.0, 0.0, 0, 1, 0, 0, 0, 2, {0.0, 0.1}, {0
 // The bevel part of a settings record or of the run parameters.
 template <class Record>
 BevelPart bevelPartOf(const Record &r) {
-  return {r.shiftVar,  r.insetVar, r.edges,      r.selectFaces, r.selectBevels, r.soloBevel,
-          r.esp,       r.pointCount, {r.insets[0], r.insets[1]}, {r.shifts[0], r.shifts[1]}};
+  return {r.shiftVar,
+          r.insetVar,
+          r.edges,
+          r.selectFaces,
+          r.selectBevels,
+          r.soloBevel,
+          r.esp,
+          r.pointCount,
+          {r.insets[0], r.insets[1]},
+          {r.shifts[0], r.shifts[1]}};
 }
 
 // The part as text, the numbers exact ("%a"), so that a difference shows.

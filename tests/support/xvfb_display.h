@@ -60,8 +60,8 @@ class XvfbEnvironment : public ::testing::Environment {
       dup2(null, 1);
       dup2(null, 2);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", "-noreset", static_cast<char *>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp", "-noreset", static_cast<char *>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -95,7 +95,6 @@ class XvfbEnvironment : public ::testing::Environment {
   static bool available_;
 };
 inline bool XvfbEnvironment::available_ = false;
-
 
 // Runs xdotool with the arguments; false when it failed or took more than
 // ten seconds.

@@ -176,8 +176,8 @@ bool addPolygonOn(const PolygonRecord &source, const std::string &surface,
   if (kept.size() < 3) return false;
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "polygons are added in an open mesh edit");
-  edit->addPoly(edit->state, source.polygonType, 0, surface.c_str(),
-                static_cast<int>(kept.size()), kept.data());
+  edit->addPoly(edit->state, source.polygonType, 0, surface.c_str(), static_cast<int>(kept.size()),
+                kept.data());
   pointsOfAddedPolygons.insert(kept.begin(), kept.end());
   return true;
 }
