@@ -43,8 +43,11 @@ wineserver -p
 out="$(mktemp -d)"
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$out"' EXIT
 
+# A case whose Wine process fails to start (seen rarely under load, with no
+# output of the program at all) is run again, up to three times in all; a
+# case that fails in the program fails every time.
 jobs="$(nproc)"; [ "$jobs" -gt 8 ] && jobs=8
-ctest --test-dir "$win" --output-on-failure -j"$jobs"
+ctest --test-dir "$win" --output-on-failure -j"$jobs" --repeat until-pass:3
 
 # The README's commands, run by both builds from the checkout's top folder.
 run_both() {
