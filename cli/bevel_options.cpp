@@ -23,6 +23,7 @@
 
 #include "settings/bevel_settings.h"
 #include "settings/input_file.h"
+#include "settings/number_locale.h"
 #include "settings/preferences.h"
 #include "settings/preset_library.h"
 
@@ -202,31 +203,31 @@ bool checkBevelOptions(const BevelOptions &o, bool argsGiven, std::string *error
 }
 
 std::string inlinePresetRecord(const BevelOptions &o, const std::string &name) {
-  // Defaults as the command resets its settings; seventeen digits keep every
-  // number exactly as given.
+  // The command's defaults, then the options given; the plug-in's own record
+  // writer with seventeen digits, which keep every number exactly as given.
+  static edgewright::BevelSettings settings;
+  edgewright::resetSettings(&settings);
+  settings.shiftVar = o.shiftVar.value_or(0.0);
+  settings.insetVar = o.insetVar.value_or(0.0);
+  settings.edges = o.outer.value_or(false) ? 1 : 0;
+  const auto keep = o.keepSelected ? *o.keepSelected : std::make_pair(true, false);
+  settings.selectFaces = keep.first ? 1 : 0;
+  settings.selectBevels = keep.second ? 1 : 0;
+  settings.soloBevel = o.solo.value_or(false) ? 1 : 0;
+  std::snprintf(settings.faceSurface, edgewright::kTextFieldSize, "%s",
+                o.faceSurface.value_or(kSourceSurface).c_str());
+  std::snprintf(settings.bevelSurface, edgewright::kTextFieldSize, "%s",
+                o.bevelSurface.value_or(kSourceSurface).c_str());
   const std::vector<std::pair<double, double>> defaultProfile = {{0.0, 0.0}, {0.1, 0.1}};
   const auto &profile = o.profile ? *o.profile : defaultProfile;
-  const auto keep = o.keepSelected ? *o.keepSelected : std::make_pair(true, false);
-  std::string record;
-  char line[128];
-  record += "NAME " + name + "\n";
-  std::snprintf(line, sizeof line, "S_VAR %.17G\n", o.shiftVar.value_or(0.0));
-  record += line;
-  std::snprintf(line, sizeof line, "I_VAR %.17G\n", o.insetVar.value_or(0.0));
-  record += line;
-  record += std::string("EDGES ") + (o.outer.value_or(false) ? "1" : "0") + "\n";
-  record += std::string("SELFACES ") + (keep.first ? "1" : "0") + "\n";
-  record += std::string("SELBEVELS ") + (keep.second ? "1" : "0") + "\n";
-  record += std::string("SOLOBEVEL ") + (o.solo.value_or(false) ? "1" : "0") + "\n";
-  record += "FACEPOLYSURF " + o.faceSurface.value_or(kSourceSurface) + "\n";
-  record += "BEVELPOLYSURF " + o.bevelSurface.value_or(kSourceSurface) + "\n";
-  record += "STEPS " + std::to_string(profile.size()) + "\n";
-  for (const auto &point : profile) {
-    std::snprintf(line, sizeof line, "%.17G %.17G\n", point.first, point.second);
-    record += line;
+  settings.pointCount = static_cast<int>(profile.size());
+  for (size_t k = 0; k < profile.size(); ++k) {
+    settings.insets[k] = profile[k].first;
+    settings.shifts[k] = profile[k].second;
   }
-  record += std::string("ESP ") + (o.esp ? "1" : "0") + "\n";
-  return record;
+  settings.esp = o.esp ? 1 : 0;
+  const edgewright::CNumberScope numbers;
+  return edgewright::presetRecordText(name.c_str(), settings, 17);
 }
 
 PrivateFolder::~PrivateFolder() {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -85,21 +87,20 @@ const char *storedSurface(const char *surface) {
   return surface[0] != '\0' ? surface : kSourceSurface;
 }
 
+// Appends the formatted text to record.
+void appendFormatted(std::string *record, const char *format, ...) {
+  char line[256];
+  va_list values;
+  va_start(values, format);
+  const int length = std::vsnprintf(line, sizeof line, format, values);
+  va_end(values);
+  if (length > 0)
+    record->append(line, std::min<size_t>(static_cast<size_t>(length), sizeof line - 1));
+}
+
 bool writeRecord(FileRewrite *rewrite, const char *name, const BevelSettings &settings) {
-  rewritePrintf(rewrite, "NAME %s\n", name);
-  rewritePrintf(rewrite, "S_VAR %.10G\n", settings.shiftVar);
-  rewritePrintf(rewrite, "I_VAR %.10G\n", settings.insetVar);
-  rewritePrintf(rewrite, "EDGES %d\n", settings.edges);
-  rewritePrintf(rewrite, "SELFACES %d\n", settings.selectFaces);
-  rewritePrintf(rewrite, "SELBEVELS %d\n", settings.selectBevels);
-  rewritePrintf(rewrite, "SOLOBEVEL %d\n", settings.soloBevel);
-  rewritePrintf(rewrite, "FACEPOLYSURF %s\n", storedSurface(settings.faceSurface));
-  rewritePrintf(rewrite, "BEVELPOLYSURF %s\n", storedSurface(settings.bevelSurface));
-  rewritePrintf(rewrite, "STEPS %d\n", settings.pointCount);
-  for (int i = 0; i < settings.pointCount; ++i) {
-    rewritePrintf(rewrite, "%.10G %.10G\n", settings.insets[i], settings.shifts[i]);
-  }
-  return rewritePrintf(rewrite, "ESP %d\n", settings.esp);
+  const std::string record = presetRecordText(name, settings, kLibraryDigits);
+  return rewriteBytes(rewrite, record.data(), record.size());
 }
 
 void storeSurface(const char *value, char *field) {
@@ -448,6 +449,23 @@ int deletePreset(const char *file, const char *name) {
                       problem);
   }
   return problem == nullptr ? 1 : 0;
+}
+
+std::string presetRecordText(const char *name, const BevelSettings &settings, int digits) {
+  std::string record = std::string("NAME ") + name + "\n";
+  appendFormatted(&record, "S_VAR %.*G\n", digits, settings.shiftVar);
+  appendFormatted(&record, "I_VAR %.*G\n", digits, settings.insetVar);
+  appendFormatted(&record, "EDGES %d\n", settings.edges);
+  appendFormatted(&record, "SELFACES %d\n", settings.selectFaces);
+  appendFormatted(&record, "SELBEVELS %d\n", settings.selectBevels);
+  appendFormatted(&record, "SOLOBEVEL %d\n", settings.soloBevel);
+  record += std::string("FACEPOLYSURF ") + storedSurface(settings.faceSurface) + "\n";
+  record += std::string("BEVELPOLYSURF ") + storedSurface(settings.bevelSurface) + "\n";
+  appendFormatted(&record, "STEPS %d\n", settings.pointCount);
+  for (int i = 0; i < settings.pointCount; ++i)
+    appendFormatted(&record, "%.*G %.*G\n", digits, settings.insets[i], digits, settings.shifts[i]);
+  appendFormatted(&record, "ESP %d\n", settings.esp);
+  return record;
 }
 
 }  // namespace edgewright

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "settings/bevel_settings.h"
 #include "settings/input_file.h"
@@ -15,6 +16,15 @@ namespace edgewright {
 // holds the folder's RewriteLock from the reading of the old content to the
 // replacement, so that what other processes store in the file meanwhile is
 // kept.
+
+// Significant digits of the numbers of a record in the preset library.
+constexpr int kLibraryDigits = 10;
+
+// The text of one record of a preset file, as the library stores it: NAME,
+// the fields, the profile and ESP, one per line, the numbers with digits
+// significant digits (17 keep every double exactly). Call it with the C
+// locale in force for the numbers (CNumberScope).
+std::string presetRecordText(const char *name, const BevelSettings &settings, int digits);
 
 // Adds a record of that name to the file, creating the file when it is
 // missing: the settings given (none refuses). The file
