@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "support/reference_bevel/analysis/vector3.h"
+#include "analysis/vector3.h"
 
 namespace edgewright::reference {
 

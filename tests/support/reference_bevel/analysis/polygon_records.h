@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/reference_bevel/analysis/position_list.h"
-#include "support/reference_bevel/analysis/vector3.h"
+#include "analysis/vector3.h"
 #include "modeler_host.h"
 
 namespace edgewright::reference {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "support/reference_bevel/analysis/polygon_records.h"
-#include "support/reference_bevel/analysis/vector_math.h"
+#include "analysis/vector_math.h"
 #include "host_link/host_access.h"
 
 namespace edgewright::reference {

@@ -5,7 +5,7 @@
 #include <cassert>
 
 #include "support/reference_bevel/analysis/outline.h"
-#include "support/reference_bevel/analysis/vector_math.h"
+#include "analysis/vector_math.h"
 #include "support/reference_bevel/construction/emission_steps.h"
 #include "support/reference_bevel/construction/profile_geometry.h"
 #include "settings/bevel_settings.h"
@@ -60,8 +60,8 @@ void buildPinchPoint(int i, int j) {
   Vector3 w = kZero;
   if (edge.fanClosed) {
     w = kZero;
-  } else if (isSelectedPoint(v)) {
-    w = selectedPointSlide(v, p, q, kSlideAngleLimit);
+  } else if (reference::isSelectedPoint(v)) {
+    w = reference::selectedPointSlide(v, p, q, kSlideAngleLimit);
   } else {
     const Vector3 ePrev = normalize(subtract(p, v));
     const Vector3 d = cornerDirection(n, ePrev, normalize(subtract(q, v)));
@@ -120,11 +120,12 @@ void buildOutlineCorner(int i, int j) {
   assert(corner != nullptr && "an outline corner is listed in outlineCorners");
 
   Vector3 w = kZero;
-  if (isSelectedPoint(v)) {
+  if (reference::isSelectedPoint(v)) {
     bool previousReached = false, nextReached = false;
     const Vector3 p = previousOutlinePoint(i, j, &previousReached);
     const Vector3 q = nextOutlinePoint(i, j, &nextReached);
-    if (previousReached && nextReached) w = selectedPointSlide(v, p, q, kSlideAngleLimit);
+    if (previousReached && nextReached)
+      w = reference::selectedPointSlide(v, p, q, kSlideAngleLimit);
   } else {
     const Vector3 ePrev = normalize(subtract(corner->previous, v));
     const Vector3 eNext = normalize(subtract(corner->next, v));
@@ -155,7 +156,7 @@ void buildInteriorVertex(int i, int j) {
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
   Vector3 lift = kZero;
-  if (runParameters.edges != 1 && !isSelectedPoint(v)) {
+  if (runParameters.edges != 1 && !reference::isSelectedPoint(v)) {
     Vector3 sum = kZero;
     for (int other = 0; other < static_cast<int>(selectedPolygons.size()); ++other)
       if (touchesPoint(other, v)) sum = add(sum, normalOf(other));

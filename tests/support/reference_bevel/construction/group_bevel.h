@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/reference_bevel/analysis/polygon_records.h"
-#include "support/reference_bevel/analysis/vector3.h"
+#include "analysis/vector3.h"
 #include "support/reference_bevel/construction/vertex_ref.h"
 
 namespace edgewright::reference {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "support/reference_bevel/analysis/polygon_records.h"
-#include "support/reference_bevel/analysis/vector_math.h"
+#include "analysis/vector_math.h"
 
 namespace edgewright::reference {
 
@@ -17,10 +17,6 @@ double shiftVariation[kMaxProfilePoints];
 namespace {
 
 constexpr double kPi = 3.141592654;
-constexpr double kPinchAngleLimit = 0.0001;
-constexpr double kOutlineSineLimit = 0.0001;
-constexpr double kSoloHalfAngleLimit = 0.000001;
-constexpr double kShiftCosineLimit = 0.00001;
 
 bool isEven(int draw) { return draw % 2 == 0; }
 
@@ -33,11 +29,6 @@ double variation(double amplitude, int sign) {
 // the same vertex.
 Vector3 overSine(const Vector3 &d, double sine) {
   return Vector3(d.x / sine, d.y / sine, d.z / sine);
-}
-
-// The sine of half the vertex angle that the solo rule divides by.
-double soloCornerSine(const Vector3 &ePrev, const Vector3 &eNext) {
-  return std::sin(std::max(angleBetween(ePrev, eNext) / 2.0, kSoloHalfAngleLimit));
 }
 
 // The inset and shift part of a step, before the "Outer" correction.
@@ -82,46 +73,15 @@ bool isSelectedPoint(const Vector3 &p) {
   return false;
 }
 
-Vector3 cornerDirection(const Vector3 &n, const Vector3 &ePrev, const Vector3 &eNext) {
-  return normalize(add(normalize(cross(n, eNext)), normalize(cross(ePrev, n))));
-}
-
-double soloCornerFactor(const Vector3 &ePrev, const Vector3 &eNext) {
-  return 1.0 / soloCornerSine(ePrev, eNext);
-}
-
-Vector3 pinchPointInPlane(const Vector3 &d, const Vector3 &ePrev) {
-  double thetaD = angleBetween(ePrev, d);
-  if (thetaD < kPinchAngleLimit || std::fabs(thetaD - kPi) < kPinchAngleLimit)
-    thetaD = kPinchAngleLimit;
-  return overSine(d, std::sin(thetaD));
-}
-
-Vector3 outlineCornerInPlane(const Vector3 &d, const Vector3 &ePrev) {
-  const double sine = std::sin(angleBetween(ePrev, d));
-  if (sine < kOutlineSineLimit) return d;
-  return overSine(d, sine);
-}
-
-Vector3 soloInPlane(const Vector3 &d, const Vector3 &ePrev, const Vector3 &eNext) {
-  return overSine(d, soloCornerSine(ePrev, eNext));
-}
-
 Vector3 selectedPointSlide(const Vector3 &v, const Vector3 &p, const Vector3 &q, double epsilon) {
-  const bool previousSelected = isSelectedPoint(p), nextSelected = isSelectedPoint(q);
+  const bool previousSelected = reference::isSelectedPoint(p),
+             nextSelected = reference::isSelectedPoint(q);
   if (previousSelected == nextSelected) return Vector3(0.0, 0.0, 0.0);
   const Vector3 toward = normalize(subtract(nextSelected ? q : p, v));
   const Vector3 other = normalize(subtract(nextSelected ? p : q, v));
   const double theta = angleBetween(toward, other);
   if (theta < epsilon || std::fabs(theta - kPi) < epsilon) return Vector3(0.0, 0.0, 0.0);
   return overSine(toward, std::sin(theta));
-}
-
-ShiftDirection scaleToFaceNormal(const Vector3 &n, const Vector3 &faceNormal) {
-  double c = std::fabs(n.dot(faceNormal));
-  if (c < kShiftCosineLimit) c = 1.0;
-  const double factor = 1.0 / c;
-  return ShiftDirection{scale(n, factor), factor};
 }
 
 Vector3 stepPosition(const Vector3 &v, const Vector3 &w, const Vector3 &s, int k) {

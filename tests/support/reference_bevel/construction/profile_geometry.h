@@ -1,9 +1,11 @@
-// The geometry of one profile step at a vertex, shared by both bevel paths:
-// the step variation, the selected-point test, the in-plane vector of a vertex
-// with its stretch factors, the shift direction and the step position.
+// The parts of a profile step that search or draw: the step variation, the
+// selected-point test by a walk over the selected points, the slide of a
+// selected point and the step position over the variation tables. The
+// in-plane vectors and the shift direction are the plug-in's own.
 #pragma once
 
-#include "support/reference_bevel/analysis/vector3.h"
+#include "analysis/vector3.h"
+#include "construction/profile_geometry.h"
 #include "settings/bevel_settings.h"
 
 namespace edgewright::reference {
@@ -28,44 +30,12 @@ double stepShift(int k);
 // Whether "ESP" is on and p is one of selectedPointPositions.
 bool isSelectedPoint(const Vector3 &p);
 
-// The in-plane unit direction that bisects a vertex with normal n and unit
-// edge directions ePrev, eNext: normalize(normalize(n x eNext) +
-// normalize(ePrev x n)). It points into a polygon that runs counter-clockwise
-// about n; it is (0, 0, 0) at a fold-back vertex (ePrev = eNext).
-Vector3 cornerDirection(const Vector3 &n, const Vector3 &ePrev, const Vector3 &eNext);
-
-// 1 / sin(max(angleBetween(ePrev, eNext) / 2, 0.000001)).
-double soloCornerFactor(const Vector3 &ePrev, const Vector3 &eNext);
-
-// In-plane vectors w of a vertex that is not a selected point, from its
-// direction d and previous edge direction ePrev; with thetaD the angle between
-// the two, d / sin(thetaD) puts the step one unit (times its inset) from both
-// edge lines.
-// At pinch points thetaD is held at 0.0001 when it comes within 0.0001 of
-// 0 or pi.
-Vector3 pinchPointInPlane(const Vector3 &d, const Vector3 &ePrev);
-// At other outline vertices w is d itself where sin(thetaD) is below 0.0001.
-Vector3 outlineCornerInPlane(const Vector3 &d, const Vector3 &ePrev);
-// In the solo path w = d / sin(max(angleBetween(ePrev, eNext) / 2, 0.000001)),
-// the division that soloCornerFactor stands for. Every rule divides d by the
-// sine rather than multiplying by its inverse.
-Vector3 soloInPlane(const Vector3 &d, const Vector3 &ePrev, const Vector3 &eNext);
-
 // In-plane vector of a vertex v that is itself a selected point, with its
 // previous point p and next point q: when exactly one of p, q is selected, v
 // slides along the edge towards it, to one unit from the line of its other
 // edge; otherwise, or when the two edges are within epsilon of parallel, it
 // does not move (0, 0, 0).
 Vector3 selectedPointSlide(const Vector3 &v, const Vector3 &p, const Vector3 &q, double epsilon);
-
-// The shift direction of a vertex with unit normal n in a polygon with unit
-// normal N: s = n / c with c = |n . N| (c below 0.00001 taken as 1), so that
-// stepping by s * b moves b along N.
-struct ShiftDirection {
-  Vector3 direction;  // s
-  double factor;      // 1 / c
-};
-ShiftDirection scaleToFaceNormal(const Vector3 &n, const Vector3 &faceNormal);
 
 // The position of step k at vertex v with in-plane vector w and shift
 // direction s: v + (s b_k + w a_k) with "Inner"; with "Outer" the last step's

@@ -2,7 +2,7 @@
 // own polygon's neighbouring points and normal.
 #include "support/reference_bevel/construction/solo_bevel.h"
 
-#include "support/reference_bevel/analysis/vector_math.h"
+#include "analysis/vector_math.h"
 #include "support/reference_bevel/construction/emission_steps.h"
 #include "support/reference_bevel/construction/profile_geometry.h"
 #include "support/reference_bevel/construction/vertex_ref.h"
@@ -35,8 +35,8 @@ void buildSoloBevel() {
       const Vector3 &p = vertexAt(i, previous < 0 ? j : previous).position;
       const Vector3 &q = vertexAt(i, next < 0 ? j : next).position;
       Vector3 w;
-      if (isSelectedPoint(v)) {
-        w = selectedPointSlide(v, p, q, kSlideAngleLimit);
+      if (reference::isSelectedPoint(v)) {
+        w = reference::selectedPointSlide(v, p, q, kSlideAngleLimit);
       } else {
         const Vector3 ePrev = normalize(subtract(p, v));
         const Vector3 eNext = normalize(subtract(q, v));
