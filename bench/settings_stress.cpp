@@ -181,7 +181,7 @@ int main(int argc, char **argv) {
   if (mkdtemp(pattern) == nullptr) return 1;
   const std::string base = pattern;
   setenv("XDG_CONFIG_HOME", base.c_str(), 1);
-  currentGlobal = countingGlobal;
+  currentRun.global = countingGlobal;
   setupFileLocations(&settings);
   resetSettings(&settings);
   const std::string folder = base + "/" + kSettingsFolderName;

@@ -26,7 +26,7 @@ const char kLastUsed[] = "NAME << LAST USED >>\nEDGES 1\nSTEPS 2\n0 0\n0.3 0.2\n
 
 void setUp() {
   const std::string folder = ewfuzz::makeProcessFolder();
-  currentGlobal = ewfuzz::quietGlobal;
+  currentRun.global = ewfuzz::quietGlobal;
   setupFileLocations(&bevelSettings);
   ewfuzz::writeBytes(bevelSettings.presetsFile, reinterpret_cast<const uint8_t *>(kLibrary),
                      sizeof kLibrary - 1);

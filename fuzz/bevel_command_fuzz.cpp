@@ -33,7 +33,7 @@ bool clampRun = false;  // the run asks for the travel clamp
 void setUp() {
   const std::string folder = ewfuzz::makeProcessFolder();
   startupModule();
-  currentGlobal = ewfuzz::quietGlobal;
+  currentRun.global = ewfuzz::quietGlobal;
   char path[kSettingsFolderSize];
   if (userSettingsFolder(path, kSettingsFolderSize) != 1) ewfuzz::fail("no settings folder");
   presetsPath = std::string(path) + kPresetsFileName;

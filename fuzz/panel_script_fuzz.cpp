@@ -28,7 +28,7 @@ std::string folder;
 void setUp() {
   folder = ewfuzz::makeProcessFolder();
   startupModule();
-  currentGlobal = ewfuzz::quietGlobal;
+  currentRun.global = ewfuzz::quietGlobal;
 }
 
 // For its life the working folder is the process folder, so that relative

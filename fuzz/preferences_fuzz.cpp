@@ -17,7 +17,7 @@ BevelSettings baseline;
 
 void setUp() {
   ewfuzz::makeProcessFolder();
-  currentGlobal = ewfuzz::quietGlobal;
+  currentRun.global = ewfuzz::quietGlobal;
   setupFileLocations(&bevelSettings);
   std::memcpy(&baseline, &bevelSettings, sizeof baseline);
 }

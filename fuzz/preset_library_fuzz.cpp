@@ -23,7 +23,7 @@ char table[kMaxTableEntries][kTextFieldSize];
 
 void setUp() {
   ewfuzz::makeProcessFolder();
-  currentGlobal = ewfuzz::quietGlobal;
+  currentRun.global = ewfuzz::quietGlobal;
   setupFileLocations(&bevelSettings);
 }
 

@@ -18,7 +18,7 @@ BevelSettings before;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static const bool ready = (currentGlobal = ewfuzz::quietGlobal, true);
+  static const bool ready = (currentRun.global = ewfuzz::quietGlobal, true);
   (void)ready;
   if (size > 65536) return -1;
   std::memset(&settings, 0, sizeof settings);

@@ -162,7 +162,7 @@ int scanSelectedPolygons(bool indexForGroup) {
   struct EndIndexing {
     ~EndIndexing() { endIndexingScan(); }
   } endIndexing;
-  edit->polyScan(edit->state, recordPolygon, currentEditCell, OPLYR_PRIMARY);
+  edit->polyScan(edit->state, recordPolygon, currentRun.editCell, OPLYR_PRIMARY);
   return 0;
 }
 

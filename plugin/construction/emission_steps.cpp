@@ -140,9 +140,9 @@ LWPntID addPointAt(const Vector3 &position) {
 }
 
 void reportPointOrigin(LWPntID id, const PolygonRecord &source, const Vector3 &place) {
-  if (id == 0 || currentOrigins == nullptr) return;
+  if (id == 0 || currentRun.origins == nullptr) return;
   const double xyz[3] = {place.x, place.y, place.z};
-  currentOrigins->point(currentEdit()->state, id, source.polygonId, xyz);
+  currentRun.origins->point(currentEdit()->state, id, source.polygonId, xyz);
 }
 
 Vector3 placeInPlane(const Vector3 &position, const Vector3 &v, const Vector3 &normal) {
@@ -344,8 +344,8 @@ LWPolID addPolygonOn(EmissionState &emission, const PolygonRecord &source,
   assert(edit != nullptr && "polygons are added in an open mesh edit");
   const LWPolID added = edit->addPoly(edit->state, source.polygonType, 0, surface.c_str(),
                                       static_cast<int>(keptCount), kept);
-  if (added != 0 && currentOrigins != nullptr)
-    currentOrigins->polygon(edit->state, added, source.polygonId, kind);
+  if (added != 0 && currentRun.origins != nullptr)
+    currentRun.origins->polygon(edit->state, added, source.polygonId, kind);
   if (emission.inSecondEdit) {
     if (emission.notingAddedPoints)
       for (size_t k = 0; k < keptCount; ++k) emission.pointsOfAddedPolygons.insert(kept[k]);

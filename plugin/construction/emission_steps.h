@@ -47,7 +47,7 @@ LWPntID addPointAt(const Vector3 &position);
 
 // Whether the host keeps data of its own on the mesh and is told where
 // every new point and polygon comes from.
-inline bool reportsOrigins() { return currentOrigins != nullptr; }
+inline bool reportsOrigins() { return currentRun.origins != nullptr; }
 
 // Tells the host that the point (when not 0) was computed from the source
 // polygon at the place in its plane, before the shift; does nothing when the

@@ -4,41 +4,40 @@
 
 namespace edgewright {
 
-MeshEditCell *currentEditCell = nullptr;
-LWModCommand *currentCommand = nullptr;
-GlobalFunc currentGlobal = nullptr;
-const EWElementOriginFuncs *currentOrigins = nullptr;
+RunHandles currentRun;
 
-MeshEditOp *currentEdit() { return currentEditCell != nullptr ? currentEditCell->edit : nullptr; }
+MeshEditOp *currentEdit() {
+  return currentRun.editCell != nullptr ? currentRun.editCell->edit : nullptr;
+}
 
 void closeCurrentEdit(int selectionMode) {
-  if (currentEditCell == nullptr) return;
-  MeshEditOp *edit = currentEditCell->edit;
+  if (currentRun.editCell == nullptr) return;
+  MeshEditOp *edit = currentRun.editCell->edit;
   if (edit != nullptr) edit->done(edit->state, EDERR_NONE, selectionMode);
-  delete currentEditCell;
-  currentEditCell = nullptr;
+  delete currentRun.editCell;
+  currentRun.editCell = nullptr;
 }
 
 void discardCurrentEdit() {
-  if (currentEditCell == nullptr) return;
-  MeshEditOp *edit = currentEditCell->edit;
+  if (currentRun.editCell == nullptr) return;
+  MeshEditOp *edit = currentRun.editCell->edit;
   if (edit != nullptr) edit->done(edit->state, EDERR_USERABORT, 0);
-  delete currentEditCell;
-  currentEditCell = nullptr;
+  delete currentRun.editCell;
+  currentRun.editCell = nullptr;
 }
 
 bool openNextEdit(int selMode) {
-  delete currentEditCell;
-  currentEditCell = nullptr;
-  if (currentCommand == nullptr || currentCommand->editBegin == nullptr) return false;
+  delete currentRun.editCell;
+  currentRun.editCell = nullptr;
+  if (currentRun.command == nullptr || currentRun.command->editBegin == nullptr) return false;
   // The cell first, so that an edit the host opened is always in it.
   auto *cell = new MeshEditCell{};
-  cell->edit = currentCommand->editBegin(0, 0, selMode);
+  cell->edit = currentRun.command->editBegin(0, 0, selMode);
   if (cell->edit == nullptr) {
     delete cell;
     return false;
   }
-  currentEditCell = cell;
+  currentRun.editCell = cell;
   return true;
 }
 
@@ -51,16 +50,16 @@ void showMessage(GlobalFunc global, const char *title, const char *message) {
 }
 
 void showError(const char *title, const char *message) {
-  showMessage(currentGlobal, title, message);
+  showMessage(currentRun.global, title, message);
 }
 
 void showNote(const char *message) {
-  if (currentGlobal == nullptr) return;
+  if (currentRun.global == nullptr) return;
   auto *messages =
-      static_cast<LWMessageFuncs *>(currentGlobal(LWMESSAGEFUNCS_GLOBAL, GFUSE_ACQUIRE));
+      static_cast<LWMessageFuncs *>(currentRun.global(LWMESSAGEFUNCS_GLOBAL, GFUSE_ACQUIRE));
   if (messages == nullptr) return;
   messages->info(kNoteTitle, message);
-  currentGlobal(LWMESSAGEFUNCS_GLOBAL, GFUSE_RELEASE);
+  currentRun.global(LWMESSAGEFUNCS_GLOBAL, GFUSE_RELEASE);
 }
 
 }  // namespace edgewright

@@ -1,5 +1,6 @@
 // The module-wide handles of the current command run: the host's global
-// function, the command record and the cell holding the open mesh edit.
+// function, the command record, the cell holding the open mesh edit and the
+// origins service.
 #pragma once
 
 #include "modeler_host.h"
@@ -12,13 +13,20 @@ struct MeshEditCell {
   MeshEditOp *edit = nullptr;
 };
 
+// The host's handles of one command run: set together when activate starts,
+// cleared together when it ends.
+struct RunHandles {
+  GlobalFunc global = nullptr;
+  LWModCommand *command = nullptr;
+  // The cell of the open mesh edit, or nullptr.
+  MeshEditCell *editCell = nullptr;
+  // The host's "Edgewright Element Origins" for the run, or nullptr when it
+  // serves none.
+  const EWElementOriginFuncs *origins = nullptr;
+};
+
 // Module-wide for the run in progress (see host_link/module_state.h).
-extern MeshEditCell *currentEditCell;
-extern LWModCommand *currentCommand;
-extern GlobalFunc currentGlobal;
-// The host's "Edgewright Element Origins" for the run, or nullptr when it
-// serves none.
-extern const EWElementOriginFuncs *currentOrigins;
+extern RunHandles currentRun;
 
 // The mesh edit in the current cell, or nullptr.
 MeshEditOp *currentEdit();

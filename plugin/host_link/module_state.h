@@ -23,8 +23,9 @@
 // The handles of the command run in progress (see shell/run_scope.h), set
 // when activate starts and cleared when it ends, through which the host is
 // reached from every folder:
-//   currentGlobal, currentCommand, currentEditCell, currentOrigins
-//   (host_link/host_access.h)
+//   currentRun (host_link/host_access.h)
+//       The host's global function, the command record, the cell of the
+//       open mesh edit and the origins service, as one record.
 //   currentAnalysis (analysis/analysis_run.h)
 //       The analysis of the run: its selected polygons and points, the
 //       outline corners, the index over the sides and the scene's surface

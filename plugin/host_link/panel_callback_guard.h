@@ -11,7 +11,7 @@ namespace edgewright {
 // "Edgewright Error" through the current run's global function.
 template <class Body>
 void guardedCallback(Body &&body) noexcept {
-  guardedEntry(currentGlobal, 0, [&] {
+  guardedEntry(currentRun.global, 0, [&] {
     body();
     return 0;
   });
@@ -21,7 +21,7 @@ void guardedCallback(Body &&body) noexcept {
 template <class Result, class Body>
 Result guardedValue(Result fallback, Body &&body) noexcept {
   Result result = fallback;
-  guardedEntry(currentGlobal, 0, [&] {
+  guardedEntry(currentRun.global, 0, [&] {
     result = body();
     return 0;
   });

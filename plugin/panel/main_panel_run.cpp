@@ -33,9 +33,9 @@ int runMainPanel() {
 int runMainPanel(MainPanelState *run) {
   *run = MainPanelState{};
   MainPanelState &state = *run;
-  if (!lookUpPanelServices(currentGlobal, &state.services)) return 0;
+  if (!lookUpPanelServices(currentRun.global, &state.services)) return 0;
   PanelRunScope scope(state);
-  state.hostBuild = hostBuildNumber(currentGlobal);
+  state.hostBuild = hostBuildNumber(currentRun.global);
   BevelSettings &settings = bevelSettings;
   listPresets(settings.presetsFile, &settings.presetNameCount, settings.presetNames);
   state.selectedPoint = settings.pointCount - 1;

@@ -110,7 +110,7 @@ void showSettingsError(const char *format, ...) {
   va_start(values, format);
   std::vsnprintf(message, sizeof message, format, values);
   va_end(values);
-  showMessage(currentGlobal, kErrorTitle, message);
+  showMessage(currentRun.global, kErrorTitle, message);
 }
 
 bool acceptPath(const char *who, const char *path, int size) {

@@ -50,7 +50,7 @@ void readScale(const char *value, double *scale) {
                 "%s - The scale \"%.300s\" is not a finite number; the profile is left unscaled.",
                 kParser, value);
   // Outside a run (tests) the host is reached through the settings' global.
-  showMessage(currentGlobal, kWarningTitle, message);
+  showMessage(currentRun.global, kWarningTitle, message);
 }
 
 // Takes value as the file to look the preset up in, when it can be one.

@@ -41,7 +41,7 @@ constexpr CodeAction kCodeActions[] = {
 
 void collectSceneSurfaces() {
   auto *surfaces =
-      static_cast<LWSurfaceFuncs *>(currentGlobal(LWSURFACEFUNCS_GLOBAL, GFUSE_TRANSIENT));
+      static_cast<LWSurfaceFuncs *>(currentRun.global(LWSURFACEFUNCS_GLOBAL, GFUSE_TRANSIENT));
   if (surfaces == nullptr) return;
   for (LWSurfaceID s = surfaces->first(); s != nullptr; s = surfaces->next(s)) {
     const char *name = surfaces->name(s);
@@ -92,9 +92,9 @@ std::string leftOutText(bool sentence) {
 // scene lacks them.
 void createMissingSurfaces() {
   auto *surfaces =
-      static_cast<LWSurfaceFuncs *>(currentGlobal(LWSURFACEFUNCS_GLOBAL, GFUSE_TRANSIENT));
-  auto *state =
-      static_cast<LWStateQueryFuncs *>(currentGlobal(LWSTATEQUERYFUNCS_GLOBAL, GFUSE_TRANSIENT));
+      static_cast<LWSurfaceFuncs *>(currentRun.global(LWSURFACEFUNCS_GLOBAL, GFUSE_TRANSIENT));
+  auto *state = static_cast<LWStateQueryFuncs *>(
+      currentRun.global(LWSTATEQUERYFUNCS_GLOBAL, GFUSE_TRANSIENT));
   if (surfaces == nullptr) return;
   for (const std::string *name : {&runParameters.faceSurface, &runParameters.bevelSurface}) {
     if (name->empty() || isSceneSurface(*name)) continue;
@@ -109,16 +109,16 @@ int runCommand(GlobalFunc global, LWModCommand *command) {
   if (command == nullptr || global == nullptr) return 0;
   // A host that serves a seed makes every run with variation reproducible.
   if (const auto *seed =
-          static_cast<const uint64_t *>(currentGlobal(EWRANDOMSEED_GLOBAL, GFUSE_TRANSIENT)))
+          static_cast<const uint64_t *>(currentRun.global(EWRANDOMSEED_GLOBAL, GFUSE_TRANSIENT)))
     seedStepVariation(*seed);
   // A host that keeps data of its own on the mesh is told where every new
   // point and polygon comes from.
-  currentOrigins = static_cast<const EWElementOriginFuncs *>(
-      currentGlobal(EWELEMENTORIGINS_GLOBAL, GFUSE_TRANSIENT));
+  currentRun.origins = static_cast<const EWElementOriginFuncs *>(
+      currentRun.global(EWELEMENTORIGINS_GLOBAL, GFUSE_TRANSIENT));
 
   // The cell first, so that an edit the host opened is always in it.
-  currentEditCell = new MeshEditCell{};
-  MeshEditOp *edit = currentEditCell->edit = command->editBegin(0, 0, OPSEL_DIRECT);
+  currentRun.editCell = new MeshEditCell{};
+  MeshEditOp *edit = currentRun.editCell->edit = command->editBegin(0, 0, OPSEL_DIRECT);
   if (edit == nullptr) return 0;  // no mesh to work on: touch nothing
 
   const char *argument = command->argument != nullptr ? command->argument : "";

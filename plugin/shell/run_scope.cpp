@@ -12,10 +12,7 @@ namespace edgewright {
 
 RunScope::RunScope(GlobalFunc global, LWModCommand *command)
     : analysis_(new AnalysisRun), previousAnalysis_(currentAnalysis) {
-  currentEditCell = nullptr;
-  currentGlobal = global;
-  currentCommand = command;
-  currentOrigins = nullptr;
+  currentRun = RunHandles{global, command, nullptr, nullptr};
   currentAnalysis = analysis_.get();
 }
 
@@ -28,9 +25,7 @@ RunScope::~RunScope() {
   analysis_.reset();
   currentAnalysis = previousAnalysis_;
   trimRecordPool();
-  currentGlobal = nullptr;
-  currentCommand = nullptr;
-  currentOrigins = nullptr;
+  currentRun = RunHandles{};
 }
 
 }  // namespace edgewright

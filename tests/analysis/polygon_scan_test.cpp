@@ -190,9 +190,9 @@ TEST_F(PolygonScanTest, PolygonsWithoutAShapeAddNothing) {
   fake.pointInfo = &fakePointInfo;
   fake.polyNormal = &fakeNormal;
   MeshEditCell cell{&fake};
-  currentEditCell = &cell;
+  currentRun.editCell = &cell;
   scanSelectedPolygons();
-  currentEditCell = nullptr;
+  currentRun.editCell = nullptr;
 
   ASSERT_EQ(currentAnalysis->selectedPolygons.size(), 1u);
   EXPECT_EQ(currentAnalysis->selectedPolygons[0].polygonId, 4u);

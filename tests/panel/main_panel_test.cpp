@@ -23,8 +23,8 @@ class MainPanelTest : public PanelTest {
   // Builds the panel for a host build without opening it.
   Panel *build(int build) {
     host_.setBuildNumber(build);
-    EXPECT_TRUE(lookUpPanelServices(currentGlobal, &panelRun.services));
-    panelRun.hostBuild = hostBuildNumber(currentGlobal);
+    EXPECT_TRUE(lookUpPanelServices(currentRun.global, &panelRun.services));
+    panelRun.hostBuild = hostBuildNumber(currentRun.global);
     EXPECT_EQ(buildMainPanel(panelRun, kMainPanelTitle, 425, 425), 1);
     return PanelSession::panelOf(panelRun.mainPanel);
   }

@@ -39,13 +39,13 @@ class PanelTest : public ::testing::Test {
     ASSERT_FALSE(folder_.empty());
     ASSERT_TRUE(pointUserFolderAt(folder_));
     scope_ = std::make_unique<ewhost::CurrentHostScope>(host_);
-    currentGlobal = ewhost::Host::globalFunc();
+    currentRun.global = ewhost::Host::globalFunc();
     setupFileLocations(&bevelSettings);
     resetSettings(&bevelSettings);
   }
   void TearDown() override {
     ewhost::panels::detachPanels(host_);
-    currentGlobal = nullptr;
+    currentRun.global = nullptr;
     scope_.reset();
     session_.reset();
     std::filesystem::remove_all(folder_);

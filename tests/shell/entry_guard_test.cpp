@@ -31,9 +31,9 @@ using ewhost::EditRecord;
 using ewhost::Host;
 
 void expectNoHandleLeft() {
-  EXPECT_EQ(currentEditCell, nullptr);
-  EXPECT_EQ(currentCommand, nullptr);
-  EXPECT_EQ(currentGlobal, nullptr);
+  EXPECT_EQ(currentRun.editCell, nullptr);
+  EXPECT_EQ(currentRun.command, nullptr);
+  EXPECT_EQ(currentRun.global, nullptr);
   EXPECT_EQ(currentAnalysis, &testAnalysis);
   EXPECT_TRUE(testAnalysis.selectedPolygons.empty());
 }

@@ -16,15 +16,15 @@ class PluginEdit {
  public:
   explicit PluginEdit(ewhost::Host &host)
       : scope_(host), command_{nullptr, "", ewhost::Host::editBeginFunc()} {
-    currentCommand = &command_;
-    currentGlobal = ewhost::Host::globalFunc();
+    currentRun.command = &command_;
+    currentRun.global = ewhost::Host::globalFunc();
     MeshEditOp *edit = host.editBegin(0, 0, OPSEL_DIRECT);
-    currentEditCell = edit != nullptr ? new MeshEditCell{edit} : nullptr;
+    currentRun.editCell = edit != nullptr ? new MeshEditCell{edit} : nullptr;
   }
   ~PluginEdit() {
     close(0);
-    currentCommand = nullptr;
-    currentGlobal = nullptr;
+    currentRun.command = nullptr;
+    currentRun.global = nullptr;
   }
   PluginEdit(const PluginEdit &) = delete;
   PluginEdit &operator=(const PluginEdit &) = delete;

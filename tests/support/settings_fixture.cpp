@@ -173,7 +173,7 @@ void SettingsTest::SetUp() {
   library = userFolder + "EWPresets.cfg";
 
   shownMessages.clear();
-  currentGlobal = recordingGlobal;  // the messages of the settings files go to the record
+  currentRun.global = recordingGlobal;  // the messages of the settings files go to the record
   std::memset(&settings, 0, sizeof settings);
   setupWith((folder + "config").c_str(), nullptr);
 }
@@ -187,7 +187,7 @@ void SettingsTest::setupWith(const char *xdgConfigHome, const char *) {
 }
 
 void SettingsTest::TearDown() {
-  currentGlobal = nullptr;
+  currentRun.global = nullptr;
   std::filesystem::current_path(savedWorkingFolder_);
   pointUserFolderAt(EW_TEST_CONFIG_HOME);
   std::error_code ignored;
@@ -211,7 +211,7 @@ void SettingsTest::SetUp() {
   library = userFolder + "EWPresets.cfg";
 
   shownMessages.clear();
-  currentGlobal = recordingGlobal;  // the messages of the settings files go to the record
+  currentRun.global = recordingGlobal;  // the messages of the settings files go to the record
   std::memset(&settings, 0, sizeof settings);
   setupWith((folder + "config").c_str(), savedHome_.c_str());
 }
@@ -223,7 +223,7 @@ void SettingsTest::setupWith(const char *xdgConfigHome, const char *home) {
 }
 
 void SettingsTest::TearDown() {
-  currentGlobal = nullptr;
+  currentRun.global = nullptr;
   std::filesystem::current_path(savedWorkingFolder_);
   setOrUnset("XDG_CONFIG_HOME", hadXdg_ ? savedXdg_.c_str() : nullptr);
   setOrUnset("HOME", hadHome_ ? savedHome_.c_str() : nullptr);

@@ -88,7 +88,7 @@ int scanSelectedPolygons() {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the polygon scan needs an open mesh edit");
   if (edit == nullptr) return 0;
-  edit->polyScan(edit->state, recordPolygon, currentEditCell, OPLYR_PRIMARY);
+  edit->polyScan(edit->state, recordPolygon, currentRun.editCell, OPLYR_PRIMARY);
   return 0;
 }
 
@@ -107,7 +107,7 @@ int scanSelectedPoints() {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the point scan needs an open mesh edit");
   if (edit == nullptr) return 0;
-  edit->pointScan(edit->state, recordPoint, currentEditCell, OPLYR_PRIMARY);
+  edit->pointScan(edit->state, recordPoint, currentRun.editCell, OPLYR_PRIMARY);
   return 0;
 }
 

@@ -133,7 +133,7 @@ void rescanLastStepPoints() {
   assert(edit != nullptr && "the rescan needs an open mesh edit");
   if (edit == nullptr) return;
   reportedPoints.clear();
-  edit->pointScan(edit->state, collectPoint, currentEditCell, OPLYR_PRIMARY);
+  edit->pointScan(edit->state, collectPoint, currentRun.editCell, OPLYR_PRIMARY);
   const size_t added = firstEditPointIds.size();
   firstEditPointsNow.clear();
   if (reportedPoints.size() >= added)
