@@ -21,6 +21,7 @@
 #include <memory>
 #include <sstream>
 
+#include "host/formats/removal_on_stop.h"
 #include "settings/bevel_settings.h"
 #include "settings/input_file.h"
 #include "settings/number_locale.h"
@@ -234,6 +235,13 @@ PrivateFolder::~PrivateFolder() {
   if (path_.empty()) return;
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
+  for (const int ticket : removalTickets_) ewhost::formats::forgetRemoval(ticket);
+}
+
+std::string PrivateFolder::filePath(const std::string &name) {
+  const std::string file = path_ + "/" + name;
+  removalTickets_.push_back(ewhost::formats::removeIfStopped(file));
+  return file;
 }
 
 #ifdef _WIN32
@@ -254,6 +262,7 @@ bool PrivateFolder::create(std::string *error) {
     const std::string candidate = stem + std::to_string(attempt);
     if (_mkdir(candidate.c_str()) == 0) {
       path_ = candidate;
+      removalTickets_.push_back(ewhost::formats::removeIfStopped(path_));
       return true;
     }
     if (errno != EEXIST) break;
@@ -275,6 +284,7 @@ bool PrivateFolder::create(std::string *error) {
     return false;
   }
   path_ = pattern;
+  removalTickets_.push_back(ewhost::formats::removeIfStopped(path_));
   return true;
 }
 #endif
@@ -285,7 +295,7 @@ bool bevelArgumentText(const BevelOptions &o, PrivateFolder *folder, std::string
   const bool inlineRun = makesInlineRun(o);
   if (inlineRun) {
     if (!folder->create(error)) return false;
-    const std::string file = folder->path() + "/preset.cfg";
+    const std::string file = folder->filePath("preset.cfg");
     std::ofstream out(file, std::ios::binary);
     out << inlinePresetRecord(o, kInlinePresetName);
     out.close();

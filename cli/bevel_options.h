@@ -74,7 +74,7 @@ std::string inlinePresetRecord(const BevelOptions &options, const std::string &n
 constexpr const char *kInlinePresetName = "Command Line";
 
 // A private temporary folder under a path without "-", removed with the
-// object.
+// object, and also when a signal stops the program.
 class PrivateFolder {
  public:
   PrivateFolder() = default;
@@ -84,9 +84,13 @@ class PrivateFolder {
   // Creates the folder; false with an error when it cannot.
   bool create(std::string *error);
   const std::string &path() const { return path_; }
+  // The path of the folder's file of that name, which a signal that stops
+  // the program removes (before the folder).
+  std::string filePath(const std::string &name);
 
  private:
   std::string path_;
+  std::vector<int> removalTickets_;
 };
 
 // Turns the bevel options into the command's argument text. An inline run

@@ -20,6 +20,8 @@ quad="$root/examples/quad.obj"
 # The argument language cannot carry "-", so the folder's path holds none.
 work="$(mktemp -d /tmp/ewmanyXXXXXX)"
 trap 'rm -rf "$work"' EXIT
+# The private folders of the runs killed below stay in here, not in /tmp.
+export TMPDIR="$work"
 config="$work/config"
 mkdir -p "$config"
 "$program" "$quad" --config-dir "$config" --profile "0,0 0.05,0.05" --store-only >/dev/null

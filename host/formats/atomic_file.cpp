@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "host/helper_threads.h"
+#include "host/formats/removal_on_stop.h"
 
 namespace ewhost::formats {
 
@@ -159,8 +160,13 @@ std::string followLinks(const std::string &path) {
 }
 #endif
 
-PreparedFile::~PreparedFile() {
+PreparedFile::~PreparedFile() { dropTemporary(); }
+
+void PreparedFile::dropTemporary() {
   if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporary_.clear();
+  forgetRemoval(removalTicket_);
+  removalTicket_ = -1;
 }
 
 bool PreparedFile::prepare(const std::string &path, const FileContentWriter &writeContent,
@@ -199,6 +205,7 @@ bool PreparedFile::prepare(const std::string &path, const FileContentWriter &wri
     temporary_.clear();
     return failWith(code);
   }
+  removalTicket_ = removeIfStopped(temporary_);
 #ifndef _WIN32
   if (exists) fchmod(fd, existing.st_mode & 07777);
 #endif
@@ -210,8 +217,7 @@ bool PreparedFile::prepare(const std::string &path, const FileContentWriter &wri
   }
   const int code = writeAndClose(out, true, writeContent, &contentError);
   if (code == 0) return true;
-  unlink(temporary_.c_str());
-  temporary_.clear();
+  dropTemporary();
   if (code == -1) {
     *error = path + ": " + contentError;
     return false;
@@ -238,6 +244,8 @@ bool PreparedFile::commit(std::string *error) {
     return false;  // the destructor removes the temporary file
   }
   temporary_.clear();
+  forgetRemoval(removalTicket_);
+  removalTicket_ = -1;
   return true;
 }
 #else
@@ -256,6 +264,8 @@ bool PreparedFile::commit(std::string *error) {
     return false;  // the destructor removes the temporary file
   }
   temporary_.clear();
+  forgetRemoval(removalTicket_);
+  removalTicket_ = -1;
   if (old >= 0) {
     struct stat info;
     if (fstat(old, &info) == 0 && info.st_size >= kLargeOldFile) {

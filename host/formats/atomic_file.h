@@ -17,7 +17,8 @@ using FileContentWriter = std::function<bool(std::FILE *out, std::string *error)
 // the file it names, so the link stays. A special file such as a pipe or a
 // device cannot be replaced: it is written into directly when prepared.
 // Destroying a prepared file that was not committed removes the temporary
-// file and leaves the target as it was.
+// file and leaves the target as it was; so does a signal that stops the
+// process (removal_on_stop.h).
 class PreparedFile {
  public:
   PreparedFile() = default;
@@ -38,7 +39,9 @@ class PreparedFile {
  private:
   std::string path_;
   std::string target_;
-  std::string temporary_;  // empty when there is nothing to put in place
+  std::string temporary_;   // empty when there is nothing to put in place
+  int removalTicket_ = -1;  // the temporary file's, removed if a signal stops the process
+  void dropTemporary();     // unlinks the temporary file and forgets it
 };
 
 // Prepares and commits one file. True when path holds the new content; on

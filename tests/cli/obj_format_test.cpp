@@ -2,8 +2,13 @@
 // files, and writes that never leave a half-written file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include <charconv>
+#include <csignal>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +16,7 @@
 #include <random>
 
 #include "host/formats/atomic_file.h"
+#include "host/formats/removal_on_stop.h"
 #include "host/formats/obj_numbers.h"
 #include "host/formats/obj_reader.h"
 #include "host/formats/obj_writer.h"
@@ -733,6 +739,66 @@ TEST(ObjWriterTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   EXPECT_EQ(folder.entryCount(), 1u);
 }
+
+#ifndef _WIN32
+// A child process prepares an output over an old file and holds a private
+// folder with a file in it, then stops itself with SIGTERM: whatever handled
+// the signal, nothing is left but the old file.
+TEST(ObjWriterTest, ASignalThatStopsTheProgramLeavesNoTemporaryFiles) {
+  enum class Before { kDefault, kIgnored, kOwnHandler };
+  struct Case {
+    const char *name;
+    Before before;
+    bool killed;     // stopped by the signal; else it exits with `status`
+    int status;      // the exit status of a child that lives on
+    bool committed;  // the new content took the old one's place
+    bool leftovers;  // the temporary file and the folder are still there
+  };
+  const Case cases[] = {
+      {"default action", Before::kDefault, true, 0, false, false},
+      // The handler that was there before still runs after the removal.
+      {"own handler", Before::kOwnHandler, false, 7, false, false},
+      // An ignored signal stays ignored: the child commits and exits.
+      {"ignored", Before::kIgnored, false, 0, true, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string target = folder.file("keep.obj");
+    const std::string held = folder.file("held");
+    writeFile(target, "old content\n");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (c.before == Before::kIgnored) std::signal(SIGTERM, SIG_IGN);
+      if (c.before == Before::kOwnHandler) std::signal(SIGTERM, [](int) { _exit(7); });
+      mkdir(held.c_str(), 0700);
+      ewhost::formats::removeIfStopped(held);
+      writeFile(held + "/preset.cfg", "x");
+      ewhost::formats::removeIfStopped(held + "/preset.cfg");
+      PreparedFile file;
+      std::string error;
+      const auto content = [](std::FILE *out, std::string *) {
+        return std::fputs("new content\n", out) >= 0;
+      };
+      if (!file.prepare(target, content, &error)) _exit(3);
+      std::raise(SIGTERM);
+      _exit(file.commit(&error) ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (c.killed) {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    } else {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), c.status);
+    }
+    EXPECT_EQ(fileText(target) == "old content\n", !c.committed);
+    EXPECT_EQ(folder.entryCount(), c.leftovers ? 2u : 1u);
+  }
+}
+#endif
 
 // A name that would break its line is refused, however far into the faces.
 TEST(ObjWriterTest, NameWithALineBreakFailsTheWrite) {
