@@ -19,50 +19,39 @@ namespace {
 
 constexpr double kSlideAngleLimit = 0.000001;
 
-// What the steps of one vertex are made of: step k lies at
-// stepPosition(variation, v, w, n, k).
-struct SoloFrame {
-  Vector3 v;  // the vertex's position
-  Vector3 w;  // its in-plane vector
-  Vector3 n;  // its polygon's unit normal, the shift direction
-};
-
-// The frame of vertex j of polygon i, from its own points and normal alone.
-SoloFrame soloFrameOf(const SelectedPointIndex &selected, int i, int j) {
+// The in-plane vector of vertex j of polygon i, from its own points and
+// normal alone; its steps lie at stepPosition(variation, v, w, n, k) with n
+// the polygon's unit normal, the shift direction of all its vertices.
+Vector3 soloInPlaneOf(const SelectedPointIndex &selected, int i, int j) {
   const Vector3 &faceNormal = currentAnalysis->selectedPolygons[i].normal;
-  SoloFrame frame;
-  // The polygon's own normal is the shift direction of all its vertices.
-  frame.n = normalize(faceNormal);
   const Vector3 &v = vertexAt(i, j).position;
-  frame.v = v;
   // The sides are taken to the nearest points at another position: a
   // zero-length side has no direction, and a repeated point then gets the
   // very positions of the point it repeats.
   const int previous = previousDistinctVertex(i, j), next = nextDistinctVertex(i, j);
   const Vector3 &p = vertexAt(i, previous < 0 ? j : previous).position;
   const Vector3 &q = vertexAt(i, next < 0 ? j : next).position;
-  if (isSelectedPoint(v, &selected)) {
-    frame.w = selectedPointSlide(v, p, q, kSlideAngleLimit, &selected);
-  } else {
-    const Vector3 ePrev = normalize(subtract(p, v));
-    const Vector3 eNext = normalize(subtract(q, v));
-    const Vector3 d = cornerDirection(faceNormal, ePrev, eNext);
-    // Without a neighbour on one side the vertex takes its plain direction.
-    frame.w = previous < 0 || next < 0 ? d : soloInPlane(d, ePrev, eNext);
-  }
-  return frame;
+  if (isSelectedPoint(v, &selected)) return selectedPointSlide(v, p, q, kSlideAngleLimit, &selected);
+  const Vector3 ePrev = normalize(subtract(p, v));
+  const Vector3 eNext = normalize(subtract(q, v));
+  const Vector3 d = cornerDirection(faceNormal, ePrev, eNext);
+  // Without a neighbour on one side the vertex takes its plain direction.
+  return previous < 0 || next < 0 ? d : soloInPlane(d, ePrev, eNext);
 }
+
+Vector3 unitNormalOf(int i) { return normalize(currentAnalysis->selectedPolygons[i].normal); }
 
 // Stores the step positions of the vertices of polygon i; writes nothing but
 // the polygon's own vertices.
 void buildSoloPolygon(const StepVariation &variation, const SelectedPointIndex &selected, int i) {
+  const Vector3 n = unitNormalOf(i);
   for (int j = 0; j < edgeCountOf(i); ++j) {
-    const SoloFrame frame = soloFrameOf(selected, i, j);
+    const Vector3 w = soloInPlaneOf(selected, i, j);
     VertexRecord &vertex = vertexAt(i, j);
     vertex.pointIds.reserve(vertex.pointIds.size() + runParameters.pointCount);
     vertex.stepPositions.reserve(runParameters.pointCount);
     for (int k = 0; k < runParameters.pointCount; ++k) {
-      vertex.stepPositions.append(stepPosition(variation, frame.v, frame.w, frame.n, k));
+      vertex.stepPositions.append(stepPosition(variation, vertex.position, w, n, k));
       vertex.pointIds.push_back(0);
     }
   }
@@ -72,14 +61,14 @@ bool isFinite(const Vector3 &p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// Whether every step of polygon i with these tables is finite.
-bool soloPolygonIsFinite(const StepVariation &variation, const SelectedPointIndex &selected,
-                         int i) {
-  for (int j = 0; j < edgeCountOf(i); ++j) {
-    const SoloFrame frame = soloFrameOf(selected, i, j);
+// Whether every step of polygon i is finite with these tables, its
+// vertices' in-plane vectors at inPlane[0], inPlane[1] ...
+bool soloPolygonIsFinite(const StepVariation &variation, int i, const Vector3 *inPlane) {
+  const Vector3 n = unitNormalOf(i);
+  for (int j = 0; j < edgeCountOf(i); ++j)
     for (int k = 0; k < runParameters.pointCount; ++k)
-      if (!isFinite(stepPosition(variation, frame.v, frame.w, frame.n, k))) return false;
-  }
+      if (!isFinite(stepPosition(variation, vertexAt(i, j).position, inPlane[j], n, k)))
+        return false;
   return true;
 }
 
@@ -135,39 +124,57 @@ void prepareSoloSteps(SoloSteps *steps) {
   steps->generatorAtStart = variationGeneratorState();
   // Without variation the tables stay zero for every polygon.
   if (!steps->draws) drawStepVariation(&steps->variation);
+  // The in-plane vectors of the polygons' vertices in list order, on
+  // several threads: each part counts its vertices, then fills its share
+  // from where the parts before it end. Without variation the part checks
+  // its steps as well.
+  const size_t polygons = currentAnalysis->selectedPolygons.size();
+  const size_t parts = fixedPartsFor(polygons, 2048);
+  std::vector<size_t> firstVertex(parts + 1, 0);
+  forEachPart(polygons, parts, [&firstVertex](size_t part, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i)
+      firstVertex[part + 1] += currentAnalysis->selectedPolygons[i].edges.size();
+  });
+  for (size_t part = 0; part < parts; ++part) firstVertex[part + 1] += firstVertex[part];
+  steps->inPlane.resize(firstVertex[parts]);
+  std::atomic<bool> finite{true};
+  forEachPart(polygons, parts, [&](size_t part, size_t begin, size_t end) {
+    Vector3 *next = steps->inPlane.data() + firstVertex[part];
+    for (size_t i = begin; i < end; ++i) {
+      const int polygon = static_cast<int>(i);
+      Vector3 *first = next;
+      for (int j = 0; j < edgeCountOf(polygon); ++j)
+        *next++ = soloInPlaneOf(steps->selected, polygon, j);
+      if (!steps->draws && finite.load(std::memory_order_relaxed) &&
+          !soloPolygonIsFinite(steps->variation, polygon, first))
+        finite.store(false, std::memory_order_relaxed);
+    }
+  });
+  steps->finite = finite.load();
 }
 
 bool soloStepsAreFinite(SoloSteps &steps) {
   if (steps.stored) return stepPositionsAreFinite();
-  if (steps.draws) {
-    // Every polygon draws, finite or not, so that the generator ends where
-    // the one computation of the emission leaves it.
-    restartSoloSteps(steps);
-    bool finite = true;
-    for (int i = 0; i < polygonCount(); ++i) {
-      drawStepVariation(&steps.variation);
-      if (finite) finite = soloPolygonIsFinite(steps.variation, steps.selected, i);
-    }
-    return finite;
+  if (!steps.draws) return steps.finite;
+  // Every polygon draws, finite or not, so that the generator ends where
+  // the one computation of the emission leaves it.
+  restartSoloSteps(steps);
+  bool finite = true;
+  const Vector3 *inPlane = steps.inPlane.data();
+  for (int i = 0; i < polygonCount(); ++i) {
+    drawStepVariation(&steps.variation);
+    if (finite) finite = soloPolygonIsFinite(steps.variation, i, inPlane);
+    inPlane += edgeCountOf(i);
   }
-  // The ranges of polygons are checked on several threads; any may clear it.
-  std::atomic<bool> finite{true};
-  forEachRange(static_cast<size_t>(polygonCount()), [&finite, &steps](size_t begin, size_t end) {
-    for (size_t i = begin; i < end && finite.load(std::memory_order_relaxed); ++i) {
-      if (!soloPolygonIsFinite(steps.variation, steps.selected, static_cast<int>(i))) {
-        finite.store(false, std::memory_order_relaxed);
-        return;
-      }
-    }
-  });
-  return finite.load();
+  return finite;
 }
 
 void restartSoloSteps(SoloSteps &steps) {
   if (!steps.stored && steps.draws) restoreVariationGenerator(steps.generatorAtStart);
 }
 
-void soloPolygonSteps(SoloSteps &steps, int i, bool lastOnly, std::vector<Vector3> *out) {
+void soloPolygonSteps(SoloSteps &steps, int i, size_t firstVertex, bool lastOnly,
+                      std::vector<Vector3> *out) {
   const int count = runParameters.pointCount;
   const int edges = edgeCountOf(i);
   out->resize(static_cast<size_t>(edges) * static_cast<size_t>(count));
@@ -181,10 +188,11 @@ void soloPolygonSteps(SoloSteps &steps, int i, bool lastOnly, std::vector<Vector
     return;
   }
   if (steps.draws) drawStepVariation(&steps.variation);
+  const Vector3 n = unitNormalOf(i);
+  const Vector3 *inPlane = steps.inPlane.data() + firstVertex;
   for (int j = 0; j < edges; ++j, to += count) {
-    const SoloFrame frame = soloFrameOf(steps.selected, i, j);
-    for (int k = first; k < count; ++k)
-      to[k] = stepPosition(steps.variation, frame.v, frame.w, frame.n, k);
+    const Vector3 &v = vertexAt(i, j).position;
+    for (int k = first; k < count; ++k) to[k] = stepPosition(steps.variation, v, inPlane[j], n, k);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "analysis/vector3.h"
 #include "construction/emission_state.h"
 #include "construction/profile_geometry.h"
+#include "host_link/large_pages.h"
 
 namespace edgewright {
 
@@ -26,6 +27,10 @@ struct SoloSteps {
   bool draws = false;
   uint64_t generatorAtStart = 0;
   StepVariation variation;
+  // The in-plane vector of every vertex, in list order, and without
+  // variation whether every step is finite.
+  LargeVector<Vector3> inPlane;
+  bool finite = true;
 };
 
 // Fills stepPositions (pointCount entries) and one 0 in pointIds per entry for
@@ -34,8 +39,9 @@ struct SoloSteps {
 void buildSoloBevel();
 
 // Readies *steps for step positions computed as the emission needs them
-// (stored false); the vertices' lists are left as they are. With an empty
-// profile it shows a warning.
+// (stored false): every vertex's in-plane vector, on several threads; the
+// vertices' lists are left as they are. With an empty profile it shows a
+// warning.
 void prepareSoloSteps(SoloSteps *steps);
 
 // Whether every step position is a finite position: the stored ones, or
@@ -47,10 +53,12 @@ bool soloStepsAreFinite(SoloSteps &steps);
 // that calls soloPolygonSteps for every polygon in list order.
 void restartSoloSteps(SoloSteps &steps);
 
-// The step positions of polygon i, vertex j's step k at j * pointCount + k,
-// into *out: the stored ones, or computed, the polygon drawing its variation
+// The step positions of polygon i, whose first vertex has number
+// firstVertex in list order, vertex j's step k at j * pointCount + k, into
+// *out: the stored ones, or computed, the polygon drawing its variation
 // first. With lastOnly only the entries of the last step are written.
-void soloPolygonSteps(SoloSteps &steps, int i, bool lastOnly, std::vector<Vector3> *out);
+void soloPolygonSteps(SoloSteps &steps, int i, size_t firstVertex, bool lastOnly,
+                      std::vector<Vector3> *out);
 
 // Writes the computed bevel, with the emission's state of its own from start
 // to end: in the first mesh edit the new points, the

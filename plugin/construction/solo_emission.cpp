@@ -126,12 +126,14 @@ void createAllPoints(EmissionState &emission, SoloSteps &steps, SoloColumns *col
   FirstEditPoints &first = emission.firstEditPointIds;
   std::vector<Vector3> positions;
   std::vector<LWPntID> ids;
+  size_t firstVertex = 0;
   restartSoloSteps(steps);
   for (size_t i = 0; i < analysis.selectedPolygons.size(); ++i) {
     PolygonRecord &polygon = analysis.selectedPolygons[i];
     columns->firstPlace[i] = static_cast<uint32_t>(first.added.size());
-    soloPolygonSteps(steps, static_cast<int>(i), false, &positions);
     EdgeList &edges = polygon.edges;
+    soloPolygonSteps(steps, static_cast<int>(i), firstVertex, false, &positions);
+    firstVertex += edges.size();
     const bool zeroSides = hasZeroLengthSide(edges);
     ids.assign(edges.size() * count, 0);
     bool allMade = true;
@@ -217,7 +219,7 @@ void addAllFaces(EmissionState &emission, SoloSteps &steps, const SoloColumns &c
   for (int i = 0; i < polygons; ++i) {
     const PolygonRecord &polygon = analysis.selectedPolygons[i];
     const size_t edges = polygon.edges.size();
-    soloPolygonSteps(steps, i, true, &positions);
+    soloPolygonSteps(steps, i, v, true, &positions);
     columnsOf(columns, emission.firstEditPointIds.added, polygon, i, &ids);
     lastPoints.resize(edges);
     for (size_t j = 0; j < edges; ++j) {
