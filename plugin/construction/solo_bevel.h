@@ -29,7 +29,7 @@ struct SoloSteps {
   StepVariation variation;
   // The in-plane vector of every vertex, in list order, and without
   // variation whether every step is finite.
-  LargeVector<Vector3> inPlane;
+  UnfilledLargeVector<Vector3> inPlane;
   bool finite = true;
 };
 

@@ -91,11 +91,30 @@ void columnsOf(const SoloColumns &columns, const PointIdRuns &added, const Polyg
     return;
   }
   size_t place = columns.firstPlace[static_cast<size_t>(i)];
+  const int made = outer ? 0 : 1;
   for (const EdgeRecord &edge : polygon.edges) {
-    const int made = outer ? 0 : 1;
     to[outer ? count - 1 : 0] = edge.start.pointIds[0];
     for (int k = made; k < made + count - 1; ++k) to[k] = added.at(place++);
     to += count;
+  }
+}
+
+// The last entry of every vertex's column of polygon i, vertex j's at j.
+void lastPointsOf(const SoloColumns &columns, const PointIdRuns &added,
+                  const PolygonRecord &polygon, int i, std::vector<LWPntID> *out) {
+  const int count = runParameters.pointCount;
+  out->resize(polygon.edges.size());
+  LWPntID *to = out->data();
+  if (columns.kept.has(static_cast<uint32_t>(i))) {
+    for (const EdgeRecord &edge : polygon.edges) *to++ = pointIdAt(edge.start, count - 1);
+    return;
+  }
+  // "Outer" ends on the source point, "Inner" on the last point made.
+  const size_t made = static_cast<size_t>(count - 1);
+  size_t last = columns.firstPlace[static_cast<size_t>(i)] + made;
+  for (const EdgeRecord &edge : polygon.edges) {
+    *to++ = runParameters.edges == 1 || made == 0 ? edge.start.pointIds[0] : added.at(last - 1);
+    last += made;
   }
 }
 
@@ -207,7 +226,7 @@ void addAllFaces(EmissionState &emission, SoloSteps &steps, const SoloColumns &c
   scanSecondEditPoints(emission);
   noteAddedPolygonsOnlyWhenNeeded(emission);
   std::vector<Vector3> positions;
-  std::vector<LWPntID> ids, lastPoints;
+  std::vector<LWPntID> lastPoints;
   // From the first waiting polygon on: every vertex's last point and last
   // step, and the number of the first such vertex.
   std::vector<LWPntID> waitingPoints;
@@ -220,10 +239,8 @@ void addAllFaces(EmissionState &emission, SoloSteps &steps, const SoloColumns &c
     const PolygonRecord &polygon = analysis.selectedPolygons[i];
     const size_t edges = polygon.edges.size();
     soloPolygonSteps(steps, i, v, true, &positions);
-    columnsOf(columns, emission.firstEditPointIds.added, polygon, i, &ids);
-    lastPoints.resize(edges);
+    lastPointsOf(columns, emission.firstEditPointIds.added, polygon, i, &lastPoints);
     for (size_t j = 0; j < edges; ++j) {
-      lastPoints[j] = ids[j * count + count - 1];
       checkLastStep(emission, v++, &lastPoints[j], positions[j * count + count - 1]);
     }
     if (waitingFrom == polygons && anyLastStepOpen(emission)) {
