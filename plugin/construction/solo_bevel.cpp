@@ -31,7 +31,8 @@ Vector3 soloInPlaneOf(const SelectedPointIndex &selected, int i, int j) {
   const int previous = previousDistinctVertex(i, j), next = nextDistinctVertex(i, j);
   const Vector3 &p = vertexAt(i, previous < 0 ? j : previous).position;
   const Vector3 &q = vertexAt(i, next < 0 ? j : next).position;
-  if (isSelectedPoint(v, &selected)) return selectedPointSlide(v, p, q, kSlideAngleLimit, &selected);
+  if (isSelectedPoint(v, &selected))
+    return selectedPointSlide(v, p, q, kSlideAngleLimit, &selected);
   const Vector3 ePrev = normalize(subtract(p, v));
   const Vector3 eNext = normalize(subtract(q, v));
   const Vector3 d = cornerDirection(faceNormal, ePrev, eNext);

@@ -19,15 +19,16 @@ namespace {
 // polygon's plane is its position with the part along the normal taken off.
 // Writes the vertex's column of point IDs, step k at column[k], from the
 // steps at steps[k].
-void createPoints(EmissionState &emission, const PolygonRecord &polygon,
-                  const VertexRecord &vertex, const Vector3 *steps, LWPntID *column) {
+void createPoints(EmissionState &emission, const PolygonRecord &polygon, const VertexRecord &vertex,
+                  const Vector3 *steps, LWPntID *column) {
   const int last = runParameters.pointCount - 1;
   const bool outer = runParameters.edges == 1;
   column[outer ? last : 0] = vertex.pointIds[0];
   for (int k = outer ? 0 : 1; k < (outer ? last : last + 1); ++k) {
     column[k] = addStepPoint(emission, steps[k]);
     if (reportsOrigins())
-      reportPointOrigin(column[k], polygon, placeInPlane(steps[k], vertex.position, polygon.normal));
+      reportPointOrigin(column[k], polygon,
+                        placeInPlane(steps[k], vertex.position, polygon.normal));
   }
 }
 
