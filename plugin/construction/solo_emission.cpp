@@ -139,9 +139,9 @@ bool addSidesBetween(EmissionState &emission, const PolygonRecord &polygon,
 // The first edit's points: for each polygon its vertices' new points, then
 // its removal. A vertex after a zero-length side takes the whole column,
 // source point included, of the vertex it repeats.
-void createAllPoints(EmissionState &emission, SoloSteps &steps, SoloColumns *columns) {
+void createAllPoints(AnalysisRun &analysis, EmissionState &emission, SoloSteps &steps,
+                     SoloColumns *columns) {
   MeshEditOp *edit = currentEdit();
-  AnalysisRun &analysis = *currentAnalysis;
   const size_t count = static_cast<size_t>(runParameters.pointCount);
   FirstEditPoints &first = emission.firstEditPointIds;
   std::vector<Vector3> positions;
@@ -180,8 +180,7 @@ void createAllPoints(EmissionState &emission, SoloSteps &steps, SoloColumns *col
   columns->firstPlace.back() = static_cast<uint32_t>(first.added.size());
 }
 
-void addAllSides(EmissionState &emission, const SoloColumns &columns) {
-  AnalysisRun &analysis = *currentAnalysis;
+void addAllSides(const AnalysisRun &analysis, EmissionState &emission, const SoloColumns &columns) {
   const size_t count = static_cast<size_t>(runParameters.pointCount);
   FirstEditPoints &first = emission.firstEditPointIds;
   std::vector<LWPntID> ids;
@@ -220,8 +219,8 @@ void addFace(EmissionState &emission, const PolygonRecord &polygon, const LWPntI
 // open; the faces from the first polygon with an open vertex on wait, with
 // their vertices' last points and last steps, until the open ones are
 // settled.
-void addAllFaces(EmissionState &emission, SoloSteps &steps, const SoloColumns &columns) {
-  AnalysisRun &analysis = *currentAnalysis;
+void addAllFaces(const AnalysisRun &analysis, EmissionState &emission, SoloSteps &steps,
+                 const SoloColumns &columns) {
   const size_t count = static_cast<size_t>(runParameters.pointCount);
   const int polygons = static_cast<int>(analysis.selectedPolygons.size());
   scanSecondEditPoints(emission);
@@ -283,12 +282,13 @@ void emitSoloBevel(SoloSteps &steps) {
   // them each: its sources and the points made for it are noted as carriers
   // here, per polygon, instead of per quad.
   emission.firstEditPointIds.addPolygonNotesCarriers = false;
+  AnalysisRun &analysis = *currentAnalysis;
   SoloColumns columns;
-  columns.firstPlace.assign(currentAnalysis->selectedPolygons.size() + 1, 0);
-  createAllPoints(emission, steps, &columns);
-  addAllSides(emission, columns);
+  columns.firstPlace.assign(analysis.selectedPolygons.size() + 1, 0);
+  createAllPoints(analysis, emission, steps, &columns);
+  addAllSides(analysis, emission, columns);
   if (switchToSecondEdit(emission)) {
-    addAllFaces(emission, steps, columns);
+    addAllFaces(analysis, emission, steps, columns);
     removeAbandonedPoints(emission);
   }
 }

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "analysis/parallel_ranges.h"
+#include "construction/profile_geometry.h"
+#include "construction/solo_bevel.h"
 #include "mesh_cases.h"
 #include "support/bevel_run.h"
 #include "support/forced_ranges.h"
@@ -27,8 +29,6 @@
 #include "support/reference_bevel/construction/emission_steps.h"
 #include "support/reference_bevel/construction/group_bevel.h"
 #include "support/reference_bevel/construction/solo_bevel.h"
-#include "construction/solo_bevel.h"
-#include "construction/profile_geometry.h"
 #include "support/test_analysis.h"
 
 namespace {
