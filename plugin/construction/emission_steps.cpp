@@ -185,7 +185,12 @@ void checkLastStepOf(EmissionState &emission, uint32_t v, VertexRecord *vertex) 
   const int c = steps.count();
   if (c == 0) return;
   if (static_cast<int>(vertex->pointIds.size()) < c) vertex->pointIds.resize(c, 0);
-  LWPntID &entry = vertex->pointIds[c - 1];
+  checkLastStep(emission, v, &vertex->pointIds[c - 1], steps.at(c - 1));
+}
+
+void checkLastStep(EmissionState &emission, uint32_t v, LWPntID *lastPoint,
+                   const Vector3 &lastStep) {
+  LWPntID &entry = *lastPoint;
   // An entry holding the k-th point the first edit added takes the k-th of
   // the last points reported, where that one lies at the last step; an entry
   // holding a point that is reported there keeps it. The rest are left open.
@@ -193,7 +198,7 @@ void checkLastStepOf(EmissionState &emission, uint32_t v, VertexRecord *vertex) 
   if (entry != 0 && emission.firstEditPointIds.added.find(entry, &k)) {
     if (emission.rescan.tailKnown) {
       const LWPntID now = emission.firstEditPointsNow.at(k);
-      if (liesAt(now, steps.at(c - 1))) {
+      if (liesAt(now, lastStep)) {
         entry = now;
         return;
       }
@@ -202,7 +207,7 @@ void checkLastStepOf(EmissionState &emission, uint32_t v, VertexRecord *vertex) 
     MeshEditOp *edit = currentEdit();
     const EDPointInfo *info = edit->pointInfo(edit->state, entry);
     if (info != nullptr && info->layer == emission.rescan.layer &&
-        samePosition(Vector3(info->position), steps.at(c - 1)))
+        samePosition(Vector3(info->position), lastStep))
       return;
   }
   emission.rescan.open.set(v);
@@ -241,26 +246,29 @@ bool lastStepSettled(const EmissionState &emission, uint32_t v) {
 bool anyLastStepOpen(const EmissionState &emission) { return emission.rescan.open.count() != 0; }
 
 void settleOpenLastSteps(EmissionState &emission) {
+  settleOpenLastSteps(emission, [&emission](const OpenLastStepVisit &visit) {
+    uint32_t v = 0;
+    for (PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
+      const uint32_t first = v;
+      v += static_cast<uint32_t>(polygon.edges.size());
+      for (uint32_t here = first; here < v; ++here) {
+        if (!emission.rescan.open.has(here)) continue;
+        EdgeRecord &edge = polygon.edges[here - first];
+        VertexRecord &vertex = edge.start;
+        const int c = vertex.stepPositions.count();
+        visit(vertex.stepPositions.at(c - 1), edge.sourcePoint, &vertex.pointIds[c - 1]);
+      }
+    }
+  });
+}
+
+void settleOpenLastSteps(EmissionState &emission, const ForEachOpenLastStep &forEachOpen) {
   MeshEditOp *edit = currentEdit();
   const size_t count = emission.rescan.open.count();
   if (count == 0 || edit == nullptr) {
     emission.rescan.clear();
     return;
   }
-  auto lastStepOf = [](const VertexRecord &vertex) -> const Vector3 & {
-    return vertex.stepPositions.at(vertex.stepPositions.count() - 1);
-  };
-  // Calls visit(k, edge) for the k-th open vertex, in list order.
-  auto forEachOpen = [&emission](auto visit) {
-    uint32_t v = 0;
-    size_t k = 0;
-    for (PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
-      const uint32_t first = v;
-      v += static_cast<uint32_t>(polygon.edges.size());
-      for (uint32_t here = first; here < v; ++here)
-        if (emission.rescan.open.has(here)) visit(k++, polygon.edges[here - first]);
-    }
-  };
   // The vertices of one source point mostly share their last step: a vertex
   // whose last step equals the position of the key its source point's
   // latest hashed vertex took shares that key, so that only the others are
@@ -271,11 +279,10 @@ void settleOpenLastSteps(EmissionState &emission) {
   {
     const size_t tableLimit = 4 * count + 1024;
     std::vector<int32_t> keyOfSource;
-    forEachOpen([&](size_t k, EdgeRecord &edge) {
-      const Vector3 &position = lastStepOf(edge.start);
-      const LWPntID source = edge.sourcePoint;
+    size_t k = 0;
+    forEachOpen([&](const Vector3 &position, LWPntID source, LWPntID *) {
       if (source == 0 || source >= tableLimit) {
-        keyOfOpen[k] = scan.keys.add(position);
+        keyOfOpen[k++] = scan.keys.add(position);
         return;
       }
       if (source >= keyOfSource.size())
@@ -283,19 +290,20 @@ void settleOpenLastSteps(EmissionState &emission) {
                            PositionKeys::kNone);
       int32_t &known = keyOfSource[source];
       if (known != PositionKeys::kNone && samePosition(scan.keys.keyOf(known), position)) {
-        keyOfOpen[k] = known;
+        keyOfOpen[k++] = known;
         return;
       }
-      keyOfOpen[k] = known = scan.keys.add(position);
+      keyOfOpen[k++] = known = scan.keys.add(position);
     });
   }
   scan.last.assign(static_cast<size_t>(scan.keys.size()), 0);
   edit->pointScan(edit->state, noteLastAtPosition, &scan, OPLYR_PRIMARY);
-  forEachOpen([&](size_t k, EdgeRecord &edge) {
-    if (keyOfOpen[k] == PositionKeys::kNone) return;
-    const LWPntID last = scan.last[static_cast<size_t>(keyOfOpen[k])];
-    VertexRecord &vertex = edge.start;
-    if (last != 0) vertex.pointIds[vertex.stepPositions.count() - 1] = last;
+  size_t k = 0;
+  forEachOpen([&](const Vector3 &, LWPntID, LWPntID *lastPoint) {
+    const int32_t key = keyOfOpen[k++];
+    if (key == PositionKeys::kNone) return;
+    const LWPntID last = scan.last[static_cast<size_t>(key)];
+    if (last != 0) *lastPoint = last;
   });
   emission.rescan.clear();
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,10 @@ void rescanLastStepPoints(EmissionState &emission);
 // (counting every vertex of selectedPolygons in list order).
 void scanSecondEditPoints(EmissionState &emission);
 void checkLastStepOf(EmissionState &emission, uint32_t v, VertexRecord *vertex);
+// The same check for a vertex whose last point and last step position are
+// held elsewhere: *lastPoint is its entry c - 1.
+void checkLastStep(EmissionState &emission, uint32_t v, LWPntID *lastPoint,
+                   const Vector3 &lastStep);
 
 // Vertex v has got its last point from the caller: it is not checked, and
 // it is not left open.
@@ -98,6 +103,15 @@ bool anyLastStepOpen(const EmissionState &emission);
 // one; one scan of the layer's points when any vertex is open. Ends the
 // rescan.
 void settleOpenLastSteps(EmissionState &emission);
+
+// The same for vertices whose last points and last steps are held
+// elsewhere: forEachOpen calls its visit, twice, with the last step, the
+// source point and the last point's entry of every open vertex, in list
+// order.
+using OpenLastStepVisit =
+    std::function<void(const Vector3 &lastStep, LWPntID source, LWPntID *lastPoint)>;
+using ForEachOpenLastStep = std::function<void(const OpenLastStepVisit &visit)>;
+void settleOpenLastSteps(EmissionState &emission, const ForEachOpenLastStep &forEachOpen);
 
 // The emission names the source point of every vertex in list order, or at
 // least of every vertex whose source point may lose its polygons:

@@ -71,6 +71,10 @@ void seedStepVariation(uint64_t seed) {
 
 int nextVariationDraw() { return static_cast<int>(nextOutput() >> 17); }
 
+uint64_t variationGeneratorState() { return generatorState; }
+
+void restoreVariationGenerator(uint64_t state) { generatorState = state; }
+
 bool stepVariationDraws() { return runParameters.insetVar != 0.0 || runParameters.shiftVar != 0.0; }
 
 void drawStepVariation(StepVariation *tables) {

@@ -40,6 +40,11 @@ void seedStepVariation(uint64_t seed);
 // The generator's next draw, 0 to 32767.
 int nextVariationDraw();
 
+// The generator's state, and setting it back to one read before, so that a
+// computation made twice draws the same numbers both times.
+uint64_t variationGeneratorState();
+void restoreVariationGenerator(uint64_t state);
+
 // a_k and b_k: the inset and the shift of step k of runParameters, with the
 // step's variation.
 double stepInset(const StepVariation &variation, int k);

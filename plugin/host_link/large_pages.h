@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace edgewright {
@@ -40,5 +41,30 @@ struct LargePageAllocator {
 // A vector whose storage, once large, lies on large pages.
 template <class T>
 using LargeVector = std::vector<T, LargePageAllocator<T>>;
+
+// The same allocator, but resize leaves new entries of a type without a
+// constructor of its own as they are, for an array that threads fill part
+// by part: its pages are then first touched by the thread that fills them.
+template <class T>
+struct UnfilledLargePageAllocator : LargePageAllocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnfilledLargePageAllocator<U>;
+  };
+  UnfilledLargePageAllocator() = default;
+  template <class U>
+  UnfilledLargePageAllocator(const UnfilledLargePageAllocator<U> &) {}
+  template <class U>
+  void construct(U *place) noexcept {
+    ::new (static_cast<void *>(place)) U;
+  }
+  template <class U, class... Args>
+  void construct(U *place, Args &&...args) {
+    ::new (static_cast<void *>(place)) U(std::forward<Args>(args)...);
+  }
+};
+
+template <class T>
+using UnfilledLargeVector = std::vector<T, UnfilledLargePageAllocator<T>>;
 
 }  // namespace edgewright

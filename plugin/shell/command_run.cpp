@@ -209,17 +209,21 @@ void runBevel() {
   // What the computation hands on to the clamp and the emission, for this
   // run alone.
   ConstructionRun run;
+  SoloSteps solo;
   if (group) {
     // Only the group form looks across polygons: the solo form needs no
     // share counts, outline corners or index over the sides.
     analyseSelection();
     buildGroupBevel(run);
-  } else {
+  } else if (runParameters.clamp) {
+    // The clamp rewrites the positions, so they are held for it.
     buildSoloBevel();
+  } else {
+    prepareSoloSteps(&solo);
   }
   // Positions that are not finite would reach the host as points it cannot
   // place: the run stops before anything is applied.
-  if (!stepPositionsAreFinite()) {
+  if (!(group ? stepPositionsAreFinite() : soloStepsAreFinite(solo))) {
     discardCurrentEdit();
     showError(kErrorTitle,
               "The bevel gives positions that are not finite numbers (a profile value or a "
@@ -239,7 +243,7 @@ void runBevel() {
   if (group) {
     emitGroupBevel(run);
   } else {
-    emitSoloBevel();
+    emitSoloBevel(solo);
   }
 }
 

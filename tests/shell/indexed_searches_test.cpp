@@ -2,7 +2,9 @@
 // whole-mesh table and a set of random meshes, beveled through the stand-in
 // host by the plug-in and by the reference copy of the linear searches, must
 // give the same mesh, bit for bit, in the same creation order. The number of
-// random meshes is 150, or EW_DIFF_MESHES for a long run by hand.
+// random meshes is 150, or EW_DIFF_MESHES for a long run by hand. The solo
+// form's steps computed as needed are compared with the same steps stored
+// first, where the variation is drawn.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "analysis/parallel_ranges.h"
+#include "construction/profile_geometry.h"
+#include "construction/solo_bevel.h"
 #include "mesh_cases.h"
 #include "support/bevel_run.h"
 #include "support/forced_ranges.h"
@@ -109,6 +113,9 @@ bool sameBits(double a, double b) {
   return x == y;
 }
 
+// Whether the meshes and the message titles of the two hosts agree.
+bool sameMeshes(Host &indexed, Host &literal, std::string *why);
+
 // Both builds on the same input; true when the meshes and the message
 // titles agree.
 bool agree(const DiffCase &c, std::string *why) {
@@ -117,6 +124,10 @@ bool agree(const DiffCase &c, std::string *why) {
   loadCase(literal, c);
   testsel::runBevel(indexed, c.run);
   runReference(literal, c.run);
+  return sameMeshes(indexed, literal, why);
+}
+
+bool sameMeshes(Host &indexed, Host &literal, std::string *why) {
   const Snapshot a = testsel::snapshotOf(indexed.object());
   const Snapshot b = testsel::snapshotOf(literal.object());
   if (a.points.size() != b.points.size()) {
@@ -428,6 +439,131 @@ TEST_F(IndexedSearchesTest, SeveralThreadsGiveTheSameResult) {
         << "mesh " << k << ": " << why;
   }
   edgewright::testRangeCount = 0;
+}
+
+// A host that refuses some of the new points and reports its points to a
+// point scan in the reverse of its order: the last step's points are then
+// not the last the scan reports, and must be found by their positions.
+struct UnusualHost {
+  int refuseEvery = 0;  // every refuseEvery-th addPoint gives 0 and adds nothing
+  bool reverseScans = false;
+  // Whether the group form is compared too: on a host that does both, it
+  // keeps points that the literal copy does not (left open for now).
+  bool group = true;
+};
+
+UnusualHost unusualHost;
+int pointsAsked = 0;
+// The host's own edit, and the one the plug-in is handed in its place.
+MeshEditOp *hostEdit = nullptr;
+MeshEditOp standInEdit;
+
+LWPntID refusingAddPoint(EDStateRef state, const double position[3]) {
+  if (unusualHost.refuseEvery > 0 && ++pointsAsked % unusualHost.refuseEvery == 0) return 0;
+  return hostEdit->addPoint(state, position);
+}
+
+EDError reversedPointScan(EDStateRef state, EDPointScanFunc *callback, void *data, int layer) {
+  std::vector<EDPointInfo> points;
+  const EDError error = hostEdit->pointScan(
+      state,
+      [](void *into, const EDPointInfo *info) -> EDError {
+        static_cast<std::vector<EDPointInfo> *>(into)->push_back(*info);
+        return EDERR_NONE;
+      },
+      &points, layer);
+  if (error != EDERR_NONE) return error;
+  for (auto point = points.rbegin(); point != points.rend(); ++point)
+    if (const EDError stop = callback(data, &*point); stop != EDERR_NONE) return stop;
+  return EDERR_NONE;
+}
+
+MeshEditOp *standInFor(MeshEditOp *edit) {
+  hostEdit = edit;
+  standInEdit = *edit;
+  standInEdit.addPoint = refusingAddPoint;
+  if (unusualHost.reverseScans) standInEdit.pointScan = reversedPointScan;
+  return &standInEdit;
+}
+
+TEST_F(IndexedSearchesTest, UnusualHostsGiveTheSameResult) {
+  const UnusualHost hosts[] = {{7, false, true}, {0, true, true}, {5, true, false}};
+  testsel::wrapPluginEdit = standInFor;
+  for (const UnusualHost &host : hosts) {
+    unusualHost = host;
+    for (const meshcases::MeshCase &m : meshcases::kMeshCases) {
+      for (const RunParameters &run : everyFormSideAndProfile()) {
+        if (run.soloBevel == 0 && !host.group) continue;
+        std::string why;
+        // Both builds are asked for the same points in the same order.
+        pointsAsked = 0;
+        Host indexed, literal;
+        loadCase(indexed, DiffCase{m.input, {}, run});
+        loadCase(literal, DiffCase{m.input, {}, run});
+        testsel::runBevel(indexed, run);
+        pointsAsked = 0;
+        runReference(literal, run);
+        EXPECT_TRUE(sameMeshes(indexed, literal, &why))
+            << m.name << (run.soloBevel ? " solo" : " group") << (run.edges ? " outer " : " inner ")
+            << run.pointCount << " points, refusing every " << host.refuseEvery
+            << (host.reverseScans ? ", reversed scans: " : ": ") << why;
+      }
+    }
+  }
+  testsel::wrapPluginEdit = nullptr;
+}
+
+// The solo bevel of a command run with its steps stored for the whole
+// selection first, as for the clamp, or computed as each pass needs them;
+// the variation's generator seeded first. Returns the generator's next draw
+// after the run.
+int soloBevel(Host &host, const RunParameters &run, bool stored, uint64_t seed) {
+  host.clearRunRecords();
+  {
+    testsel::PluginEdit edit(host);
+    scanSelectedPolygons(false);
+    leaveOutShapelessPolygons();
+    runParameters = run;
+    if (runParameters.esp) scanSelectedPoints();
+    seedStepVariation(seed);
+    SoloSteps steps;
+    if (stored) {
+      buildSoloBevel();
+    } else {
+      prepareSoloSteps(&steps);
+    }
+    if (soloStepsAreFinite(steps)) {
+      emitSoloBevel(steps);
+    } else {
+      discardCurrentEdit();
+      showError(kErrorTitle, "not finite");
+    }
+    edit.close(finalSelectionMode(runParameters));
+  }
+  currentAnalysis->selectedPolygons.clear();
+  currentAnalysis->selectedPointPositions.clear();
+  return nextVariationDraw();
+}
+
+// The solo form computes its steps polygon by polygon as each pass needs
+// them: with or without variation, the mesh is the one of the same steps
+// stored first, bit for bit, and the generator ends where it ends then.
+TEST_F(IndexedSearchesTest, SoloStepsComputedAsNeededMatchStoredOnes) {
+  const double variations[][2] = {{0.0, 0.0}, {0.2, 0.0}, {0.3, -0.15}};
+  for (int k = 0; k < 90; ++k) {
+    DiffCase c = randomCase(static_cast<uint32_t>(70000 + k));
+    c.run.soloBevel = 1;
+    c.run.insetVar = variations[k % 3][0];
+    c.run.shiftVar = variations[k % 3][1];
+    Host computed, stored;
+    loadCase(computed, c);
+    loadCase(stored, c);
+    const int drawAfterComputed = soloBevel(computed, c.run, false, static_cast<uint64_t>(k));
+    const int drawAfterStored = soloBevel(stored, c.run, true, static_cast<uint64_t>(k));
+    std::string why;
+    EXPECT_TRUE(sameMeshes(computed, stored, &why)) << "mesh " << k << ": " << why;
+    EXPECT_EQ(drawAfterComputed, drawAfterStored) << "mesh " << k;
+  }
 }
 
 TEST_F(IndexedSearchesTest, RandomMeshesGiveTheSameResult) {

@@ -10,15 +10,27 @@ using namespace edgewright;
 
 namespace testsel {
 
+// When set, every edit the host opens for a PluginEdit, the first and any
+// the plug-in opens after it, reaches the plug-in as the MeshEditOp this
+// returns for it, so that a test can stand between the plug-in and the host.
+inline MeshEditOp *(*wrapPluginEdit)(MeshEditOp *edit) = nullptr;
+
+inline MeshEditOp *wrappedEdit(MeshEditOp *edit) {
+  return edit != nullptr && wrapPluginEdit != nullptr ? wrapPluginEdit(edit) : edit;
+}
+
+inline MeshEditOp *beginWrappedEdit(int data, int flags, int selMode) {
+  return wrappedEdit(ewhost::Host::editBeginFunc()(data, flags, selMode));
+}
+
 // For its life the host is current and the plug-in's handles point at it;
 // the first edit (OPSEL_DIRECT) is open in the cell until close() or the end.
 class PluginEdit {
  public:
-  explicit PluginEdit(ewhost::Host &host)
-      : scope_(host), command_{nullptr, "", ewhost::Host::editBeginFunc()} {
+  explicit PluginEdit(ewhost::Host &host) : scope_(host), command_{nullptr, "", &beginWrappedEdit} {
     currentRun.command = &command_;
     currentRun.global = ewhost::Host::globalFunc();
-    MeshEditOp *edit = host.editBegin(0, 0, OPSEL_DIRECT);
+    MeshEditOp *edit = wrappedEdit(host.editBegin(0, 0, OPSEL_DIRECT));
     currentRun.editCell = edit != nullptr ? new MeshEditCell{edit} : nullptr;
   }
   ~PluginEdit() {
