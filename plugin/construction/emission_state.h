@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "analysis/vector3.h"
 #include "construction/construction_run.h"
 #include "construction/fan_columns.h"
 #include "host_link/host_access.h"
@@ -27,6 +28,16 @@ struct FirstEditPoints {
   IdSet carryAddedPolygon;
   DenseBits addedCarryingPolygon;
   bool addPolygonNotesCarriers = true;
+  // The positions of a few of the added points, by their place in added
+  // (0, then every place one below a power of two), and of the latest: the
+  // rescan reads them to tell whether the host reports the first edit's
+  // points last and in the order they were added.
+  struct PlacedPosition {
+    size_t place;
+    Vector3 position;
+  };
+  std::vector<PlacedPosition> sampledPositions;
+  Vector3 latestPosition{0.0, 0.0, 0.0};
   // Vertex numbers (every vertex of selectedPolygons counted in list order)
   // in ascending order, when listed.
   std::vector<uint32_t> multiStepVertices;
@@ -73,6 +84,11 @@ struct EmissionState {
   // The second edit's IDs of the points the first edit added, in the order
   // they were added; empty when the rescan could not tell them.
   PointIdRuns firstEditPointsNow;
+  // Whether those are sure to be in that order: every sampled point lies
+  // where the first edit put it. Otherwise the k-th of them is not known to
+  // be the k-th point added, and what the first edit noted by place is not
+  // used for them.
+  bool firstEditPointsInOrder = false;
 
   LastStepRescan rescan;
 

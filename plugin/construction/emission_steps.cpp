@@ -121,6 +121,7 @@ bool switchToSecondEdit(EmissionState &emission) {
   closeCurrentEdit(firstSelectionMode(runParameters));
   emission.pointsOfAddedPolygons.clear();
   emission.firstEditPointsNow.clear();
+  emission.firstEditPointsInOrder = false;
   emission.rescan.clear();
   if (openNextEdit(OPSEL_USER)) {
     emission.inSecondEdit = true;
@@ -151,7 +152,13 @@ Vector3 placeInPlane(const Vector3 &position, const Vector3 &v, const Vector3 &n
 
 LWPntID addStepPoint(EmissionState &emission, const Vector3 &position) {
   const LWPntID id = addPointAt(position);
-  if (id != 0) emission.firstEditPointIds.added.push(id);
+  if (id != 0) {
+    FirstEditPoints &first = emission.firstEditPointIds;
+    const size_t place = first.added.size();
+    first.added.push(id);
+    if ((place & (place + 1)) == 0) first.sampledPositions.push_back({place, position});
+    first.latestPosition = position;
+  }
   return id;
 }
 
@@ -161,6 +168,22 @@ bool removeFirstEditPoint(EmissionState &emission, LWPntID id) {
   edit->remPoint(edit->state, id);
   return true;
 }
+
+namespace {
+
+// Whether the last points reported are the first edit's in the order they
+// were added: each sampled one, and the latest, lies where it was put.
+bool tailInOrder(const EmissionState &emission) {
+  const FirstEditPoints &first = emission.firstEditPointIds;
+  const PointIdRuns &now = emission.firstEditPointsNow;
+  if (now.size() != first.added.size()) return false;
+  if (now.size() == 0) return true;
+  for (const FirstEditPoints::PlacedPosition &sample : first.sampledPositions)
+    if (!liesAt(now.at(sample.place), sample.position)) return false;
+  return liesAt(now.at(now.size() - 1), first.latestPosition);
+}
+
+}  // namespace
 
 void scanSecondEditPoints(EmissionState &emission) {
   emission.rescan.clear();
@@ -178,6 +201,7 @@ void scanSecondEditPoints(EmissionState &emission) {
   emission.rescan.layer = scan.layer;
   emission.rescan.tailKnown = scan.count >= added.size();
   if (emission.rescan.tailKnown) std::swap(emission.firstEditPointsNow, scan.tail);
+  emission.firstEditPointsInOrder = tailInOrder(emission);
 }
 
 void checkLastStepOf(EmissionState &emission, uint32_t v, VertexRecord *vertex) {
@@ -393,7 +417,7 @@ bool pointSitsAt(LWPntID id, const Vector3 &position) {
 }
 
 void noteAddedPolygonsOnlyWhenNeeded(EmissionState &emission) {
-  if (!emission.sourcesToLookAt.empty()) return;
+  if (!emission.sourcesToLookAt.empty() || !emission.firstEditPointsInOrder) return;
   if (emission.firstEditPointIds.addedCarryingPolygon.count() < emission.firstEditPointsNow.size())
     return;
   // Every point the first edit added carries a polygon (the count can only
@@ -415,10 +439,12 @@ void removeAbandonedPoints(EmissionState &emission) {
   std::vector<LWPntID>().swap(emission.sourcesToLookAt);
   emission.sourcesToLookAtSet.clear();
   // The k-th of the last points reported is the k-th point the first edit
-  // added: one that carries a polygon the first edit added stays.
+  // added: one that carries a polygon the first edit added stays. On a host
+  // that reports them in another order every one is looked at.
   uint32_t k = 0;
+  const bool inOrder = emission.firstEditPointsInOrder;
   emission.firstEditPointsNow.forEach([&](LWPntID id) {
-    if (!emission.firstEditPointIds.addedCarryingPolygon.has(k++)) consider(id);
+    if (!inOrder || !emission.firstEditPointIds.addedCarryingPolygon.has(k++)) consider(id);
   });
   emission.firstEditPointsNow.clear();
   // The noted points have done their part; the next run notes afresh from

@@ -447,9 +447,6 @@ TEST_F(IndexedSearchesTest, SeveralThreadsGiveTheSameResult) {
 struct UnusualHost {
   int refuseEvery = 0;  // every refuseEvery-th addPoint gives 0 and adds nothing
   bool reverseScans = false;
-  // Whether the group form is compared too: on a host that does both, it
-  // keeps points that the literal copy does not (left open for now).
-  bool group = true;
 };
 
 UnusualHost unusualHost;
@@ -487,13 +484,12 @@ MeshEditOp *standInFor(MeshEditOp *edit) {
 }
 
 TEST_F(IndexedSearchesTest, UnusualHostsGiveTheSameResult) {
-  const UnusualHost hosts[] = {{7, false, true}, {0, true, true}, {5, true, false}};
+  const UnusualHost hosts[] = {{7, false}, {0, true}, {5, true}};
   testsel::wrapPluginEdit = standInFor;
   for (const UnusualHost &host : hosts) {
     unusualHost = host;
     for (const meshcases::MeshCase &m : meshcases::kMeshCases) {
       for (const RunParameters &run : everyFormSideAndProfile()) {
-        if (run.soloBevel == 0 && !host.group) continue;
         std::string why;
         // Both builds are asked for the same points in the same order.
         pointsAsked = 0;
