@@ -1,7 +1,7 @@
 // What one command run's analysis holds: the selected polygons and points,
 // the counts of those left out, the outline corners, the index over the
-// sides and the scan's helper. The command run makes one and reaches it
-// through currentAnalysis while it lasts; nothing of it outlives the run.
+// sides and the scan's helper. The command run makes one and hands it, or
+// the part a function needs, to what it calls; nothing of it outlives the run.
 #pragma once
 
 #include <cstddef>
@@ -103,9 +103,5 @@ struct AnalysisRun {
   // are the host's and valid during the run only.
   std::vector<const char *> sceneSurfaceNames;
 };
-
-// The analysis of the command run in progress, set when the run starts and
-// cleared when it ends (see shell/run_scope.h).
-extern AnalysisRun *currentAnalysis;
 
 }  // namespace edgewright

@@ -15,9 +15,9 @@ namespace {
 // The number of sides of the selection that join the two positions of side
 // g, in either direction, the side itself included: a side with a position
 // that equals nothing matches none.
-int32_t shareCountOf(int32_t g) {
-  return sidesBetween(currentAnalysis->selectionIndex.startId[g],
-                      currentAnalysis->selectionIndex.endId[g]);
+int32_t shareCountOf(AnalysisRun &analysis, int32_t g) {
+  return sidesBetween(analysis, analysis.selectionIndex.startId[g],
+                      analysis.selectionIndex.endId[g]);
 }
 
 }  // namespace
@@ -25,23 +25,23 @@ int32_t shareCountOf(int32_t g) {
 namespace {
 
 // cornerNeighbours of the corner at position id.
-CornerRecord neighboursAt(int32_t id, const Vector3 &corner) {
+CornerRecord neighboursAt(AnalysisRun &analysis, int32_t id, const Vector3 &corner) {
   CornerRecord record{Vector3(0.0, 0.0, 0.0), Vector3(0.0, 0.0, 0.0), corner};
   // Later outline sides replace earlier ones: where outline loops touch, the
   // neighbours come from the last side in list order.
-  auto isOutlineSide = [](int32_t g) {
-    const EdgeRecord &e = sideAt(g);
-    return e.shareCount == 1 && !samePosition(e.start.position, sideEndAt(g));
+  auto isOutlineSide = [&analysis](int32_t g) {
+    const EdgeRecord &e = sideAt(analysis, g);
+    return e.shareCount == 1 && !samePosition(e.start.position, sideEndAt(analysis, g));
   };
-  const SideSpan starting = sidesStartingAt(id), ending = sidesEndingAt(id);
+  const SideSpan starting = sidesStartingAt(analysis, id), ending = sidesEndingAt(analysis, id);
   for (const int32_t *g = starting.last; g != starting.first;) {
     if (!isOutlineSide(*--g)) continue;
-    record.next = sideEndAt(*g);
+    record.next = sideEndAt(analysis, *g);
     break;
   }
   for (const int32_t *g = ending.last; g != ending.first;) {
     if (!isOutlineSide(*--g)) continue;
-    record.previous = sideAt(*g).start.position;
+    record.previous = sideAt(analysis, *g).start.position;
     break;
   }
   return record;
@@ -49,59 +49,59 @@ CornerRecord neighboursAt(int32_t id, const Vector3 &corner) {
 
 // Makes side g, which its polygon's edge is and whose count is 1, give its
 // start position an outline corner, unless that position has one.
-void addOutlineCornerOf(int32_t g, const EdgeRecord &edge) {
-  SelectionIndex &index = currentAnalysis->selectionIndex;
+void addOutlineCornerOf(AnalysisRun &analysis, int32_t g, const EdgeRecord &edge) {
+  SelectionIndex &index = analysis.selectionIndex;
   const int32_t id = index.startId[g];
   // An outline side has an id at both ends: its count is 1.
   if (id < 0 || index.cornerOf[id] >= 0) return;
-  index.cornerOf[id] = static_cast<int32_t>(currentAnalysis->outlineCorners.size());
-  currentAnalysis->outlineCorners.push_back(neighboursAt(id, edge.start.position));
+  index.cornerOf[id] = static_cast<int32_t>(analysis.outlineCorners.size());
+  analysis.outlineCorners.push_back(neighboursAt(analysis, id, edge.start.position));
 }
 
 }  // namespace
 
-void analyseSelection() {
-  buildSelectionIndex();
+void analyseSelection(AnalysisRun &analysis) {
+  buildSelectionIndex(analysis);
   // Each side's count reads the index alone: the polygons are counted on
   // several threads, each part keeping its sides of count 1 in list order,
   // so that the corners are then collected from those alone.
-  const size_t parts = fixedPartsFor(currentAnalysis->selectedPolygons.size());
+  const size_t parts = fixedPartsFor(analysis.selectedPolygons.size());
   std::vector<std::vector<int32_t>> countedOnce(parts);
-  forEachPart(currentAnalysis->selectedPolygons.size(), parts,
-              [&countedOnce](size_t part, size_t begin, size_t end) {
+  forEachPart(analysis.selectedPolygons.size(), parts,
+              [&analysis, &countedOnce](size_t part, size_t begin, size_t end) {
                 for (size_t i = begin; i < end; ++i) {
-                  int32_t g = currentAnalysis->selectionIndex.firstEdge[i];
-                  for (EdgeRecord &edge : currentAnalysis->selectedPolygons[i].edges) {
-                    edge.shareCount = shareCountOf(g);
+                  int32_t g = analysis.selectionIndex.firstEdge[i];
+                  for (EdgeRecord &edge : analysis.selectedPolygons[i].edges) {
+                    edge.shareCount = shareCountOf(analysis, g);
                     if (edge.shareCount == 1) countedOnce[part].push_back(g);
                     ++g;
                   }
                 }
               });
-  indexOutlineCorners();
+  indexOutlineCorners(analysis);
   // No more corners than outline sides; room that is never written costs
   // no memory.
   size_t outlineSides = 0;
   for (const std::vector<int32_t> &sides : countedOnce) outlineSides += sides.size();
-  currentAnalysis->outlineCorners.reserve(outlineSides);
+  analysis.outlineCorners.reserve(outlineSides);
   for (const std::vector<int32_t> &sides : countedOnce)
-    for (int32_t g : sides) addOutlineCornerOf(g, sideAt(g));
+    for (int32_t g : sides) addOutlineCornerOf(analysis, g, sideAt(analysis, g));
 }
 
-void collectOutlineCorners() {
-  ensureSelectionIndex();
-  indexOutlineCorners();
+void collectOutlineCorners(AnalysisRun &analysis) {
+  ensureSelectionIndex(analysis);
+  indexOutlineCorners(analysis);
   int32_t g = 0;
-  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
+  for (const PolygonRecord &polygon : analysis.selectedPolygons) {
     for (const EdgeRecord &edge : polygon.edges) {
-      if (edge.shareCount == 1) addOutlineCornerOf(g, edge);
+      if (edge.shareCount == 1) addOutlineCornerOf(analysis, g, edge);
       ++g;
     }
   }
 }
 
-CornerRecord cornerNeighbours(const Vector3 &corner) {
-  return neighboursAt(currentAnalysis->selectionIndex.positions.find(corner), corner);
+CornerRecord cornerNeighbours(AnalysisRun &analysis, const Vector3 &corner) {
+  return neighboursAt(analysis, analysis.selectionIndex.positions.find(corner), corner);
 }
 
 }  // namespace edgewright

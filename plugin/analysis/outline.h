@@ -7,6 +7,8 @@
 
 namespace edgewright {
 
+struct AnalysisRun;
+
 // One outline corner with the outline points before and after it.
 struct CornerRecord {
   Vector3 previous;  // (0, 0, 0) when there is none
@@ -17,16 +19,16 @@ struct CornerRecord {
 // Sets every shareCount of selectedPolygons (the sides of the selection that
 // join the same two positions, in either direction, the side itself included),
 // then collects the corners.
-void analyseSelection();
+void analyseSelection(AnalysisRun &analysis);
 
 // Appends a record to outlineCorners for every distinct start position of an
 // outline side (shareCount 1); expects the list empty and the counts set.
-void collectOutlineCorners();
+void collectOutlineCorners(AnalysisRun &analysis);
 
 // The outline neighbours of a corner position: the start of the last outline
 // side (shareCount 1, ends apart) in list order that ends there, and the end of
 // the last one that starts there; (0, 0, 0) where there is none. Expects the
 // selection index built for the selection (analyseSelection builds it).
-CornerRecord cornerNeighbours(const Vector3 &corner);
+CornerRecord cornerNeighbours(AnalysisRun &analysis, const Vector3 &corner);
 
 }  // namespace edgewright

@@ -14,6 +14,8 @@
 
 namespace edgewright {
 
+struct AnalysisRun;
+
 // The start of one polygon side.
 struct VertexRecord {
   Vector3 position;
@@ -90,7 +92,7 @@ inline const Vector3 &sideEndPosition(const PolygonRecord &polygon, size_t j) {
 // thread as the scan goes (see startIndexingScan): a run expected to take
 // the group path passes true, one expected to take the solo path, which
 // has no use for them, false.
-int scanSelectedPolygons(bool indexForGroup = true);
+int scanSelectedPolygons(AnalysisRun &analysis, bool indexForGroup = true);
 
 // The largest coordinate magnitude for which a polygon's area (a sum of
 // products of coordinates) is sure to be a finite number.
@@ -101,11 +103,11 @@ constexpr double kLargestAreaCoordinate = 1e150;
 // positions, or whose normal is zero (all points on a line). They are not
 // beveled and stay in the mesh as they are. Sets leftOutPolygonCount and
 // leftOutTooLargeCount and returns the first. Runs after the scan, before the analysis.
-int leaveOutShapelessPolygons();
+int leaveOutShapelessPolygons(AnalysisRun &analysis);
 
 // Fills selectedPointPositions with the distinct positions of the selected
 // points of the primary layer. Returns 0.
-int scanSelectedPoints();
+int scanSelectedPoints(AnalysisRun &analysis);
 
 // Removes the first repeated pair of consecutive start positions: for the
 // smallest p, then the smallest q > p, with P(p) P(p + 1) equal to P(q)

@@ -80,8 +80,10 @@ bool tooLargeForArea(const PolygonRecord &polygon) {
   return (nx != 0.0 || ny != 0.0 || nz != 0.0) && hasThreePlaces(polygon);
 }
 
-EDError recordPolygon(void *, const EDPolygonInfo *info) {
+// The polygon scan's data is the run's analysis, which the records are added to.
+EDError recordPolygon(void *data, const EDPolygonInfo *info) {
   if (!isSelected(info->flags)) return 0;
+  AnalysisRun &analysis = *static_cast<AnalysisRun *>(data);
   // A polygon without points has no side to bevel.
   if (info->numPnts <= 0 || info->points == nullptr) return 0;
   MeshEditOp *edit = currentEdit();
@@ -107,41 +109,44 @@ EDError recordPolygon(void *, const EDPolygonInfo *info) {
 
   while (removeRepeatedSegment(&record) != 0) {
   }
-  if (!hasShape(record)) ++currentAnalysis->shapelessPolygonsScanned;
+  if (!hasShape(record)) ++analysis.shapelessPolygonsScanned;
   // The helper that indexes the scan reads the records in place: the list
   // may not move under it.
-  const bool indexed = scanIsIndexed();
-  if (indexed && !scanIndexingHasRoomFor(currentAnalysis->selectedPolygons.size() + 1))
-    forgetScannedStartIds();
-  currentAnalysis->selectedPolygons.push_back(std::move(record));
-  if (indexed) noteScannedPolygons(currentAnalysis->selectedPolygons.size());
+  const bool indexed = scanIsIndexed(analysis);
+  if (indexed && !scanIndexingHasRoomFor(analysis, analysis.selectedPolygons.size() + 1))
+    forgetScannedStartIds(analysis);
+  analysis.selectedPolygons.push_back(std::move(record));
+  if (indexed) noteScannedPolygons(analysis, analysis.selectedPolygons.size());
   return 0;
 }
 
-// The point scan's data: the positions of selectedPointPositions while the
-// scan fills it.
+// The point scan's data: the run's analysis and the positions of its
+// selectedPointPositions while the scan fills it.
 struct PointScan {
+  AnalysisRun &analysis;
   PositionKeys knownPointPositions;
 };
 
 EDError recordPoint(void *data, const EDPointInfo *info) {
   if (!isSelected(info->flags)) return 0;
-  PositionKeys &knownPointPositions = static_cast<PointScan *>(data)->knownPointPositions;
+  PointScan &scan = *static_cast<PointScan *>(data);
+  AnalysisRun &analysis = scan.analysis;
+  PositionKeys &knownPointPositions = scan.knownPointPositions;
   const Vector3 position(info->position);
   // A position that equals nothing (not a number) is never found again.
   const int32_t before = knownPointPositions.size();
   if (knownPointPositions.add(position) == PositionKeys::kNone) {
-    currentAnalysis->selectedPointPositions.push_back(position);
+    analysis.selectedPointPositions.push_back(position);
     return 0;
   }
   if (knownPointPositions.size() == before) return 0;
-  currentAnalysis->selectedPointPositions.push_back(position);
+  analysis.selectedPointPositions.push_back(position);
   return 0;
 }
 
 }  // namespace
 
-int scanSelectedPolygons(bool indexForGroup) {
+int scanSelectedPolygons(AnalysisRun &analysis, bool indexForGroup) {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the polygon scan needs an open mesh edit");
   if (edit == nullptr) return 0;
@@ -152,48 +157,47 @@ int scanSelectedPolygons(bool indexForGroup) {
       edit->polyCount != nullptr ? edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_SELECT) : 0;
   if (selected > 0) {
     const size_t trusted = std::min<size_t>(selected, size_t{1} << 22);
-    currentAnalysis->selectedPolygons.reserve(currentAnalysis->selectedPolygons.size() + trusted);
+    analysis.selectedPolygons.reserve(analysis.selectedPolygons.size() + trusted);
     // Three sides a polygon, which every polygon with a shape has, so that
     // a mesh of triangles makes no memory present that it will not use.
     expectRecordPoolUse(trusted * 3 * sizeof(EdgeRecord));
-    if (indexForGroup) startIndexingScan(trusted);
+    if (indexForGroup) startIndexingScan(analysis, trusted);
   }
   // The helper stops on every way out, before the records can go.
   struct EndIndexing {
-    ~EndIndexing() { endIndexingScan(); }
-  } endIndexing;
-  edit->polyScan(edit->state, recordPolygon, currentRun.editCell, OPLYR_PRIMARY);
+    AnalysisRun &analysis;
+    ~EndIndexing() { endIndexingScan(analysis); }
+  } endIndexing{analysis};
+  edit->polyScan(edit->state, recordPolygon, &analysis, OPLYR_PRIMARY);
   return 0;
 }
 
-int leaveOutShapelessPolygons() {
+int leaveOutShapelessPolygons(AnalysisRun &analysis) {
   // Such a polygon would give faces of one or two points and points no
   // polygon uses: it is not beveled, and stays in the mesh as it is.
-  const size_t before = currentAnalysis->selectedPolygons.size();
-  currentAnalysis->leftOutTooLargeCount = 0;
-  currentAnalysis->selectedPolygons.erase(
-      std::remove_if(currentAnalysis->selectedPolygons.begin(),
-                     currentAnalysis->selectedPolygons.end(),
-                     [](const PolygonRecord &p) {
+  const size_t before = analysis.selectedPolygons.size();
+  analysis.leftOutTooLargeCount = 0;
+  analysis.selectedPolygons.erase(
+      std::remove_if(analysis.selectedPolygons.begin(), analysis.selectedPolygons.end(),
+                     [&analysis](const PolygonRecord &p) {
                        if (hasShape(p)) return false;
-                       if (tooLargeForArea(p)) ++currentAnalysis->leftOutTooLargeCount;
+                       if (tooLargeForArea(p)) ++analysis.leftOutTooLargeCount;
                        return true;
                      }),
-      currentAnalysis->selectedPolygons.end());
-  currentAnalysis->leftOutPolygonCount =
-      static_cast<int>(before - currentAnalysis->selectedPolygons.size());
-  currentAnalysis->shapelessPolygonsScanned = 0;
+      analysis.selectedPolygons.end());
+  analysis.leftOutPolygonCount = static_cast<int>(before - analysis.selectedPolygons.size());
+  analysis.shapelessPolygonsScanned = 0;
   // The ids of the scan count the polygons taken out.
-  if (currentAnalysis->leftOutPolygonCount != 0) forgetScannedStartIds();
-  return currentAnalysis->leftOutPolygonCount;
+  if (analysis.leftOutPolygonCount != 0) forgetScannedStartIds(analysis);
+  return analysis.leftOutPolygonCount;
 }
 
-int scanSelectedPoints() {
+int scanSelectedPoints(AnalysisRun &analysis) {
   MeshEditOp *edit = currentEdit();
   assert(edit != nullptr && "the point scan needs an open mesh edit");
   if (edit == nullptr) return 0;
-  PointScan scan;
-  for (const Vector3 &p : currentAnalysis->selectedPointPositions) scan.knownPointPositions.add(p);
+  PointScan scan{analysis, {}};
+  for (const Vector3 &p : analysis.selectedPointPositions) scan.knownPointPositions.add(p);
   edit->pointScan(edit->state, recordPoint, &scan, OPLYR_PRIMARY);
   return 0;
 }

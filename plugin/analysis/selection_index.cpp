@@ -91,33 +91,33 @@ std::pair<const SelectionIndex::OtherEnd *, const SelectionIndex::OtherEnd *> en
 // The sides from a to b are both among the sides starting at a and among
 // those ending at b, in list order in each: where a point that many sides
 // share meets one that few do, the short list answers.
-bool endsAtBAreFewer(int32_t a, int32_t b) {
-  const SelectionIndex &index = currentAnalysis->selectionIndex;
+bool endsAtBAreFewer(AnalysisRun &analysis, int32_t a, int32_t b) {
+  const SelectionIndex &index = analysis.selectionIndex;
   const int32_t ending = index.endsBegin[b + 1] - index.endsBegin[b];
   return ending <= kCrowded && ending < index.startsBegin[a + 1] - index.startsBegin[a];
 }
 
-int32_t countFromTo(int32_t a, int32_t b) {
-  const SelectionIndex &index = currentAnalysis->selectionIndex;
+int32_t countFromTo(AnalysisRun &analysis, int32_t a, int32_t b) {
+  const SelectionIndex &index = analysis.selectionIndex;
   int32_t count = 0;
-  if (endsAtBAreFewer(a, b)) {
-    for (int32_t f : sidesEndingAt(b)) count += index.startId[f] == a;
+  if (endsAtBAreFewer(analysis, a, b)) {
+    for (int32_t f : sidesEndingAt(analysis, b)) count += index.startId[f] == a;
   } else if (index.startsBegin[a + 1] - index.startsBegin[a] > kCrowded) {
     const auto range = entriesWith(index.startsByEnd.at(a), b);
     count = static_cast<int32_t>(range.second - range.first);
   } else {
-    for (int32_t f : sidesStartingAt(a)) count += index.endId[f] == b;
+    for (int32_t f : sidesStartingAt(analysis, a)) count += index.endId[f] == b;
   }
   return count;
 }
 
 }  // namespace
 
-int32_t firstSideFromTo(int32_t a, int32_t b, int32_t skipPolygon) {
-  const SelectionIndex &index = currentAnalysis->selectionIndex;
+int32_t firstSideFromTo(AnalysisRun &analysis, int32_t a, int32_t b, int32_t skipPolygon) {
+  const SelectionIndex &index = analysis.selectionIndex;
   if (a < 0 || b < 0) return -1;
-  if (endsAtBAreFewer(a, b)) {
-    for (int32_t f : sidesEndingAt(b))
+  if (endsAtBAreFewer(analysis, a, b)) {
+    for (int32_t f : sidesEndingAt(analysis, b))
       if (index.startId[f] == a && index.polygonOf[f] != skipPolygon) return f;
     return -1;
   }
@@ -127,15 +127,15 @@ int32_t firstSideFromTo(int32_t a, int32_t b, int32_t skipPolygon) {
       if (index.polygonOf[e->side] != skipPolygon) return e->side;
     return -1;
   }
-  for (int32_t f : sidesStartingAt(a))
+  for (int32_t f : sidesStartingAt(analysis, a))
     if (index.endId[f] == b && index.polygonOf[f] != skipPolygon) return f;
   return -1;
 }
 
-int32_t sidesBetween(int32_t a, int32_t b) {
+int32_t sidesBetween(AnalysisRun &analysis, int32_t a, int32_t b) {
   if (a < 0 || b < 0) return 0;
-  const int32_t forward = countFromTo(a, b);
-  return a == b ? forward : forward + countFromTo(b, a);
+  const int32_t forward = countFromTo(analysis, a, b);
+  return a == b ? forward : forward + countFromTo(analysis, b, a);
 }
 
 namespace {
@@ -208,8 +208,8 @@ class StartIds {
 // Below this many polygons a scan is not indexed while it runs.
 constexpr size_t kIndexedScanMinimum = 16384;
 
-void indexWhileScanning(size_t expected) {
-  ScanIndexing &scan = currentAnalysis->scanIndexing;
+void indexWhileScanning(ScanIndexing *indexing, size_t expected) {
+  ScanIndexing &scan = *indexing;
   try {
     StartIds ids(&scan.part, 4 * expected);
     size_t done = 0;
@@ -233,65 +233,65 @@ void indexWhileScanning(size_t expected) {
 
 // The scanned start ids, moved into selectionIndex when they are those of
 // selectedPolygons as they are now; whether they were.
-bool takeScannedStartIds() {
-  ScanIndexing &scan = currentAnalysis->scanIndexing;
-  bool usable = scan.ready && scan.polygons == currentAnalysis->selectedPolygons.size() &&
-                scan.part.firstEdge.size() == currentAnalysis->selectedPolygons.size() + 1;
-  for (size_t i = 0; usable && i < currentAnalysis->selectedPolygons.size(); ++i)
+bool takeScannedStartIds(AnalysisRun &analysis) {
+  ScanIndexing &scan = analysis.scanIndexing;
+  bool usable = scan.ready && scan.polygons == analysis.selectedPolygons.size() &&
+                scan.part.firstEdge.size() == analysis.selectedPolygons.size() + 1;
+  for (size_t i = 0; usable && i < analysis.selectedPolygons.size(); ++i)
     usable = scan.part.firstEdge[i + 1] - scan.part.firstEdge[i] ==
-             static_cast<int32_t>(currentAnalysis->selectedPolygons[i].edges.size());
-  SelectionIndex &index = currentAnalysis->selectionIndex;
+             static_cast<int32_t>(analysis.selectedPolygons[i].edges.size());
+  SelectionIndex &index = analysis.selectionIndex;
   if (usable) {
     index.positions = std::move(scan.part.positions);
     index.firstEdge.swap(scan.part.firstEdge);
     index.polygonOf.swap(scan.part.polygonOf);
     index.startId.swap(scan.part.startId);
   }
-  forgetScannedStartIds();
+  forgetScannedStartIds(analysis);
   return usable;
 }
 
 }  // namespace
 
-void startIndexingScan(size_t polygonsExpected) {
-  ScanIndexing &scan = currentAnalysis->scanIndexing;
-  forgetScannedStartIds();
+void startIndexingScan(AnalysisRun &analysis, size_t polygonsExpected) {
+  ScanIndexing &scan = analysis.scanIndexing;
+  forgetScannedStartIds(analysis);
   if ((polygonsExpected < kIndexedScanMinimum && forcedRangeCount() <= 0) || usableCores() < 2)
     return;
-  if (currentAnalysis->selectedPolygons.capacity() - currentAnalysis->selectedPolygons.size() <
-      polygonsExpected)
+  if (analysis.selectedPolygons.capacity() - analysis.selectedPolygons.size() < polygonsExpected)
     return;
-  if (!currentAnalysis->selectedPolygons.empty())
-    return;  // the ids start from the list's first polygon
-  scan.records = currentAnalysis->selectedPolygons.data();
-  scan.room = currentAnalysis->selectedPolygons.capacity();
+  if (!analysis.selectedPolygons.empty()) return;  // the ids start from the list's first polygon
+  scan.records = analysis.selectedPolygons.data();
+  scan.room = analysis.selectedPolygons.capacity();
   scan.handoff.reset();
   scan.failed = false;
   try {
-    scan.helper = std::thread(indexWhileScanning, polygonsExpected);
+    scan.helper = std::thread(indexWhileScanning, &scan, polygonsExpected);
   } catch (const std::system_error &) {
     // Without a helper the index is built after the scan.
   }
 }
 
-bool scanIsIndexed() { return currentAnalysis->scanIndexing.helper.joinable(); }
+bool scanIsIndexed(AnalysisRun &analysis) { return analysis.scanIndexing.helper.joinable(); }
 
-bool scanIndexingHasRoomFor(size_t polygons) {
-  return polygons <= currentAnalysis->scanIndexing.room;
+bool scanIndexingHasRoomFor(AnalysisRun &analysis, size_t polygons) {
+  return polygons <= analysis.scanIndexing.room;
 }
 
-void noteScannedPolygons(size_t count) { currentAnalysis->scanIndexing.handoff.publish(count); }
+void noteScannedPolygons(AnalysisRun &analysis, size_t count) {
+  analysis.scanIndexing.handoff.publish(count);
+}
 
-void endIndexingScan() {
-  ScanIndexing &scan = currentAnalysis->scanIndexing;
+void endIndexingScan(AnalysisRun &analysis) {
+  ScanIndexing &scan = analysis.scanIndexing;
   if (!scan.helper.joinable()) return;
   scan.handoff.end();
   scan.helper.join();
   scan.ready = !scan.failed;
 }
 
-void forgetScannedStartIds() {
-  ScanIndexing &scan = currentAnalysis->scanIndexing;
+void forgetScannedStartIds(AnalysisRun &analysis) {
+  ScanIndexing &scan = analysis.scanIndexing;
   if (scan.helper.joinable()) {
     scan.handoff.abandon();
     scan.helper.join();
@@ -306,22 +306,21 @@ void forgetScannedStartIds() {
     LargeVector<int32_t>().swap(*list);
 }
 
-void buildSelectionIndex() {
-  SelectionIndex &index = currentAnalysis->selectionIndex;
-  clearSelectionIndex(false);
-  if (!takeScannedStartIds()) {
+void buildSelectionIndex(AnalysisRun &analysis) {
+  SelectionIndex &index = analysis.selectionIndex;
+  clearSelectionIndex(analysis, false);
+  if (!takeScannedStartIds(analysis)) {
     size_t sides = 0;
-    for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons)
-      sides += polygon.edges.size();
-    index.firstEdge.reserve(currentAnalysis->selectedPolygons.size() + 1);
+    for (const PolygonRecord &polygon : analysis.selectedPolygons) sides += polygon.edges.size();
+    index.firstEdge.reserve(analysis.selectedPolygons.size() + 1);
     StartIds ids(&index, sides);
-    ids.add(currentAnalysis->selectedPolygons.data(), 0, currentAnalysis->selectedPolygons.size(),
-            currentAnalysis->selectedPolygons.size());
+    ids.add(analysis.selectedPolygons.data(), 0, analysis.selectedPolygons.size(),
+            analysis.selectedPolygons.size());
     ids.finish();
   }
   // A side ends where the next side of its polygon starts.
   index.endId.reserve(index.startId.size());
-  for (size_t i = 0; i < currentAnalysis->selectedPolygons.size(); ++i) {
+  for (size_t i = 0; i < analysis.selectedPolygons.size(); ++i) {
     const int32_t first = index.firstEdge[i], count = index.firstEdge[i + 1] - first;
     for (int32_t j = 0; j < count; ++j)
       index.endId.push_back(
@@ -343,31 +342,31 @@ void buildSelectionIndex() {
       1);
   index.pinchOf.assign(static_cast<size_t>(ids), -1);
   sortCrowdedLists(index.startsBegin, index.starts, index.endId, &index.startsByEnd);
-  indexOutlineCorners();
+  indexOutlineCorners(analysis);
 }
 
-void ensureSelectionIndex() {
-  const SelectionIndex &index = currentAnalysis->selectionIndex;
-  bool built = index.firstEdge.size() == currentAnalysis->selectedPolygons.size() + 1;
-  for (size_t i = 0; built && i < currentAnalysis->selectedPolygons.size(); ++i)
+void ensureSelectionIndex(AnalysisRun &analysis) {
+  const SelectionIndex &index = analysis.selectionIndex;
+  bool built = index.firstEdge.size() == analysis.selectedPolygons.size() + 1;
+  for (size_t i = 0; built && i < analysis.selectedPolygons.size(); ++i)
     built = index.firstEdge[i + 1] - index.firstEdge[i] ==
-            static_cast<int32_t>(currentAnalysis->selectedPolygons[i].edges.size());
-  if (!built) buildSelectionIndex();
+            static_cast<int32_t>(analysis.selectedPolygons[i].edges.size());
+  if (!built) buildSelectionIndex(analysis);
 }
 
-void indexOutlineCorners() {
-  SelectionIndex &index = currentAnalysis->selectionIndex;
+void indexOutlineCorners(AnalysisRun &analysis) {
+  SelectionIndex &index = analysis.selectionIndex;
   index.cornerOf.assign(static_cast<size_t>(index.positions.size()), -1);
-  for (size_t k = 0; k < currentAnalysis->outlineCorners.size(); ++k) {
-    const int32_t id = index.positions.find(currentAnalysis->outlineCorners[k].corner);
+  for (size_t k = 0; k < analysis.outlineCorners.size(); ++k) {
+    const int32_t id = index.positions.find(analysis.outlineCorners[k].corner);
     if (id >= 0 && index.cornerOf[static_cast<size_t>(id)] < 0)
       index.cornerOf[static_cast<size_t>(id)] = static_cast<int32_t>(k);
   }
 }
 
-void clearSelectionIndex(bool scannedIdsToo) {
-  if (scannedIdsToo) forgetScannedStartIds();
-  SelectionIndex &index = currentAnalysis->selectionIndex;
+void clearSelectionIndex(AnalysisRun &analysis, bool scannedIdsToo) {
+  if (scannedIdsToo) forgetScannedStartIds(analysis);
+  SelectionIndex &index = analysis.selectionIndex;
   index.positions.clear();
   for (LargeVector<int32_t> *list :
        {&index.firstEdge, &index.polygonOf, &index.startId, &index.endId, &index.startsBegin,

@@ -25,14 +25,14 @@ struct SideSpan {
 };
 
 // Builds the index for selectedPolygons as they are now.
-void buildSelectionIndex();
+void buildSelectionIndex(AnalysisRun &analysis);
 // Builds it unless it was built for a selection of the same polygon and
 // side counts: the lists are complete, and their positions fixed, once the
 // analysis has built it.
-void ensureSelectionIndex();
+void ensureSelectionIndex(AnalysisRun &analysis);
 // Releases it, and the start ids of a scan unless told otherwise; the
 // command run does so with the run's lists.
-void clearSelectionIndex(bool scannedIdsToo = true);
+void clearSelectionIndex(AnalysisRun &analysis, bool scannedIdsToo = true);
 
 // The first part of the index (each side's polygon and start id, each
 // polygon's first side, the position ids) built on a helper thread while
@@ -47,58 +47,58 @@ void clearSelectionIndex(bool scannedIdsToo = true);
 // when it belongs to selectedPolygons as they are (the same polygons with
 // the same side counts, none taken out since: leaving polygons out forgets
 // it), and builds it as ever otherwise.
-void startIndexingScan(size_t polygonsExpected);
-bool scanIsIndexed();
-bool scanIndexingHasRoomFor(size_t polygons);
-void noteScannedPolygons(size_t count);
-void endIndexingScan();
-void forgetScannedStartIds();
+void startIndexingScan(AnalysisRun &analysis, size_t polygonsExpected);
+bool scanIsIndexed(AnalysisRun &analysis);
+bool scanIndexingHasRoomFor(AnalysisRun &analysis, size_t polygons);
+void noteScannedPolygons(AnalysisRun &analysis, size_t count);
+void endIndexingScan(AnalysisRun &analysis);
+void forgetScannedStartIds(AnalysisRun &analysis);
 // Fills cornerOf from outlineCorners.
-void indexOutlineCorners();
+void indexOutlineCorners(AnalysisRun &analysis);
 
-inline int32_t sideNumber(int i, int j) { return currentAnalysis->selectionIndex.firstEdge[i] + j; }
+inline int32_t sideNumber(const AnalysisRun &analysis, int i, int j) {
+  return analysis.selectionIndex.firstEdge[i] + j;
+}
 
 // Side g itself.
-inline EdgeRecord &sideAt(int32_t g) {
-  AnalysisRun &run = *currentAnalysis;
-  const int32_t i = run.selectionIndex.polygonOf[g];
-  return run.selectedPolygons[i].edges[g - run.selectionIndex.firstEdge[i]];
+inline EdgeRecord &sideAt(AnalysisRun &analysis, int32_t g) {
+  const int32_t i = analysis.selectionIndex.polygonOf[g];
+  return analysis.selectedPolygons[i].edges[g - analysis.selectionIndex.firstEdge[i]];
 }
 
 // The position side g ends at: the start of the next side of its polygon.
-inline const Vector3 &sideEndAt(int32_t g) {
-  const AnalysisRun &run = *currentAnalysis;
-  const int32_t i = run.selectionIndex.polygonOf[g];
-  return sideEndPosition(run.selectedPolygons[i],
-                         static_cast<size_t>(g - run.selectionIndex.firstEdge[i]));
+inline const Vector3 &sideEndAt(const AnalysisRun &analysis, int32_t g) {
+  const int32_t i = analysis.selectionIndex.polygonOf[g];
+  return sideEndPosition(analysis.selectedPolygons[i],
+                         static_cast<size_t>(g - analysis.selectionIndex.firstEdge[i]));
 }
 
 // The sides that start (end) at position id, in list order; none for kNone.
-inline SideSpan sidesStartingAt(int32_t id) {
+inline SideSpan sidesStartingAt(const AnalysisRun &analysis, int32_t id) {
   if (id < 0) return SideSpan{nullptr, nullptr};
-  const SelectionIndex &index = currentAnalysis->selectionIndex;
+  const SelectionIndex &index = analysis.selectionIndex;
   const int32_t *base = index.starts.data();
   return SideSpan{base + index.startsBegin[id], base + index.startsBegin[id + 1]};
 }
-inline SideSpan sidesEndingAt(int32_t id) {
+inline SideSpan sidesEndingAt(const AnalysisRun &analysis, int32_t id) {
   if (id < 0) return SideSpan{nullptr, nullptr};
-  const SelectionIndex &index = currentAnalysis->selectionIndex;
+  const SelectionIndex &index = analysis.selectionIndex;
   const int32_t *base = index.ends.data();
   return SideSpan{base + index.endsBegin[id], base + index.endsBegin[id + 1]};
 }
 
 // The first side in list order that runs from position id a to b and is not
 // in polygon skipPolygon (-1: none skipped); -1 when there is none.
-int32_t firstSideFromTo(int32_t a, int32_t b, int32_t skipPolygon);
+int32_t firstSideFromTo(AnalysisRun &analysis, int32_t a, int32_t b, int32_t skipPolygon);
 
 // The number of sides from a to b, and, when a and b differ, from b to a.
-int32_t sidesBetween(int32_t a, int32_t b);
+int32_t sidesBetween(AnalysisRun &analysis, int32_t a, int32_t b);
 
 // Calls visit(i) for every polygon that has a side starting or ending at
 // position id, once each, in list order.
 template <class Visit>
-void forEachPolygonAt(int32_t id, Visit visit) {
-  const SideSpan a = sidesStartingAt(id), b = sidesEndingAt(id);
+void forEachPolygonAt(const AnalysisRun &analysis, int32_t id, Visit visit) {
+  const SideSpan a = sidesStartingAt(analysis, id), b = sidesEndingAt(analysis, id);
   const int32_t *p = a.first, *q = b.first;
   int32_t last = -1;
   while (p != a.last || q != b.last) {
@@ -108,7 +108,7 @@ void forEachPolygonAt(int32_t id, Visit visit) {
     } else {
       side = *q++;
     }
-    const int32_t polygon = currentAnalysis->selectionIndex.polygonOf[side];
+    const int32_t polygon = analysis.selectionIndex.polygonOf[side];
     if (polygon != last) visit(polygon);
     last = polygon;
   }

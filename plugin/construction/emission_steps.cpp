@@ -92,12 +92,12 @@ bool profileMovesPoints() {
   return false;
 }
 
-bool stepPositionsAreFinite() {
+bool stepPositionsAreFinite(AnalysisRun &analysis) {
   // The ranges of polygons are checked on several threads; any may clear it.
   std::atomic<bool> finite{true};
-  forEachRange(currentAnalysis->selectedPolygons.size(), [&finite](size_t begin, size_t end) {
+  forEachRange(analysis.selectedPolygons.size(), [&analysis, &finite](size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) {
-      for (const EdgeRecord &edge : currentAnalysis->selectedPolygons[i].edges) {
+      for (const EdgeRecord &edge : analysis.selectedPolygons[i].edges) {
         const PositionList &steps = edge.start.stepPositions;
         for (int k = 0; k < steps.count(); ++k) {
           const Vector3 &p = steps.at(k);
@@ -237,7 +237,7 @@ void checkLastStep(EmissionState &emission, uint32_t v, LWPntID *lastPoint,
   emission.rescan.open.set(v);
 }
 
-void rescanLastStepPoints(EmissionState &emission) {
+void rescanLastStepPoints(AnalysisRun &analysis, EmissionState &emission) {
   scanSecondEditPoints(emission);
   if (currentEdit() == nullptr) return;
   FirstEditPoints &first = emission.firstEditPointIds;
@@ -246,15 +246,14 @@ void rescanLastStepPoints(EmissionState &emission) {
     uint32_t polygonStart = 0;
     size_t i = 0;
     for (uint32_t v : first.multiStepVertices) {
-      while (v - polygonStart >= currentAnalysis->selectedPolygons[i].edges.size())
-        polygonStart += static_cast<uint32_t>(currentAnalysis->selectedPolygons[i++].edges.size());
-      checkLastStepOf(emission, v,
-                      &currentAnalysis->selectedPolygons[i].edges[v - polygonStart].start);
+      while (v - polygonStart >= analysis.selectedPolygons[i].edges.size())
+        polygonStart += static_cast<uint32_t>(analysis.selectedPolygons[i++].edges.size());
+      checkLastStepOf(emission, v, &analysis.selectedPolygons[i].edges[v - polygonStart].start);
     }
     return;
   }
   uint32_t v = 0;
-  for (PolygonRecord &polygon : currentAnalysis->selectedPolygons)
+  for (PolygonRecord &polygon : analysis.selectedPolygons)
     for (EdgeRecord &edge : polygon.edges) checkLastStepOf(emission, v++, &edge.start);
 }
 
@@ -269,10 +268,10 @@ bool lastStepSettled(const EmissionState &emission, uint32_t v) {
 
 bool anyLastStepOpen(const EmissionState &emission) { return emission.rescan.open.count() != 0; }
 
-void settleOpenLastSteps(EmissionState &emission) {
-  settleOpenLastSteps(emission, [&emission](const OpenLastStepVisit &visit) {
+void settleOpenLastSteps(AnalysisRun &analysis, EmissionState &emission) {
+  settleOpenLastSteps(emission, [&analysis, &emission](const OpenLastStepVisit &visit) {
     uint32_t v = 0;
-    for (PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
+    for (PolygonRecord &polygon : analysis.selectedPolygons) {
       const uint32_t first = v;
       v += static_cast<uint32_t>(polygon.edges.size());
       for (uint32_t here = first; here < v; ++here) {

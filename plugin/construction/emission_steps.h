@@ -20,6 +20,8 @@
 
 namespace edgewright {
 
+struct AnalysisRun;
+
 // Whether runParameters hold a profile of at least one point.
 bool hasProfile();
 
@@ -31,7 +33,7 @@ void warnEmptyProfile();
 bool profileMovesPoints();
 
 // Whether every step position of every vertex is a finite position.
-bool stepPositionsAreFinite();
+bool stepPositionsAreFinite(AnalysisRun &analysis);
 
 // The selection mode of the close of the first mesh edit, which holds the
 // side polygons: 1 for neither flag, 9 for "Bevels" only, 0 for "Faces" only,
@@ -79,7 +81,7 @@ bool removeFirstEditPoint(EmissionState &emission, LWPntID id);
 // use. When firstEditPointIds lists the vertices of more than one step, only
 // those are checked here: the caller checks each other vertex with
 // checkLastStepOf unless it gives it its point.
-void rescanLastStepPoints(EmissionState &emission);
+void rescanLastStepPoints(AnalysisRun &analysis, EmissionState &emission);
 
 // The parts of the rescan: the scan of the layer's points, which every check
 // reads until settleOpenLastSteps, and the check of the vertex with number v
@@ -102,7 +104,7 @@ bool anyLastStepOpen(const EmissionState &emission);
 // was when the second edit began) at its last step's position, if there is
 // one; one scan of the layer's points when any vertex is open. Ends the
 // rescan.
-void settleOpenLastSteps(EmissionState &emission);
+void settleOpenLastSteps(AnalysisRun &analysis, EmissionState &emission);
 
 // The same for vertices whose last points and last steps are held
 // elsewhere: forEachOpen calls its visit, twice, with the last step, the

@@ -8,19 +8,19 @@ void FanColumns::reset(int32_t numberCount) {
   numberCount_ = numberCount;
 }
 
-void FanColumns::listSides() {
+void FanColumns::listSides(const AnalysisRun &analysis) {
   const int32_t numberCount = numberCount_;
   const auto listed = [numberCount](int32_t number) { return number > 0 && number < numberCount; };
   // A counting sort keeps each number's sides in list order.
   begin_.assign(static_cast<size_t>(numberCount) + 1, 0);
-  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons)
+  for (const PolygonRecord &polygon : analysis.selectedPolygons)
     for (const EdgeRecord &edge : polygon.edges)
       if (listed(edge.vertexNumber)) ++begin_[static_cast<size_t>(edge.vertexNumber) + 1];
   for (size_t k = 1; k < begin_.size(); ++k) begin_[k] += begin_[k - 1];
   sides_.resize(static_cast<size_t>(begin_.back()));
   std::vector<int32_t> next(begin_.begin(), begin_.end() - 1);
   int32_t g = 0;
-  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
+  for (const PolygonRecord &polygon : analysis.selectedPolygons) {
     for (const EdgeRecord &edge : polygon.edges) {
       if (listed(edge.vertexNumber))
         sides_[static_cast<size_t>(next[static_cast<size_t>(edge.vertexNumber)]++)] = g;
@@ -29,19 +29,19 @@ void FanColumns::listSides() {
   }
 }
 
-SideSpan FanColumns::sidesOf(int32_t id, int32_t number) {
-  const SideSpan here = sidesStartingAt(id);
+SideSpan FanColumns::sidesOf(AnalysisRun &analysis, int32_t id, int32_t number) {
+  const SideSpan here = sidesStartingAt(analysis, id);
   if (here.last - here.first <= kCrowded || number <= 0 || number >= numberCount_) return here;
-  if (begin_.empty()) listSides();
+  if (begin_.empty()) listSides(analysis);
   const int32_t *base = sides_.data();
   return SideSpan{base + begin_[static_cast<size_t>(number)],
                   base + begin_[static_cast<size_t>(number) + 1]};
 }
 
-int32_t FanColumns::firstOf(int32_t id, int32_t number) {
+int32_t FanColumns::firstOf(AnalysisRun &analysis, int32_t id, int32_t number) {
   if (id < 0) return -1;
-  for (int32_t g : sidesOf(id, number))
-    if (currentAnalysis->selectionIndex.startId[g] == id && sideAt(g).vertexNumber == number)
+  for (int32_t g : sidesOf(analysis, id, number))
+    if (analysis.selectionIndex.startId[g] == id && sideAt(analysis, g).vertexNumber == number)
       return g;
   return -1;
 }

@@ -23,16 +23,16 @@ class FanColumns {
   // that fan number, in list order (they may start at other positions than
   // id). Otherwise every side starting at position id. Either way the
   // caller tells the column apart.
-  SideSpan sidesOf(int32_t id, int32_t number);
+  SideSpan sidesOf(AnalysisRun &analysis, int32_t id, int32_t number);
 
   // The first side in list order that starts at position id with that fan
   // number; -1 when there is none.
-  int32_t firstOf(int32_t id, int32_t number);
+  int32_t firstOf(AnalysisRun &analysis, int32_t id, int32_t number);
 
   void clear();
 
  private:
-  void listSides();
+  void listSides(const AnalysisRun &analysis);
 
   int32_t numberCount_ = 0;
   std::vector<int32_t> begin_;  // per fan number, where its sides start in sides_

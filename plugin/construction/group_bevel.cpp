@@ -18,20 +18,20 @@
 
 namespace edgewright {
 
-Vector3 keptShiftDirectionOf(const KeptShifts &keptShifts, int i, int j) {
-  const EdgeRecord &edge = edgeAt(i, j);
-  const int32_t side = sideNumber(i, j);
+Vector3 keptShiftDirectionOf(AnalysisRun &analysis, const KeptShifts &keptShifts, int i, int j) {
+  const EdgeRecord &edge = edgeAt(analysis, i, j);
+  const int32_t side = sideNumber(analysis, i, j);
   if (edge.vertexClass == VertexClass::kPinchPoint) {
     const auto kept = keptShifts.pinchShifts.find(side);
     return kept != keptShifts.pinchShifts.end() ? kept->second : Vector3(0.0, 0.0, 0.0);
   }
-  const int32_t id = currentAnalysis->selectionIndex.startId[side];
-  const int32_t corner = id >= 0 ? currentAnalysis->selectionIndex.cornerOf[id] : -1;
+  const int32_t id = analysis.selectionIndex.startId[side];
+  const int32_t corner = id >= 0 ? analysis.selectionIndex.cornerOf[id] : -1;
   if (edge.vertexClass != VertexClass::kOutlineCorner || corner < 0 ||
       static_cast<size_t>(corner) >= keptShifts.cornerNormals.size())
     return Vector3(0.0, 0.0, 0.0);
   return scaleToFaceNormal(keptShifts.cornerNormals[static_cast<size_t>(corner)],
-                           currentAnalysis->selectedPolygons[i].normal)
+                           analysis.selectedPolygons[i].normal)
       .direction;
 }
 
@@ -41,7 +41,9 @@ constexpr double kSlideAngleLimit = 0.0001;
 
 const Vector3 kZero(0.0, 0.0, 0.0);
 
-const Vector3 &normalOf(int i) { return currentAnalysis->selectedPolygons[i].normal; }
+const Vector3 &normalOf(AnalysisRun &analysis, int i) {
+  return analysis.selectedPolygons[i].normal;
+}
 
 void appendSteps(const StepVariation &variation, VertexRecord *vertex, const Vector3 &w,
                  const Vector3 &s) {
@@ -83,9 +85,11 @@ Vector3 sumOfDistinct(const std::vector<Vector3> &normals) {
 // The unit sum of the normals of the polygons touching outline corner
 // position id, in list order, each normal counted once: the same for every
 // vertex there.
-Vector3 cornerNormalAt(int32_t id) {
+Vector3 cornerNormalAt(AnalysisRun &analysis, int32_t id) {
   std::vector<Vector3> normals;
-  forEachPolygonAt(id, [&normals](int other) { normals.push_back(normalOf(other)); });
+  forEachPolygonAt(analysis, id, [&analysis, &normals](int other) {
+    normals.push_back(normalOf(analysis, other));
+  });
   return normalize(sumOfDistinct(normals));
 }
 
@@ -107,51 +111,53 @@ struct GroupComputation {
   std::vector<Vector3> aroundVertex;
 };
 
-bool hasOneNormalAt(GroupComputation &group, int32_t id) {
+bool hasOneNormalAt(AnalysisRun &analysis, GroupComputation &group, int32_t id) {
   std::unordered_map<int32_t, bool> &oneNormalAt = group.oneNormalAt;
   const auto known = oneNormalAt.find(id);
   if (known != oneNormalAt.end()) return known->second;
   bool same = true;
   const Vector3 *first = nullptr;
-  forEachPolygonAt(id, [&same, &first](int other) {
-    if (first == nullptr) first = &normalOf(other);
-    same = same && samePosition(normalOf(other), *first);
+  forEachPolygonAt(analysis, id, [&analysis, &same, &first](int other) {
+    if (first == nullptr) first = &normalOf(analysis, other);
+    same = same && samePosition(normalOf(analysis, other), *first);
   });
   oneNormalAt.emplace(id, same);
   return same;
 }
 
-void buildPinchPoint(GroupComputation &group, WalkMemory *walks, int i, int j) {
-  EdgeRecord &edge = edgeAt(i, j);
+void buildPinchPoint(AnalysisRun &analysis, GroupComputation &group, WalkMemory *walks, int i,
+                     int j) {
+  EdgeRecord &edge = edgeAt(analysis, i, j);
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
   Vector3 n;
-  if (hasOneNormalAt(group, currentAnalysis->selectionIndex.startId[sideNumber(i, j)])) {
+  if (hasOneNormalAt(analysis, group,
+                     analysis.selectionIndex.startId[sideNumber(analysis, i, j)])) {
     // The fan's walks would meet that normal alone, so the sum of its
     // distinct normals is 0 + that normal: a flat fan of many polygons costs
     // no walk round it for every vertex there.
-    n = normalize(add(kZero, normalOf(i)));
+    n = normalize(add(kZero, normalOf(analysis, i)));
   } else {
     std::vector<Vector3> &around = group.aroundVertex;
     around.clear();
-    fanNormals(i, j, &around, walks);
-    around.push_back(normalOf(i));
+    fanNormals(analysis, i, j, &around, walks);
+    around.push_back(normalOf(analysis, i));
     n = normalize(sumOfDistinct(around));
   }
-  const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
-  noteShiftDirection(group.run, sideNumber(i, j), s);
+  const Vector3 s = scaleToFaceNormal(n, normalOf(analysis, i)).direction;
+  noteShiftDirection(group.run, sideNumber(analysis, i, j), s);
 
   bool previousReached = false, nextReached = false;
-  const Vector3 p = previousOutlinePoint(i, j, &previousReached, walks);
-  const Vector3 q = nextOutlinePoint(i, j, &nextReached, walks);
+  const Vector3 p = previousOutlinePoint(analysis, i, j, &previousReached, walks);
+  const Vector3 q = nextOutlinePoint(analysis, i, j, &nextReached, walks);
   // A vertex in a closed fan has no outline to be inset from: it only
   // follows the shift, and no side quad ever meets its column.
   edge.fanClosed = !previousReached || !nextReached;
   Vector3 w = kZero;
   if (edge.fanClosed) {
     w = kZero;
-  } else if (isSelectedPoint(v, &group.selectedPoints)) {
-    w = selectedPointSlide(v, p, q, kSlideAngleLimit, &group.selectedPoints);
+  } else if (isSelectedPoint(analysis, v, &group.selectedPoints)) {
+    w = selectedPointSlide(analysis, v, p, q, kSlideAngleLimit, &group.selectedPoints);
   } else {
     const Vector3 ePrev = normalize(subtract(p, v));
     const Vector3 d = cornerDirection(n, ePrev, normalize(subtract(q, v)));
@@ -162,15 +168,16 @@ void buildPinchPoint(GroupComputation &group, WalkMemory *walks, int i, int j) {
   appendSteps(group.run.variation, &vertex, w, s);
   // Pinch points are built on one thread, one after the other.
   KeptShifts &keptShifts = group.run.keptShifts;
-  if (reportsOrigins()) keptShifts.pinchShifts[sideNumber(i, j)] = s;
+  if (reportsOrigins()) keptShifts.pinchShifts[sideNumber(analysis, i, j)] = s;
 
   // A vertex after a zero-length side repeats the run's lead, an earlier
   // vertex of the same polygon: it is in the lead's fan and takes its column.
-  const int lead = runLeadOf(i, j);
+  const int lead = runLeadOf(analysis, i, j);
   if (lead != j) {
-    const EdgeRecord &leadEdge = edgeAt(i, lead);
+    const EdgeRecord &leadEdge = edgeAt(analysis, i, lead);
     if (reportsOrigins())
-      keptShifts.pinchShifts[sideNumber(i, j)] = keptShiftDirectionOf(keptShifts, i, lead);
+      keptShifts.pinchShifts[sideNumber(analysis, i, j)] =
+          keptShiftDirectionOf(analysis, keptShifts, i, lead);
     for (int k = 0; k < runParameters.pointCount; ++k)
       vertex.stepPositions.at(k) = leadEdge.start.stepPositions.at(k);
     edge.fanClosed = leadEdge.fanClosed;
@@ -179,7 +186,7 @@ void buildPinchPoint(GroupComputation &group, WalkMemory *walks, int i, int j) {
     return;
   }
 
-  const int32_t fan = findSameFanVertex(i, j, p, walks, &keptShifts);
+  const int32_t fan = findSameFanVertex(analysis, i, j, p, walks, &keptShifts);
   if (fan != 0) {
     edge.vertexNumber = fan;
   } else {
@@ -188,32 +195,32 @@ void buildPinchPoint(GroupComputation &group, WalkMemory *walks, int i, int j) {
   edge.vertexClass = VertexClass::kPinchPoint;
 }
 
-void buildOutlineCorner(const GroupComputation &group, int i, int j) {
-  EdgeRecord &edge = edgeAt(i, j);
+void buildOutlineCorner(AnalysisRun &analysis, const GroupComputation &group, int i, int j) {
+  EdgeRecord &edge = edgeAt(analysis, i, j);
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
-  const int32_t id = currentAnalysis->selectionIndex.startId[sideNumber(i, j)];
-  assert(id >= 0 && currentAnalysis->selectionIndex.cornerOf[id] >= 0 &&
-         "an outline corner is listed in currentAnalysis->outlineCorners");
-  const size_t cornerNumber = static_cast<size_t>(currentAnalysis->selectionIndex.cornerOf[id]);
-  const CornerRecord *corner = &currentAnalysis->outlineCorners[cornerNumber];
-  const Vector3 n =
-      cornerNumber < group.corners.size() ? group.corners[cornerNumber] : cornerNormalAt(id);
+  const int32_t id = analysis.selectionIndex.startId[sideNumber(analysis, i, j)];
+  assert(id >= 0 && analysis.selectionIndex.cornerOf[id] >= 0 &&
+         "an outline corner is listed in outlineCorners");
+  const size_t cornerNumber = static_cast<size_t>(analysis.selectionIndex.cornerOf[id]);
+  const CornerRecord *corner = &analysis.outlineCorners[cornerNumber];
+  const Vector3 n = cornerNumber < group.corners.size() ? group.corners[cornerNumber]
+                                                        : cornerNormalAt(analysis, id);
 
   Vector3 w = kZero;
-  if (isSelectedPoint(v, &group.selectedPoints)) {
+  if (isSelectedPoint(analysis, v, &group.selectedPoints)) {
     bool previousReached = false, nextReached = false;
-    const Vector3 p = previousOutlinePoint(i, j, &previousReached);
-    const Vector3 q = nextOutlinePoint(i, j, &nextReached);
+    const Vector3 p = previousOutlinePoint(analysis, i, j, &previousReached);
+    const Vector3 q = nextOutlinePoint(analysis, i, j, &nextReached);
     if (previousReached && nextReached)
-      w = selectedPointSlide(v, p, q, kSlideAngleLimit, &group.selectedPoints);
+      w = selectedPointSlide(analysis, v, p, q, kSlideAngleLimit, &group.selectedPoints);
   } else {
     const Vector3 ePrev = normalize(subtract(corner->previous, v));
     const Vector3 eNext = normalize(subtract(corner->next, v));
     w = outlineCornerInPlane(cornerDirection(n, ePrev, eNext), ePrev);
   }
-  const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
-  noteShiftDirection(group.run, sideNumber(i, j), s);
+  const Vector3 s = scaleToFaceNormal(n, normalOf(analysis, i)).direction;
+  noteShiftDirection(group.run, sideNumber(analysis, i, j), s);
   appendSteps(group.run.variation, &vertex, w, s);
   edge.vertexNumber = 0;
   edge.vertexClass = VertexClass::kOutlineCorner;
@@ -221,46 +228,47 @@ void buildOutlineCorner(const GroupComputation &group, int i, int j) {
 
 // Whether an outline edge that has a length starts or ends at position id. A corner
 // that only a zero-length side put on the outline lies inside its group.
-bool touchesOutlineSide(int32_t id) {
-  const SelectionIndex &index = currentAnalysis->selectionIndex;
+bool touchesOutlineSide(AnalysisRun &analysis, int32_t id) {
+  const SelectionIndex &index = analysis.selectionIndex;
   auto hasLength = [&](int32_t g) { return index.startId[g] != index.endId[g]; };
-  for (int32_t g : sidesStartingAt(id))
-    if (hasLength(g) && isOutlineSide(g)) return true;
-  for (int32_t g : sidesEndingAt(id))
-    if (hasLength(g) && isOutlineSide(g)) return true;
+  for (int32_t g : sidesStartingAt(analysis, id))
+    if (hasLength(g) && isOutlineSide(analysis, g)) return true;
+  for (int32_t g : sidesEndingAt(analysis, id))
+    if (hasLength(g) && isOutlineSide(analysis, g)) return true;
   return false;
 }
 
 // What the group path makes of vertex j of polygon i.
-VertexClass classOf(int i, int j) {
+VertexClass classOf(AnalysisRun &analysis, int i, int j) {
   // The id of the vertex's position v.
-  const int32_t v = currentAnalysis->selectionIndex.startId[sideNumber(i, j)];
-  if (isPinchPointAt(v)) return VertexClass::kPinchPoint;
-  if (v >= 0 && currentAnalysis->selectionIndex.cornerOf[v] >= 0 && touchesOutlineSide(v))
+  const int32_t v = analysis.selectionIndex.startId[sideNumber(analysis, i, j)];
+  if (isPinchPointAt(analysis, v)) return VertexClass::kPinchPoint;
+  if (v >= 0 && analysis.selectionIndex.cornerOf[v] >= 0 && touchesOutlineSide(analysis, v))
     return VertexClass::kOutlineCorner;
   return VertexClass::kInterior;
 }
 
 // The unit sum of the normals of the polygons touching position id, in list
 // order, repeated normals included: the lift of an interior vertex there.
-Vector3 interiorNormalAt(int32_t id) {
+Vector3 interiorNormalAt(AnalysisRun &analysis, int32_t id) {
   Vector3 sum = kZero;
-  forEachPolygonAt(id, [&sum](int other) { sum = add(sum, normalOf(other)); });
+  forEachPolygonAt(analysis, id,
+                   [&analysis, &sum](int other) { sum = add(sum, normalOf(analysis, other)); });
   return normalize(sum);
 }
 
-void buildInteriorVertex(const GroupComputation &group, int i, int j) {
-  EdgeRecord &edge = edgeAt(i, j);
+void buildInteriorVertex(AnalysisRun &analysis, const GroupComputation &group, int i, int j) {
+  EdgeRecord &edge = edgeAt(analysis, i, j);
   VertexRecord &vertex = edge.start;
   const Vector3 &v = vertex.position;
   Vector3 lift = kZero;
-  if (runParameters.edges != 1 && !isSelectedPoint(v, &group.selectedPoints)) {
-    const int32_t id = currentAnalysis->selectionIndex.startId[sideNumber(i, j)];
+  if (runParameters.edges != 1 && !isSelectedPoint(analysis, v, &group.selectedPoints)) {
+    const int32_t id = analysis.selectionIndex.startId[sideNumber(analysis, i, j)];
     const Vector3 n = id >= 0 && static_cast<size_t>(id) < group.interior.size()
                           ? group.interior[static_cast<size_t>(id)]
-                          : interiorNormalAt(id);
-    const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
-    noteShiftDirection(group.run, sideNumber(i, j), s);
+                          : interiorNormalAt(analysis, id);
+    const Vector3 s = scaleToFaceNormal(n, normalOf(analysis, i)).direction;
+    noteShiftDirection(group.run, sideNumber(analysis, i, j), s);
     lift = scale(s, stepShift(group.run.variation, runParameters.pointCount - 1));
   }
   vertex.stepPositions.reserve(1);
@@ -272,15 +280,15 @@ void buildInteriorVertex(const GroupComputation &group, int i, int j) {
 
 // The class of every vertex, on several threads (each part writes its own
 // polygons' vertices); returns the pinch-point vertices in list order.
-std::vector<VertexRef> classifyVertices() {
-  const size_t parts = fixedPartsFor(currentAnalysis->selectedPolygons.size());
+std::vector<VertexRef> classifyVertices(AnalysisRun &analysis) {
+  const size_t parts = fixedPartsFor(analysis.selectedPolygons.size());
   std::vector<std::vector<VertexRef>> pinched(parts);
-  forEachPart(currentAnalysis->selectedPolygons.size(), parts,
-              [&pinched](size_t part, size_t begin, size_t end) {
+  forEachPart(analysis.selectedPolygons.size(), parts,
+              [&analysis, &pinched](size_t part, size_t begin, size_t end) {
                 for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
-                  for (int j = 0; j < edgeCountOf(i); ++j) {
-                    const VertexClass kind = classOf(i, j);
-                    edgeAt(i, j).vertexClass = kind;
+                  for (int j = 0; j < edgeCountOf(analysis, i); ++j) {
+                    const VertexClass kind = classOf(analysis, i, j);
+                    edgeAt(analysis, i, j).vertexClass = kind;
                     if (kind == VertexClass::kPinchPoint) pinched[part].push_back(VertexRef{i, j});
                   }
                 }
@@ -293,42 +301,43 @@ std::vector<VertexRef> classifyVertices() {
 
 // Interior vertices and outline corners depend on nothing but the selection:
 // they are built on several threads when their storage is all taken.
-void buildInteriorVerticesAndCorners(GroupComputation &group, bool onThreads) {
+void buildInteriorVerticesAndCorners(AnalysisRun &analysis, GroupComputation &group,
+                                     bool onThreads) {
   // Each range of ids writes the entries of its own corners.
   std::vector<Vector3> &corners = group.corners;
-  corners.resize(currentAnalysis->outlineCorners.size());
-  forEachRange(
-      currentAnalysis->selectionIndex.cornerOf.size(), [&corners](size_t begin, size_t end) {
-        for (size_t id = begin; id < end; ++id) {
-          const int32_t corner = currentAnalysis->selectionIndex.cornerOf[id];
-          if (corner >= 0)
-            corners[static_cast<size_t>(corner)] = cornerNormalAt(static_cast<int32_t>(id));
-        }
-      });
+  corners.resize(analysis.outlineCorners.size());
+  forEachRange(analysis.selectionIndex.cornerOf.size(), [&analysis, &corners](size_t begin,
+                                                                              size_t end) {
+    for (size_t id = begin; id < end; ++id) {
+      const int32_t corner = analysis.selectionIndex.cornerOf[id];
+      if (corner >= 0)
+        corners[static_cast<size_t>(corner)] = cornerNormalAt(analysis, static_cast<int32_t>(id));
+    }
+  });
   LargeVector<Vector3> &interior = group.interior;
   if (runParameters.edges != 1) {
-    interior.resize(static_cast<size_t>(currentAnalysis->selectionIndex.positions.size()));
-    forEachRange(interior.size(), [&interior](size_t begin, size_t end) {
+    interior.resize(static_cast<size_t>(analysis.selectionIndex.positions.size()));
+    forEachRange(interior.size(), [&analysis, &interior](size_t begin, size_t end) {
       for (size_t id = begin; id < end; ++id)
-        interior[id] = interiorNormalAt(static_cast<int32_t>(id));
+        interior[id] = interiorNormalAt(analysis, static_cast<int32_t>(id));
     });
   }
-  const auto build = [&group](size_t begin, size_t end) {
+  const auto build = [&analysis, &group](size_t begin, size_t end) {
     for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
-      for (int j = 0; j < edgeCountOf(i); ++j) {
-        const VertexClass kind = edgeAt(i, j).vertexClass;
+      for (int j = 0; j < edgeCountOf(analysis, i); ++j) {
+        const VertexClass kind = edgeAt(analysis, i, j).vertexClass;
         if (kind == VertexClass::kOutlineCorner) {
-          buildOutlineCorner(group, i, j);
+          buildOutlineCorner(analysis, group, i, j);
         } else if (kind == VertexClass::kInterior) {
-          buildInteriorVertex(group, i, j);
+          buildInteriorVertex(analysis, group, i, j);
         }
       }
     }
   };
   if (onThreads) {
-    forEachRange(currentAnalysis->selectedPolygons.size(), build);
+    forEachRange(analysis.selectedPolygons.size(), build);
   } else {
-    build(0, currentAnalysis->selectedPolygons.size());
+    build(0, analysis.selectedPolygons.size());
   }
   LargeVector<Vector3>().swap(interior);
   // The emission takes the shift off the steps with them.
@@ -338,37 +347,37 @@ void buildInteriorVerticesAndCorners(GroupComputation &group, bool onThreads) {
 
 // Pinch points in list order on this thread, since their fan numbers count
 // up from vertex to vertex.
-void buildPinchPoints(GroupComputation &group, const std::vector<VertexRef> &pinched) {
+void buildPinchPoints(AnalysisRun &analysis, GroupComputation &group,
+                      const std::vector<VertexRef> &pinched) {
   // Many walks turn round the same points: they remember where they went.
   WalkMemory walks;
   for (const VertexRef &vertex : pinched)
-    buildPinchPoint(group, &walks, vertex.polygon, vertex.edge);
+    buildPinchPoint(analysis, group, &walks, vertex.polygon, vertex.edge);
 }
 
 }  // namespace
 
-void buildGroupBevel(ConstructionRun &run) {
+void buildGroupBevel(AnalysisRun &analysis, ConstructionRun &run) {
   if (!hasProfile()) {
     warnEmptyProfile();
     return;
   }
-  ensureSelectionIndex();
+  ensureSelectionIndex(analysis);
   if (runParameters.clamp) {
-    run.shiftDirections.assign(currentAnalysis->selectionIndex.startId.size(),
-                               Vector3(0.0, 0.0, 0.0));
+    run.shiftDirections.assign(analysis.selectionIndex.startId.size(), Vector3(0.0, 0.0, 0.0));
   } else {
     LargeVector<Vector3>().swap(run.shiftDirections);
   }
   GroupComputation group{run, {}, {}, {}, {}, {}};
-  indexSelectedPoints(&group.selectedPoints);
+  indexSelectedPoints(analysis, &group.selectedPoints);
   run.keptShifts.clear();
   drawStepVariation(&run.variation);
-  findOutlineSides();
-  findPinchPoints();
-  const std::vector<VertexRef> pinched = classifyVertices();
-  const bool fresh = prepareStepStorage(1, runParameters.pointCount);
-  buildInteriorVerticesAndCorners(group, fresh);
-  buildPinchPoints(group, pinched);
+  findOutlineSides(analysis);
+  findPinchPoints(analysis);
+  const std::vector<VertexRef> pinched = classifyVertices(analysis);
+  const bool fresh = prepareStepStorage(analysis, 1, runParameters.pointCount);
+  buildInteriorVerticesAndCorners(analysis, group, fresh);
+  buildPinchPoints(analysis, group, pinched);
 }
 
 }  // namespace edgewright

@@ -17,7 +17,9 @@ namespace edgewright {
 
 namespace {
 
-int polygonCount() { return static_cast<int>(currentAnalysis->selectedPolygons.size()); }
+int polygonCount(AnalysisRun &analysis) {
+  return static_cast<int>(analysis.selectedPolygons.size());
+}
 
 bool sameColumn(const EdgeRecord &a, const EdgeRecord &b) {
   return samePosition(a.start.position, b.start.position) && a.vertexNumber == b.vertexNumber;
@@ -48,13 +50,13 @@ EDError noteSharedPoints(void *data, const EDPolygonInfo *info) {
 // polygon besides the beveled ones there is none such to look for. The same
 // pass lists the vertices of more than one step, the only ones with side
 // quads and the only ones the rescan checks.
-void removeInteriorSourcePoints(EmissionState &emission) {
+void removeInteriorSourcePoints(AnalysisRun &analysis, EmissionState &emission) {
   MeshEditOp *edit = currentEdit();
   FirstEditPoints &first = emission.firstEditPointIds;
   first.multiStepVertices.clear();
   first.multiStepListed = true;
   const bool othersInLayer = edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_ALL) !=
-                             static_cast<int>(currentAnalysis->selectedPolygons.size());
+                             static_cast<int>(analysis.selectedPolygons.size());
   uint32_t v = 0;
   emission.noStepVertices = false;
   auto listSteps = [&emission, &first, &v](const EdgeRecord &edge) {
@@ -64,7 +66,7 @@ void removeInteriorSourcePoints(EmissionState &emission) {
     ++v;
   };
   if (!othersInLayer) {
-    for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
+    for (const PolygonRecord &polygon : analysis.selectedPolygons) {
       for (const EdgeRecord &edge : polygon.edges) {
         listSteps(edge);
         if (edge.vertexClass == VertexClass::kInterior)
@@ -76,7 +78,7 @@ void removeInteriorSourcePoints(EmissionState &emission) {
   // The interior source points in the order of their first vertex.
   std::vector<LWPntID> order;
   IdSet interior;
-  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
+  for (const PolygonRecord &polygon : analysis.selectedPolygons) {
     for (const EdgeRecord &edge : polygon.edges) {
       listSteps(edge);
       if (edge.vertexClass == VertexClass::kInterior && interior.insert(edge.start.pointIds[0]))
@@ -85,8 +87,7 @@ void removeInteriorSourcePoints(EmissionState &emission) {
   }
   if (order.empty()) return;
   IdSet beveled;
-  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons)
-    beveled.insert(polygon.polygonId);
+  for (const PolygonRecord &polygon : analysis.selectedPolygons) beveled.insert(polygon.polygonId);
   SharedPointScan scan{&interior, &beveled, {}};
   edit->polyScan(edit->state, &noteSharedPoints, &scan, OPLYR_PRIMARY);
   for (LWPntID source : order)
@@ -97,52 +98,54 @@ void removeInteriorSourcePoints(EmissionState &emission) {
 // the step's shift along the vertex's shift direction taken off ("Outer"
 // steps by its difference to the last step). The group draws its variation
 // once, so the shifts are those the computation used.
-Vector3 stepPlace(const ConstructionRun &run, int i, int j, int k) {
-  const VertexRecord &vertex = vertexAt(i, j);
+Vector3 stepPlace(AnalysisRun &analysis, const ConstructionRun &run, int i, int j, int k) {
+  const VertexRecord &vertex = vertexAt(analysis, i, j);
   const int last = runParameters.pointCount - 1;
   if (runParameters.edges == 1 && k == last) return vertex.position;
   const StepVariation &variation = run.variation;
   const double shift =
       stepShift(variation, k) - (runParameters.edges == 1 ? stepShift(variation, last) : 0.0);
   return subtract(vertex.stepPositions.at(k),
-                  scale(keptShiftDirectionOf(run.keptShifts, i, j), shift));
+                  scale(keptShiftDirectionOf(analysis, run.keptShifts, i, j), shift));
 }
 
 // Adds the point of step k of vertex (i, j) in the first edit.
-LWPntID addColumnPoint(EmissionState &emission, int i, int j, int k) {
-  const LWPntID id = addStepPoint(emission, vertexAt(i, j).stepPositions.at(k));
+LWPntID addColumnPoint(AnalysisRun &analysis, EmissionState &emission, int i, int j, int k) {
+  const LWPntID id = addStepPoint(emission, vertexAt(analysis, i, j).stepPositions.at(k));
   if (reportsOrigins())
-    reportPointOrigin(id, currentAnalysis->selectedPolygons[i], stepPlace(*emission.run, i, j, k));
+    reportPointOrigin(id, analysis.selectedPolygons[i],
+                      stepPlace(analysis, *emission.run, i, j, k));
   return id;
 }
 
 // Creates the points of the outline column of vertex (i, j). The source
 // point is step 0 with "Inner" and the last step with "Outer"; a closed
 // fan's column needs only the last step, which its faces use.
-void createColumn(EmissionState &emission, int i, int j) {
-  const EdgeRecord &edge = edgeAt(i, j);
-  VertexRecord *vertex = &vertexAt(i, j);
+void createColumn(AnalysisRun &analysis, EmissionState &emission, int i, int j) {
+  const EdgeRecord &edge = edgeAt(analysis, i, j);
+  VertexRecord *vertex = &vertexAt(analysis, i, j);
   const int last = runParameters.pointCount - 1;
   const bool outer = runParameters.edges == 1;
   if (outer) vertex->pointIds[last] = vertex->pointIds[0];
   if (edge.fanClosed) {
-    if (!outer) vertex->pointIds[last] = addColumnPoint(emission, i, j, last);
+    if (!outer) vertex->pointIds[last] = addColumnPoint(analysis, emission, i, j, last);
     return;
   }
   for (int k = outer ? 0 : 1; k < (outer ? last : last + 1); ++k)
-    vertex->pointIds[k] = addColumnPoint(emission, i, j, k);
+    vertex->pointIds[k] = addColumnPoint(analysis, emission, i, j, k);
 }
 
 // Every later vertex of the same column takes the emitter's steps (from 1
 // with "Inner": step 0 stays its own source point).
-void shareColumn(EmissionState &emission, int i, int j) {
-  const EdgeRecord &emitter = edgeAt(i, j);
+void shareColumn(AnalysisRun &analysis, EmissionState &emission, int i, int j) {
+  const EdgeRecord &emitter = edgeAt(analysis, i, j);
   const int from = runParameters.edges == 1 ? 0 : 1;
-  const SelectionIndex &index = currentAnalysis->selectionIndex;
-  const int32_t self = sideNumber(i, j);
-  for (int32_t g : emission.fanColumns.sidesOf(index.startId[self], emitter.vertexNumber)) {
+  const SelectionIndex &index = analysis.selectionIndex;
+  const int32_t self = sideNumber(analysis, i, j);
+  for (int32_t g :
+       emission.fanColumns.sidesOf(analysis, index.startId[self], emitter.vertexNumber)) {
     if (index.polygonOf[g] < i || g == self) continue;
-    EdgeRecord &edge = sideAt(g);
+    EdgeRecord &edge = sideAt(analysis, g);
     if (!sameColumn(edge, emitter)) continue;
     const int count = std::min(stepCountOf(edge.start), stepCountOf(emitter.start));
     for (int step = from; step < count; ++step) {
@@ -154,20 +157,20 @@ void shareColumn(EmissionState &emission, int i, int j) {
 
 // The first side in list order at the position of side self with the fan
 // number of self's vertex.
-int32_t firstOfColumn(EmissionState &emission, int32_t self) {
-  const int32_t g = emission.fanColumns.firstOf(currentAnalysis->selectionIndex.startId[self],
-                                                sideAt(self).vertexNumber);
+int32_t firstOfColumn(AnalysisRun &analysis, EmissionState &emission, int32_t self) {
+  const int32_t g = emission.fanColumns.firstOf(analysis, analysis.selectionIndex.startId[self],
+                                                sideAt(analysis, self).vertexNumber);
   return g < 0 ? self : g;
 }
 
 // A vertex of a column that exists takes the IDs of the column's first vertex.
-void joinColumn(EmissionState &emission, int i, int j) {
-  EdgeRecord &edge = edgeAt(i, j);
-  const int32_t self = sideNumber(i, j);
-  if (currentAnalysis->selectionIndex.startId[self] < 0) return;
-  const int32_t g = firstOfColumn(emission, self);
+void joinColumn(AnalysisRun &analysis, EmissionState &emission, int i, int j) {
+  EdgeRecord &edge = edgeAt(analysis, i, j);
+  const int32_t self = sideNumber(analysis, i, j);
+  if (analysis.selectionIndex.startId[self] < 0) return;
+  const int32_t g = firstOfColumn(analysis, emission, self);
   if (g >= self) return;
-  const EdgeRecord &first = sideAt(g);
+  const EdgeRecord &first = sideAt(analysis, g);
   const int count =
       std::min(runParameters.pointCount, static_cast<int>(first.start.pointIds.size()));
   for (int step = 0; step < count; ++step) edge.start.pointIds[step] = first.start.pointIds[step];
@@ -176,25 +179,25 @@ void joinColumn(EmissionState &emission, int i, int j) {
 // Every vertex of other than one step, in list order: those of more than
 // one step are listed, so the walk visits them alone unless a vertex
 // without steps is among the rest.
-void emitOutlinePoints(EmissionState &emission) {
-  auto emit = [&emission](int i, int j) {
-    if (!isAlreadyEmitted(emission, i, j)) {
-      createColumn(emission, i, j);
-      shareColumn(emission, i, j);
+void emitOutlinePoints(AnalysisRun &analysis, EmissionState &emission) {
+  auto emit = [&analysis, &emission](int i, int j) {
+    if (!isAlreadyEmitted(analysis, emission, i, j)) {
+      createColumn(analysis, emission, i, j);
+      shareColumn(analysis, emission, i, j);
     } else {
-      joinColumn(emission, i, j);
+      joinColumn(analysis, emission, i, j);
     }
   };
   if (!emission.noStepVertices) {
     for (uint32_t v : emission.firstEditPointIds.multiStepVertices) {
-      const int32_t i = currentAnalysis->selectionIndex.polygonOf[v];
-      emit(i, static_cast<int>(v) - currentAnalysis->selectionIndex.firstEdge[i]);
+      const int32_t i = analysis.selectionIndex.polygonOf[v];
+      emit(i, static_cast<int>(v) - analysis.selectionIndex.firstEdge[i]);
     }
     return;
   }
-  for (int i = 0; i < polygonCount(); ++i)
-    for (int j = 0; j < edgeCountOf(i); ++j)
-      if (stepCountOf(vertexAt(i, j)) != 1) emit(i, j);
+  for (int i = 0; i < polygonCount(analysis); ++i)
+    for (int j = 0; j < edgeCountOf(analysis, i); ++j)
+      if (stepCountOf(vertexAt(analysis, i, j)) != 1) emit(i, j);
 }
 
 // Interior points (and, with a one-point profile, every point) of the second
@@ -203,15 +206,15 @@ void emitOutlinePoints(EmissionState &emission) {
 // that gets none is checked by the rescan when its turn comes: no later
 // vertex gives it one, since the first vertex of its column in list order
 // would be the one to. Then the vertices left open get theirs.
-void emitSingleStepPoints(EmissionState &emission) {
+void emitSingleStepPoints(AnalysisRun &analysis, EmissionState &emission) {
   const FirstEditPoints &first = emission.firstEditPointIds;
-  for (int i = 0; i < polygonCount(); ++i) {
-    for (int j = 0; j < edgeCountOf(i); ++j) {
-      EdgeRecord &edge = edgeAt(i, j);
+  for (int i = 0; i < polygonCount(analysis); ++i) {
+    for (int j = 0; j < edgeCountOf(analysis, i); ++j) {
+      EdgeRecord &edge = edgeAt(analysis, i, j);
       noteSourcePoint(emission, edge.sourcePoint);
       if (stepCountOf(edge.start) != 1) continue;
-      const uint32_t v = static_cast<uint32_t>(sideNumber(i, j));
-      if (isAlreadyEmitted(emission, i, j)) {
+      const uint32_t v = static_cast<uint32_t>(sideNumber(analysis, i, j));
+      if (isAlreadyEmitted(analysis, emission, i, j)) {
         if (first.multiStepListed && !lastStepSettled(emission, v))
           checkLastStepOf(emission, v, &edge.start);
         continue;
@@ -227,16 +230,16 @@ void emitSingleStepPoints(EmissionState &emission) {
       } else {
         // An interior point only rises with the last step's shift.
         edge.start.pointIds[0] = addPointAt(place);
-        reportPointOrigin(edge.start.pointIds[0], currentAnalysis->selectedPolygons[i],
+        reportPointOrigin(edge.start.pointIds[0], analysis.selectedPolygons[i],
                           edge.start.position);
       }
       settleLastStepOf(emission, v);
       // The vertex itself is in its column: it has its point already.
-      const int32_t self = sideNumber(i, j);
-      for (int32_t g : emission.fanColumns.sidesOf(currentAnalysis->selectionIndex.startId[self],
+      const int32_t self = sideNumber(analysis, i, j);
+      for (int32_t g : emission.fanColumns.sidesOf(analysis, analysis.selectionIndex.startId[self],
                                                    edge.vertexNumber)) {
-        if (g == self || currentAnalysis->selectionIndex.polygonOf[g] < i) continue;
-        EdgeRecord &taker = sideAt(g);
+        if (g == self || analysis.selectionIndex.polygonOf[g] < i) continue;
+        EdgeRecord &taker = sideAt(analysis, g);
         if (!sameColumn(taker, edge) || stepCountOf(taker.start) == 0) continue;
         const int last = stepCountOf(taker.start) - 1;
         taker.start.stepPositions.at(last) = edge.start.stepPositions.at(0);
@@ -245,15 +248,15 @@ void emitSingleStepPoints(EmissionState &emission) {
       }
     }
   }
-  settleOpenLastSteps(emission);
+  settleOpenLastSteps(analysis, emission);
   noteAddedPolygonsOnlyWhenNeeded(emission);
 }
 
 }  // namespace
 
-bool isAlreadyEmitted(EmissionState &emission, int i, int j) {
-  const EdgeRecord &edge = edgeAt(i, j);
-  const int32_t id = currentAnalysis->selectionIndex.startId[sideNumber(i, j)];
+bool isAlreadyEmitted(AnalysisRun &analysis, EmissionState &emission, int i, int j) {
+  const EdgeRecord &edge = edgeAt(analysis, i, j);
+  const int32_t id = analysis.selectionIndex.startId[sideNumber(analysis, i, j)];
   const int32_t m = edge.vertexNumber;
   // Fan numbers count up from 1.
   std::vector<uint8_t> &emittedNumberSeen = emission.emittedNumberSeen;
@@ -281,39 +284,39 @@ bool isAlreadyEmitted(EmissionState &emission, int i, int j) {
   return false;
 }
 
-VertexRef endVertex(EmissionState &emission, int i, int j) {
-  const int32_t end = currentAnalysis->selectionIndex.endId[sideNumber(i, j)];
-  const int32_t m = edgeAt(i, nextEdgeIndex(i, j)).vertexNumber;
-  const int32_t g = emission.fanColumns.firstOf(end, m);
+VertexRef endVertex(AnalysisRun &analysis, EmissionState &emission, int i, int j) {
+  const int32_t end = analysis.selectionIndex.endId[sideNumber(analysis, i, j)];
+  const int32_t m = edgeAt(analysis, i, nextEdgeIndex(analysis, i, j)).vertexNumber;
+  const int32_t g = emission.fanColumns.firstOf(analysis, end, m);
   if (g < 0) return VertexRef{i, j};
-  const int32_t polygon = currentAnalysis->selectionIndex.polygonOf[g];
-  return VertexRef{polygon, g - currentAnalysis->selectionIndex.firstEdge[polygon]};
+  const int32_t polygon = analysis.selectionIndex.polygonOf[g];
+  return VertexRef{polygon, g - analysis.selectionIndex.firstEdge[polygon]};
 }
 
-void addGroupSides(EmissionState &emission) {
+void addGroupSides(AnalysisRun &analysis, EmissionState &emission) {
   MeshEditOp *edit = currentEdit();
   LWPntID quad[4];
-  auto addSideQuads = [&emission, &quad](int i, int j, const std::string &surface) {
-    const VertexRecord &s = vertexAt(i, j);
+  auto addSideQuads = [&analysis, &emission, &quad](int i, int j, const std::string &surface) {
+    const VertexRecord &s = vertexAt(analysis, i, j);
     // A vertex of one step has no side quads: its outline test is not needed.
-    if (stepCountOf(s) < 2 || !isOutlineEdge(i, j)) return;
-    const VertexRef endRef = endVertex(emission, i, j);
-    const VertexRecord &e = vertexAt(endRef.polygon, endRef.edge);
+    if (stepCountOf(s) < 2 || !isOutlineEdge(analysis, i, j)) return;
+    const VertexRef endRef = endVertex(analysis, emission, i, j);
+    const VertexRecord &e = vertexAt(analysis, endRef.polygon, endRef.edge);
     // IDs past a vertex's own column read as 0 and keep the quad out.
     for (int k = 1; k < stepCountOf(s); ++k) {
       quad[0] = pointIdAt(e, k - 1);
       quad[1] = pointIdAt(e, k);
       quad[2] = pointIdAt(s, k);
       quad[3] = pointIdAt(s, k - 1);
-      addPolygonOn(emission, currentAnalysis->selectedPolygons[i], surface, quad, 4, EWORIGIN_SIDE);
+      addPolygonOn(emission, analysis.selectedPolygons[i], surface, quad, 4, EWORIGIN_SIDE);
     }
   };
   const FirstEditPoints &first = emission.firstEditPointIds;
   const std::vector<uint32_t> &listed = first.multiStepVertices;
   size_t next = 0;
   uint32_t polygonStart = 0;
-  for (int i = 0; i < polygonCount(); ++i) {
-    const PolygonRecord &polygon = currentAnalysis->selectedPolygons[i];
+  for (int i = 0; i < polygonCount(analysis); ++i) {
+    const PolygonRecord &polygon = analysis.selectedPolygons[i];
     const std::string &surface = sideSurfaceOf(polygon);
     const uint32_t n = static_cast<uint32_t>(polygon.edges.size());
     if (first.multiStepListed) {
@@ -327,9 +330,9 @@ void addGroupSides(EmissionState &emission) {
   }
 }
 
-void addGroupFaces(EmissionState &emission) {
+void addGroupFaces(AnalysisRun &analysis, EmissionState &emission) {
   std::vector<LWPntID> &face = emission.facePoints;
-  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
+  for (const PolygonRecord &polygon : analysis.selectedPolygons) {
     face.clear();
     for (const EdgeRecord &edge : polygon.edges)
       face.push_back(pointIdAt(edge.start, stepCountOf(edge.start) - 1));
@@ -338,25 +341,25 @@ void addGroupFaces(EmissionState &emission) {
   }
 }
 
-void emitGroupBevel(ConstructionRun &run) {
+void emitGroupBevel(AnalysisRun &analysis, ConstructionRun &run) {
   if (!hasProfile()) return;
   assert(currentEdit() != nullptr && "the emission writes into the open mesh edit");
   EmissionState emission;
   emission.run = &run;
-  ensureSelectionIndex();
-  emission.emittedPositions.assign(
-      static_cast<size_t>(currentAnalysis->selectionIndex.positions.size()), 0);
+  ensureSelectionIndex(analysis);
+  emission.emittedPositions.assign(static_cast<size_t>(analysis.selectionIndex.positions.size()),
+                                   0);
   emission.fanColumns.reset(run.nextVertexNumber);
-  removeInteriorSourcePoints(emission);
-  emitOutlinePoints(emission);
-  addGroupSides(emission);
+  removeInteriorSourcePoints(analysis, emission);
+  emitOutlinePoints(analysis, emission);
+  addGroupSides(analysis, emission);
   if (switchToSecondEdit(emission)) {
-    rescanLastStepPoints(emission);
-    emitSingleStepPoints(emission);
+    rescanLastStepPoints(analysis, emission);
+    emitSingleStepPoints(analysis, emission);
     // The faces and the removals search nothing across polygons: the index
     // goes before the mesh grows by the faces.
-    clearSelectionIndex();
-    addGroupFaces(emission);
+    clearSelectionIndex(analysis);
+    addGroupFaces(analysis, emission);
     removeAbandonedPoints(emission);
   }
   run.keptShifts.clear();

@@ -17,10 +17,10 @@ namespace {
 
 // Finds the first edge, in polygons other than skipPolygon (-1: none
 // skipped), that runs from the end of edge j of polygon i to its start.
-bool findTwin(int i, int j, int skipPolygon, VertexRef *twin) {
-  const SelectionIndex &index = currentAnalysis->selectionIndex;
-  const int32_t g = sideNumber(i, j);
-  const int32_t f = firstSideFromTo(index.endId[g], index.startId[g], skipPolygon);
+bool findTwin(AnalysisRun &analysis, int i, int j, int skipPolygon, VertexRef *twin) {
+  const SelectionIndex &index = analysis.selectionIndex;
+  const int32_t g = sideNumber(analysis, i, j);
+  const int32_t f = firstSideFromTo(analysis, index.endId[g], index.startId[g], skipPolygon);
   if (f < 0) return false;
   const int32_t polygon = index.polygonOf[f];
   *twin = VertexRef{polygon, f - index.firstEdge[polygon]};
@@ -33,11 +33,12 @@ bool findTwin(int i, int j, int skipPolygon, VertexRef *twin) {
 // memory's marks.
 class CrossedEdges {
  public:
-  explicit CrossedEdges(WalkMemory *memory) : memory_(memory) {}
+  CrossedEdges(const AnalysisRun &analysis, WalkMemory *memory)
+      : analysis_(analysis), memory_(memory) {}
 
   // Records the edge; false when it was already recorded.
   bool cross(int i, int j) {
-    const int32_t side = sideNumber(i, j);
+    const int32_t side = sideNumber(analysis_, i, j);
     if (seen_.size() < kShortWalk) {
       if (std::find(seen_.begin(), seen_.end(), side) != seen_.end()) return false;
       seen_.push_back(side);
@@ -60,7 +61,7 @@ class CrossedEdges {
       return;
     }
     WalkMemory &memory = *memory_;
-    memory.ensureTables();
+    memory.ensureTables(analysis_);
     if (++memory.longWalks == 0) {
       // The marks have come round: start them afresh.
       std::fill(memory.crossedBy.begin(), memory.crossedBy.end(), 0u);
@@ -71,6 +72,7 @@ class CrossedEdges {
   }
 
   static constexpr size_t kShortWalk = 16;
+  const AnalysisRun &analysis_;
   WalkMemory *memory_;
   std::vector<int32_t> seen_;
   std::unordered_set<int32_t> table_;
@@ -79,14 +81,14 @@ class CrossedEdges {
 
 // A zero-length side does not lead anywhere: a walk passes over it within
 // its polygon, to the nearest side after (before) it that has a length.
-int skipZeroForward(int i, int j) {
-  for (int steps = 0; steps < edgeCountOf(i) && isZeroLengthEdge(i, j); ++steps)
-    j = nextEdgeIndex(i, j);
+int skipZeroForward(AnalysisRun &analysis, int i, int j) {
+  for (int steps = 0; steps < edgeCountOf(analysis, i) && isZeroLengthEdge(analysis, i, j); ++steps)
+    j = nextEdgeIndex(analysis, i, j);
   return j;
 }
-int skipZeroBackward(int i, int j) {
-  for (int steps = 0; steps < edgeCountOf(i) && isZeroLengthEdge(i, j); ++steps)
-    j = previousEdgeIndex(i, j);
+int skipZeroBackward(AnalysisRun &analysis, int i, int j) {
+  for (int steps = 0; steps < edgeCountOf(analysis, i) && isZeroLengthEdge(analysis, i, j); ++steps)
+    j = previousEdgeIndex(analysis, i, j);
   return j;
 }
 
@@ -95,26 +97,28 @@ void setReached(bool *reachedOutline, bool value) {
 }
 
 // The twin of side (i, j) in any polygon, as findTwin with no polygon skipped.
-bool findAnyTwin(WalkMemory *memory, int i, int j, VertexRef *twin) {
-  if (memory == nullptr) return findTwin(i, j, -1, twin);
-  memory->ensureTables();
-  int32_t &known = memory->twinAnywhere[static_cast<size_t>(sideNumber(i, j))];
+bool findAnyTwin(AnalysisRun &analysis, WalkMemory *memory, int i, int j, VertexRef *twin) {
+  if (memory == nullptr) return findTwin(analysis, i, j, -1, twin);
+  memory->ensureTables(analysis);
+  int32_t &known = memory->twinAnywhere[static_cast<size_t>(sideNumber(analysis, i, j))];
   if (known == kUnknownWalk) {
     VertexRef found;
-    known = findTwin(i, j, -1, &found) ? sideNumber(found.polygon, found.edge) : -1;
+    known =
+        findTwin(analysis, i, j, -1, &found) ? sideNumber(analysis, found.polygon, found.edge) : -1;
   }
   if (known < 0) return false;
-  const int32_t polygon = currentAnalysis->selectionIndex.polygonOf[known];
-  *twin = VertexRef{polygon, known - currentAnalysis->selectionIndex.firstEdge[polygon]};
+  const int32_t polygon = analysis.selectionIndex.polygonOf[known];
+  *twin = VertexRef{polygon, known - analysis.selectionIndex.firstEdge[polygon]};
   return true;
 }
 
 // While the walks are remembered: true, with *end set, when the walk from
 // side is known; else notes side on the path of the walk under way.
-bool recallWalk(WalkMemory *memory, LargeVector<int32_t> WalkMemory::*ends, int32_t side,
-                std::vector<int32_t> *path, int32_t *end) {
+bool recallWalk(const AnalysisRun &analysis, WalkMemory *memory,
+                LargeVector<int32_t> WalkMemory::*ends, int32_t side, std::vector<int32_t> *path,
+                int32_t *end) {
   if (memory == nullptr) return false;
-  memory->ensureTables();
+  memory->ensureTables(analysis);
   const int32_t known = (memory->*ends)[static_cast<size_t>(side)];
   if (known != kUnknownWalk) {
     *end = known;
@@ -134,75 +138,78 @@ void rememberWalk(LargeVector<int32_t> *ends, const std::vector<int32_t> &crosse
 
 }  // namespace
 
-bool isOutlineEdge(int i, int j) {
-  const LargeVector<int8_t> &known = currentAnalysis->selectionIndex.outlineOf;
-  if (!known.empty()) return known[static_cast<size_t>(sideNumber(i, j))] != 0;
+bool isOutlineEdge(AnalysisRun &analysis, int i, int j) {
+  const LargeVector<int8_t> &known = analysis.selectionIndex.outlineOf;
+  if (!known.empty()) return known[static_cast<size_t>(sideNumber(analysis, i, j))] != 0;
   VertexRef twin;
-  return !findTwin(i, j, -1, &twin);
+  return !findTwin(analysis, i, j, -1, &twin);
 }
 
-void findOutlineSides() {
-  SelectionIndex &index = currentAnalysis->selectionIndex;
+void findOutlineSides(AnalysisRun &analysis) {
+  SelectionIndex &index = analysis.selectionIndex;
   LargeVector<int8_t> outline(static_cast<size_t>(index.firstEdge.back()));
   // Each range answers for its own polygons' sides.
-  forEachRange(currentAnalysis->selectedPolygons.size(), [&outline](size_t begin, size_t end) {
+  forEachRange(analysis.selectedPolygons.size(), [&analysis, &outline](size_t begin, size_t end) {
     for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i)
-      for (int j = 0; j < edgeCountOf(i); ++j)
-        outline[static_cast<size_t>(sideNumber(i, j))] = isOutlineEdge(i, j) ? 1 : 0;
+      for (int j = 0; j < edgeCountOf(analysis, i); ++j)
+        outline[static_cast<size_t>(sideNumber(analysis, i, j))] =
+            isOutlineEdge(analysis, i, j) ? 1 : 0;
   });
   index.outlineOf.swap(outline);
 }
 
-bool isOutlineSide(int32_t g) {
-  const int32_t i = currentAnalysis->selectionIndex.polygonOf[g];
-  return isOutlineEdge(i, g - currentAnalysis->selectionIndex.firstEdge[i]);
+bool isOutlineSide(AnalysisRun &analysis, int32_t g) {
+  const int32_t i = analysis.selectionIndex.polygonOf[g];
+  return isOutlineEdge(analysis, i, g - analysis.selectionIndex.firstEdge[i]);
 }
 
-bool isPinchPoint(const Vector3 &p) {
-  return isPinchPointAt(currentAnalysis->selectionIndex.positions.find(p));
+bool isPinchPoint(AnalysisRun &analysis, const Vector3 &p) {
+  return isPinchPointAt(analysis, analysis.selectionIndex.positions.find(p));
 }
 
-bool isPinchPointAt(int32_t id) {
-  SelectionIndex &index = currentAnalysis->selectionIndex;
+bool isPinchPointAt(AnalysisRun &analysis, int32_t id) {
+  SelectionIndex &index = analysis.selectionIndex;
   if (id < 0) return false;
   int8_t &known = index.pinchOf[id];
   if (known < 0) {
     // Each side that starts or ends at p counts once.
     int count = 0;
-    for (int32_t g : sidesStartingAt(id))
-      if (count <= 2 && isOutlineSide(g)) ++count;
-    for (int32_t g : sidesEndingAt(id))
-      if (count <= 2 && index.startId[g] != id && isOutlineSide(g)) ++count;
+    for (int32_t g : sidesStartingAt(analysis, id))
+      if (count <= 2 && isOutlineSide(analysis, g)) ++count;
+    for (int32_t g : sidesEndingAt(analysis, id))
+      if (count <= 2 && index.startId[g] != id && isOutlineSide(analysis, g)) ++count;
     known = count > 2 ? 1 : 0;
   }
   return known == 1;
 }
 
-bool isOutlineCorner(const Vector3 &p) {
-  const int32_t id = currentAnalysis->selectionIndex.positions.find(p);
-  return id >= 0 && currentAnalysis->selectionIndex.cornerOf[id] >= 0;
+bool isOutlineCorner(AnalysisRun &analysis, const Vector3 &p) {
+  const int32_t id = analysis.selectionIndex.positions.find(p);
+  return id >= 0 && analysis.selectionIndex.cornerOf[id] >= 0;
 }
 
-bool touchesPoint(int i, const Vector3 &p) {
+bool touchesPoint(AnalysisRun &analysis, int i, const Vector3 &p) {
   // Every side's end is the next side's start: the starts are all the points.
-  for (const EdgeRecord &e : currentAnalysis->selectedPolygons[i].edges)
+  for (const EdgeRecord &e : analysis.selectedPolygons[i].edges)
     if (samePosition(e.start.position, p)) return true;
   return false;
 }
 
-Vector3 previousOutlinePoint(int i, int j, bool *reachedOutline, WalkMemory *memory) {
-  CrossedEdges crossed(memory);
+Vector3 previousOutlinePoint(AnalysisRun &analysis, int i, int j, bool *reachedOutline,
+                             WalkMemory *memory) {
+  CrossedEdges crossed(analysis, memory);
   std::vector<int32_t> path;  // the sides crossed, while the walks are remembered
   VertexRef at{i, j};
   int32_t end = kClosedWalk;
   for (;;) {
     // The edge that ends at the vertex; its twin starts there.
-    const int ending = skipZeroBackward(at.polygon, previousEdgeIndex(at.polygon, at.edge));
-    const int32_t side = sideNumber(at.polygon, ending);
-    if (recallWalk(memory, &WalkMemory::previousEnd, side, &path, &end)) break;
+    const int ending =
+        skipZeroBackward(analysis, at.polygon, previousEdgeIndex(analysis, at.polygon, at.edge));
+    const int32_t side = sideNumber(analysis, at.polygon, ending);
+    if (recallWalk(analysis, memory, &WalkMemory::previousEnd, side, &path, &end)) break;
     if (!crossed.cross(at.polygon, ending)) break;
     VertexRef twin;
-    if (!findTwin(at.polygon, ending, at.polygon, &twin)) {
+    if (!findTwin(analysis, at.polygon, ending, at.polygon, &twin)) {
       end = side;
       break;
     }
@@ -211,56 +218,62 @@ Vector3 previousOutlinePoint(int i, int j, bool *reachedOutline, WalkMemory *mem
   if (memory != nullptr) rememberWalk(&memory->previousEnd, path, end);
   setReached(reachedOutline, end != kClosedWalk);
   // The outline side's start, or round a closed fan the vertex itself.
-  return end != kClosedWalk ? sideAt(end).start.position : vertexAt(i, j).position;
+  return end != kClosedWalk ? sideAt(analysis, end).start.position
+                            : vertexAt(analysis, i, j).position;
 }
 
-Vector3 nextOutlinePoint(int i, int j, bool *reachedOutline, WalkMemory *memory) {
-  CrossedEdges crossed(memory);
+Vector3 nextOutlinePoint(AnalysisRun &analysis, int i, int j, bool *reachedOutline,
+                         WalkMemory *memory) {
+  CrossedEdges crossed(analysis, memory);
   std::vector<int32_t> path;  // the sides crossed, while the walks are remembered
   VertexRef at{i, j};
   int32_t end = kClosedWalk;
   for (;;) {
-    at.edge = skipZeroForward(at.polygon, at.edge);
-    const int32_t side = sideNumber(at.polygon, at.edge);
-    if (recallWalk(memory, &WalkMemory::nextEnd, side, &path, &end)) break;
+    at.edge = skipZeroForward(analysis, at.polygon, at.edge);
+    const int32_t side = sideNumber(analysis, at.polygon, at.edge);
+    if (recallWalk(analysis, memory, &WalkMemory::nextEnd, side, &path, &end)) break;
     if (!crossed.cross(at.polygon, at.edge)) break;
     VertexRef twin;
-    if (!findTwin(at.polygon, at.edge, at.polygon, &twin)) {
+    if (!findTwin(analysis, at.polygon, at.edge, at.polygon, &twin)) {
       end = side;
       break;
     }
     // The twin ends at the vertex; the next edge of its polygon starts there.
-    at = VertexRef{twin.polygon, nextEdgeIndex(twin.polygon, twin.edge)};
+    at = VertexRef{twin.polygon, nextEdgeIndex(analysis, twin.polygon, twin.edge)};
   }
   if (memory != nullptr) rememberWalk(&memory->nextEnd, path, end);
   setReached(reachedOutline, end != kClosedWalk);
   // The outline side's end, or round a closed fan the vertex itself.
-  return end != kClosedWalk ? sideEndAt(end) : vertexAt(i, j).position;
+  return end != kClosedWalk ? sideEndAt(analysis, end) : vertexAt(analysis, i, j).position;
 }
 
-void fanNormals(int i, int j, std::vector<Vector3> *normals, WalkMemory *memory) {
-  CrossedEdges forward(memory);
-  VertexRef e{i, skipZeroForward(i, j)};
+void fanNormals(AnalysisRun &analysis, int i, int j, std::vector<Vector3> *normals,
+                WalkMemory *memory) {
+  CrossedEdges forward(analysis, memory);
+  VertexRef e{i, skipZeroForward(analysis, i, j)};
   VertexRef twin;
-  while (forward.cross(e.polygon, e.edge) && findAnyTwin(memory, e.polygon, e.edge, &twin)) {
-    normals->push_back(currentAnalysis->selectedPolygons[twin.polygon].normal);
-    e = VertexRef{twin.polygon,
-                  skipZeroForward(twin.polygon, nextEdgeIndex(twin.polygon, twin.edge))};
+  while (forward.cross(e.polygon, e.edge) &&
+         findAnyTwin(analysis, memory, e.polygon, e.edge, &twin)) {
+    normals->push_back(analysis.selectedPolygons[twin.polygon].normal);
+    e = VertexRef{twin.polygon, skipZeroForward(analysis, twin.polygon,
+                                                nextEdgeIndex(analysis, twin.polygon, twin.edge))};
   }
-  CrossedEdges backward(memory);
-  e = VertexRef{i, skipZeroBackward(i, previousEdgeIndex(i, j))};
-  while (backward.cross(e.polygon, e.edge) && findAnyTwin(memory, e.polygon, e.edge, &twin)) {
-    normals->push_back(currentAnalysis->selectedPolygons[twin.polygon].normal);
+  CrossedEdges backward(analysis, memory);
+  e = VertexRef{i, skipZeroBackward(analysis, i, previousEdgeIndex(analysis, i, j))};
+  while (backward.cross(e.polygon, e.edge) &&
+         findAnyTwin(analysis, memory, e.polygon, e.edge, &twin)) {
+    normals->push_back(analysis.selectedPolygons[twin.polygon].normal);
     e = VertexRef{twin.polygon,
-                  skipZeroBackward(twin.polygon, previousEdgeIndex(twin.polygon, twin.edge))};
+                  skipZeroBackward(analysis, twin.polygon,
+                                   previousEdgeIndex(analysis, twin.polygon, twin.edge))};
   }
 }
 
-void findPinchPoints() {
+void findPinchPoints(AnalysisRun &analysis) {
   // Each range asks for its own ids only: a range writes no answer that
   // another reads or writes.
-  forEachRange(currentAnalysis->selectionIndex.pinchOf.size(), [](size_t begin, size_t end) {
-    for (size_t id = begin; id < end; ++id) isPinchPointAt(static_cast<int32_t>(id));
+  forEachRange(analysis.selectionIndex.pinchOf.size(), [&analysis](size_t begin, size_t end) {
+    for (size_t id = begin; id < end; ++id) isPinchPointAt(analysis, static_cast<int32_t>(id));
   });
 }
 
@@ -269,9 +282,10 @@ namespace {
 // The first side in list order starting at position id, in a polygon before
 // polygon i, whose vertex has `previous` as its previous outline point; -1
 // when there is none.
-int32_t firstEarlierWithPrevious(WalkMemory *memory, int32_t id, int i, const Vector3 &previous) {
-  const SelectionIndex &index = currentAnalysis->selectionIndex;
-  const SideSpan sides = sidesStartingAt(id);
+int32_t firstEarlierWithPrevious(AnalysisRun &analysis, WalkMemory *memory, int32_t id, int i,
+                                 const Vector3 &previous) {
+  const SelectionIndex &index = analysis.selectionIndex;
+  const SideSpan sides = sidesStartingAt(analysis, id);
   if (memory != nullptr && sides.last - sides.first > kCrowded) {
     auto &firstByPrevious = memory->firstByPrevious;
     auto found = firstByPrevious.find(id);
@@ -282,7 +296,7 @@ int32_t firstEarlierWithPrevious(WalkMemory *memory, int32_t id, int i, const Ve
         const int32_t polygon = index.polygonOf[g];
         const int32_t before = table.points.size();
         const int32_t key = table.points.add(
-            previousOutlinePoint(polygon, g - index.firstEdge[polygon], nullptr, memory));
+            previousOutlinePoint(analysis, polygon, g - index.firstEdge[polygon], nullptr, memory));
         if (key != PositionKeys::kNone && table.points.size() != before)
           table.firstSide.push_back(g);
       }
@@ -296,8 +310,9 @@ int32_t firstEarlierWithPrevious(WalkMemory *memory, int32_t id, int i, const Ve
   for (int32_t g : sides) {
     const int32_t earlier = index.polygonOf[g];
     if (earlier >= i) break;
-    if (samePosition(previousOutlinePoint(earlier, g - index.firstEdge[earlier], nullptr, memory),
-                     previous))
+    if (samePosition(
+            previousOutlinePoint(analysis, earlier, g - index.firstEdge[earlier], nullptr, memory),
+            previous))
       return g;
   }
   return -1;
@@ -305,28 +320,29 @@ int32_t firstEarlierWithPrevious(WalkMemory *memory, int32_t id, int i, const Ve
 
 }  // namespace
 
-int32_t findSameFanVertex(int i, int j) {
-  return findSameFanVertex(i, j, previousOutlinePoint(i, j));
+int32_t findSameFanVertex(AnalysisRun &analysis, int i, int j) {
+  return findSameFanVertex(analysis, i, j, previousOutlinePoint(analysis, i, j));
 }
 
-int32_t findSameFanVertex(int i, int j, const Vector3 &previous, WalkMemory *memory,
-                          KeptShifts *keptShifts) {
-  VertexRecord &vertex = vertexAt(i, j);
-  const SelectionIndex &index = currentAnalysis->selectionIndex;
-  const int32_t g = firstEarlierWithPrevious(memory, index.startId[sideNumber(i, j)], i, previous);
+int32_t findSameFanVertex(AnalysisRun &analysis, int i, int j, const Vector3 &previous,
+                          WalkMemory *memory, KeptShifts *keptShifts) {
+  VertexRecord &vertex = vertexAt(analysis, i, j);
+  const SelectionIndex &index = analysis.selectionIndex;
+  const int32_t g = firstEarlierWithPrevious(
+      analysis, memory, index.startId[sideNumber(analysis, i, j)], i, previous);
   if (g < 0) return 0;
   const int32_t earlier = index.polygonOf[g];
   const int k = g - index.firstEdge[earlier];
-  const VertexRecord &candidate = vertexAt(earlier, k);
+  const VertexRecord &candidate = vertexAt(analysis, earlier, k);
   const int steps = std::min(runParameters.pointCount, stepCountOf(candidate));
   for (int step = 0; step < steps; ++step)
     vertex.stepPositions.at(step) = candidate.stepPositions.at(step);
   if (keptShifts != nullptr) {
     const auto kept = keptShifts->pinchShifts.find(g);
     if (kept != keptShifts->pinchShifts.end())
-      keptShifts->pinchShifts[sideNumber(i, j)] = kept->second;
+      keptShifts->pinchShifts[sideNumber(analysis, i, j)] = kept->second;
   }
-  return edgeAt(earlier, k).vertexNumber;
+  return edgeAt(analysis, earlier, k).vertexNumber;
 }
 
 }  // namespace edgewright

@@ -115,26 +115,26 @@ double stepShift(const StepVariation &variation, int k) {
   return runParameters.shifts[k] + variation.shift[k];
 }
 
-bool isSelectedPoint(const Vector3 &p, const SelectedPointIndex *index) {
+bool isSelectedPoint(AnalysisRun &analysis, const Vector3 &p, const SelectedPointIndex *index) {
   if (runParameters.esp == 0) return false;
-  if (index != nullptr && currentAnalysis->selectedPointPositions.size() > kShortList &&
-      currentAnalysis->selectedPointPositions.size() == index->count &&
-      currentAnalysis->selectedPointPositions.data() == index->points)
+  if (index != nullptr && analysis.selectedPointPositions.size() > kShortList &&
+      analysis.selectedPointPositions.size() == index->count &&
+      analysis.selectedPointPositions.data() == index->points)
     return index->keys.find(p) != PositionKeys::kNone;
-  for (const Vector3 &selected : currentAnalysis->selectedPointPositions)
+  for (const Vector3 &selected : analysis.selectedPointPositions)
     if (samePosition(selected, p)) return true;
   return false;
 }
 
-void indexSelectedPoints(SelectedPointIndex *index) {
+void indexSelectedPoints(AnalysisRun &analysis, SelectedPointIndex *index) {
   index->keys.clear();
   index->count = 0;
   index->points = nullptr;
-  if (currentAnalysis->selectedPointPositions.size() <= kShortList) return;
-  index->keys.reserve(currentAnalysis->selectedPointPositions.size());
-  for (const Vector3 &p : currentAnalysis->selectedPointPositions) index->keys.add(p);
-  index->count = currentAnalysis->selectedPointPositions.size();
-  index->points = currentAnalysis->selectedPointPositions.data();
+  if (analysis.selectedPointPositions.size() <= kShortList) return;
+  index->keys.reserve(analysis.selectedPointPositions.size());
+  for (const Vector3 &p : analysis.selectedPointPositions) index->keys.add(p);
+  index->count = analysis.selectedPointPositions.size();
+  index->points = analysis.selectedPointPositions.data();
 }
 
 Vector3 cornerDirection(const Vector3 &n, const Vector3 &ePrev, const Vector3 &eNext) {
@@ -162,9 +162,10 @@ Vector3 soloInPlane(const Vector3 &d, const Vector3 &ePrev, const Vector3 &eNext
   return overSine(d, soloCornerSine(ePrev, eNext));
 }
 
-Vector3 selectedPointSlide(const Vector3 &v, const Vector3 &p, const Vector3 &q, double epsilon,
-                           const SelectedPointIndex *index) {
-  const bool previousSelected = isSelectedPoint(p, index), nextSelected = isSelectedPoint(q, index);
+Vector3 selectedPointSlide(AnalysisRun &analysis, const Vector3 &v, const Vector3 &p,
+                           const Vector3 &q, double epsilon, const SelectedPointIndex *index) {
+  const bool previousSelected = isSelectedPoint(analysis, p, index),
+             nextSelected = isSelectedPoint(analysis, q, index);
   if (previousSelected == nextSelected) return Vector3(0.0, 0.0, 0.0);
   const Vector3 toward = normalize(subtract(nextSelected ? q : p, v));
   const Vector3 other = normalize(subtract(nextSelected ? p : q, v));

@@ -11,6 +11,8 @@
 
 namespace edgewright {
 
+struct AnalysisRun;
+
 // Random offsets added to the inset and the shift of step k, which one
 // computation draws and keeps for the steps it places; all 255 entries are
 // written by every refill.
@@ -61,11 +63,12 @@ struct SelectedPointIndex {
 // Whether "ESP" is on and p is one of selectedPointPositions. A short list
 // is searched as it is, a long one through the index, when given, while the
 // list keeps the size it had.
-bool isSelectedPoint(const Vector3 &p, const SelectedPointIndex *index = nullptr);
+bool isSelectedPoint(AnalysisRun &analysis, const Vector3 &p,
+                     const SelectedPointIndex *index = nullptr);
 
 // Indexes selectedPointPositions as they are now for isSelectedPoint; the
 // construction calls it once the point scan is done.
-void indexSelectedPoints(SelectedPointIndex *index);
+void indexSelectedPoints(AnalysisRun &analysis, SelectedPointIndex *index);
 
 // The in-plane unit direction that bisects a vertex with normal n and unit
 // edge directions ePrev, eNext: normalize(normalize(n x eNext) +
@@ -95,7 +98,8 @@ Vector3 soloInPlane(const Vector3 &d, const Vector3 &ePrev, const Vector3 &eNext
 // slides along the edge towards it, to one unit from the line of its other
 // edge; otherwise, or when the two edges are within epsilon of parallel, it
 // does not move (0, 0, 0).
-Vector3 selectedPointSlide(const Vector3 &v, const Vector3 &p, const Vector3 &q, double epsilon,
+Vector3 selectedPointSlide(AnalysisRun &analysis, const Vector3 &v, const Vector3 &p,
+                           const Vector3 &q, double epsilon,
                            const SelectedPointIndex *index = nullptr);
 
 // The shift direction of a vertex with unit normal n in a polygon with unit

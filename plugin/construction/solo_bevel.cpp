@@ -22,17 +22,18 @@ constexpr double kSlideAngleLimit = 0.000001;
 // The in-plane vector of vertex j of polygon i, from its own points and
 // normal alone; its steps lie at stepPosition(variation, v, w, n, k) with n
 // the polygon's unit normal, the shift direction of all its vertices.
-Vector3 soloInPlaneOf(const SelectedPointIndex &selected, int i, int j) {
-  const Vector3 &faceNormal = currentAnalysis->selectedPolygons[i].normal;
-  const Vector3 &v = vertexAt(i, j).position;
+Vector3 soloInPlaneOf(AnalysisRun &analysis, const SelectedPointIndex &selected, int i, int j) {
+  const Vector3 &faceNormal = analysis.selectedPolygons[i].normal;
+  const Vector3 &v = vertexAt(analysis, i, j).position;
   // The sides are taken to the nearest points at another position: a
   // zero-length side has no direction, and a repeated point then gets the
   // very positions of the point it repeats.
-  const int previous = previousDistinctVertex(i, j), next = nextDistinctVertex(i, j);
-  const Vector3 &p = vertexAt(i, previous < 0 ? j : previous).position;
-  const Vector3 &q = vertexAt(i, next < 0 ? j : next).position;
-  if (isSelectedPoint(v, &selected))
-    return selectedPointSlide(v, p, q, kSlideAngleLimit, &selected);
+  const int previous = previousDistinctVertex(analysis, i, j),
+            next = nextDistinctVertex(analysis, i, j);
+  const Vector3 &p = vertexAt(analysis, i, previous < 0 ? j : previous).position;
+  const Vector3 &q = vertexAt(analysis, i, next < 0 ? j : next).position;
+  if (isSelectedPoint(analysis, v, &selected))
+    return selectedPointSlide(analysis, v, p, q, kSlideAngleLimit, &selected);
   const Vector3 ePrev = normalize(subtract(p, v));
   const Vector3 eNext = normalize(subtract(q, v));
   const Vector3 d = cornerDirection(faceNormal, ePrev, eNext);
@@ -40,15 +41,18 @@ Vector3 soloInPlaneOf(const SelectedPointIndex &selected, int i, int j) {
   return previous < 0 || next < 0 ? d : soloInPlane(d, ePrev, eNext);
 }
 
-Vector3 unitNormalOf(int i) { return normalize(currentAnalysis->selectedPolygons[i].normal); }
+Vector3 unitNormalOf(AnalysisRun &analysis, int i) {
+  return normalize(analysis.selectedPolygons[i].normal);
+}
 
 // Stores the step positions of the vertices of polygon i; writes nothing but
 // the polygon's own vertices.
-void buildSoloPolygon(const StepVariation &variation, const SelectedPointIndex &selected, int i) {
-  const Vector3 n = unitNormalOf(i);
-  for (int j = 0; j < edgeCountOf(i); ++j) {
-    const Vector3 w = soloInPlaneOf(selected, i, j);
-    VertexRecord &vertex = vertexAt(i, j);
+void buildSoloPolygon(AnalysisRun &analysis, const StepVariation &variation,
+                      const SelectedPointIndex &selected, int i) {
+  const Vector3 n = unitNormalOf(analysis, i);
+  for (int j = 0; j < edgeCountOf(analysis, i); ++j) {
+    const Vector3 w = soloInPlaneOf(analysis, selected, i, j);
+    VertexRecord &vertex = vertexAt(analysis, i, j);
     vertex.pointIds.reserve(vertex.pointIds.size() + runParameters.pointCount);
     vertex.stepPositions.reserve(runParameters.pointCount);
     for (int k = 0; k < runParameters.pointCount; ++k) {
@@ -64,36 +68,39 @@ bool isFinite(const Vector3 &p) {
 
 // Whether every step of polygon i is finite with these tables, its
 // vertices' in-plane vectors at inPlane[0], inPlane[1] ...
-bool soloPolygonIsFinite(const StepVariation &variation, int i, const Vector3 *inPlane) {
-  const Vector3 n = unitNormalOf(i);
-  for (int j = 0; j < edgeCountOf(i); ++j)
+bool soloPolygonIsFinite(AnalysisRun &analysis, const StepVariation &variation, int i,
+                         const Vector3 *inPlane) {
+  const Vector3 n = unitNormalOf(analysis, i);
+  for (int j = 0; j < edgeCountOf(analysis, i); ++j)
     for (int k = 0; k < runParameters.pointCount; ++k)
-      if (!isFinite(stepPosition(variation, vertexAt(i, j).position, inPlane[j], n, k)))
+      if (!isFinite(stepPosition(variation, vertexAt(analysis, i, j).position, inPlane[j], n, k)))
         return false;
   return true;
 }
 
-int polygonCount() { return static_cast<int>(currentAnalysis->selectedPolygons.size()); }
+int polygonCount(AnalysisRun &analysis) {
+  return static_cast<int>(analysis.selectedPolygons.size());
+}
 
 }  // namespace
 
-void buildSoloBevel() {
+void buildSoloBevel(AnalysisRun &analysis) {
   if (!hasProfile()) {
     warnEmptyProfile();
     return;
   }
   // The solo path searches nothing across polygons: the selection index
   // goes before the mesh grows.
-  clearSelectionIndex();
+  clearSelectionIndex(analysis);
   SelectedPointIndex selected;
-  indexSelectedPoints(&selected);
+  indexSelectedPoints(analysis, &selected);
   StepVariation variation;
-  const int polygons = polygonCount();
+  const int polygons = polygonCount(analysis);
   if (stepVariationDraws()) {
     // Each polygon draws its own variation, in list order.
     for (int i = 0; i < polygons; ++i) {
       drawStepVariation(&variation);
-      buildSoloPolygon(variation, selected, i);
+      buildSoloPolygon(analysis, variation, selected, i);
     }
     return;
   }
@@ -102,9 +109,10 @@ void buildSoloBevel() {
   // positions computed on several threads.
   drawStepVariation(&variation);
   const int steps = runParameters.pointCount;
-  const bool fresh = prepareStepStorage(steps, steps);
-  const auto build = [&variation, &selected](size_t begin, size_t end) {
-    for (size_t i = begin; i < end; ++i) buildSoloPolygon(variation, selected, static_cast<int>(i));
+  const bool fresh = prepareStepStorage(analysis, steps, steps);
+  const auto build = [&analysis, &variation, &selected](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i)
+      buildSoloPolygon(analysis, variation, selected, static_cast<int>(i));
   };
   if (fresh) {
     forEachRange(static_cast<size_t>(polygons), build, 2048);
@@ -113,14 +121,14 @@ void buildSoloBevel() {
   }
 }
 
-void prepareSoloSteps(SoloSteps *steps) {
+void prepareSoloSteps(AnalysisRun &analysis, SoloSteps *steps) {
   if (!hasProfile()) {
     warnEmptyProfile();
     return;
   }
-  clearSelectionIndex();
+  clearSelectionIndex(analysis);
   steps->stored = false;
-  indexSelectedPoints(&steps->selected);
+  indexSelectedPoints(analysis, &steps->selected);
   steps->draws = stepVariationDraws();
   steps->generatorAtStart = variationGeneratorState();
   // Without variation the tables stay zero for every polygon.
@@ -129,12 +137,12 @@ void prepareSoloSteps(SoloSteps *steps) {
   // several threads: each part counts its vertices, then fills its share
   // from where the parts before it end. Without variation the part checks
   // its steps as well.
-  const size_t polygons = currentAnalysis->selectedPolygons.size();
+  const size_t polygons = analysis.selectedPolygons.size();
   const size_t parts = fixedPartsFor(polygons, 2048);
   std::vector<size_t> firstVertex(parts + 1, 0);
-  forEachPart(polygons, parts, [&firstVertex](size_t part, size_t begin, size_t end) {
+  forEachPart(polygons, parts, [&analysis, &firstVertex](size_t part, size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i)
-      firstVertex[part + 1] += currentAnalysis->selectedPolygons[i].edges.size();
+      firstVertex[part + 1] += analysis.selectedPolygons[i].edges.size();
   });
   for (size_t part = 0; part < parts; ++part) firstVertex[part + 1] += firstVertex[part];
   steps->inPlane.resize(firstVertex[parts]);
@@ -144,28 +152,28 @@ void prepareSoloSteps(SoloSteps *steps) {
     for (size_t i = begin; i < end; ++i) {
       const int polygon = static_cast<int>(i);
       Vector3 *first = next;
-      for (int j = 0; j < edgeCountOf(polygon); ++j)
-        *next++ = soloInPlaneOf(steps->selected, polygon, j);
+      for (int j = 0; j < edgeCountOf(analysis, polygon); ++j)
+        *next++ = soloInPlaneOf(analysis, steps->selected, polygon, j);
       if (!steps->draws && finite.load(std::memory_order_relaxed) &&
-          !soloPolygonIsFinite(steps->variation, polygon, first))
+          !soloPolygonIsFinite(analysis, steps->variation, polygon, first))
         finite.store(false, std::memory_order_relaxed);
     }
   });
   steps->finite = finite.load();
 }
 
-bool soloStepsAreFinite(SoloSteps &steps) {
-  if (steps.stored) return stepPositionsAreFinite();
+bool soloStepsAreFinite(AnalysisRun &analysis, SoloSteps &steps) {
+  if (steps.stored) return stepPositionsAreFinite(analysis);
   if (!steps.draws) return steps.finite;
   // Every polygon draws, finite or not, so that the generator ends where
   // the one computation of the emission leaves it.
   restartSoloSteps(steps);
   bool finite = true;
   const Vector3 *inPlane = steps.inPlane.data();
-  for (int i = 0; i < polygonCount(); ++i) {
+  for (int i = 0; i < polygonCount(analysis); ++i) {
     drawStepVariation(&steps.variation);
-    if (finite) finite = soloPolygonIsFinite(steps.variation, i, inPlane);
-    inPlane += edgeCountOf(i);
+    if (finite) finite = soloPolygonIsFinite(analysis, steps.variation, i, inPlane);
+    inPlane += edgeCountOf(analysis, i);
   }
   return finite;
 }
@@ -174,25 +182,25 @@ void restartSoloSteps(SoloSteps &steps) {
   if (!steps.stored && steps.draws) restoreVariationGenerator(steps.generatorAtStart);
 }
 
-void soloPolygonSteps(SoloSteps &steps, int i, size_t firstVertex, bool lastOnly,
-                      std::vector<Vector3> *out) {
+void soloPolygonSteps(AnalysisRun &analysis, SoloSteps &steps, int i, size_t firstVertex,
+                      bool lastOnly, std::vector<Vector3> *out) {
   const int count = runParameters.pointCount;
-  const int edges = edgeCountOf(i);
+  const int edges = edgeCountOf(analysis, i);
   out->resize(static_cast<size_t>(edges) * static_cast<size_t>(count));
   Vector3 *to = out->data();
   const int first = lastOnly ? count - 1 : 0;
   if (steps.stored) {
     for (int j = 0; j < edges; ++j, to += count) {
-      const PositionList &stored = vertexAt(i, j).stepPositions;
+      const PositionList &stored = vertexAt(analysis, i, j).stepPositions;
       for (int k = first; k < count && k < stored.count(); ++k) to[k] = stored.at(k);
     }
     return;
   }
   if (steps.draws) drawStepVariation(&steps.variation);
-  const Vector3 n = unitNormalOf(i);
+  const Vector3 n = unitNormalOf(analysis, i);
   const Vector3 *inPlane = steps.inPlane.data() + firstVertex;
   for (int j = 0; j < edges; ++j, to += count) {
-    const Vector3 &v = vertexAt(i, j).position;
+    const Vector3 &v = vertexAt(analysis, i, j).position;
     for (int k = first; k < count; ++k) to[k] = stepPosition(steps.variation, v, inPlane[j], n, k);
   }
 }

@@ -12,6 +12,8 @@
 
 namespace edgewright {
 
+struct AnalysisRun;
+
 // Where the solo emission takes the step positions from. A solo vertex's
 // steps depend on its own polygon alone, so unless the clamp must rewrite
 // them they are computed polygon by polygon as each pass needs them and
@@ -36,18 +38,18 @@ struct SoloSteps {
 // Fills stepPositions (pointCount entries) and one 0 in pointIds per entry for
 // every vertex, polygon by polygon; each polygon draws its own variation.
 // With an empty profile it shows a warning and leaves everything as it is.
-void buildSoloBevel();
+void buildSoloBevel(AnalysisRun &analysis);
 
 // Readies *steps for step positions computed as the emission needs them
 // (stored false): every vertex's in-plane vector, on several threads; the
 // vertices' lists are left as they are. With an empty profile it shows a
 // warning.
-void prepareSoloSteps(SoloSteps *steps);
+void prepareSoloSteps(AnalysisRun &analysis, SoloSteps *steps);
 
 // Whether every step position is a finite position: the stored ones, or
 // each one computed (and dropped) in turn. The generator is left where one
 // computation of every polygon leaves it.
-bool soloStepsAreFinite(SoloSteps &steps);
+bool soloStepsAreFinite(AnalysisRun &analysis, SoloSteps &steps);
 
 // Sets the generator back to where the first polygon draws, before a pass
 // that calls soloPolygonSteps for every polygon in list order.
@@ -57,8 +59,8 @@ void restartSoloSteps(SoloSteps &steps);
 // firstVertex in list order, vertex j's step k at j * pointCount + k, into
 // *out: the stored ones, or computed, the polygon drawing its variation
 // first. With lastOnly only the entries of the last step are written.
-void soloPolygonSteps(SoloSteps &steps, int i, size_t firstVertex, bool lastOnly,
-                      std::vector<Vector3> *out);
+void soloPolygonSteps(AnalysisRun &analysis, SoloSteps &steps, int i, size_t firstVertex,
+                      bool lastOnly, std::vector<Vector3> *out);
 
 // Writes the computed bevel, with the emission's state of its own from start
 // to end: in the first mesh edit the new points, the
@@ -66,6 +68,6 @@ void soloPolygonSteps(SoloSteps &steps, int i, size_t firstVertex, bool lastOnly
 // second opened for the faces, which the command run closes. When the host
 // opens no second edit it shows an error and stops, leaving no edit open.
 // Does nothing with an empty profile.
-void emitSoloBevel(SoloSteps &steps);
+void emitSoloBevel(AnalysisRun &analysis, SoloSteps &steps);
 
 }  // namespace edgewright

@@ -152,7 +152,7 @@ void createAllPoints(AnalysisRun &analysis, EmissionState &emission, SoloSteps &
     PolygonRecord &polygon = analysis.selectedPolygons[i];
     columns->firstPlace[i] = static_cast<uint32_t>(first.added.size());
     EdgeList &edges = polygon.edges;
-    soloPolygonSteps(steps, static_cast<int>(i), firstVertex, false, &positions);
+    soloPolygonSteps(analysis, steps, static_cast<int>(i), firstVertex, false, &positions);
     firstVertex += edges.size();
     const bool zeroSides = hasZeroLengthSide(edges);
     ids.assign(edges.size() * count, 0);
@@ -219,7 +219,7 @@ void addFace(EmissionState &emission, const PolygonRecord &polygon, const LWPntI
 // open; the faces from the first polygon with an open vertex on wait, with
 // their vertices' last points and last steps, until the open ones are
 // settled.
-void addAllFaces(const AnalysisRun &analysis, EmissionState &emission, SoloSteps &steps,
+void addAllFaces(AnalysisRun &analysis, EmissionState &emission, SoloSteps &steps,
                  const SoloColumns &columns) {
   const size_t count = static_cast<size_t>(runParameters.pointCount);
   const int polygons = static_cast<int>(analysis.selectedPolygons.size());
@@ -238,7 +238,7 @@ void addAllFaces(const AnalysisRun &analysis, EmissionState &emission, SoloSteps
   for (int i = 0; i < polygons; ++i) {
     const PolygonRecord &polygon = analysis.selectedPolygons[i];
     const size_t edges = polygon.edges.size();
-    soloPolygonSteps(steps, i, v, true, &positions);
+    soloPolygonSteps(analysis, steps, i, v, true, &positions);
     lastPointsOf(columns, emission.firstEditPointIds.added, polygon, i, &lastPoints);
     for (size_t j = 0; j < edges; ++j) {
       checkLastStep(emission, v++, &lastPoints[j], positions[j * count + count - 1]);
@@ -274,7 +274,7 @@ void addAllFaces(const AnalysisRun &analysis, EmissionState &emission, SoloSteps
 
 }  // namespace
 
-void emitSoloBevel(SoloSteps &steps) {
+void emitSoloBevel(AnalysisRun &analysis, SoloSteps &steps) {
   if (!hasProfile()) return;
   assert(currentEdit() != nullptr && "the emission writes into the open mesh edit");
   EmissionState emission;
@@ -282,7 +282,6 @@ void emitSoloBevel(SoloSteps &steps) {
   // them each: its sources and the points made for it are noted as carriers
   // here, per polygon, instead of per quad.
   emission.firstEditPointIds.addPolygonNotesCarriers = false;
-  AnalysisRun &analysis = *currentAnalysis;
   SoloColumns columns;
   columns.firstPlace.assign(analysis.selectedPolygons.size() + 1, 0);
   createAllPoints(analysis, emission, steps, &columns);

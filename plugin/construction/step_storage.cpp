@@ -20,9 +20,9 @@ int stepsOf(const EdgeRecord &edge, int interiorSteps, int otherSteps) {
 
 // One vertex after the other, through the shared pool: for lists that hold
 // storage already, and for point ID lists that outgrow their inline room.
-bool prepareOneByOne(int interiorSteps, int otherSteps) {
+bool prepareOneByOne(AnalysisRun &analysis, int interiorSteps, int otherSteps) {
   bool fresh = true;
-  for (PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
+  for (PolygonRecord &polygon : analysis.selectedPolygons) {
     for (EdgeRecord &edge : polygon.edges) {
       const int steps = stepsOf(edge, interiorSteps, otherSteps);
       fresh = fresh && edge.start.stepPositions.count() == 0;
@@ -35,8 +35,8 @@ bool prepareOneByOne(int interiorSteps, int otherSteps) {
 
 }  // namespace
 
-bool prepareStepStorage(int interiorSteps, int otherSteps) {
-  const size_t polygons = currentAnalysis->selectedPolygons.size();
+bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps) {
+  const size_t polygons = analysis.selectedPolygons.size();
   // Both passes below see the same parts of the list.
   const size_t parts = fixedPartsFor(polygons);
   // Per part: the entries its lists need (at part + 1, summed below into
@@ -46,20 +46,20 @@ bool prepareStepStorage(int interiorSteps, int otherSteps) {
   std::vector<char> holdsStorage(parts, 0), idsOutgrow(parts, 0);
   forEachPart(polygons, parts, [&](size_t part, size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) {
-      for (const EdgeRecord &edge : currentAnalysis->selectedPolygons[i].edges) {
+      for (const EdgeRecord &edge : analysis.selectedPolygons[i].edges) {
         const size_t steps = static_cast<size_t>(stepsOf(edge, interiorSteps, otherSteps));
         if (edge.start.stepPositions.hasAnyStorage()) holdsStorage[part] = 1;
         if (edge.start.pointIds.size() + steps > PointIdList::kInline) idsOutgrow[part] = 1;
         entries[part + 1] += steps;
       }
-      vertices[part] += currentAnalysis->selectedPolygons[i].edges.size();
+      vertices[part] += analysis.selectedPolygons[i].edges.size();
     }
   });
   for (size_t part = 0; part < parts; ++part) entries[part + 1] += entries[part];
   auto any = [](const std::vector<char> &flags) {
     return std::find(flags.begin(), flags.end(), 1) != flags.end();
   };
-  if (any(holdsStorage)) return prepareOneByOne(interiorSteps, otherSteps);
+  if (any(holdsStorage)) return prepareOneByOne(analysis, interiorSteps, otherSteps);
   size_t listCount = 0;
   for (size_t count : vertices) listCount += count;
   if (listCount == 0) return true;
@@ -69,7 +69,7 @@ bool prepareStepStorage(int interiorSteps, int otherSteps) {
   forEachPart(polygons, parts, [&](size_t part, size_t begin, size_t end) {
     Vector3 *next = block + entries[part];
     for (size_t i = begin; i < end; ++i) {
-      for (EdgeRecord &edge : currentAnalysis->selectedPolygons[i].edges) {
+      for (EdgeRecord &edge : analysis.selectedPolygons[i].edges) {
         const int steps = stepsOf(edge, interiorSteps, otherSteps);
         edge.start.stepPositions.prepareWith(steps, next);
         next += steps;
@@ -79,7 +79,7 @@ bool prepareStepStorage(int interiorSteps, int otherSteps) {
   // Point ID lists past their inline room take theirs from the pool, one
   // after the other.
   if (any(idsOutgrow)) {
-    for (PolygonRecord &polygon : currentAnalysis->selectedPolygons)
+    for (PolygonRecord &polygon : analysis.selectedPolygons)
       for (EdgeRecord &edge : polygon.edges)
         edge.start.pointIds.reserve(edge.start.pointIds.size() +
                                     static_cast<size_t>(stepsOf(edge, interiorSteps, otherSteps)));

@@ -3,6 +3,8 @@
 
 namespace edgewright {
 
+struct AnalysisRun;
+
 // Gives every vertex of selectedPolygons room for its steps: interiorSteps
 // entries for a vertex the group path classed interior, otherSteps for the
 // rest, in its step list and its point ID list, so that the threads that
@@ -11,6 +13,6 @@ namespace edgewright {
 // Returns false when a list holds steps already (a computation run twice
 // on one selection): it would grow past what is taken here, so the
 // vertices are then built on the calling thread.
-bool prepareStepStorage(int interiorSteps, int otherSteps);
+bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps);
 
 }  // namespace edgewright

@@ -34,10 +34,11 @@ Vector3 inPlane(const Vector3 &v, const Vector3 &n) { return subtract(v, scale(n
 // at one place (and one fan) the first one's points, the solo path gives
 // each vertex its own.
 struct Columns {
-  std::vector<size_t> first;       // per polygon, and the total at the end
-  LargeVector<int32_t> polygonOf;  // per vertex
-  LargeVector<uint32_t> owner;     // per vertex: the vertex whose positions it uses
-  LargeVector<double> factor;      // per vertex; what counts is its owner's
+  AnalysisRun *analysis = nullptr;  // the run's, whose vertices these are
+  std::vector<size_t> first;        // per polygon, and the total at the end
+  LargeVector<int32_t> polygonOf;   // per vertex
+  LargeVector<uint32_t> owner;      // per vertex: the vertex whose positions it uses
+  LargeVector<double> factor;       // per vertex; what counts is its owner's
 
   size_t indexOf(int i, int j) const {
     return first[static_cast<size_t>(i)] + static_cast<size_t>(j);
@@ -48,45 +49,46 @@ struct Columns {
   }
   VertexRecord &record(size_t r) const {
     const VertexRef ref = refOf(r);
-    return vertexAt(ref.polygon, ref.edge);
+    return vertexAt(*analysis, ref.polygon, ref.edge);
   }
   VertexRecord &ownerOf(int i, int j) const { return record(owner[indexOf(i, j)]); }
   const Vector3 &ownerNormal(int i, int j) const {
-    return currentAnalysis->selectedPolygons[static_cast<size_t>(polygonOf[owner[indexOf(i, j)]])]
-        .normal;
+    return analysis->selectedPolygons[static_cast<size_t>(polygonOf[owner[indexOf(i, j)]])].normal;
   }
 };
 
-void findColumns(Columns *columns, bool group) {
-  const size_t polygons = currentAnalysis->selectedPolygons.size();
+void findColumns(AnalysisRun &analysis, Columns *columns, bool group) {
+  columns->analysis = &analysis;
+  const size_t polygons = analysis.selectedPolygons.size();
   columns->first.assign(polygons + 1, 0);
   for (size_t i = 0; i < polygons; ++i)
-    columns->first[i + 1] = columns->first[i] + currentAnalysis->selectedPolygons[i].edges.size();
+    columns->first[i + 1] = columns->first[i] + analysis.selectedPolygons[i].edges.size();
   const size_t vertices = columns->first[polygons];
   columns->polygonOf.resize(vertices);
   columns->owner.resize(vertices);
   columns->factor.assign(vertices, 1.0);
   // A vertex after a zero-length side takes the points of the run's lead
   // (always an earlier vertex of its polygon), so it takes its column too.
-  forEachRange(polygons, [columns](size_t begin, size_t end) {
+  forEachRange(polygons, [&analysis, columns](size_t begin, size_t end) {
     for (size_t i = begin; i < end; ++i) {
       const size_t base = columns->first[i];
       for (size_t r = base; r < columns->first[i + 1]; ++r) {
         columns->polygonOf[r] = static_cast<int32_t>(i);
         const int j = static_cast<int>(r - base);
-        columns->owner[r] = static_cast<uint32_t>(base + runLeadOf(static_cast<int>(i), j));
+        columns->owner[r] =
+            static_cast<uint32_t>(base + runLeadOf(analysis, static_cast<int>(i), j));
       }
     }
   });
   if (!group) return;
-  std::vector<uint32_t> firstAt(currentAnalysis->selectionIndex.positions.size(), kNoOwner);
+  std::vector<uint32_t> firstAt(analysis.selectionIndex.positions.size(), kNoOwner);
   std::unordered_map<uint64_t, uint32_t> firstInFan;
   for (int i = 0; i < static_cast<int>(polygons); ++i) {
-    for (int j = 0; j < edgeCountOf(i); ++j) {
-      const int32_t id = currentAnalysis->selectionIndex.startId[sideNumber(i, j)];
+    for (int j = 0; j < edgeCountOf(analysis, i); ++j) {
+      const int32_t id = analysis.selectionIndex.startId[sideNumber(analysis, i, j)];
       if (id < 0) continue;
       const uint32_t r = static_cast<uint32_t>(columns->indexOf(i, j));
-      const int32_t fan = edgeAt(i, j).vertexNumber;
+      const int32_t fan = edgeAt(analysis, i, j).vertexNumber;
       uint32_t *slot = nullptr;
       if (fan == 0) {
         slot = &firstAt[static_cast<size_t>(id)];
@@ -168,12 +170,12 @@ double reachOf(const Columns &columns, int i, int j, const Vector3 &n) {
 
 // The distance in the plane of n from vertex (i, j) to the nearest side of
 // polygon i that does not meet its position; INFINITY when every side does.
-double nearestFarSide(int i, int j, const Vector3 &n) {
-  const Vector3 &v = vertexAt(i, j).position;
+double nearestFarSide(AnalysisRun &analysis, int i, int j, const Vector3 &n) {
+  const Vector3 &v = vertexAt(analysis, i, j).position;
   double nearest = INFINITY;
-  for (int e = 0; e < edgeCountOf(i); ++e) {
-    const Vector3 &a = vertexAt(i, e).position;
-    const Vector3 &b = vertexAt(i, nextEdgeIndex(i, e)).position;
+  for (int e = 0; e < edgeCountOf(analysis, i); ++e) {
+    const Vector3 &a = vertexAt(analysis, i, e).position;
+    const Vector3 &b = vertexAt(analysis, i, nextEdgeIndex(analysis, i, e)).position;
     if (samePosition(a, v) || samePosition(b, v)) continue;
     nearest = std::min(nearest, distanceInPlane(v, a, b, n));
   }
@@ -188,13 +190,14 @@ constexpr int kDirectSearchSides = 64;
 // polygon's plane; each side is listed in every cell its box meets.
 class SideGrid {
  public:
-  SideGrid(int i, const Vector3 &n) : polygon_(i), normal_(n) {
+  SideGrid(AnalysisRun &analysis, int i, const Vector3 &n)
+      : analysis_(analysis), polygon_(i), normal_(n) {
     const Vector3 helper = std::fabs(n.x) < 0.6 ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
     axisU_ = normalize(cross(n, helper));
     axisV_ = cross(n, axisU_);
-    const int count = edgeCountOf(i);
+    const int count = edgeCountOf(analysis, i);
     for (int j = 0; j < count; ++j) {
-      const Vector3 &p = vertexAt(i, j).position;
+      const Vector3 &p = vertexAt(analysis, i, j).position;
       const double u = p.dot(axisU_), v = p.dot(axisV_);
       lowU_ = std::min(lowU_, u), highU_ = std::max(highU_, u);
       lowV_ = std::min(lowV_, v), highV_ = std::max(highV_, v);
@@ -219,7 +222,7 @@ class SideGrid {
   // within radius of it, ring by ring outwards from its own cell until no
   // farther ring can hold a nearer side: INFINITY when none lies there.
   double nearestFarSide(int j, double radius) const {
-    const Vector3 &v = vertexAt(polygon_, j).position;
+    const Vector3 &v = vertexAt(analysis_, polygon_, j).position;
     int cu, cv, ignored;
     cellRange(v.dot(axisU_), v.dot(axisU_), lowU_, sizeU_, &cu, &ignored);
     cellRange(v.dot(axisV_), v.dot(axisV_), lowV_, sizeV_, &cv, &ignored);
@@ -246,8 +249,9 @@ class SideGrid {
     double nearest = INFINITY;
     for (uint32_t k = starts_[cell]; k < starts_[cell + 1]; ++k) {
       const int e = sides_[k];
-      const Vector3 &a = vertexAt(polygon_, e).position;
-      const Vector3 &b = vertexAt(polygon_, nextEdgeIndex(polygon_, e)).position;
+      const Vector3 &a = vertexAt(analysis_, polygon_, e).position;
+      const Vector3 &b =
+          vertexAt(analysis_, polygon_, nextEdgeIndex(analysis_, polygon_, e)).position;
       if (samePosition(a, v) || samePosition(b, v)) continue;
       nearest = std::min(nearest, distanceInPlane(v, a, b, normal_));
     }
@@ -266,9 +270,10 @@ class SideGrid {
 
   template <class Visit>
   void forEachCellOfSides(Visit &&visit) const {
-    for (int e = 0; e < edgeCountOf(polygon_); ++e) {
-      const Vector3 &a = vertexAt(polygon_, e).position;
-      const Vector3 &b = vertexAt(polygon_, nextEdgeIndex(polygon_, e)).position;
+    for (int e = 0; e < edgeCountOf(analysis_, polygon_); ++e) {
+      const Vector3 &a = vertexAt(analysis_, polygon_, e).position;
+      const Vector3 &b =
+          vertexAt(analysis_, polygon_, nextEdgeIndex(analysis_, polygon_, e)).position;
       int u0, u1, v0, v1;
       cellRange(std::min(a.dot(axisU_), b.dot(axisU_)), std::max(a.dot(axisU_), b.dot(axisU_)),
                 lowU_, sizeU_, &u0, &u1);
@@ -279,6 +284,7 @@ class SideGrid {
     }
   }
 
+  AnalysisRun &analysis_;
   int polygon_;
   Vector3 normal_, axisU_, axisV_;
   double lowU_ = INFINITY, highU_ = -INFINITY, lowV_ = INFINITY, highV_ = -INFINITY;
@@ -290,25 +296,27 @@ class SideGrid {
 
 // Lowers the factors of polygon i's vertices (kept per vertex, gathered per
 // column afterwards) to what its far sides and its sides allow.
-void limitPolygon(const Columns &columns, int i, LargeVector<double> *limits) {
-  const Vector3 n = normalize(currentAnalysis->selectedPolygons[i].normal);
-  const int count = edgeCountOf(i);
+void limitPolygon(AnalysisRun &analysis, const Columns &columns, int i,
+                  LargeVector<double> *limits) {
+  const Vector3 n = normalize(analysis.selectedPolygons[i].normal);
+  const int count = edgeCountOf(analysis, i);
   std::unique_ptr<SideGrid> grid;
-  if (count > kDirectSearchSides) grid = std::make_unique<SideGrid>(i, n);
+  if (count > kDirectSearchSides) grid = std::make_unique<SideGrid>(analysis, i, n);
   for (int j = 0; j < count; ++j) {
     // A far side matters only where it lies within twice the column's reach.
     const double reach = reachOf(columns, i, j, n);
     if (!(reach > 0.0)) continue;
     const double nearest =
-        grid != nullptr ? grid->nearestFarSide(j, 2 * reach) : nearestFarSide(i, j, n);
+        grid != nullptr ? grid->nearestFarSide(j, 2 * reach) : nearestFarSide(analysis, i, j, n);
     if (std::isfinite(nearest)) {
       double &limit = (*limits)[columns.indexOf(i, j)];
       limit = std::min(limit, farSideFactor(columns, i, j, n, nearest / 2));
     }
   }
   for (int j = 0; j < count; ++j) {
-    const int next = nextEdgeIndex(i, j);
-    const Vector3 u = inPlane(subtract(vertexAt(i, next).position, vertexAt(i, j).position), n);
+    const int next = nextEdgeIndex(analysis, i, j);
+    const Vector3 u = inPlane(
+        subtract(vertexAt(analysis, i, next).position, vertexAt(analysis, i, j).position), n);
     const double allowed = u.dot(u) / 2;
     if (!(allowed > 0.0)) continue;
     double fixed = 0.0, scaled = 0.0, fixedEnd = 0.0, scaledEnd = 0.0;
@@ -326,10 +334,10 @@ void limitPolygon(const Columns &columns, int i, LargeVector<double> *limits) {
 }
 
 // Scales the in-plane offsets of an owner's column by factor.
-void scaleColumn(const Columns &columns, size_t r, double factor) {
+void scaleColumn(AnalysisRun &analysis, const Columns &columns, size_t r, double factor) {
   const VertexRef ref = columns.refOf(r);
-  VertexRecord &column = vertexAt(ref.polygon, ref.edge);
-  const Vector3 m = normalize(currentAnalysis->selectedPolygons[ref.polygon].normal);
+  VertexRecord &column = vertexAt(analysis, ref.polygon, ref.edge);
+  const Vector3 m = normalize(analysis.selectedPolygons[ref.polygon].normal);
   for (int k = 0; k < column.stepPositions.count(); ++k) {
     const Offset o = offsetOf(column, k, m);
     column.stepPositions.at(k) = add(column.position, add(o.along, scale(o.across, factor)));
@@ -352,21 +360,22 @@ double columnShift(const StepVariation &variation, const VertexRecord &column, i
 // takes off; true when it moved them. A direction with almost nothing along
 // the normal (the polygon stands edge-on to its neighbours' averaged normal)
 // becomes the normal itself, so that the steps still rise with the shift.
-bool cutShiftLean(const ConstructionRun &run, const Columns &columns, size_t r) {
+bool cutShiftLean(AnalysisRun &analysis, const ConstructionRun &run, const Columns &columns,
+                  size_t r) {
   const LargeVector<Vector3> &shiftDirections = run.shiftDirections;
   constexpr double kEdgeOn = 0.00001;
   const VertexRef ref = columns.refOf(r);
-  const int32_t side = sideNumber(ref.polygon, ref.edge);
+  const int32_t side = sideNumber(analysis, ref.polygon, ref.edge);
   if (side < 0 || static_cast<size_t>(side) >= shiftDirections.size()) return false;
   const Vector3 &s = shiftDirections[static_cast<size_t>(side)];
-  const Vector3 m = normalize(currentAnalysis->selectedPolygons[ref.polygon].normal);
+  const Vector3 m = normalize(analysis.selectedPolygons[ref.polygon].normal);
   const Vector3 lean = inPlane(s, m);
   const double leanLength = vectorLength(lean), along = s.dot(m);
   if (!(leanLength > std::fabs(along)) || !(leanLength > 0.0)) return false;
   const Vector3 cut = std::fabs(along) < kEdgeOn && m.dot(m) > 0.0
                           ? subtract(scale(m, along < 0.0 ? -1.0 : 1.0), s)
                           : scale(lean, std::fabs(along) / leanLength - 1.0);
-  VertexRecord &column = vertexAt(ref.polygon, ref.edge);
+  VertexRecord &column = vertexAt(analysis, ref.polygon, ref.edge);
   for (int k = 0; k < column.stepPositions.count(); ++k)
     column.stepPositions.at(k) =
         add(column.stepPositions.at(k), scale(cut, columnShift(run.variation, column, k)));
@@ -375,9 +384,9 @@ bool cutShiftLean(const ConstructionRun &run, const Columns &columns, size_t r) 
 
 // Whether the face that polygon i's vertices carry on their last steps
 // turns against the polygon's own normal.
-bool faceTurnsOver(const Columns &columns, int i) {
-  const Vector3 &normal = currentAnalysis->selectedPolygons[i].normal;
-  const int count = edgeCountOf(i);
+bool faceTurnsOver(AnalysisRun &analysis, const Columns &columns, int i) {
+  const Vector3 &normal = analysis.selectedPolygons[i].normal;
+  const int count = edgeCountOf(analysis, i);
   const auto faceCorner = [&columns, i](int j) {
     const VertexRecord &column = columns.ownerOf(i, j);
     return column.stepPositions.at(column.stepPositions.count() - 1);
@@ -388,27 +397,27 @@ bool faceTurnsOver(const Columns &columns, int i) {
   Vector3 sum(0.0, 0.0, 0.0);
   for (int j = 0; j < count; ++j)
     sum = add(sum, cross(subtract(faceCorner(j), origin),
-                         subtract(faceCorner(nextEdgeIndex(i, j)), origin)));
+                         subtract(faceCorner(nextEdgeIndex(analysis, i, j)), origin)));
   return normal.dot(normal) > 0.0 && sum.dot(normal) <= 0.0;
 }
 
 }  // namespace
 
-void clampStepTravel(ConstructionRun &run) {
+void clampStepTravel(AnalysisRun &analysis, ConstructionRun &run) {
   struct ForgetShiftDirections {
     LargeVector<Vector3> &directions;
     ~ForgetShiftDirections() { LargeVector<Vector3>().swap(directions); }
   } forget{run.shiftDirections};
   const LargeVector<Vector3> &shiftDirections = run.shiftDirections;
-  if (currentAnalysis->selectedPolygons.empty() || runParameters.pointCount < 1) return;
+  if (analysis.selectedPolygons.empty() || runParameters.pointCount < 1) return;
   Columns columns;
-  findColumns(&columns, runParameters.soloBevel == 0);
+  findColumns(analysis, &columns, runParameters.soloBevel == 0);
   const size_t vertices = columns.owner.size();
   if (vertices > UINT32_MAX) return;
-  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons)
+  for (const PolygonRecord &polygon : analysis.selectedPolygons)
     for (const EdgeRecord &edge : polygon.edges)
       if (edge.start.stepPositions.count() == 0) return;
-  const size_t polygons = currentAnalysis->selectedPolygons.size();
+  const size_t polygons = analysis.selectedPolygons.size();
   // Each range of polygons writes only its own vertices' entries; a column's
   // owner is the first vertex that uses it, so an owner's entry is written
   // only where its number is r itself.
@@ -421,14 +430,15 @@ void clampStepTravel(ConstructionRun &run) {
 
   LargeVector<char> changed(vertices, 0);
   if (!shiftDirections.empty())
-    eachOwner([&](size_t r) { changed[r] = cutShiftLean(run, columns, r) ? 1 : 0; });
+    eachOwner([&](size_t r) { changed[r] = cutShiftLean(analysis, run, columns, r) ? 1 : 0; });
 
   // Per vertex, then gathered into its owner, which comes first.
   LargeVector<double> &limits = columns.factor;
   forEachRange(
       polygons,
       [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) limitPolygon(columns, static_cast<int>(i), &limits);
+        for (size_t i = begin; i < end; ++i)
+          limitPolygon(analysis, columns, static_cast<int>(i), &limits);
       },
       2048);
   for (size_t r = 0; r < vertices; ++r) {
@@ -437,7 +447,7 @@ void clampStepTravel(ConstructionRun &run) {
   }
   eachOwner([&](size_t r) {
     if (!(columns.factor[r] < 1.0)) return;
-    scaleColumn(columns, r, columns.factor[r]);
+    scaleColumn(analysis, columns, r, columns.factor[r]);
     changed[r] = 1;
   });
 
@@ -447,7 +457,7 @@ void clampStepTravel(ConstructionRun &run) {
         polygons,
         [&](size_t begin, size_t end) {
           for (size_t i = begin; i < end; ++i)
-            turned[i] = faceTurnsOver(columns, static_cast<int>(i)) ? 1 : 0;
+            turned[i] = faceTurnsOver(analysis, columns, static_cast<int>(i)) ? 1 : 0;
         },
         2048);
     bool more = false;
@@ -457,7 +467,7 @@ void clampStepTravel(ConstructionRun &run) {
         const size_t r = columns.owner[v];
         if (columns.factor[r] == 0.0) continue;
         columns.factor[r] = 0.0;
-        scaleColumn(columns, r, 0.0);
+        scaleColumn(analysis, columns, r, 0.0);
         changed[r] = 1;
         more = true;
       }

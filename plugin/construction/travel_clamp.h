@@ -11,6 +11,8 @@
 
 namespace edgewright {
 
+struct AnalysisRun;
+
 // Limits the travel of every column of step positions, for either bevel path
 // once its computation is done (the group path's selection index still in
 // place). A column's offsets from its source point are split into the part
@@ -32,6 +34,6 @@ namespace edgewright {
 // are not beveled or about where sides of different polygons meet. The
 // group path's shift directions in the run serve the clamp alone: they are
 // gone afterwards.
-void clampStepTravel(ConstructionRun &run);
+void clampStepTravel(AnalysisRun &analysis, ConstructionRun &run);
 
 }  // namespace edgewright

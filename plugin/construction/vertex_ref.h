@@ -15,40 +15,47 @@ struct VertexRef {
   int edge;
 };
 
-inline int edgeCountOf(int i) {
-  assert(i >= 0 && i < static_cast<int>(currentAnalysis->selectedPolygons.size()));
-  return static_cast<int>(currentAnalysis->selectedPolygons[i].edges.size());
+inline int edgeCountOf(const AnalysisRun &analysis, int i) {
+  assert(i >= 0 && i < static_cast<int>(analysis.selectedPolygons.size()));
+  return static_cast<int>(analysis.selectedPolygons[i].edges.size());
 }
 
-inline EdgeRecord &edgeAt(int i, int j) {
-  assert(j >= 0 && j < edgeCountOf(i));
-  return currentAnalysis->selectedPolygons[i].edges[j];
+inline EdgeRecord &edgeAt(AnalysisRun &analysis, int i, int j) {
+  assert(j >= 0 && j < edgeCountOf(analysis, i));
+  return analysis.selectedPolygons[i].edges[j];
 }
 
-inline VertexRecord &vertexAt(int i, int j) { return edgeAt(i, j).start; }
+inline VertexRecord &vertexAt(AnalysisRun &analysis, int i, int j) {
+  return edgeAt(analysis, i, j).start;
+}
 
 // Edge j - 1 and edge j + 1 of polygon i, wrapping around its edges.
-inline int previousEdgeIndex(int i, int j) { return j == 0 ? edgeCountOf(i) - 1 : j - 1; }
-inline int nextEdgeIndex(int i, int j) { return j + 1 == edgeCountOf(i) ? 0 : j + 1; }
+inline int previousEdgeIndex(const AnalysisRun &analysis, int i, int j) {
+  return j == 0 ? edgeCountOf(analysis, i) - 1 : j - 1;
+}
+inline int nextEdgeIndex(const AnalysisRun &analysis, int i, int j) {
+  return j + 1 == edgeCountOf(analysis, i) ? 0 : j + 1;
+}
 
 // Whether edge j of polygon i joins two points at one position.
-inline bool isZeroLengthEdge(int i, int j) {
-  return samePosition(vertexAt(i, j).position, vertexAt(i, nextEdgeIndex(i, j)).position);
+inline bool isZeroLengthEdge(AnalysisRun &analysis, int i, int j) {
+  return samePosition(vertexAt(analysis, i, j).position,
+                      vertexAt(analysis, i, nextEdgeIndex(analysis, i, j)).position);
 }
 
 // The nearest vertex before (after) vertex (i, j) in its polygon, wrapping,
 // at a position other than its own; -1 when every point of the polygon lies
 // there.
-inline int previousDistinctVertex(int i, int j) {
-  const Vector3 &v = vertexAt(i, j).position;
-  for (int k = previousEdgeIndex(i, j); k != j; k = previousEdgeIndex(i, k))
-    if (!samePosition(vertexAt(i, k).position, v)) return k;
+inline int previousDistinctVertex(AnalysisRun &analysis, int i, int j) {
+  const Vector3 &v = vertexAt(analysis, i, j).position;
+  for (int k = previousEdgeIndex(analysis, i, j); k != j; k = previousEdgeIndex(analysis, i, k))
+    if (!samePosition(vertexAt(analysis, i, k).position, v)) return k;
   return -1;
 }
-inline int nextDistinctVertex(int i, int j) {
-  const Vector3 &v = vertexAt(i, j).position;
-  for (int k = nextEdgeIndex(i, j); k != j; k = nextEdgeIndex(i, k))
-    if (!samePosition(vertexAt(i, k).position, v)) return k;
+inline int nextDistinctVertex(AnalysisRun &analysis, int i, int j) {
+  const Vector3 &v = vertexAt(analysis, i, j).position;
+  for (int k = nextEdgeIndex(analysis, i, j); k != j; k = nextEdgeIndex(analysis, i, k))
+    if (!samePosition(vertexAt(analysis, i, k).position, v)) return k;
   return -1;
 }
 
@@ -57,15 +64,15 @@ inline int nextDistinctVertex(int i, int j) {
 // wrapping round the polygon. Its lead is the run's first vertex in edge
 // order, the one whose column the others take; (i, j) itself when it has no
 // zero-length side.
-inline int runLeadOf(int i, int j) {
+inline int runLeadOf(AnalysisRun &analysis, int i, int j) {
   int lead = j;
-  for (int k = j; isZeroLengthEdge(i, previousEdgeIndex(i, k));) {
-    k = previousEdgeIndex(i, k);
+  for (int k = j; isZeroLengthEdge(analysis, i, previousEdgeIndex(analysis, i, k));) {
+    k = previousEdgeIndex(analysis, i, k);
     if (k == j) break;
     lead = std::min(lead, k);
   }
-  for (int k = j; isZeroLengthEdge(i, k);) {
-    k = nextEdgeIndex(i, k);
+  for (int k = j; isZeroLengthEdge(analysis, i, k);) {
+    k = nextEdgeIndex(analysis, i, k);
     if (k == j) break;
     lead = std::min(lead, k);
   }

@@ -37,9 +37,9 @@ struct WalkMemory {
   };
   std::unordered_map<int32_t, FirstByPrevious> firstByPrevious;
 
-  void ensureTables() {
+  void ensureTables(const AnalysisRun &analysis) {
     if (!previousEnd.empty()) return;
-    const size_t sides = static_cast<size_t>(currentAnalysis->selectionIndex.firstEdge.back());
+    const size_t sides = static_cast<size_t>(analysis.selectionIndex.firstEdge.back());
     previousEnd.assign(sides, kUnknownWalk);
     nextEnd.assign(sides, kUnknownWalk);
     twinAnywhere.assign(sides, kUnknownWalk);

@@ -26,11 +26,9 @@
 //   currentRun (host_link/host_access.h)
 //       The host's global function, the command record, the cell of the
 //       open mesh edit and the origins service, as one record.
-//   currentAnalysis (analysis/analysis_run.h)
-//       The analysis of the run: its selected polygons and points, the
-//       outline corners, the index over the sides and the scene's surface
-//       names. The run makes the object and owns it; the handle only names
-//       it, so that nothing of it outlives the run.
+// The run's analysis and construction are not on this list: the run's scope
+// makes one run object (CommandRun, shell/run_scope.h) and hands it, or the
+// part a function needs, down; the host's scans carry it in their user data.
 //
 // The record pool (analysis/record_pool.cpp):
 //   pool()'s instance, the chunks of memory the records of a run are cut

@@ -39,7 +39,7 @@ constexpr CodeAction kCodeActions[] = {
     /* 4 no store */ {true, false, true},
 };
 
-void collectSceneSurfaces() {
+void collectSceneSurfaces(AnalysisRun &analysis) {
   auto *surfaces =
       static_cast<LWSurfaceFuncs *>(currentRun.global(LWSURFACEFUNCS_GLOBAL, GFUSE_TRANSIENT));
   if (surfaces == nullptr) return;
@@ -47,14 +47,14 @@ void collectSceneSurfaces() {
     const char *name = surfaces->name(s);
     if (name == nullptr) continue;
     bool known = false;
-    for (const char *held : currentAnalysis->sceneSurfaceNames)
+    for (const char *held : analysis.sceneSurfaceNames)
       known = known || std::strcmp(held, name) == 0;
-    if (!known) currentAnalysis->sceneSurfaceNames.push_back(name);
+    if (!known) analysis.sceneSurfaceNames.push_back(name);
   }
 }
 
-bool isSceneSurface(const std::string &name) {
-  for (const char *held : currentAnalysis->sceneSurfaceNames)
+bool isSceneSurface(AnalysisRun &analysis, const std::string &name) {
+  for (const char *held : analysis.sceneSurfaceNames)
     if (name == held) return true;
   return false;
 }
@@ -70,9 +70,9 @@ std::string polygonCountText(int count) {
 // (sentence), else "2 selected polygons with ... and 1 selected polygon
 // with ...". Told apart, since moving a mesh nearer the origin makes the
 // second kind usable.
-std::string leftOutText(bool sentence) {
-  const int tooLarge = currentAnalysis->leftOutTooLargeCount;
-  const int noShape = currentAnalysis->leftOutPolygonCount - tooLarge;
+std::string leftOutText(AnalysisRun &analysis, bool sentence) {
+  const int tooLarge = analysis.leftOutTooLargeCount;
+  const int noShape = analysis.leftOutPolygonCount - tooLarge;
   std::string text;
   if (noShape > 0) {
     text = polygonCountText(noShape) +
@@ -90,14 +90,14 @@ std::string leftOutText(bool sentence) {
 
 // Creates the run's face and bevel surfaces on the current object when the
 // scene lacks them.
-void createMissingSurfaces() {
+void createMissingSurfaces(AnalysisRun &analysis) {
   auto *surfaces =
       static_cast<LWSurfaceFuncs *>(currentRun.global(LWSURFACEFUNCS_GLOBAL, GFUSE_TRANSIENT));
   auto *state = static_cast<LWStateQueryFuncs *>(
       currentRun.global(LWSTATEQUERYFUNCS_GLOBAL, GFUSE_TRANSIENT));
   if (surfaces == nullptr) return;
   for (const std::string *name : {&runParameters.faceSurface, &runParameters.bevelSurface}) {
-    if (name->empty() || isSceneSurface(*name)) continue;
+    if (name->empty() || isSceneSurface(analysis, *name)) continue;
     const char *object = state != nullptr ? state->object() : nullptr;
     surfaces->create(object != nullptr ? object : "Unnamed", name->c_str());
   }
@@ -107,6 +107,7 @@ void createMissingSurfaces() {
 int runCommand(GlobalFunc global, LWModCommand *command) {
   RunScope scope(global, command);
   if (command == nullptr || global == nullptr) return 0;
+  AnalysisRun &analysis = scope.run().analysis;
   // A host that serves a seed makes every run with variation reproducible.
   if (const auto *seed =
           static_cast<const uint64_t *>(currentRun.global(EWRANDOMSEED_GLOBAL, GFUSE_TRANSIENT)))
@@ -139,18 +140,18 @@ int runCommand(GlobalFunc global, LWModCommand *command) {
       closeCurrentEdit(0);
       return 0;
     }
-    collectSceneSurfaces();
+    collectSceneSurfaces(analysis);
     // The form the settings hold now; the panel may still change it, which
     // changes what the run costs, never what it gives.
-    scanSelectedPolygons(bevelSettings.soloBevel == 0);
-    if (currentAnalysis->shapelessPolygonsScanned != 0) leaveOutShapelessPolygons();
+    scanSelectedPolygons(analysis, bevelSettings.soloBevel == 0);
+    if (analysis.shapelessPolygonsScanned != 0) leaveOutShapelessPolygons(analysis);
   }
 
   bool bevel = false;
   if (argumentMode) {
     copyToRunParameters(bevelSettings, &runParameters);
     if (code == 0) {
-      fillSurfaceTable(&bevelSettings);
+      fillSurfaceTable(analysis, &bevelSettings);
       if (runMainPanel() == 1) {
         copyToRunParameters(bevelSettings, &runParameters);
         bevel = true;
@@ -163,7 +164,7 @@ int runCommand(GlobalFunc global, LWModCommand *command) {
   } else {
     setupFileLocations(&bevelSettings);
     resetSettings(&bevelSettings);
-    fillSurfaceTable(&bevelSettings);
+    fillSurfaceTable(analysis, &bevelSettings);
     loadPreset(bevelSettings.lastUsedFile, kLastUsedName, &bevelSettings);
     if (runMainPanel() == 1) {
       copyToRunParameters(bevelSettings, &runParameters);
@@ -171,7 +172,7 @@ int runCommand(GlobalFunc global, LWModCommand *command) {
     }
   }
 
-  if (bevel) runBevel();
+  if (bevel) runBevel(analysis, scope.run().construction);
 
   closeCurrentEdit(finalSelectionMode(runParameters));
   return 0;
@@ -179,7 +180,7 @@ int runCommand(GlobalFunc global, LWModCommand *command) {
 
 }  // namespace
 
-void runBevel() {
+void runBevel(AnalysisRun &analysis, ConstructionRun &run) {
   // Nothing is created, surfaces included, unless there is something to bevel.
   if (!hasProfile()) {
     warnEmptyProfile();
@@ -190,66 +191,62 @@ void runBevel() {
               "Every inset and shift of the profile is 0, so there is nothing to bevel.");
     return;
   }
-  if (currentAnalysis->selectedPolygons.empty()) {
+  if (analysis.selectedPolygons.empty()) {
     // All left out for their shape, or none the scan could read at all (no
     // points, or points the modeler does not describe).
     const std::string text =
-        currentAnalysis->leftOutPolygonCount == 0
+        analysis.leftOutPolygonCount == 0
             ? std::string(
                   "None of the selected polygons can be beveled: the modeler gives none "
                   "of them points that can be read.")
-            : "None of the selected polygons can be beveled: " + leftOutText(true) + ".";
+            : "None of the selected polygons can be beveled: " + leftOutText(analysis, true) + ".";
     showError(kWarningTitle, text.c_str());
     return;
   }
-  if (runParameters.esp) scanSelectedPoints();
+  if (runParameters.esp) scanSelectedPoints(analysis);
   if (runParameters.faceSurface == kSourceSurface) runParameters.faceSurface.clear();
   if (runParameters.bevelSurface == kSourceSurface) runParameters.bevelSurface.clear();
   const bool group = runParameters.soloBevel == 0;
-  // What the computation hands on to the clamp and the emission, for this
-  // run alone.
-  ConstructionRun run;
   SoloSteps solo;
   if (group) {
     // Only the group form looks across polygons: the solo form needs no
     // share counts, outline corners or index over the sides.
-    analyseSelection();
-    buildGroupBevel(run);
+    analyseSelection(analysis);
+    buildGroupBevel(analysis, run);
   } else if (runParameters.clamp) {
     // The clamp rewrites the positions, so they are held for it.
-    buildSoloBevel();
+    buildSoloBevel(analysis);
   } else {
-    prepareSoloSteps(&solo);
+    prepareSoloSteps(analysis, &solo);
   }
   // Positions that are not finite would reach the host as points it cannot
   // place: the run stops before anything is applied.
-  if (!(group ? stepPositionsAreFinite() : soloStepsAreFinite(solo))) {
+  if (!(group ? stepPositionsAreFinite(analysis) : soloStepsAreFinite(analysis, solo))) {
     discardCurrentEdit();
     showError(kErrorTitle,
               "The bevel gives positions that are not finite numbers (a profile value or a "
               "coordinate too large, or not a number), so nothing was changed.");
     return;
   }
-  if (runParameters.clamp) clampStepTravel(run);
-  createMissingSurfaces();
-  if (currentAnalysis->leftOutPolygonCount > 0) {
+  if (runParameters.clamp) clampStepTravel(analysis, run);
+  createMissingSurfaces(analysis);
+  if (analysis.leftOutPolygonCount > 0) {
     const std::string text =
-        leftOutText(false) +
-        (currentAnalysis->leftOutPolygonCount == 1 ? " was left as it is"
-                                                   : " were left as they are") +
+        leftOutText(analysis, false) +
+        (analysis.leftOutPolygonCount == 1 ? " was left as it is" : " were left as they are") +
         "; the others were beveled.";
     showNote(text.c_str());
   }
   if (group) {
-    emitGroupBevel(run);
+    emitGroupBevel(analysis, run);
   } else {
-    emitSoloBevel(solo);
+    emitSoloBevel(analysis, solo);
   }
 }
 
-void fillSurfaceTable(BevelSettings *settings) {
+void fillSurfaceTable(AnalysisRun &analysis, BevelSettings *settings) {
   int count = 0;
-  for (const char *name : currentAnalysis->sceneSurfaceNames) {
+  for (const char *name : analysis.sceneSurfaceNames) {
     if (count == kMaxTableEntries) break;
     // A cut name would stand for a surface the scene does not have.
     if (std::strlen(name) >= static_cast<size_t>(kTextFieldSize)) continue;

@@ -9,6 +9,9 @@
 
 namespace edgewright {
 
+struct AnalysisRun;
+struct ConstructionRun;
+
 // What activate returns when the run stopped on an exception (out of memory).
 constexpr int kActivateFailed = 1;
 
@@ -20,11 +23,11 @@ int activate(int version, GlobalFunc global, void *local, void *serverData);
 // The bevel of a run whose settings are final: collects the selected points
 // for "ESP", turns "<< SOURCE >>" surfaces into "", creates missing surfaces
 // and runs the chosen construction path from runParameters.
-void runBevel();
+void runBevel(AnalysisRun &analysis, ConstructionRun &run);
 
 // Copies sceneSurfaceNames into the surface table of the settings: the
 // first names that fit a field, at most the table's size.
-void fillSurfaceTable(BevelSettings *settings);
+void fillSurfaceTable(AnalysisRun &analysis, BevelSettings *settings);
 
 // The selection mode of the final close, from the run's selection flags.
 int finalSelectionMode(const RunParameters &run);

@@ -1,4 +1,4 @@
-// The scope of one command run: its handles and lists, set and cleared.
+// The scope of one command run: its handles and its run object, set and cleared.
 #include "shell/run_scope.h"
 
 #include "analysis/outline.h"
@@ -10,10 +10,8 @@
 
 namespace edgewright {
 
-RunScope::RunScope(GlobalFunc global, LWModCommand *command)
-    : analysis_(new AnalysisRun), previousAnalysis_(currentAnalysis) {
+RunScope::RunScope(GlobalFunc global, LWModCommand *command) : run_(new CommandRun) {
   currentRun = RunHandles{global, command, nullptr, nullptr};
-  currentAnalysis = analysis_.get();
 }
 
 RunScope::~RunScope() {
@@ -21,9 +19,8 @@ RunScope::~RunScope() {
   // The scan's helper stops before the records it reads go, and the
   // records before the pool gives its room back: a large selection's
   // records would hold tens of megabytes until the next run.
-  clearSelectionIndex();
-  analysis_.reset();
-  currentAnalysis = previousAnalysis_;
+  clearSelectionIndex(run_->analysis);
+  run_.reset();
   trimRecordPool();
   currentRun = RunHandles{};
 }

@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "support/selection_builder.h"
-#include "support/test_analysis.h"
+#include "analysis/analysis_run.h"
 
 using namespace edgewright;
 
@@ -72,21 +72,24 @@ const OutlineCase kCases[] = {
 // Test names and failure lines show the case by its name.
 void PrintTo(const OutlineCase &c, std::ostream *os) { *os << c.name; }
 
-class OutlineTest : public ::testing::TestWithParam<OutlineCase> {};
+class OutlineTest : public ::testing::TestWithParam<OutlineCase> {
+ protected:
+  AnalysisRun analysis;
+};
 
 TEST_P(OutlineTest, ShareCountsAndCorners) {
   const OutlineCase &c = GetParam();
-  testsel::setSelection(c.points, c.polygons);
-  ASSERT_EQ(currentAnalysis->selectedPolygons.size(), c.shareCounts.size());
-  for (size_t i = 0; i < currentAnalysis->selectedPolygons.size(); ++i) {
-    ASSERT_EQ(currentAnalysis->selectedPolygons[i].edges.size(), c.shareCounts[i].size());
+  testsel::setSelection(analysis, c.points, c.polygons);
+  ASSERT_EQ(analysis.selectedPolygons.size(), c.shareCounts.size());
+  for (size_t i = 0; i < analysis.selectedPolygons.size(); ++i) {
+    ASSERT_EQ(analysis.selectedPolygons[i].edges.size(), c.shareCounts[i].size());
     for (size_t j = 0; j < c.shareCounts[i].size(); ++j)
-      EXPECT_EQ(currentAnalysis->selectedPolygons[i].edges[j].shareCount, c.shareCounts[i][j])
+      EXPECT_EQ(analysis.selectedPolygons[i].edges[j].shareCount, c.shareCounts[i][j])
           << "polygon " << i << " edge " << j;
   }
-  ASSERT_EQ(currentAnalysis->outlineCorners.size(), c.corners.size());
+  ASSERT_EQ(analysis.outlineCorners.size(), c.corners.size());
   for (size_t k = 0; k < c.corners.size(); ++k) {
-    const CornerRecord &got = currentAnalysis->outlineCorners[k], &want = c.corners[k];
+    const CornerRecord &got = analysis.outlineCorners[k], &want = c.corners[k];
     EXPECT_TRUE(samePosition(got.corner, want.corner)) << "corner " << k;
     EXPECT_TRUE(samePosition(got.previous, want.previous)) << "previous of corner " << k;
     EXPECT_TRUE(samePosition(got.next, want.next)) << "next of corner " << k;

@@ -9,7 +9,7 @@
 #include "host/host.h"
 #include "support/host_edit.h"
 #include "support/selection_builder.h"
-#include "support/test_analysis.h"
+#include "analysis/analysis_run.h"
 
 using namespace edgewright;
 
@@ -87,10 +87,7 @@ INSTANTIATE_TEST_SUITE_P(PointLists, RepeatedSegmentTest, ::testing::ValuesIn(kR
 
 class PolygonScanTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    currentAnalysis->selectedPolygons.clear();
-    currentAnalysis->selectedPointPositions.clear();
-  }
+  AnalysisRun analysis;
 };
 
 TEST_F(PolygonScanTest, CopiesTheSelectedPolygonsOfThePrimaryLayer) {
@@ -108,10 +105,10 @@ TEST_F(PolygonScanTest, CopiesTheSelectedPolygonsOfThePrimaryLayer) {
   (void)unselected;
 
   testsel::PluginEdit edit(host);
-  EXPECT_EQ(scanSelectedPolygons(), 0);
-  ASSERT_EQ(currentAnalysis->selectedPolygons.size(), 3u);
+  EXPECT_EQ(scanSelectedPolygons(analysis), 0);
+  ASSERT_EQ(analysis.selectedPolygons.size(), 3u);
 
-  const PolygonRecord &t = currentAnalysis->selectedPolygons[0];
+  const PolygonRecord &t = analysis.selectedPolygons[0];
   EXPECT_EQ(t.polygonId, triangle);
   EXPECT_EQ(t.polygonType, LWPOLTYPE_FACE);
   EXPECT_EQ(*t.surfaceName, "Red");
@@ -130,7 +127,7 @@ TEST_F(PolygonScanTest, CopiesTheSelectedPolygonsOfThePrimaryLayer) {
 
   // One point: one edge that ends where it starts; the host gives it no
   // normal.
-  const PolygonRecord &s = currentAnalysis->selectedPolygons[1];
+  const PolygonRecord &s = analysis.selectedPolygons[1];
   EXPECT_EQ(s.polygonType, LWPOLTYPE_CURV);
   ASSERT_EQ(s.edges.size(), 1u);
   EXPECT_TRUE(samePosition(s.edges[0].start.position, Vector3(5, 5, 0)));
@@ -138,7 +135,7 @@ TEST_F(PolygonScanTest, CopiesTheSelectedPolygonsOfThePrimaryLayer) {
   EXPECT_TRUE(samePosition(s.normal, Vector3(0, 0, 0)));
 
   // A B C A B D loses its second A B; the last side closes back to A.
-  const PolygonRecord &r = currentAnalysis->selectedPolygons[2];
+  const PolygonRecord &r = analysis.selectedPolygons[2];
   ASSERT_EQ(r.edges.size(), 4u);
   const LWPntID keptIds[] = {a, b, c, d};
   for (int j = 0; j < 4; ++j) EXPECT_EQ(r.edges[j].start.pointIds[0], keptIds[j]);
@@ -155,10 +152,10 @@ TEST_F(PolygonScanTest, SelectedPointsAreRecordedOncePerPosition) {
   for (LWPntID id : {a, twin, b, elsewhere}) object.setPointSelected(id, true);
 
   testsel::PluginEdit edit(host);
-  EXPECT_EQ(scanSelectedPoints(), 0);
-  ASSERT_EQ(currentAnalysis->selectedPointPositions.size(), 2u);
-  EXPECT_TRUE(samePosition(currentAnalysis->selectedPointPositions[0], Vector3(1, 2, 3)));
-  EXPECT_TRUE(samePosition(currentAnalysis->selectedPointPositions[1], Vector3(4, 5, 6)));
+  EXPECT_EQ(scanSelectedPoints(analysis), 0);
+  ASSERT_EQ(analysis.selectedPointPositions.size(), 2u);
+  EXPECT_TRUE(samePosition(analysis.selectedPointPositions[0], Vector3(1, 2, 3)));
+  EXPECT_TRUE(samePosition(analysis.selectedPointPositions[1], Vector3(4, 5, 6)));
 }
 
 // A host that reports polygons the stand-in's mesh cannot hold: one without
@@ -191,14 +188,14 @@ TEST_F(PolygonScanTest, PolygonsWithoutAShapeAddNothing) {
   fake.polyNormal = &fakeNormal;
   MeshEditCell cell{&fake};
   currentRun.editCell = &cell;
-  scanSelectedPolygons();
+  scanSelectedPolygons(analysis);
   currentRun.editCell = nullptr;
 
-  ASSERT_EQ(currentAnalysis->selectedPolygons.size(), 1u);
-  EXPECT_EQ(currentAnalysis->selectedPolygons[0].polygonId, 4u);
-  EXPECT_EQ(currentAnalysis->selectedPolygons[0].edges.size(), 1u);  // three coincident points
+  ASSERT_EQ(analysis.selectedPolygons.size(), 1u);
+  EXPECT_EQ(analysis.selectedPolygons[0].polygonId, 4u);
+  EXPECT_EQ(analysis.selectedPolygons[0].edges.size(), 1u);  // three coincident points
   // The host's normal is made a unit vector.
-  EXPECT_TRUE(samePosition(currentAnalysis->selectedPolygons[0].normal, Vector3(0, 0, 1)));
+  EXPECT_TRUE(samePosition(analysis.selectedPolygons[0].normal, Vector3(0, 0, 1)));
 }
 
 }  // namespace

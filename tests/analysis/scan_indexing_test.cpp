@@ -9,7 +9,7 @@
 #include "analysis/selection_index.h"
 #include "support/forced_ranges.h"
 #include "support/selection_builder.h"
-#include "support/test_analysis.h"
+#include "analysis/analysis_run.h"
 
 using namespace edgewright;
 
@@ -21,52 +21,54 @@ struct ForcedRanges {
 };
 
 // Records the polygons as the scan does, with room for `room` of them.
-void scanInto(const std::vector<PolygonRecord> &polygons, size_t room) {
-  LargeVector<PolygonRecord>().swap(currentAnalysis->selectedPolygons);
-  currentAnalysis->selectedPolygons.reserve(room);
-  startIndexingScan(room);
+void scanInto(AnalysisRun &analysis, const std::vector<PolygonRecord> &polygons, size_t room) {
+  LargeVector<PolygonRecord>().swap(analysis.selectedPolygons);
+  analysis.selectedPolygons.reserve(room);
+  startIndexingScan(analysis, room);
   if (usableCores() >= 2) {
-    EXPECT_TRUE(scanIsIndexed());
+    EXPECT_TRUE(scanIsIndexed(analysis));
   }
   for (const PolygonRecord &polygon : polygons) {
-    if (scanIsIndexed() && !scanIndexingHasRoomFor(currentAnalysis->selectedPolygons.size() + 1))
-      forgetScannedStartIds();
-    currentAnalysis->selectedPolygons.push_back(polygon);
-    if (scanIsIndexed()) noteScannedPolygons(currentAnalysis->selectedPolygons.size());
+    if (scanIsIndexed(analysis) &&
+        !scanIndexingHasRoomFor(analysis, analysis.selectedPolygons.size() + 1))
+      forgetScannedStartIds(analysis);
+    analysis.selectedPolygons.push_back(polygon);
+    if (scanIsIndexed(analysis)) noteScannedPolygons(analysis, analysis.selectedPolygons.size());
   }
-  endIndexingScan();
+  endIndexingScan(analysis);
 }
 
 TEST(ScanIndexingTest, TheIndexIsTheSameWithOrWithoutTheHelper) {
   ForcedRanges forced;
-  testsel::setSelection(testsel::gridPoints(12), testsel::gridQuads(12), false);
-  const std::vector<PolygonRecord> polygons(currentAnalysis->selectedPolygons.begin(),
-                                            currentAnalysis->selectedPolygons.end());
-  buildSelectionIndex();
-  const std::vector<int32_t> plain(currentAnalysis->selectionIndex.startId.begin(),
-                                   currentAnalysis->selectionIndex.startId.end());
-  const int32_t plainIds = currentAnalysis->selectionIndex.positions.size();
+  AnalysisRun analysis;
+  testsel::setSelection(analysis, testsel::gridPoints(12), testsel::gridQuads(12), false);
+  const std::vector<PolygonRecord> polygons(analysis.selectedPolygons.begin(),
+                                            analysis.selectedPolygons.end());
+  buildSelectionIndex(analysis);
+  const std::vector<int32_t> plain(analysis.selectionIndex.startId.begin(),
+                                   analysis.selectionIndex.startId.end());
+  const int32_t plainIds = analysis.selectionIndex.positions.size();
   // Room for all: the helper's ids are taken; room for a few: the helper
   // stops before the list moves, and the index is built after the scan.
   for (size_t room : {polygons.size(), size_t{5}}) {
-    scanInto(polygons, room);
-    buildSelectionIndex();
-    EXPECT_EQ(std::vector<int32_t>(currentAnalysis->selectionIndex.startId.begin(),
-                                   currentAnalysis->selectionIndex.startId.end()),
+    scanInto(analysis, polygons, room);
+    buildSelectionIndex(analysis);
+    EXPECT_EQ(std::vector<int32_t>(analysis.selectionIndex.startId.begin(),
+                                   analysis.selectionIndex.startId.end()),
               plain)
         << "room " << room;
-    EXPECT_EQ(currentAnalysis->selectionIndex.positions.size(), plainIds) << "room " << room;
-    EXPECT_EQ(currentAnalysis->selectionIndex.positions.find(polygons[7].edges[2].start.position),
+    EXPECT_EQ(analysis.selectionIndex.positions.size(), plainIds) << "room " << room;
+    EXPECT_EQ(analysis.selectionIndex.positions.find(polygons[7].edges[2].start.position),
               plain[7 * 4 + 2]);
   }
   // Polygons taken out after the scan leave the scanned ids unused.
-  scanInto(polygons, polygons.size());
-  currentAnalysis->selectedPolygons.erase(currentAnalysis->selectedPolygons.begin());
-  buildSelectionIndex();
-  EXPECT_EQ(currentAnalysis->selectionIndex.startId[0], 0);
-  EXPECT_EQ(currentAnalysis->selectionIndex.positions.size(), plainIds - 1);
-  clearSelectionIndex();
-  LargeVector<PolygonRecord>().swap(currentAnalysis->selectedPolygons);
+  scanInto(analysis, polygons, polygons.size());
+  analysis.selectedPolygons.erase(analysis.selectedPolygons.begin());
+  buildSelectionIndex(analysis);
+  EXPECT_EQ(analysis.selectionIndex.startId[0], 0);
+  EXPECT_EQ(analysis.selectionIndex.positions.size(), plainIds - 1);
+  clearSelectionIndex(analysis);
+  LargeVector<PolygonRecord>().swap(analysis.selectedPolygons);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "settings/bevel_settings.h"
 #include "support/selection_builder.h"
-#include "support/test_analysis.h"
+#include "analysis/analysis_run.h"
 
 using namespace edgewright;
 
@@ -24,24 +24,18 @@ class GroupBevelTest : public ::testing::Test {
     setRunParameterDefaults(&runParameters);
     run_ = ConstructionRun();
   }
-  void TearDown() override {
-    currentAnalysis->selectedPolygons.clear();
-    currentAnalysis->outlineCorners.clear();
-    currentAnalysis->selectedPointPositions.clear();
-  }
+  AnalysisRun analysis;
   ConstructionRun run_;
 
-  static const EdgeRecord &edge(int i, int j) {
-    return currentAnalysis->selectedPolygons[i].edges[j];
-  }
-  static const Vector3 &step(int i, int j, int k) {
-    return currentAnalysis->selectedPolygons[i].edges[j].start.stepPositions.at(k);
+  const EdgeRecord &edge(int i, int j) const { return analysis.selectedPolygons[i].edges[j]; }
+  const Vector3 &step(int i, int j, int k) const {
+    return analysis.selectedPolygons[i].edges[j].start.stepPositions.at(k);
   }
 };
 
 TEST_F(GroupBevelTest, OneQuadIsAllOutlineCorners) {
-  testsel::setSelection(testsel::gridPoints(1), testsel::gridQuads(1));
-  buildGroupBevel(run_);
+  testsel::setSelection(analysis, testsel::gridPoints(1), testsel::gridQuads(1));
+  buildGroupBevel(analysis, run_);
   const Vector3 expected[] = {Vector3(0.1, 0.1, 0.1), Vector3(0.9, 0.1, 0.1),
                               Vector3(0.9, 0.9, 0.1), Vector3(0.1, 0.9, 0.1)};
   for (int j = 0; j < 4; ++j) {
@@ -59,8 +53,8 @@ TEST_F(GroupBevelTest, SharedPointsMoveOnceWithTheCommonNormal) {
   // Quads 0 1 4 3 and 1 2 5 4 of a 2 x 1 strip share points 1 and 4.
   const std::vector<Vector3> points = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(2, 0, 0),
                                        Vector3(0, 1, 0), Vector3(1, 1, 0), Vector3(2, 1, 0)};
-  testsel::setSelection(points, {{0, 1, 4, 3}, {1, 2, 5, 4}});
-  buildGroupBevel(run_);
+  testsel::setSelection(analysis, points, {{0, 1, 4, 3}, {1, 2, 5, 4}});
+  buildGroupBevel(analysis, run_);
   // Vertex 1 of the first quad and vertex 0 of the second sit at (1, 0, 0);
   // vertex 2 and vertex 3 at (1, 1, 0).
   for (const auto &[first, second] : {std::pair<int, int>{1, 0}, {2, 3}}) {
@@ -78,8 +72,8 @@ TEST_F(GroupBevelTest, PlateInteriorPointsRiseWithInnerAndStayWithOuter) {
     SetUp();
     runParameters.edges = edges;
     runParameters.shifts[1] = 0.25;
-    testsel::setSelection(testsel::gridPoints(3), testsel::gridQuads(3));
-    buildGroupBevel(run_);
+    testsel::setSelection(analysis, testsel::gridPoints(3), testsel::gridQuads(3));
+    buildGroupBevel(analysis, run_);
     int interior = 0;
     for (int i = 0; i < 9; ++i) {
       for (int j = 0; j < 4; ++j) {
@@ -105,10 +99,10 @@ TEST_F(GroupBevelTest, PlateInteriorPointsRiseWithInnerAndStayWithOuter) {
 }
 
 TEST_F(GroupBevelTest, SelectedInteriorPointStaysWithInner) {
-  testsel::setSelection(testsel::gridPoints(3), testsel::gridQuads(3));
+  testsel::setSelection(analysis, testsel::gridPoints(3), testsel::gridQuads(3));
   runParameters.esp = 1;
-  currentAnalysis->selectedPointPositions = {Vector3(1, 1, 0)};
-  buildGroupBevel(run_);
+  analysis.selectedPointPositions = {Vector3(1, 1, 0)};
+  buildGroupBevel(analysis, run_);
   // Quad 0's vertex 2 is (1, 1, 0); quad 4's vertex 0 is (1, 1, 0) too...
   EXPECT_TRUE(samePosition(step(0, 2, 0), Vector3(1, 1, 0)));
   // ...while the unselected interior points rise.
@@ -117,9 +111,9 @@ TEST_F(GroupBevelTest, SelectedInteriorPointStaysWithInner) {
 
 TEST_F(GroupBevelTest, OnePointProfileGivesOneStepEverywhere) {
   runParameters.pointCount = 1;
-  testsel::setSelection(testsel::gridPoints(2), testsel::gridQuads(2));
-  buildGroupBevel(run_);
-  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
+  testsel::setSelection(analysis, testsel::gridPoints(2), testsel::gridQuads(2));
+  buildGroupBevel(analysis, run_);
+  for (const PolygonRecord &polygon : analysis.selectedPolygons) {
     for (const EdgeRecord &e : polygon.edges) {
       EXPECT_EQ(e.start.stepPositions.count(), 1);
       EXPECT_EQ(e.start.pointIds.size(), 2u);
@@ -159,11 +153,11 @@ class PinchPointTest : public GroupBevelTest, public ::testing::WithParamInterfa
 
 TEST_P(PinchPointTest, EveryFanGetsItsOwnNumber) {
   const PinchCase &c = GetParam();
-  testsel::setSelection(c.points, c.polygons);
-  EXPECT_TRUE(isPinchPoint(c.pinch));
-  buildGroupBevel(run_);
+  testsel::setSelection(analysis, c.points, c.polygons);
+  EXPECT_TRUE(isPinchPoint(analysis, c.pinch));
+  buildGroupBevel(analysis, run_);
   std::vector<const EdgeRecord *> atPinch;
-  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
+  for (const PolygonRecord &polygon : analysis.selectedPolygons) {
     for (const EdgeRecord &e : polygon.edges) {
       if (samePosition(e.start.position, c.pinch)) {
         atPinch.push_back(&e);
@@ -209,22 +203,22 @@ std::vector<PolygonPoints> closedFanPolygons(bool withLowerQuad) {
 
 TEST_F(GroupBevelTest, WalksRoundAClosedFanEnd) {
   const Vector3 p(1, 1, 0);
-  testsel::setSelection(closedFanPoints(), closedFanPolygons(true));
-  ASSERT_TRUE(isPinchPoint(p));
+  testsel::setSelection(analysis, closedFanPoints(), closedFanPolygons(true));
+  ASSERT_TRUE(isPinchPoint(analysis, p));
   // Quad 0 meets the point with its vertex 2.
   bool reached = true;
-  EXPECT_TRUE(samePosition(previousOutlinePoint(0, 2, &reached), p));
+  EXPECT_TRUE(samePosition(previousOutlinePoint(analysis, 0, 2, &reached), p));
   EXPECT_FALSE(reached);
-  EXPECT_TRUE(samePosition(nextOutlinePoint(0, 2, &reached), p));
+  EXPECT_TRUE(samePosition(nextOutlinePoint(analysis, 0, 2, &reached), p));
   EXPECT_FALSE(reached);
   std::vector<Vector3> normals;
-  fanNormals(0, 2, &normals);
+  fanNormals(analysis, 0, 2, &normals);
   EXPECT_FALSE(normals.empty());
   for (const Vector3 &n : normals) EXPECT_TRUE(samePosition(n, Vector3(0, 0, 1)));
 
-  buildGroupBevel(run_);
+  buildGroupBevel(analysis, run_);
   int closedFanNumber = 0;
-  for (int i = 0; i < static_cast<int>(currentAnalysis->selectedPolygons.size()); ++i) {
+  for (int i = 0; i < static_cast<int>(analysis.selectedPolygons.size()); ++i) {
     for (int j = 0; j < 4; ++j) {
       const EdgeRecord &e = edge(i, j);
       if (!samePosition(e.start.position, p)) continue;
@@ -246,12 +240,12 @@ TEST_F(GroupBevelTest, SelectedPointInAClosedFanStays) {
   // With one quad touching, the point is an outline corner; selected, its
   // closed-fan vertices walk and find no outline.
   const Vector3 p(1, 1, 0);
-  testsel::setSelection(closedFanPoints(), closedFanPolygons(false));
-  ASSERT_FALSE(isPinchPoint(p));
+  testsel::setSelection(analysis, closedFanPoints(), closedFanPolygons(false));
+  ASSERT_FALSE(isPinchPoint(analysis, p));
   runParameters.esp = 1;
   runParameters.shifts[1] = 0.0;
-  currentAnalysis->selectedPointPositions = {p};
-  buildGroupBevel(run_);
+  analysis.selectedPointPositions = {p};
+  buildGroupBevel(analysis, run_);
   const int vertexAtP[] = {2, 3, 1, 0};  // of quads 0 to 3
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(edge(i, vertexAtP[i]).vertexClass, VertexClass::kOutlineCorner);
@@ -261,9 +255,9 @@ TEST_F(GroupBevelTest, SelectedPointInAClosedFanStays) {
 
 TEST_F(GroupBevelTest, EmptyProfileBuildsNothing) {
   runParameters.pointCount = 0;
-  testsel::setSelection(testsel::gridPoints(1), testsel::gridQuads(1));
-  buildGroupBevel(run_);  // no host: the warning goes nowhere
-  for (const EdgeRecord &e : currentAnalysis->selectedPolygons[0].edges) {
+  testsel::setSelection(analysis, testsel::gridPoints(1), testsel::gridQuads(1));
+  buildGroupBevel(analysis, run_);  // no host: the warning goes nowhere
+  for (const EdgeRecord &e : analysis.selectedPolygons[0].edges) {
     EXPECT_EQ(e.start.stepPositions.count(), 0);
     EXPECT_EQ(e.start.pointIds.size(), 1u);
   }

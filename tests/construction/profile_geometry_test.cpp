@@ -11,7 +11,7 @@
 #include "analysis/vector_math.h"
 #include "settings/bevel_settings.h"
 #include "support/selection_builder.h"
-#include "support/test_analysis.h"
+#include "analysis/analysis_run.h"
 
 using namespace edgewright;
 
@@ -23,11 +23,8 @@ constexpr double kTight = 1e-12;
 
 class ProfileGeometryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setRunParameterDefaults(&runParameters);
-    currentAnalysis->selectedPointPositions.clear();
-  }
-  void TearDown() override { currentAnalysis->selectedPointPositions.clear(); }
+  void SetUp() override { setRunParameterDefaults(&runParameters); }
+  AnalysisRun analysis;
   StepVariation variation_;
 };
 
@@ -87,19 +84,19 @@ TEST_F(ProfileGeometryTest, EquilateralTriangleStretchesByTwo) {
 TEST_F(ProfileGeometryTest, SelectedPointSlidesTowardItsSelectedNeighbour) {
   const Vector3 v(0, 0, 0), p(0, 1, 0), q(1, 0, 0);
   runParameters.esp = 1;
-  currentAnalysis->selectedPointPositions = {v, p};
-  const Vector3 w = selectedPointSlide(v, p, q, 0.0001);
+  analysis.selectedPointPositions = {v, p};
+  const Vector3 w = selectedPointSlide(analysis, v, p, q, 0.0001);
   expectNear(w, Vector3(0, 1, 0), "slide");
   expectNear(stepPosition(variation_, v, w, Vector3(0, 0, 0), 1), Vector3(0, 0.1, 0), "step 1");
   // Both or neither neighbour selected: no move.
-  currentAnalysis->selectedPointPositions = {v, p, q};
-  expectNear(selectedPointSlide(v, p, q, 0.0001), Vector3(0, 0, 0), "both");
-  currentAnalysis->selectedPointPositions = {v};
-  expectNear(selectedPointSlide(v, p, q, 0.0001), Vector3(0, 0, 0), "neither");
+  analysis.selectedPointPositions = {v, p, q};
+  expectNear(selectedPointSlide(analysis, v, p, q, 0.0001), Vector3(0, 0, 0), "both");
+  analysis.selectedPointPositions = {v};
+  expectNear(selectedPointSlide(analysis, v, p, q, 0.0001), Vector3(0, 0, 0), "neither");
   // With "ESP" off nothing counts as selected.
   runParameters.esp = 0;
-  currentAnalysis->selectedPointPositions = {v, p};
-  EXPECT_FALSE(isSelectedPoint(p));
+  analysis.selectedPointPositions = {v, p};
+  EXPECT_FALSE(isSelectedPoint(analysis, p));
 }
 
 TEST_F(ProfileGeometryTest, ShiftDirectionFollowsTheFaceNormal) {

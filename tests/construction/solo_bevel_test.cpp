@@ -9,7 +9,7 @@
 #include "construction/profile_geometry.h"
 #include "settings/bevel_settings.h"
 #include "support/selection_builder.h"
-#include "support/test_analysis.h"
+#include "analysis/analysis_run.h"
 
 using namespace edgewright;
 
@@ -20,23 +20,19 @@ using testsel::expectNear;
 class SoloBevelTest : public ::testing::Test {
  protected:
   void SetUp() override { setRunParameterDefaults(&runParameters); }
-  void TearDown() override {
-    currentAnalysis->selectedPolygons.clear();
-    currentAnalysis->outlineCorners.clear();
-    currentAnalysis->selectedPointPositions.clear();
-  }
-  static const Vector3 &step(int i, int j, int k) {
-    return currentAnalysis->selectedPolygons[i].edges[j].start.stepPositions.at(k);
+  AnalysisRun analysis;
+  const Vector3 &step(int i, int j, int k) const {
+    return analysis.selectedPolygons[i].edges[j].start.stepPositions.at(k);
   }
 };
 
 TEST_F(SoloBevelTest, SquareStepsInsideBothEdges) {
-  testsel::setSelection(testsel::gridPoints(1), testsel::gridQuads(1), false);
-  buildSoloBevel();
+  testsel::setSelection(analysis, testsel::gridPoints(1), testsel::gridQuads(1), false);
+  buildSoloBevel(analysis);
   const Vector3 expected[] = {Vector3(0.1, 0.1, 0.1), Vector3(0.9, 0.1, 0.1),
                               Vector3(0.9, 0.9, 0.1), Vector3(0.1, 0.9, 0.1)};
   for (int j = 0; j < 4; ++j) {
-    const VertexRecord &v = currentAnalysis->selectedPolygons[0].edges[j].start;
+    const VertexRecord &v = analysis.selectedPolygons[0].edges[j].start;
     ASSERT_EQ(v.stepPositions.count(), 2);
     EXPECT_TRUE(samePosition(step(0, j, 0), v.position));
     expectNear(step(0, j, 1), expected[j], "vertex " + std::to_string(j));
@@ -47,8 +43,8 @@ TEST_F(SoloBevelTest, SquareStepsInsideBothEdges) {
 TEST_F(SoloBevelTest, SharedPointsStepFromTheirOwnPolygon) {
   const std::vector<Vector3> points = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(2, 0, 0),
                                        Vector3(0, 1, 0), Vector3(1, 1, 0), Vector3(2, 1, 0)};
-  testsel::setSelection(points, {{0, 1, 4, 3}, {1, 2, 5, 4}}, false);
-  buildSoloBevel();
+  testsel::setSelection(analysis, points, {{0, 1, 4, 3}, {1, 2, 5, 4}}, false);
+  buildSoloBevel(analysis);
   // (1, 0, 0) is vertex 1 of the first quad and vertex 0 of the second.
   EXPECT_TRUE(samePosition(step(0, 1, 0), step(1, 0, 0)));
   expectNear(step(0, 1, 1), Vector3(0.9, 0.1, 0.1), "first quad");
@@ -59,11 +55,11 @@ TEST_F(SoloBevelTest, EveryPolygonDrawsItsOwnVariation) {
   const std::vector<Vector3> points = {Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0),
                                        Vector3(0, 1, 0), Vector3(5, 0, 0), Vector3(6, 0, 0),
                                        Vector3(6, 1, 0), Vector3(5, 1, 0)};
-  testsel::setSelection(points, {{0, 1, 2, 3}, {4, 5, 6, 7}}, false);
+  testsel::setSelection(analysis, points, {{0, 1, 2, 3}, {4, 5, 6, 7}}, false);
   runParameters.insetVar = 0.2;
   runParameters.pointCount = 5;
   seedStepVariation(3);
-  buildSoloBevel();
+  buildSoloBevel(analysis);
   int differing = 0;
   for (int k = 1; k < 5; ++k)
     differing += std::fabs(step(0, 0, k).x - (step(1, 0, k).x - 5.0)) > 1e-9 ? 1 : 0;
@@ -71,11 +67,11 @@ TEST_F(SoloBevelTest, EveryPolygonDrawsItsOwnVariation) {
 }
 
 TEST_F(SoloBevelTest, SelectedNeighboursSlideTowardEachOther) {
-  testsel::setSelection(testsel::gridPoints(1), testsel::gridQuads(1), false);
+  testsel::setSelection(analysis, testsel::gridPoints(1), testsel::gridQuads(1), false);
   runParameters.esp = 1;
   runParameters.shifts[1] = 0.0;
-  currentAnalysis->selectedPointPositions = {Vector3(0, 0, 0), Vector3(1, 0, 0)};
-  buildSoloBevel();
+  analysis.selectedPointPositions = {Vector3(0, 0, 0), Vector3(1, 0, 0)};
+  buildSoloBevel(analysis);
   expectNear(step(0, 0, 1), Vector3(0.1, 0, 0), "toward (1, 0, 0)");
   expectNear(step(0, 1, 1), Vector3(0.9, 0, 0), "toward (0, 0, 0)");
   expectNear(step(0, 2, 1), Vector3(0.9, 0.9, 0), "unselected");
@@ -85,9 +81,9 @@ TEST_F(SoloBevelTest, DegeneratePolygonsStayFinite) {
   // A single point and a fold-back sliver: nothing moves sideways, nothing
   // becomes not-a-number.
   const std::vector<Vector3> points = {Vector3(3, 3, 3), Vector3(0, 0, 0), Vector3(1, 0, 0)};
-  testsel::setSelection(points, {{0}, {1, 2}}, false);
-  buildSoloBevel();
-  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons)
+  testsel::setSelection(analysis, points, {{0}, {1, 2}}, false);
+  buildSoloBevel(analysis);
+  for (const PolygonRecord &polygon : analysis.selectedPolygons)
     for (const EdgeRecord &e : polygon.edges)
       EXPECT_TRUE(samePosition(e.start.stepPositions.at(1), e.start.position));
 }

@@ -18,7 +18,6 @@
 #include "settings/preset_library.h"
 #include "shell/module_lifecycle.h"
 #include "support/plugin_test_fixture.h"
-#include "support/test_analysis.h"
 
 using namespace edgewright;
 
@@ -137,11 +136,6 @@ TEST_F(CommandRunTest, EveryRunEndsWithEmptyLists) {
   host.object().addSurface("Metal");
   for (int run = 0; run < 2; ++run) {
     host.runCommand(&activate, "");
-    // The run's analysis went with it; the handle names the test's again,
-    // which the run left alone.
-    EXPECT_EQ(currentAnalysis, &testAnalysis);
-    EXPECT_TRUE(testAnalysis.selectedPolygons.empty());
-    EXPECT_TRUE(testAnalysis.sceneSurfaceNames.empty());
     EXPECT_FALSE(host.editOpen());
   }
   // The panel was offered the scene's surfaces of the last run.

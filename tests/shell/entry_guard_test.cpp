@@ -21,7 +21,6 @@
 #include "support/allocation_fault.h"
 #include "support/bevel_run.h"
 #include "support/plugin_test_fixture.h"
-#include "support/test_analysis.h"
 
 using namespace edgewright;
 
@@ -34,8 +33,6 @@ void expectNoHandleLeft() {
   EXPECT_EQ(currentRun.editCell, nullptr);
   EXPECT_EQ(currentRun.command, nullptr);
   EXPECT_EQ(currentRun.global, nullptr);
-  EXPECT_EQ(currentAnalysis, &testAnalysis);
-  EXPECT_TRUE(testAnalysis.selectedPolygons.empty());
 }
 
 void expectMeshUnchanged(const Host &host) {

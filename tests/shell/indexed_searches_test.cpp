@@ -29,7 +29,7 @@
 #include "support/reference_bevel/construction/emission_steps.h"
 #include "support/reference_bevel/construction/group_bevel.h"
 #include "support/reference_bevel/construction/solo_bevel.h"
-#include "support/test_analysis.h"
+#include "analysis/analysis_run.h"
 
 namespace {
 
@@ -515,29 +515,28 @@ TEST_F(IndexedSearchesTest, UnusualHostsGiveTheSameResult) {
 // after the run.
 int soloBevel(Host &host, const RunParameters &run, bool stored, uint64_t seed) {
   host.clearRunRecords();
+  AnalysisRun analysis;
   {
     testsel::PluginEdit edit(host);
-    scanSelectedPolygons(false);
-    leaveOutShapelessPolygons();
+    scanSelectedPolygons(analysis, false);
+    leaveOutShapelessPolygons(analysis);
     runParameters = run;
-    if (runParameters.esp) scanSelectedPoints();
+    if (runParameters.esp) scanSelectedPoints(analysis);
     seedStepVariation(seed);
     SoloSteps steps;
     if (stored) {
-      buildSoloBevel();
+      buildSoloBevel(analysis);
     } else {
-      prepareSoloSteps(&steps);
+      prepareSoloSteps(analysis, &steps);
     }
-    if (soloStepsAreFinite(steps)) {
-      emitSoloBevel(steps);
+    if (soloStepsAreFinite(analysis, steps)) {
+      emitSoloBevel(analysis, steps);
     } else {
       discardCurrentEdit();
       showError(kErrorTitle, "not finite");
     }
     edit.close(finalSelectionMode(runParameters));
   }
-  currentAnalysis->selectedPolygons.clear();
-  currentAnalysis->selectedPointPositions.clear();
   return nextVariationDraw();
 }
 

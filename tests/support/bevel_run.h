@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "analysis/outline.h"
+#include "analysis/selection_index.h"
 #include "analysis/polygon_records.h"
 #include "construction/group_bevel.h"
 #include "construction/solo_bevel.h"
@@ -23,9 +24,9 @@
 #include "settings/preset_library.h"
 #include "shell/command_run.h"
 #include "shell/module_lifecycle.h"
+#include "shell/run_scope.h"
 #include "support/host_edit.h"
 #include "support/plugin_test_fixture.h"
-#include "support/test_analysis.h"
 
 using namespace edgewright;
 
@@ -67,21 +68,22 @@ inline RunParameters parameters(const std::function<void(RunParameters *)> &chan
 }
 
 // The analysis and the bevel of a command run, as activate does them, with
-// the given run parameters; ends with the final close.
+// the given run parameters and a run object of its own; ends with the final
+// close.
 inline void runBevel(ewhost::Host &host, const RunParameters &run) {
   host.clearRunRecords();
+  CommandRun commandRun;
+  AnalysisRun &analysis = commandRun.analysis;
   {
     testsel::PluginEdit edit(host);
-    scanSelectedPolygons();
-    leaveOutShapelessPolygons();
-    analyseSelection();
+    scanSelectedPolygons(analysis);
+    leaveOutShapelessPolygons(analysis);
+    analyseSelection(analysis);
     runParameters = run;
-    ::runBevel();
+    ::runBevel(analysis, commandRun.construction);
     edit.close(finalSelectionMode(runParameters));
   }
-  currentAnalysis->selectedPolygons.clear();
-  currentAnalysis->outlineCorners.clear();
-  currentAnalysis->selectedPointPositions.clear();
+  clearSelectionIndex(analysis);
 }
 
 // Runs the command itself without the panel: the bevel settings (the

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_run.h"
 #include "analysis/outline.h"
 #include "analysis/polygon_records.h"
-#include "support/test_analysis.h"
 
 using namespace edgewright;
 
@@ -54,15 +54,15 @@ inline PolygonRecord makeRecord(const std::vector<Vector3> &points, const Polygo
 
 // Replaces the selection with these polygons (IDs 1, 2, ...) and, when asked,
 // runs the outline analysis on it.
-inline void setSelection(const std::vector<Vector3> &points,
+inline void setSelection(AnalysisRun &analysis, const std::vector<Vector3> &points,
                          const std::vector<PolygonPoints> &polygons, bool analyse = true) {
-  currentAnalysis->selectedPolygons.clear();
-  currentAnalysis->outlineCorners.clear();
-  currentAnalysis->selectedPointPositions.clear();
+  analysis.selectedPolygons.clear();
+  analysis.outlineCorners.clear();
+  analysis.selectedPointPositions.clear();
   LWPolID id = 1;
   for (const PolygonPoints &polygon : polygons)
-    currentAnalysis->selectedPolygons.push_back(makeRecord(points, polygon, id++));
-  if (analyse) analyseSelection();
+    analysis.selectedPolygons.push_back(makeRecord(points, polygon, id++));
+  if (analyse) analyseSelection(analysis);
 }
 
 // The points of an n x n grid of unit quads in the XY plane, row by row from
