@@ -136,9 +136,11 @@ TEST_F(CommandRunTest, EveryRunEndsWithEmptyLists) {
   host.object().addSurface("Metal");
   for (int run = 0; run < 2; ++run) {
     host.runCommand(&activate, "");
+    // The run's records went with its run object.
+    EXPECT_EQ(record_pool_state::status.holders, 0);
     EXPECT_FALSE(host.editOpen());
   }
-  // The panel was offered the scene's surfaces of the last run.
+  // The panel was offered the scene's surfaces of the last run alone.
   ASSERT_EQ(bevelSettings.surfaceNameCount, 2);
   EXPECT_STREQ(bevelSettings.surfaceNames[0], "Default");
   EXPECT_STREQ(bevelSettings.surfaceNames[1], "Metal");
