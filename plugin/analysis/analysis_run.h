@@ -98,6 +98,9 @@ struct AnalysisRun {
   int leftOutTooLargeCount = 0;
   std::vector<CornerRecord> outlineCorners;
   SelectionIndex selectionIndex;
+  // Per side: the vertexNumber of its start vertex, set by the group path;
+  // empty while every vertex's is 0, as it is where no pinch point is.
+  LargeVector<int32_t> vertexNumbers;
   ScanIndexing scanIndexing;
   // The scene's surface names, each once, in the host's order; the strings
   // are the host's and valid during the run only.

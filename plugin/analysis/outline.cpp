@@ -10,17 +10,10 @@
 
 namespace edgewright {
 
-namespace {
-
-// The number of sides of the selection that join the two positions of side
-// g, in either direction, the side itself included: a side with a position
-// that equals nothing matches none.
 int32_t shareCountOf(int32_t g) {
   return sidesBetween(currentAnalysis->selectionIndex.startId[g],
                       currentAnalysis->selectionIndex.endId[g]);
 }
-
-}  // namespace
 
 namespace {
 
@@ -30,8 +23,7 @@ CornerRecord neighboursAt(int32_t id, const Vector3 &corner) {
   // Later outline sides replace earlier ones: where outline loops touch, the
   // neighbours come from the last side in list order.
   auto isOutlineSide = [](int32_t g) {
-    const EdgeRecord &e = sideAt(g);
-    return e.shareCount == 1 && !samePosition(e.start.position, sideEndAt(g));
+    return shareCountOf(g) == 1 && !samePosition(sideAt(g).start.position, sideEndAt(g));
   };
   const SideSpan starting = sidesStartingAt(id), ending = sidesEndingAt(id);
   for (const int32_t *g = starting.last; g != starting.first;) {
@@ -70,12 +62,10 @@ void analyseSelection() {
   forEachPart(currentAnalysis->selectedPolygons.size(), parts,
               [&countedOnce](size_t part, size_t begin, size_t end) {
                 for (size_t i = begin; i < end; ++i) {
-                  int32_t g = currentAnalysis->selectionIndex.firstEdge[i];
-                  for (EdgeRecord &edge : currentAnalysis->selectedPolygons[i].edges) {
-                    edge.shareCount = shareCountOf(g);
-                    if (edge.shareCount == 1) countedOnce[part].push_back(g);
-                    ++g;
-                  }
+                  const int32_t first = currentAnalysis->selectionIndex.firstEdge[i];
+                  const int32_t last = currentAnalysis->selectionIndex.firstEdge[i + 1];
+                  for (int32_t g = first; g < last; ++g)
+                    if (shareCountOf(g) == 1) countedOnce[part].push_back(g);
                 }
               });
   indexOutlineCorners();
@@ -94,7 +84,7 @@ void collectOutlineCorners() {
   int32_t g = 0;
   for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
     for (const EdgeRecord &edge : polygon.edges) {
-      if (edge.shareCount == 1) addOutlineCornerOf(g, edge);
+      if (shareCountOf(g) == 1) addOutlineCornerOf(g, edge);
       ++g;
     }
   }

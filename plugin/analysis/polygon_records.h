@@ -40,11 +40,13 @@ enum class VertexClass : uint8_t {
   kPinchPoint,     // where outlines touch: one column per fan of polygons
 };
 
-// One side of a selected polygon, from point j to point j + 1.
+// One side of a selected polygon, from point j to point j + 1. Its
+// shareCount (shareCountOf in outline.h) is found from the index when asked,
+// and its vertexNumber (vertexNumberAt in selection_index.h) lies in a
+// column of the run that only a selection with pinch points fills: a side
+// holds only what every pass over it reads.
 struct EdgeRecord {
   VertexRecord start;
-  int32_t shareCount = 0;    // sides of the selection joining the same two positions
-  int32_t vertexNumber = 0;  // fan number of a pinch point, set by the group path
   // The ID of the start vertex's point as the scan found it; the
   // construction may give the vertex another point, but never changes this.
   LWPntID sourcePoint = 0;

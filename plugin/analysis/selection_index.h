@@ -65,6 +65,13 @@ inline EdgeRecord &sideAt(int32_t g) {
   return run.selectedPolygons[i].edges[g - run.selectionIndex.firstEdge[i]];
 }
 
+// The vertexNumber of the start vertex of side g: 0 unless the group path
+// gave it a fan number.
+inline int32_t vertexNumberAt(int32_t g) {
+  const LargeVector<int32_t> &numbers = currentAnalysis->vertexNumbers;
+  return numbers.empty() ? 0 : numbers[static_cast<size_t>(g)];
+}
+
 // The position side g ends at: the start of the next side of its polygon.
 inline const Vector3 &sideEndAt(int32_t g) {
   const AnalysisRun &run = *currentAnalysis;

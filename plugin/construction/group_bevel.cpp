@@ -43,6 +43,17 @@ const Vector3 kZero(0.0, 0.0, 0.0);
 
 const Vector3 &normalOf(int i) { return currentAnalysis->selectedPolygons[i].normal; }
 
+// Gives vertex (i, j) fan number m. The column of numbers is taken at the
+// first number other than 0, so a selection without pinch points has none.
+void setVertexNumber(int i, int j, int32_t m) {
+  LargeVector<int32_t> &numbers = currentAnalysis->vertexNumbers;
+  if (numbers.empty()) {
+    if (m == 0) return;
+    numbers.assign(static_cast<size_t>(currentAnalysis->selectionIndex.firstEdge.back()), 0);
+  }
+  numbers[static_cast<size_t>(sideNumber(i, j))] = m;
+}
+
 void appendSteps(const StepVariation &variation, VertexRecord *vertex, const Vector3 &w,
                  const Vector3 &s) {
   vertex->pointIds.reserve(vertex->pointIds.size() + runParameters.pointCount);
@@ -174,17 +185,13 @@ void buildPinchPoint(GroupComputation &group, WalkMemory *walks, int i, int j) {
     for (int k = 0; k < runParameters.pointCount; ++k)
       vertex.stepPositions.at(k) = leadEdge.start.stepPositions.at(k);
     edge.fanClosed = leadEdge.fanClosed;
-    edge.vertexNumber = leadEdge.vertexNumber;
+    setVertexNumber(i, j, vertexNumberOf(i, lead));
     edge.vertexClass = VertexClass::kPinchPoint;
     return;
   }
 
   const int32_t fan = findSameFanVertex(i, j, p, walks, &keptShifts);
-  if (fan != 0) {
-    edge.vertexNumber = fan;
-  } else {
-    edge.vertexNumber = group.run.nextVertexNumber++;
-  }
+  setVertexNumber(i, j, fan != 0 ? fan : group.run.nextVertexNumber++);
   edge.vertexClass = VertexClass::kPinchPoint;
 }
 
@@ -215,7 +222,6 @@ void buildOutlineCorner(const GroupComputation &group, int i, int j) {
   const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
   noteShiftDirection(group.run, sideNumber(i, j), s);
   appendSteps(group.run.variation, &vertex, w, s);
-  edge.vertexNumber = 0;
   edge.vertexClass = VertexClass::kOutlineCorner;
 }
 
@@ -266,7 +272,6 @@ void buildInteriorVertex(const GroupComputation &group, int i, int j) {
   vertex.stepPositions.reserve(1);
   vertex.stepPositions.append(add(v, lift));
   vertex.pointIds.push_back(0);
-  edge.vertexNumber = 0;
   edge.vertexClass = VertexClass::kInterior;
 }
 
@@ -353,6 +358,8 @@ void buildGroupBevel(ConstructionRun &run) {
     return;
   }
   ensureSelectionIndex();
+  // Every vertex's number is 0 until a pinch point gets one.
+  LargeVector<int32_t>().swap(currentAnalysis->vertexNumbers);
   if (runParameters.clamp) {
     run.shiftDirections.assign(currentAnalysis->selectionIndex.startId.size(),
                                Vector3(0.0, 0.0, 0.0));

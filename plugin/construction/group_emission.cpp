@@ -19,8 +19,10 @@ namespace {
 
 int polygonCount() { return static_cast<int>(currentAnalysis->selectedPolygons.size()); }
 
-bool sameColumn(const EdgeRecord &a, const EdgeRecord &b) {
-  return samePosition(a.start.position, b.start.position) && a.vertexNumber == b.vertexNumber;
+// Whether the start vertices of sides a and b (records ea and eb) stand in
+// one column: one position and one fan number.
+bool sameColumn(const EdgeRecord &ea, int32_t a, const EdgeRecord &eb, int32_t b) {
+  return samePosition(ea.start.position, eb.start.position) && vertexNumberAt(a) == vertexNumberAt(b);
 }
 
 // The interior source points that an unselected polygon uses too, found by
@@ -140,10 +142,10 @@ void shareColumn(EmissionState &emission, int i, int j) {
   const int from = runParameters.edges == 1 ? 0 : 1;
   const SelectionIndex &index = currentAnalysis->selectionIndex;
   const int32_t self = sideNumber(i, j);
-  for (int32_t g : emission.fanColumns.sidesOf(index.startId[self], emitter.vertexNumber)) {
+  for (int32_t g : emission.fanColumns.sidesOf(index.startId[self], vertexNumberAt(self))) {
     if (index.polygonOf[g] < i || g == self) continue;
     EdgeRecord &edge = sideAt(g);
-    if (!sameColumn(edge, emitter)) continue;
+    if (!sameColumn(edge, g, emitter, self)) continue;
     const int count = std::min(stepCountOf(edge.start), stepCountOf(emitter.start));
     for (int step = from; step < count; ++step) {
       edge.start.stepPositions.at(step) = emitter.start.stepPositions.at(step);
@@ -156,7 +158,7 @@ void shareColumn(EmissionState &emission, int i, int j) {
 // number of self's vertex.
 int32_t firstOfColumn(EmissionState &emission, int32_t self) {
   const int32_t g = emission.fanColumns.firstOf(currentAnalysis->selectionIndex.startId[self],
-                                                sideAt(self).vertexNumber);
+                                                vertexNumberAt(self));
   return g < 0 ? self : g;
 }
 
@@ -234,10 +236,10 @@ void emitSingleStepPoints(EmissionState &emission) {
       // The vertex itself is in its column: it has its point already.
       const int32_t self = sideNumber(i, j);
       for (int32_t g : emission.fanColumns.sidesOf(currentAnalysis->selectionIndex.startId[self],
-                                                   edge.vertexNumber)) {
+                                                   vertexNumberAt(self))) {
         if (g == self || currentAnalysis->selectionIndex.polygonOf[g] < i) continue;
         EdgeRecord &taker = sideAt(g);
-        if (!sameColumn(taker, edge) || stepCountOf(taker.start) == 0) continue;
+        if (!sameColumn(taker, g, edge, self) || stepCountOf(taker.start) == 0) continue;
         const int last = stepCountOf(taker.start) - 1;
         taker.start.stepPositions.at(last) = edge.start.stepPositions.at(0);
         taker.start.pointIds[last] = edge.start.pointIds[0];
@@ -252,9 +254,9 @@ void emitSingleStepPoints(EmissionState &emission) {
 }  // namespace
 
 bool isAlreadyEmitted(EmissionState &emission, int i, int j) {
-  const EdgeRecord &edge = edgeAt(i, j);
-  const int32_t id = currentAnalysis->selectionIndex.startId[sideNumber(i, j)];
-  const int32_t m = edge.vertexNumber;
+  const int32_t side = sideNumber(i, j);
+  const int32_t id = currentAnalysis->selectionIndex.startId[side];
+  const int32_t m = vertexNumberAt(side);
   // Fan numbers count up from 1.
   std::vector<uint8_t> &emittedNumberSeen = emission.emittedNumberSeen;
   auto numberKnown = [&emittedNumberSeen](int32_t number) {
@@ -283,7 +285,7 @@ bool isAlreadyEmitted(EmissionState &emission, int i, int j) {
 
 VertexRef endVertex(EmissionState &emission, int i, int j) {
   const int32_t end = currentAnalysis->selectionIndex.endId[sideNumber(i, j)];
-  const int32_t m = edgeAt(i, nextEdgeIndex(i, j)).vertexNumber;
+  const int32_t m = vertexNumberOf(i, nextEdgeIndex(i, j));
   const int32_t g = emission.fanColumns.firstOf(end, m);
   if (g < 0) return VertexRef{i, j};
   const int32_t polygon = currentAnalysis->selectionIndex.polygonOf[g];

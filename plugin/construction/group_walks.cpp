@@ -326,7 +326,7 @@ int32_t findSameFanVertex(int i, int j, const Vector3 &previous, WalkMemory *mem
     if (kept != keptShifts->pinchShifts.end())
       keptShifts->pinchShifts[sideNumber(i, j)] = kept->second;
   }
-  return edgeAt(earlier, k).vertexNumber;
+  return vertexNumberAt(g);
 }
 
 }  // namespace edgewright

@@ -7,6 +7,7 @@
 
 #include "analysis/analysis_run.h"
 #include "analysis/polygon_records.h"
+#include "analysis/selection_index.h"
 
 namespace edgewright {
 
@@ -71,6 +72,9 @@ inline int runLeadOf(int i, int j) {
   }
   return lead;
 }
+
+// The vertexNumber of vertex (i, j): its fan number at a pinch point, else 0.
+inline int32_t vertexNumberOf(int i, int j) { return vertexNumberAt(sideNumber(i, j)); }
 
 // The number of step positions of a vertex.
 inline int stepCountOf(const VertexRecord &vertex) { return vertex.stepPositions.count(); }

@@ -47,7 +47,7 @@ TEST_F(GroupBevelTest, OneQuadIsAllOutlineCorners) {
   for (int j = 0; j < 4; ++j) {
     const EdgeRecord &e = edge(0, j);
     EXPECT_EQ(e.vertexClass, VertexClass::kOutlineCorner);
-    EXPECT_EQ(e.vertexNumber, 0);
+    EXPECT_EQ(vertexNumberOf(0, j), 0);
     ASSERT_EQ(e.start.stepPositions.count(), 2);
     EXPECT_TRUE(samePosition(step(0, j, 0), e.start.position));
     expectNear(step(0, j, 1), expected[j], "step 1 of vertex " + std::to_string(j));
@@ -163,20 +163,23 @@ TEST_P(PinchPointTest, EveryFanGetsItsOwnNumber) {
   EXPECT_TRUE(isPinchPoint(c.pinch));
   buildGroupBevel(run_);
   std::vector<const EdgeRecord *> atPinch;
-  for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
-    for (const EdgeRecord &e : polygon.edges) {
+  std::vector<int32_t> pinchNumbers;
+  for (int i = 0; i < static_cast<int>(currentAnalysis->selectedPolygons.size()); ++i) {
+    for (int j = 0; j < edgeCountOf(i); ++j) {
+      const EdgeRecord &e = edge(i, j);
       if (samePosition(e.start.position, c.pinch)) {
         atPinch.push_back(&e);
+        pinchNumbers.push_back(vertexNumberOf(i, j));
         EXPECT_EQ(e.vertexClass, VertexClass::kPinchPoint);
         EXPECT_FALSE(e.fanClosed);
       } else {
-        EXPECT_EQ(e.vertexNumber, 0);
+        EXPECT_EQ(vertexNumberOf(i, j), 0);
       }
     }
   }
   ASSERT_EQ(atPinch.size(), c.fanNumbers.size());
   for (size_t k = 0; k < atPinch.size(); ++k) {
-    EXPECT_EQ(atPinch[k]->vertexNumber, c.fanNumbers[k]) << "polygon " << k;
+    EXPECT_EQ(pinchNumbers[k], c.fanNumbers[k]) << "polygon " << k;
     // One fan, one column: a vertex of an earlier fan's number takes its steps.
     for (size_t earlier = 0; earlier < k; ++earlier) {
       const bool sameFan = c.fanNumbers[earlier] == c.fanNumbers[k];
@@ -231,13 +234,13 @@ TEST_F(GroupBevelTest, WalksRoundAClosedFanEnd) {
       EXPECT_EQ(e.vertexClass, VertexClass::kPinchPoint);
       EXPECT_EQ(e.fanClosed, i < 4) << "polygon " << i;
       if (i >= 4) {
-        EXPECT_NE(e.vertexNumber, closedFanNumber);
+        EXPECT_NE(vertexNumberOf(i, j), closedFanNumber);
         continue;
       }
       // No sideways move: the steps only follow the shift.
       EXPECT_TRUE(samePosition(step(i, j, 1), Vector3(1, 1, 0.1)));
-      if (closedFanNumber == 0) closedFanNumber = e.vertexNumber;
-      EXPECT_EQ(e.vertexNumber, closedFanNumber);
+      if (closedFanNumber == 0) closedFanNumber = vertexNumberOf(i, j);
+      EXPECT_EQ(vertexNumberOf(i, j), closedFanNumber);
     }
   }
 }
