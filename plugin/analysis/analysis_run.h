@@ -41,7 +41,8 @@ struct SelectionIndex {
   // Per id: whether it is a pinch point, -1 when not asked yet.
   LargeVector<int8_t> pinchOf;
   // Per side: whether no side of the selection is its twin (it lies on the
-  // outline); empty until the group path finds them all at once.
+  // outline); found with the share counts by analyseSelection, empty until
+  // then.
   LargeVector<int8_t> outlineOf;
   // Per id where more than kCrowded sides start: those sides as pairs of the
   // id at their end and the side, sorted, with a hash table from each end id

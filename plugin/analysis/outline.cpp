@@ -56,18 +56,24 @@ void analyseSelection() {
   buildSelectionIndex();
   // Each side's count reads the index alone: the polygons are counted on
   // several threads, each part keeping its sides of count 1 in list order,
-  // so that the corners are then collected from those alone.
+  // so that the corners are then collected from those alone. The same walk
+  // tells whether the side has a twin, which is the outline answer of the
+  // group path.
+  SelectionIndex &index = currentAnalysis->selectionIndex;
   const size_t parts = fixedPartsFor(currentAnalysis->selectedPolygons.size());
   std::vector<std::vector<int32_t>> countedOnce(parts);
+  LargeVector<int8_t> outline(static_cast<size_t>(index.firstEdge.back()));
   forEachPart(currentAnalysis->selectedPolygons.size(), parts,
-              [&countedOnce](size_t part, size_t begin, size_t end) {
-                for (size_t i = begin; i < end; ++i) {
-                  const int32_t first = currentAnalysis->selectionIndex.firstEdge[i];
-                  const int32_t last = currentAnalysis->selectionIndex.firstEdge[i + 1];
-                  for (int32_t g = first; g < last; ++g)
-                    if (shareCountOf(g) == 1) countedOnce[part].push_back(g);
+              [&countedOnce, &index, &outline](size_t part, size_t begin, size_t end) {
+                const int32_t first = index.firstEdge[begin], last = index.firstEdge[end];
+                for (int32_t g = first; g < last; ++g) {
+                  int32_t reverse = 0;
+                  if (sidesBetween(index.startId[g], index.endId[g], &reverse) == 1)
+                    countedOnce[part].push_back(g);
+                  outline[static_cast<size_t>(g)] = reverse == 0 ? 1 : 0;
                 }
               });
+  index.outlineOf.swap(outline);
   indexOutlineCorners();
   // No more corners than outline sides; room that is never written costs
   // no memory.

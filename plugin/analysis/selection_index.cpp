@@ -133,9 +133,16 @@ int32_t firstSideFromTo(int32_t a, int32_t b, int32_t skipPolygon) {
 }
 
 int32_t sidesBetween(int32_t a, int32_t b) {
+  int32_t reverse = 0;
+  return sidesBetween(a, b, &reverse);
+}
+
+int32_t sidesBetween(int32_t a, int32_t b, int32_t *reverse) {
+  *reverse = 0;
   if (a < 0 || b < 0) return 0;
   const int32_t forward = countFromTo(a, b);
-  return a == b ? forward : forward + countFromTo(b, a);
+  *reverse = a == b ? forward : countFromTo(b, a);
+  return a == b ? forward : forward + *reverse;
 }
 
 namespace {

@@ -100,6 +100,11 @@ int32_t firstSideFromTo(int32_t a, int32_t b, int32_t skipPolygon);
 
 // The number of sides from a to b, and, when a and b differ, from b to a.
 int32_t sidesBetween(int32_t a, int32_t b);
+// The same, with *reverse set to the number of sides from b to a (0 when
+// either id is kNone): a side from a to b has a twin exactly when that is
+// not 0, so one walk of the lists gives a side both its share count and
+// its outline answer.
+int32_t sidesBetween(int32_t a, int32_t b, int32_t *reverse);
 
 // Calls visit(i) for every polygon that has a side starting or ending at
 // position id, once each, in list order.

@@ -44,7 +44,8 @@ bool isPinchPoint(const Vector3 &p);
 bool isPinchPointAt(int32_t id);
 
 // Answers isOutlineEdge for every side of the selection index at once, on
-// several threads, so that later questions only read the answers.
+// several threads, so that later questions only read the answers; nothing
+// to do after analyseSelection, which finds them with the share counts.
 void findOutlineSides();
 
 // Answers isPinchPointAt for every position id of the selection index at

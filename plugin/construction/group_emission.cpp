@@ -21,8 +21,9 @@ int polygonCount() { return static_cast<int>(currentAnalysis->selectedPolygons.s
 
 // Whether the start vertices of sides a and b (records ea and eb) stand in
 // one column: one position and one fan number.
-bool sameColumn(const EdgeRecord &ea, int32_t a, const EdgeRecord &eb, int32_t b) {
-  return samePosition(ea.start.position, eb.start.position) && vertexNumberAt(a) == vertexNumberAt(b);
+inline bool sameColumn(const EdgeRecord &ea, int32_t a, const EdgeRecord &eb, int32_t b) {
+  return samePosition(ea.start.position, eb.start.position) &&
+         vertexNumberAt(a) == vertexNumberAt(b);
 }
 
 // The interior source points that an unselected polygon uses too, found by
@@ -143,7 +144,9 @@ void shareColumn(EmissionState &emission, int i, int j) {
   const SelectionIndex &index = currentAnalysis->selectionIndex;
   const int32_t self = sideNumber(i, j);
   for (int32_t g : emission.fanColumns.sidesOf(index.startId[self], vertexNumberAt(self))) {
-    if (index.polygonOf[g] < i || g == self) continue;
+    // Sides count up through the polygons: one before polygon i's first is
+    // in an earlier polygon.
+    if (g < index.firstEdge[i] || g == self) continue;
     EdgeRecord &edge = sideAt(g);
     if (!sameColumn(edge, g, emitter, self)) continue;
     const int count = std::min(stepCountOf(edge.start), stepCountOf(emitter.start));
@@ -237,7 +240,7 @@ void emitSingleStepPoints(EmissionState &emission) {
       const int32_t self = sideNumber(i, j);
       for (int32_t g : emission.fanColumns.sidesOf(currentAnalysis->selectionIndex.startId[self],
                                                    vertexNumberAt(self))) {
-        if (g == self || currentAnalysis->selectionIndex.polygonOf[g] < i) continue;
+        if (g == self || g < self - j) continue;  // itself, or in an earlier polygon
         EdgeRecord &taker = sideAt(g);
         if (!sameColumn(taker, g, edge, self) || stepCountOf(taker.start) == 0) continue;
         const int last = stepCountOf(taker.start) - 1;

@@ -143,6 +143,8 @@ bool isOutlineEdge(int i, int j) {
 
 void findOutlineSides() {
   SelectionIndex &index = currentAnalysis->selectionIndex;
+  // The analysis finds them with the share counts.
+  if (index.outlineOf.size() == static_cast<size_t>(index.firstEdge.back())) return;
   LargeVector<int8_t> outline(static_cast<size_t>(index.firstEdge.back()));
   // Each range answers for its own polygons' sides.
   forEachRange(currentAnalysis->selectedPolygons.size(), [&outline](size_t begin, size_t end) {
@@ -154,6 +156,8 @@ void findOutlineSides() {
 }
 
 bool isOutlineSide(int32_t g) {
+  const LargeVector<int8_t> &known = currentAnalysis->selectionIndex.outlineOf;
+  if (!known.empty()) return known[static_cast<size_t>(g)] != 0;
   const int32_t i = currentAnalysis->selectionIndex.polygonOf[g];
   return isOutlineEdge(i, g - currentAnalysis->selectionIndex.firstEdge[i]);
 }
