@@ -2,6 +2,7 @@
 // number of every vertex of the selection.
 #include "construction/group_bevel.h"
 
+#include <atomic>
 #include <cassert>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +43,12 @@ constexpr double kSlideAngleLimit = 0.0001;
 const Vector3 kZero(0.0, 0.0, 0.0);
 
 const Vector3 &normalOf(int i) { return currentAnalysis->selectedPolygons[i].normal; }
+
+bool stepsAreFinite(const PositionList &steps) {
+  for (int k = 0; k < steps.count(); ++k)
+    if (!isFinitePosition(steps.at(k))) return false;
+  return true;
+}
 
 // Gives vertex (i, j) fan number m. The column of numbers is taken at the
 // first number other than 0, so a selection without pinch points has none.
@@ -297,8 +304,10 @@ std::vector<VertexRef> classifyVertices() {
 }
 
 // Interior vertices and outline corners depend on nothing but the selection:
-// they are built on several threads when their storage is all taken.
-void buildInteriorVerticesAndCorners(GroupComputation &group, bool onThreads) {
+// they are built on several threads when their storage is all taken. Each
+// vertex's steps are checked while they are at hand; returns whether all
+// are finite numbers.
+bool buildInteriorVerticesAndCorners(GroupComputation &group, bool onThreads) {
   // Each range of ids writes the entries of its own corners.
   std::vector<Vector3> &corners = group.corners;
   corners.resize(currentAnalysis->outlineCorners.size());
@@ -318,7 +327,10 @@ void buildInteriorVerticesAndCorners(GroupComputation &group, bool onThreads) {
         interior[id] = interiorNormalAt(static_cast<int32_t>(id));
     });
   }
-  const auto build = [&group](size_t begin, size_t end) {
+  // Any range may clear it.
+  std::atomic<bool> finite{true};
+  const auto build = [&group, &finite](size_t begin, size_t end) {
+    bool rangeFinite = true;
     for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
       for (int j = 0; j < edgeCountOf(i); ++j) {
         const VertexClass kind = edgeAt(i, j).vertexClass;
@@ -326,9 +338,13 @@ void buildInteriorVerticesAndCorners(GroupComputation &group, bool onThreads) {
           buildOutlineCorner(group, i, j);
         } else if (kind == VertexClass::kInterior) {
           buildInteriorVertex(group, i, j);
+        } else {
+          continue;
         }
+        rangeFinite = rangeFinite && stepsAreFinite(vertexAt(i, j).stepPositions);
       }
     }
+    if (!rangeFinite) finite.store(false, std::memory_order_relaxed);
   };
   if (onThreads) {
     forEachRange(currentAnalysis->selectedPolygons.size(), build);
@@ -339,15 +355,21 @@ void buildInteriorVerticesAndCorners(GroupComputation &group, bool onThreads) {
   // The emission takes the shift off the steps with them.
   if (reportsOrigins()) group.run.keptShifts.cornerNormals.swap(corners);
   std::vector<Vector3>().swap(corners);
+  return finite.load();
 }
 
 // Pinch points in list order on this thread, since their fan numbers count
-// up from vertex to vertex.
-void buildPinchPoints(GroupComputation &group, const std::vector<VertexRef> &pinched) {
+// up from vertex to vertex. A vertex may take another's steps after its
+// own are built, so they are checked when all are done; returns whether
+// all are finite numbers.
+bool buildPinchPoints(GroupComputation &group, const std::vector<VertexRef> &pinched) {
   // Many walks turn round the same points: they remember where they went.
   WalkMemory walks;
   for (const VertexRef &vertex : pinched)
     buildPinchPoint(group, &walks, vertex.polygon, vertex.edge);
+  for (const VertexRef &vertex : pinched)
+    if (!stepsAreFinite(vertexAt(vertex.polygon, vertex.edge).stepPositions)) return false;
+  return true;
 }
 
 }  // namespace
@@ -374,8 +396,11 @@ void buildGroupBevel(ConstructionRun &run) {
   findPinchPoints();
   const std::vector<VertexRef> pinched = classifyVertices();
   const bool fresh = prepareStepStorage(1, runParameters.pointCount);
-  buildInteriorVerticesAndCorners(group, fresh);
-  buildPinchPoints(group, pinched);
+  const bool finite = buildInteriorVerticesAndCorners(group, fresh);
+  run.stepsFinite = buildPinchPoints(group, pinched) && finite;
+  // Lists that held steps before may hold some this computation did not
+  // write; every other step it checked.
+  run.stepsChecked = fresh;
 }
 
 }  // namespace edgewright

@@ -49,7 +49,8 @@ bool isPinchPointAt(int32_t id);
 void findOutlineSides();
 
 // Answers isPinchPointAt for every position id of the selection index at
-// once, on several threads, so that later questions only read the answers.
+// once, so that later questions only read the answers: from the outline
+// sides when findOutlineSides has found them, else on several threads.
 void findPinchPoints();
 
 // Whether p is the corner of an entry of outlineCorners.

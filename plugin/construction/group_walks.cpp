@@ -261,6 +261,24 @@ void fanNormals(int i, int j, std::vector<Vector3> *normals, WalkMemory *memory)
 }
 
 void findPinchPoints() {
+  SelectionIndex &index = currentAnalysis->selectionIndex;
+  if (index.outlineOf.size() == index.startId.size()) {
+    // From the outline sides alone, which are few: per id, the outline sides
+    // that start there and those that end there from another position, as
+    // isPinchPointAt counts them, up to 3; more than 2 make a pinch point.
+    LargeVector<int8_t> &count = index.pinchOf;
+    std::fill(count.begin(), count.end(), int8_t{0});
+    auto note = [&count](int32_t id) {
+      if (id >= 0 && count[static_cast<size_t>(id)] < 3) ++count[static_cast<size_t>(id)];
+    };
+    for (size_t g = 0; g < index.outlineOf.size(); ++g) {
+      if (index.outlineOf[g] == 0) continue;
+      note(index.startId[g]);
+      if (index.endId[g] != index.startId[g]) note(index.endId[g]);
+    }
+    for (int8_t &known : count) known = known > 2 ? 1 : 0;
+    return;
+  }
   // Each range asks for its own ids only: a range writes no answer that
   // another reads or writes.
   forEachRange(currentAnalysis->selectionIndex.pinchOf.size(), [](size_t begin, size_t end) {

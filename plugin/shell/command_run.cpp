@@ -219,7 +219,7 @@ void runBevel() {
   }
   // Positions that are not finite would reach the host as points it cannot
   // place: the run stops before anything is applied.
-  if (!stepPositionsAreFinite()) {
+  if (group && run.stepsChecked ? !run.stepsFinite : !stepPositionsAreFinite()) {
     discardCurrentEdit();
     showError(kErrorTitle,
               "The bevel gives positions that are not finite numbers (a profile value or a "
