@@ -99,9 +99,15 @@ struct AnalysisRun {
   int leftOutTooLargeCount = 0;
   std::vector<CornerRecord> outlineCorners;
   SelectionIndex selectionIndex;
-  // Per side: the vertexNumber of its start vertex, set by the group path;
-  // empty while every vertex's is 0, as it is where no pinch point is.
+  // Per side, what the group path finds for its start vertex: its class
+  // (empty before the group path classifies them, as in a solo run); its
+  // vertexNumber (empty while every vertex's is 0, as where no pinch point
+  // is); and whether it is a pinch-point vertex in a fan of selected
+  // polygons that closes around it (fanClosed: no outline side meets its
+  // column, so only its last step is needed; empty while none is).
+  LargeVector<VertexClass> vertexClasses;
   LargeVector<int32_t> vertexNumbers;
+  LargeVector<int8_t> closedFans;
   ScanIndexing scanIndexing;
   // The scene's surface names, each once, in the host's order; the strings
   // are the host's and valid during the run only.

@@ -383,6 +383,10 @@ void clearSelectionIndex(bool scannedIdsToo) {
   LargeVector<int8_t>().swap(index.pinchOf);
   LargeVector<int8_t>().swap(index.outlineOf);
   index.startsByEnd.clear();
+  // What the group path found per side goes with the side numbers.
+  LargeVector<VertexClass>().swap(currentAnalysis->vertexClasses);
+  LargeVector<int32_t>().swap(currentAnalysis->vertexNumbers);
+  LargeVector<int8_t>().swap(currentAnalysis->closedFans);
 }
 
 }  // namespace edgewright

@@ -20,15 +20,15 @@
 namespace edgewright {
 
 Vector3 keptShiftDirectionOf(const KeptShifts &keptShifts, int i, int j) {
-  const EdgeRecord &edge = edgeAt(i, j);
   const int32_t side = sideNumber(i, j);
-  if (edge.vertexClass == VertexClass::kPinchPoint) {
+  const VertexClass kind = vertexClassAt(side);
+  if (kind == VertexClass::kPinchPoint) {
     const auto kept = keptShifts.pinchShifts.find(side);
     return kept != keptShifts.pinchShifts.end() ? kept->second : Vector3(0.0, 0.0, 0.0);
   }
   const int32_t id = currentAnalysis->selectionIndex.startId[side];
   const int32_t corner = id >= 0 ? currentAnalysis->selectionIndex.cornerOf[id] : -1;
-  if (edge.vertexClass != VertexClass::kOutlineCorner || corner < 0 ||
+  if (kind != VertexClass::kOutlineCorner || corner < 0 ||
       static_cast<size_t>(corner) >= keptShifts.cornerNormals.size())
     return Vector3(0.0, 0.0, 0.0);
   return scaleToFaceNormal(keptShifts.cornerNormals[static_cast<size_t>(corner)],
@@ -59,6 +59,16 @@ void setVertexNumber(int i, int j, int32_t m) {
     numbers.assign(static_cast<size_t>(currentAnalysis->selectionIndex.firstEdge.back()), 0);
   }
   numbers[static_cast<size_t>(sideNumber(i, j))] = m;
+}
+
+// Sets fanClosed of vertex (i, j), taking the column at the first true.
+void setFanClosed(int i, int j, bool closed) {
+  LargeVector<int8_t> &column = currentAnalysis->closedFans;
+  if (column.empty()) {
+    if (!closed) return;
+    column.assign(static_cast<size_t>(currentAnalysis->selectionIndex.firstEdge.back()), 0);
+  }
+  column[static_cast<size_t>(sideNumber(i, j))] = closed ? 1 : 0;
 }
 
 void appendSteps(const StepVariation &variation, VertexRecord *vertex, const Vector3 &w,
@@ -140,8 +150,7 @@ bool hasOneNormalAt(GroupComputation &group, int32_t id) {
 }
 
 void buildPinchPoint(GroupComputation &group, WalkMemory *walks, int i, int j) {
-  EdgeRecord &edge = edgeAt(i, j);
-  VertexRecord &vertex = edge.start;
+  VertexRecord &vertex = vertexAt(i, j);
   const Vector3 &v = vertex.position;
   Vector3 n;
   if (hasOneNormalAt(group, currentAnalysis->selectionIndex.startId[sideNumber(i, j)])) {
@@ -164,9 +173,10 @@ void buildPinchPoint(GroupComputation &group, WalkMemory *walks, int i, int j) {
   const Vector3 q = nextOutlinePoint(i, j, &nextReached, walks);
   // A vertex in a closed fan has no outline to be inset from: it only
   // follows the shift, and no side quad ever meets its column.
-  edge.fanClosed = !previousReached || !nextReached;
+  const bool fanClosed = !previousReached || !nextReached;
+  setFanClosed(i, j, fanClosed);
   Vector3 w = kZero;
-  if (edge.fanClosed) {
+  if (fanClosed) {
     w = kZero;
   } else if (isSelectedPoint(v, &group.selectedPoints)) {
     w = selectedPointSlide(v, p, q, kSlideAngleLimit, &group.selectedPoints);
@@ -186,25 +196,22 @@ void buildPinchPoint(GroupComputation &group, WalkMemory *walks, int i, int j) {
   // vertex of the same polygon: it is in the lead's fan and takes its column.
   const int lead = runLeadOf(i, j);
   if (lead != j) {
-    const EdgeRecord &leadEdge = edgeAt(i, lead);
+    const VertexRecord &leadVertex = vertexAt(i, lead);
     if (reportsOrigins())
       keptShifts.pinchShifts[sideNumber(i, j)] = keptShiftDirectionOf(keptShifts, i, lead);
     for (int k = 0; k < runParameters.pointCount; ++k)
-      vertex.stepPositions.at(k) = leadEdge.start.stepPositions.at(k);
-    edge.fanClosed = leadEdge.fanClosed;
+      vertex.stepPositions.at(k) = leadVertex.stepPositions.at(k);
+    setFanClosed(i, j, fanClosedOf(i, lead));
     setVertexNumber(i, j, vertexNumberOf(i, lead));
-    edge.vertexClass = VertexClass::kPinchPoint;
     return;
   }
 
   const int32_t fan = findSameFanVertex(i, j, p, walks, &keptShifts);
   setVertexNumber(i, j, fan != 0 ? fan : group.run.nextVertexNumber++);
-  edge.vertexClass = VertexClass::kPinchPoint;
 }
 
 void buildOutlineCorner(const GroupComputation &group, int i, int j) {
-  EdgeRecord &edge = edgeAt(i, j);
-  VertexRecord &vertex = edge.start;
+  VertexRecord &vertex = vertexAt(i, j);
   const Vector3 &v = vertex.position;
   const int32_t id = currentAnalysis->selectionIndex.startId[sideNumber(i, j)];
   assert(id >= 0 && currentAnalysis->selectionIndex.cornerOf[id] >= 0 &&
@@ -229,7 +236,6 @@ void buildOutlineCorner(const GroupComputation &group, int i, int j) {
   const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
   noteShiftDirection(group.run, sideNumber(i, j), s);
   appendSteps(group.run.variation, &vertex, w, s);
-  edge.vertexClass = VertexClass::kOutlineCorner;
 }
 
 // Whether an outline edge that has a length starts or ends at position id. A corner
@@ -263,8 +269,7 @@ Vector3 interiorNormalAt(int32_t id) {
 }
 
 void buildInteriorVertex(const GroupComputation &group, int i, int j) {
-  EdgeRecord &edge = edgeAt(i, j);
-  VertexRecord &vertex = edge.start;
+  VertexRecord &vertex = vertexAt(i, j);
   const Vector3 &v = vertex.position;
   Vector3 lift = kZero;
   if (runParameters.edges != 1 && !isSelectedPoint(v, &group.selectedPoints)) {
@@ -279,12 +284,14 @@ void buildInteriorVertex(const GroupComputation &group, int i, int j) {
   vertex.stepPositions.reserve(1);
   vertex.stepPositions.append(add(v, lift));
   vertex.pointIds.push_back(0);
-  edge.vertexClass = VertexClass::kInterior;
 }
 
 // The class of every vertex, on several threads (each part writes its own
 // polygons' vertices); returns the pinch-point vertices in list order.
 std::vector<VertexRef> classifyVertices() {
+  currentAnalysis->vertexClasses.assign(
+      static_cast<size_t>(currentAnalysis->selectionIndex.firstEdge.back()),
+      VertexClass::kUnclassified);
   const size_t parts = fixedPartsFor(currentAnalysis->selectedPolygons.size());
   std::vector<std::vector<VertexRef>> pinched(parts);
   forEachPart(currentAnalysis->selectedPolygons.size(), parts,
@@ -292,7 +299,7 @@ std::vector<VertexRef> classifyVertices() {
                 for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
                   for (int j = 0; j < edgeCountOf(i); ++j) {
                     const VertexClass kind = classOf(i, j);
-                    edgeAt(i, j).vertexClass = kind;
+                    currentAnalysis->vertexClasses[static_cast<size_t>(sideNumber(i, j))] = kind;
                     if (kind == VertexClass::kPinchPoint) pinched[part].push_back(VertexRef{i, j});
                   }
                 }
@@ -333,7 +340,7 @@ bool buildInteriorVerticesAndCorners(GroupComputation &group, bool onThreads) {
     bool rangeFinite = true;
     for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
       for (int j = 0; j < edgeCountOf(i); ++j) {
-        const VertexClass kind = edgeAt(i, j).vertexClass;
+        const VertexClass kind = vertexClassOf(i, j);
         if (kind == VertexClass::kOutlineCorner) {
           buildOutlineCorner(group, i, j);
         } else if (kind == VertexClass::kInterior) {
@@ -380,8 +387,10 @@ void buildGroupBevel(ConstructionRun &run) {
     return;
   }
   ensureSelectionIndex();
-  // Every vertex's number is 0 until a pinch point gets one.
+  // No vertex has a class, a number or a closed fan until this finds them.
+  LargeVector<VertexClass>().swap(currentAnalysis->vertexClasses);
   LargeVector<int32_t>().swap(currentAnalysis->vertexNumbers);
+  LargeVector<int8_t>().swap(currentAnalysis->closedFans);
   if (runParameters.clamp) {
     run.shiftDirections.assign(currentAnalysis->selectionIndex.startId.size(),
                                Vector3(0.0, 0.0, 0.0));

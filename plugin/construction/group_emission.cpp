@@ -69,9 +69,9 @@ void removeInteriorSourcePoints(EmissionState &emission) {
   if (!othersInLayer) {
     for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
       for (const EdgeRecord &edge : polygon.edges) {
-        listSteps(edge);
-        if (edge.vertexClass == VertexClass::kInterior)
+        if (vertexClassAt(static_cast<int32_t>(v)) == VertexClass::kInterior)
           removeFirstEditPoint(emission, edge.start.pointIds[0]);
+        listSteps(edge);
       }
     }
     return;
@@ -81,9 +81,10 @@ void removeInteriorSourcePoints(EmissionState &emission) {
   IdSet interior;
   for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
     for (const EdgeRecord &edge : polygon.edges) {
-      listSteps(edge);
-      if (edge.vertexClass == VertexClass::kInterior && interior.insert(edge.start.pointIds[0]))
+      if (vertexClassAt(static_cast<int32_t>(v)) == VertexClass::kInterior &&
+          interior.insert(edge.start.pointIds[0]))
         order.push_back(edge.start.pointIds[0]);
+      listSteps(edge);
     }
   }
   if (order.empty()) return;
@@ -123,12 +124,11 @@ LWPntID addColumnPoint(EmissionState &emission, int i, int j, int k) {
 // point is step 0 with "Inner" and the last step with "Outer"; a closed
 // fan's column needs only the last step, which its faces use.
 void createColumn(EmissionState &emission, int i, int j) {
-  const EdgeRecord &edge = edgeAt(i, j);
   VertexRecord *vertex = &vertexAt(i, j);
   const int last = runParameters.pointCount - 1;
   const bool outer = runParameters.edges == 1;
   if (outer) vertex->pointIds[last] = vertex->pointIds[0];
-  if (edge.fanClosed) {
+  if (fanClosedOf(i, j)) {
     if (!outer) vertex->pointIds[last] = addColumnPoint(emission, i, j, last);
     return;
   }

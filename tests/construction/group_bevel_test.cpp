@@ -46,7 +46,7 @@ TEST_F(GroupBevelTest, OneQuadIsAllOutlineCorners) {
                               Vector3(0.9, 0.9, 0.1), Vector3(0.1, 0.9, 0.1)};
   for (int j = 0; j < 4; ++j) {
     const EdgeRecord &e = edge(0, j);
-    EXPECT_EQ(e.vertexClass, VertexClass::kOutlineCorner);
+    EXPECT_EQ(vertexClassOf(0, j), VertexClass::kOutlineCorner);
     EXPECT_EQ(vertexNumberOf(0, j), 0);
     ASSERT_EQ(e.start.stepPositions.count(), 2);
     EXPECT_TRUE(samePosition(step(0, j, 0), e.start.position));
@@ -64,7 +64,7 @@ TEST_F(GroupBevelTest, SharedPointsMoveOnceWithTheCommonNormal) {
   // Vertex 1 of the first quad and vertex 0 of the second sit at (1, 0, 0);
   // vertex 2 and vertex 3 at (1, 1, 0).
   for (const auto &[first, second] : {std::pair<int, int>{1, 0}, {2, 3}}) {
-    EXPECT_EQ(edge(0, first).vertexClass, VertexClass::kOutlineCorner);
+    EXPECT_EQ(vertexClassOf(0, first), VertexClass::kOutlineCorner);
     for (int k = 0; k < 2; ++k) EXPECT_TRUE(samePosition(step(0, first, k), step(1, second, k)));
   }
   // A straight outline vertex moves straight in, exactly one shift up.
@@ -87,12 +87,12 @@ TEST_F(GroupBevelTest, PlateInteriorPointsRiseWithInnerAndStayWithOuter) {
         const Vector3 &v = e.start.position;
         const bool inside = v.x > 0 && v.x < 3 && v.y > 0 && v.y < 3;
         if (!inside) {
-          EXPECT_EQ(e.vertexClass, VertexClass::kOutlineCorner);
+          EXPECT_EQ(vertexClassOf(i, j), VertexClass::kOutlineCorner);
           EXPECT_EQ(e.start.stepPositions.count(), 2);
           continue;
         }
         ++interior;
-        EXPECT_EQ(e.vertexClass, VertexClass::kInterior);
+        EXPECT_EQ(vertexClassOf(i, j), VertexClass::kInterior);
         ASSERT_EQ(e.start.stepPositions.count(), 1);
         EXPECT_EQ(e.start.pointIds.size(), 2u);
         const Vector3 want = edges == 0 ? Vector3(v.x, v.y, 0.25) : v;
@@ -170,8 +170,8 @@ TEST_P(PinchPointTest, EveryFanGetsItsOwnNumber) {
       if (samePosition(e.start.position, c.pinch)) {
         atPinch.push_back(&e);
         pinchNumbers.push_back(vertexNumberOf(i, j));
-        EXPECT_EQ(e.vertexClass, VertexClass::kPinchPoint);
-        EXPECT_FALSE(e.fanClosed);
+        EXPECT_EQ(vertexClassOf(i, j), VertexClass::kPinchPoint);
+        EXPECT_FALSE(fanClosedOf(i, j));
       } else {
         EXPECT_EQ(vertexNumberOf(i, j), 0);
       }
@@ -231,8 +231,8 @@ TEST_F(GroupBevelTest, WalksRoundAClosedFanEnd) {
     for (int j = 0; j < 4; ++j) {
       const EdgeRecord &e = edge(i, j);
       if (!samePosition(e.start.position, p)) continue;
-      EXPECT_EQ(e.vertexClass, VertexClass::kPinchPoint);
-      EXPECT_EQ(e.fanClosed, i < 4) << "polygon " << i;
+      EXPECT_EQ(vertexClassOf(i, j), VertexClass::kPinchPoint);
+      EXPECT_EQ(fanClosedOf(i, j), i < 4) << "polygon " << i;
       if (i >= 4) {
         EXPECT_NE(vertexNumberOf(i, j), closedFanNumber);
         continue;
@@ -257,7 +257,7 @@ TEST_F(GroupBevelTest, SelectedPointInAClosedFanStays) {
   buildGroupBevel(run_);
   const int vertexAtP[] = {2, 3, 1, 0};  // of quads 0 to 3
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(edge(i, vertexAtP[i]).vertexClass, VertexClass::kOutlineCorner);
+    EXPECT_EQ(vertexClassOf(i, vertexAtP[i]), VertexClass::kOutlineCorner);
     EXPECT_TRUE(samePosition(step(i, vertexAtP[i], 1), p)) << "polygon " << i;
   }
 }
