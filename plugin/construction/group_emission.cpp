@@ -202,14 +202,40 @@ void emitOutlinePoints(EmissionState &emission) {
       if (stepCountOf(vertexAt(i, j)) != 1) emit(i, j);
 }
 
+// The vertex that gave each column its point in emitSingleStepPoints, so
+// that an interior vertex of the column takes it at its own turn: by
+// position id for fan number 0, by fan number for the others.
+struct ColumnEmitters {
+  LargeVector<int32_t> byId;
+  std::vector<int32_t> byNumber;
+  int32_t *slotOf(int32_t id, int32_t number) {
+    if (number == 0) return &byId[static_cast<size_t>(id)];
+    return number > 0 && static_cast<size_t>(number) < byNumber.size()
+               ? &byNumber[static_cast<size_t>(number)]
+               : nullptr;
+  }
+};
+
 // Interior points (and, with a one-point profile, every point) of the second
 // edit: one new point per place, shared by the vertices there. Every vertex
 // given its last point here is settled for the rescan. A vertex of one step
 // that gets none is checked by the rescan when its turn comes: no later
 // vertex gives it one, since the first vertex of its column in list order
 // would be the one to. Then the vertices left open get theirs.
+//
+// The first vertex of a column hands its point to the later vertices of
+// more steps at once; an interior vertex (one step, when the computation
+// gave every list its steps afresh) takes it at its own turn, from a vertex
+// it has passed, so that the walk need not reach sides ahead of it.
 void emitSingleStepPoints(EmissionState &emission) {
   const FirstEditPoints &first = emission.firstEditPointIds;
+  const bool interiorTakesAtItsTurn =
+      emission.run->stepsChecked && !currentAnalysis->vertexClasses.empty();
+  ColumnEmitters emitters;
+  if (interiorTakesAtItsTurn) {
+    emitters.byId.assign(static_cast<size_t>(currentAnalysis->selectionIndex.positions.size()), -1);
+    emitters.byNumber.assign(static_cast<size_t>(std::max(emission.run->nextVertexNumber, 1)), -1);
+  }
   for (int i = 0; i < polygonCount(); ++i) {
     for (int j = 0; j < edgeCountOf(i); ++j) {
       EdgeRecord &edge = edgeAt(i, j);
@@ -217,6 +243,18 @@ void emitSingleStepPoints(EmissionState &emission) {
       if (stepCountOf(edge.start) != 1) continue;
       const uint32_t v = static_cast<uint32_t>(sideNumber(i, j));
       if (isAlreadyEmitted(emission, i, j)) {
+        const int32_t id = currentAnalysis->selectionIndex.startId[v];
+        if (interiorTakesAtItsTurn && id >= 0 &&
+            vertexClassAt(static_cast<int32_t>(v)) == VertexClass::kInterior) {
+          const int32_t *slot = emitters.slotOf(id, vertexNumberAt(static_cast<int32_t>(v)));
+          if (slot != nullptr && *slot >= 0) {
+            const VertexRecord &emitter = sideAt(*slot).start;
+            edge.start.stepPositions.at(0) = emitter.stepPositions.at(0);
+            edge.start.pointIds[0] = emitter.pointIds[0];
+            settleLastStepOf(emission, v);
+            continue;
+          }
+        }
         if (first.multiStepListed && !lastStepSettled(emission, v))
           checkLastStepOf(emission, v, &edge.start);
         continue;
@@ -238,9 +276,17 @@ void emitSingleStepPoints(EmissionState &emission) {
       settleLastStepOf(emission, v);
       // The vertex itself is in its column: it has its point already.
       const int32_t self = sideNumber(i, j);
-      for (int32_t g : emission.fanColumns.sidesOf(currentAnalysis->selectionIndex.startId[self],
-                                                   vertexNumberAt(self))) {
+      const int32_t id = currentAnalysis->selectionIndex.startId[self];
+      const int32_t *emitterSlot = nullptr;
+      if (interiorTakesAtItsTurn && id >= 0) {
+        int32_t *slot = emitters.slotOf(id, vertexNumberAt(self));
+        if (slot != nullptr) *slot = self;
+        emitterSlot = slot;
+      }
+      for (int32_t g : emission.fanColumns.sidesOf(id, vertexNumberAt(self))) {
         if (g == self || g < self - j) continue;  // itself, or in an earlier polygon
+        // An interior vertex takes the point at its turn (see above).
+        if (emitterSlot != nullptr && vertexClassAt(g) == VertexClass::kInterior) continue;
         EdgeRecord &taker = sideAt(g);
         if (!sameColumn(taker, g, edge, self) || stepCountOf(taker.start) == 0) continue;
         const int last = stepCountOf(taker.start) - 1;
