@@ -206,9 +206,9 @@ void emitOutlinePoints(EmissionState &emission) {
 // that an interior vertex of the column takes it at its own turn: by
 // position id for fan number 0, by fan number for the others.
 struct ColumnEmitters {
-  LargeVector<int32_t> byId;
-  std::vector<int32_t> byNumber;
-  int32_t *slotOf(int32_t id, int32_t number) {
+  LargeVector<const VertexRecord *> byId;
+  std::vector<const VertexRecord *> byNumber;
+  const VertexRecord **slotOf(int32_t id, int32_t number) {
     if (number == 0) return &byId[static_cast<size_t>(id)];
     return number > 0 && static_cast<size_t>(number) < byNumber.size()
                ? &byNumber[static_cast<size_t>(number)]
@@ -233,8 +233,10 @@ void emitSingleStepPoints(EmissionState &emission) {
       emission.run->stepsChecked && !currentAnalysis->vertexClasses.empty();
   ColumnEmitters emitters;
   if (interiorTakesAtItsTurn) {
-    emitters.byId.assign(static_cast<size_t>(currentAnalysis->selectionIndex.positions.size()), -1);
-    emitters.byNumber.assign(static_cast<size_t>(std::max(emission.run->nextVertexNumber, 1)), -1);
+    emitters.byId.assign(static_cast<size_t>(currentAnalysis->selectionIndex.positions.size()),
+                         nullptr);
+    emitters.byNumber.assign(static_cast<size_t>(std::max(emission.run->nextVertexNumber, 1)),
+                             nullptr);
   }
   for (int i = 0; i < polygonCount(); ++i) {
     for (int j = 0; j < edgeCountOf(i); ++j) {
@@ -246,9 +248,10 @@ void emitSingleStepPoints(EmissionState &emission) {
         const int32_t id = currentAnalysis->selectionIndex.startId[v];
         if (interiorTakesAtItsTurn && id >= 0 &&
             vertexClassAt(static_cast<int32_t>(v)) == VertexClass::kInterior) {
-          const int32_t *slot = emitters.slotOf(id, vertexNumberAt(static_cast<int32_t>(v)));
-          if (slot != nullptr && *slot >= 0) {
-            const VertexRecord &emitter = sideAt(*slot).start;
+          const VertexRecord *const *slot =
+              emitters.slotOf(id, vertexNumberAt(static_cast<int32_t>(v)));
+          if (slot != nullptr && *slot != nullptr) {
+            const VertexRecord &emitter = **slot;
             edge.start.stepPositions.at(0) = emitter.stepPositions.at(0);
             edge.start.pointIds[0] = emitter.pointIds[0];
             settleLastStepOf(emission, v);
@@ -277,10 +280,10 @@ void emitSingleStepPoints(EmissionState &emission) {
       // The vertex itself is in its column: it has its point already.
       const int32_t self = sideNumber(i, j);
       const int32_t id = currentAnalysis->selectionIndex.startId[self];
-      const int32_t *emitterSlot = nullptr;
+      const VertexRecord *const *emitterSlot = nullptr;
       if (interiorTakesAtItsTurn && id >= 0) {
-        int32_t *slot = emitters.slotOf(id, vertexNumberAt(self));
-        if (slot != nullptr) *slot = self;
+        const VertexRecord **slot = emitters.slotOf(id, vertexNumberAt(self));
+        if (slot != nullptr) *slot = &edge.start;
         emitterSlot = slot;
       }
       for (int32_t g : emission.fanColumns.sidesOf(id, vertexNumberAt(self))) {
