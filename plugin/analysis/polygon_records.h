@@ -40,7 +40,7 @@ enum class VertexClass : uint8_t {
   kPinchPoint,     // where outlines touch: one column per fan of polygons
 };
 
-// One side of a selected polygon, from point j to point j + 1, in 64
+// One side of a selected polygon, from point j to point j + 1, in 72
 // bytes: a side holds only what most passes over it read. Its shareCount
 // (shareCountOf in outline.h) is found from the index when asked; what the
 // group path finds for its start vertex (vertexClass, vertexNumber and
@@ -52,7 +52,7 @@ struct EdgeRecord {
   // The ID of the start vertex's point as the scan found it; the
   // construction may give the vertex another point, but never changes this.
   LWPntID sourcePoint = 0;
-  // Last, where it takes no room.
+  // Last, where its byte fills what would be padding.
   EndVertexRecord end;
 };
 
