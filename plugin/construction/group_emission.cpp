@@ -69,8 +69,12 @@ void removeInteriorSourcePoints(EmissionState &emission) {
   if (!othersInLayer) {
     for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
       for (const EdgeRecord &edge : polygon.edges) {
-        if (vertexClassAt(static_cast<int32_t>(v)) == VertexClass::kInterior)
-          removeFirstEditPoint(emission, edge.start.pointIds[0]);
+        // Most sources are shared by several vertices: one removed already
+        // needs no call.
+        const LWPntID source = edge.start.pointIds[0];
+        if (vertexClassAt(static_cast<int32_t>(v)) == VertexClass::kInterior &&
+            !first.removed.contains(source))
+          removeFirstEditPoint(emission, source);
         listSteps(edge);
       }
     }
@@ -241,7 +245,9 @@ void emitSingleStepPoints(EmissionState &emission) {
   for (int i = 0; i < polygonCount(); ++i) {
     for (int j = 0; j < edgeCountOf(i); ++j) {
       EdgeRecord &edge = edgeAt(i, j);
-      noteSourcePoint(emission, edge.sourcePoint);
+      // A source point the first edit removed needs no look (noteSourcePoint).
+      if (edge.sourcePoint != 0 && !first.removed.contains(edge.sourcePoint))
+        noteSourcePoint(emission, edge.sourcePoint);
       if (stepCountOf(edge.start) != 1) continue;
       const uint32_t v = static_cast<uint32_t>(sideNumber(i, j));
       if (isAlreadyEmitted(emission, i, j)) {
