@@ -25,11 +25,6 @@ int laterBlockOf(int i, int firstSize, int *start) {
 
 }  // namespace
 
-void PositionList::reserve(int n) {
-  assert(n >= 1 && n <= 65535);
-  if (firstSize_ == 0) reserved_ = static_cast<uint16_t>(n < 1 ? 1 : (n > 65535 ? 65535 : n));
-}
-
 void PositionList::prepare(int n) {
   if (firstSize_ != 0) return;
   reserve(n);

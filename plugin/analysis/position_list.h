@@ -61,7 +61,10 @@ class PositionList {
   // Makes the first block hold n entries (1 to 65,535) when the list has
   // no storage yet; the construction reserves a vertex's step count, so
   // that its steps take one block. Without it the first block holds 2.
-  void reserve(int n);
+  void reserve(int n) {
+    assert(n >= 1 && n <= 65535);
+    if (firstSize_ == 0) reserved_ = static_cast<uint16_t>(n < 1 ? 1 : (n > 65535 ? 65535 : n));
+  }
   // reserve(n), and the first block taken now when the list has no storage
   // yet: the first n entries then need nothing from the shared pool, so that
   // lists prepared beforehand can be filled on several threads at once.
