@@ -10,17 +10,10 @@
 
 namespace edgewright {
 
-namespace {
-
-// The number of sides of the selection that join the two positions of side
-// g, in either direction, the side itself included: a side with a position
-// that equals nothing matches none.
 int32_t shareCountOf(int32_t g) {
   return sidesBetween(currentAnalysis->selectionIndex.startId[g],
                       currentAnalysis->selectionIndex.endId[g]);
 }
-
-}  // namespace
 
 namespace {
 
@@ -30,8 +23,7 @@ CornerRecord neighboursAt(int32_t id, const Vector3 &corner) {
   // Later outline sides replace earlier ones: where outline loops touch, the
   // neighbours come from the last side in list order.
   auto isOutlineSide = [](int32_t g) {
-    const EdgeRecord &e = sideAt(g);
-    return e.shareCount == 1 && !samePosition(e.start.position, sideEndAt(g));
+    return shareCountOf(g) == 1 && !samePosition(sideAt(g).start.position, sideEndAt(g));
   };
   const SideSpan starting = sidesStartingAt(id), ending = sidesEndingAt(id);
   for (const int32_t *g = starting.last; g != starting.first;) {
@@ -64,20 +56,24 @@ void analyseSelection() {
   buildSelectionIndex();
   // Each side's count reads the index alone: the polygons are counted on
   // several threads, each part keeping its sides of count 1 in list order,
-  // so that the corners are then collected from those alone.
+  // so that the corners are then collected from those alone. The same walk
+  // tells whether the side has a twin, which is the outline answer of the
+  // group path.
+  SelectionIndex &index = currentAnalysis->selectionIndex;
   const size_t parts = fixedPartsFor(currentAnalysis->selectedPolygons.size());
   std::vector<std::vector<int32_t>> countedOnce(parts);
+  LargeVector<int8_t> outline(static_cast<size_t>(index.firstEdge.back()));
   forEachPart(currentAnalysis->selectedPolygons.size(), parts,
-              [&countedOnce](size_t part, size_t begin, size_t end) {
-                for (size_t i = begin; i < end; ++i) {
-                  int32_t g = currentAnalysis->selectionIndex.firstEdge[i];
-                  for (EdgeRecord &edge : currentAnalysis->selectedPolygons[i].edges) {
-                    edge.shareCount = shareCountOf(g);
-                    if (edge.shareCount == 1) countedOnce[part].push_back(g);
-                    ++g;
-                  }
+              [&countedOnce, &index, &outline](size_t part, size_t begin, size_t end) {
+                const int32_t first = index.firstEdge[begin], last = index.firstEdge[end];
+                for (int32_t g = first; g < last; ++g) {
+                  int32_t reverse = 0;
+                  if (sidesBetween(index.startId[g], index.endId[g], &reverse) == 1)
+                    countedOnce[part].push_back(g);
+                  outline[static_cast<size_t>(g)] = reverse == 0 ? 1 : 0;
                 }
               });
+  index.outlineOf.swap(outline);
   indexOutlineCorners();
   // No more corners than outline sides; room that is never written costs
   // no memory.
@@ -94,7 +90,7 @@ void collectOutlineCorners() {
   int32_t g = 0;
   for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
     for (const EdgeRecord &edge : polygon.edges) {
-      if (edge.shareCount == 1) addOutlineCornerOf(g, edge);
+      if (shareCountOf(g) == 1) addOutlineCornerOf(g, edge);
       ++g;
     }
   }

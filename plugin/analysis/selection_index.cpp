@@ -2,6 +2,7 @@
 #include "analysis/selection_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -133,9 +134,16 @@ int32_t firstSideFromTo(int32_t a, int32_t b, int32_t skipPolygon) {
 }
 
 int32_t sidesBetween(int32_t a, int32_t b) {
+  int32_t reverse = 0;
+  return sidesBetween(a, b, &reverse);
+}
+
+int32_t sidesBetween(int32_t a, int32_t b, int32_t *reverse) {
+  *reverse = 0;
   if (a < 0 || b < 0) return 0;
   const int32_t forward = countFromTo(a, b);
-  return a == b ? forward : forward + countFromTo(b, a);
+  *reverse = a == b ? forward : countFromTo(b, a);
+  return a == b ? forward : forward + *reverse;
 }
 
 namespace {
@@ -231,15 +239,30 @@ void indexWhileScanning(size_t expected) {
   }
 }
 
+// Whether firstEdge numbers the sides of selectedPolygons as they are: one
+// entry per polygon and the side count, each polygon's sides in between.
+// The polygons are compared on several threads.
+bool numbersTheSides(const LargeVector<int32_t> &firstEdge) {
+  const auto &polygons = currentAnalysis->selectedPolygons;
+  if (firstEdge.size() != polygons.size() + 1) return false;
+  std::atomic<bool> same{true};
+  forEachRange(polygons.size(), [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      if (firstEdge[i + 1] - firstEdge[i] != static_cast<int32_t>(polygons[i].edges.size())) {
+        same.store(false, std::memory_order_relaxed);
+        return;
+      }
+    }
+  });
+  return same.load();
+}
+
 // The scanned start ids, moved into selectionIndex when they are those of
 // selectedPolygons as they are now; whether they were.
 bool takeScannedStartIds() {
   ScanIndexing &scan = currentAnalysis->scanIndexing;
-  bool usable = scan.ready && scan.polygons == currentAnalysis->selectedPolygons.size() &&
-                scan.part.firstEdge.size() == currentAnalysis->selectedPolygons.size() + 1;
-  for (size_t i = 0; usable && i < currentAnalysis->selectedPolygons.size(); ++i)
-    usable = scan.part.firstEdge[i + 1] - scan.part.firstEdge[i] ==
-             static_cast<int32_t>(currentAnalysis->selectedPolygons[i].edges.size());
+  const bool usable = scan.ready && scan.polygons == currentAnalysis->selectedPolygons.size() &&
+                      numbersTheSides(scan.part.firstEdge);
   SelectionIndex &index = currentAnalysis->selectionIndex;
   if (usable) {
     index.positions = std::move(scan.part.positions);
@@ -319,14 +342,17 @@ void buildSelectionIndex() {
             currentAnalysis->selectedPolygons.size());
     ids.finish();
   }
-  // A side ends where the next side of its polygon starts.
-  index.endId.reserve(index.startId.size());
-  for (size_t i = 0; i < currentAnalysis->selectedPolygons.size(); ++i) {
-    const int32_t first = index.firstEdge[i], count = index.firstEdge[i + 1] - first;
-    for (int32_t j = 0; j < count; ++j)
-      index.endId.push_back(
-          index.startId[static_cast<size_t>(first + (j + 1 == count ? 0 : j + 1))]);
-  }
+  // A side ends where the next side of its polygon starts; each range of
+  // polygons writes its own sides.
+  index.endId.resize(index.startId.size());
+  forEachRange(currentAnalysis->selectedPolygons.size(), [&index](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      const int32_t first = index.firstEdge[i], count = index.firstEdge[i + 1] - first;
+      for (int32_t j = 0; j < count; ++j)
+        index.endId[static_cast<size_t>(first + j)] =
+            index.startId[static_cast<size_t>(first + (j + 1 == count ? 0 : j + 1))];
+    }
+  });
   const int32_t ids = index.positions.size();
   // The two sorts share nothing: one thread each.
   forEachRange(
@@ -347,12 +373,7 @@ void buildSelectionIndex() {
 }
 
 void ensureSelectionIndex() {
-  const SelectionIndex &index = currentAnalysis->selectionIndex;
-  bool built = index.firstEdge.size() == currentAnalysis->selectedPolygons.size() + 1;
-  for (size_t i = 0; built && i < currentAnalysis->selectedPolygons.size(); ++i)
-    built = index.firstEdge[i + 1] - index.firstEdge[i] ==
-            static_cast<int32_t>(currentAnalysis->selectedPolygons[i].edges.size());
-  if (!built) buildSelectionIndex();
+  if (!numbersTheSides(currentAnalysis->selectionIndex.firstEdge)) buildSelectionIndex();
 }
 
 void indexOutlineCorners() {
@@ -376,6 +397,10 @@ void clearSelectionIndex(bool scannedIdsToo) {
   LargeVector<int8_t>().swap(index.pinchOf);
   LargeVector<int8_t>().swap(index.outlineOf);
   index.startsByEnd.clear();
+  // What the group path found per side goes with the side numbers.
+  LargeVector<VertexClass>().swap(currentAnalysis->vertexClasses);
+  LargeVector<int32_t>().swap(currentAnalysis->vertexNumbers);
+  LargeVector<int8_t>().swap(currentAnalysis->closedFans);
 }
 
 }  // namespace edgewright

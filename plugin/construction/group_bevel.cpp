@@ -2,6 +2,7 @@
 // number of every vertex of the selection.
 #include "construction/group_bevel.h"
 
+#include <atomic>
 #include <cassert>
 #include <unordered_map>
 #include <vector>
@@ -19,15 +20,15 @@
 namespace edgewright {
 
 Vector3 keptShiftDirectionOf(const KeptShifts &keptShifts, int i, int j) {
-  const EdgeRecord &edge = edgeAt(i, j);
   const int32_t side = sideNumber(i, j);
-  if (edge.vertexClass == VertexClass::kPinchPoint) {
+  const VertexClass kind = vertexClassAt(side);
+  if (kind == VertexClass::kPinchPoint) {
     const auto kept = keptShifts.pinchShifts.find(side);
     return kept != keptShifts.pinchShifts.end() ? kept->second : Vector3(0.0, 0.0, 0.0);
   }
   const int32_t id = currentAnalysis->selectionIndex.startId[side];
   const int32_t corner = id >= 0 ? currentAnalysis->selectionIndex.cornerOf[id] : -1;
-  if (edge.vertexClass != VertexClass::kOutlineCorner || corner < 0 ||
+  if (kind != VertexClass::kOutlineCorner || corner < 0 ||
       static_cast<size_t>(corner) >= keptShifts.cornerNormals.size())
     return Vector3(0.0, 0.0, 0.0);
   return scaleToFaceNormal(keptShifts.cornerNormals[static_cast<size_t>(corner)],
@@ -42,6 +43,33 @@ constexpr double kSlideAngleLimit = 0.0001;
 const Vector3 kZero(0.0, 0.0, 0.0);
 
 const Vector3 &normalOf(int i) { return currentAnalysis->selectedPolygons[i].normal; }
+
+bool stepsAreFinite(const PositionList &steps) {
+  for (int k = 0; k < steps.count(); ++k)
+    if (!isFinitePosition(steps.at(k))) return false;
+  return true;
+}
+
+// Gives vertex (i, j) fan number m. The column of numbers is taken at the
+// first number other than 0, so a selection without pinch points has none.
+void setVertexNumber(int i, int j, int32_t m) {
+  LargeVector<int32_t> &numbers = currentAnalysis->vertexNumbers;
+  if (numbers.empty()) {
+    if (m == 0) return;
+    numbers.assign(static_cast<size_t>(currentAnalysis->selectionIndex.firstEdge.back()), 0);
+  }
+  numbers[static_cast<size_t>(sideNumber(i, j))] = m;
+}
+
+// Sets fanClosed of vertex (i, j), taking the column at the first true.
+void setFanClosed(int i, int j, bool closed) {
+  LargeVector<int8_t> &column = currentAnalysis->closedFans;
+  if (column.empty()) {
+    if (!closed) return;
+    column.assign(static_cast<size_t>(currentAnalysis->selectionIndex.firstEdge.back()), 0);
+  }
+  column[static_cast<size_t>(sideNumber(i, j))] = closed ? 1 : 0;
+}
 
 void appendSteps(const StepVariation &variation, VertexRecord *vertex, const Vector3 &w,
                  const Vector3 &s) {
@@ -122,8 +150,7 @@ bool hasOneNormalAt(GroupComputation &group, int32_t id) {
 }
 
 void buildPinchPoint(GroupComputation &group, WalkMemory *walks, int i, int j) {
-  EdgeRecord &edge = edgeAt(i, j);
-  VertexRecord &vertex = edge.start;
+  VertexRecord &vertex = vertexAt(i, j);
   const Vector3 &v = vertex.position;
   Vector3 n;
   if (hasOneNormalAt(group, currentAnalysis->selectionIndex.startId[sideNumber(i, j)])) {
@@ -146,9 +173,10 @@ void buildPinchPoint(GroupComputation &group, WalkMemory *walks, int i, int j) {
   const Vector3 q = nextOutlinePoint(i, j, &nextReached, walks);
   // A vertex in a closed fan has no outline to be inset from: it only
   // follows the shift, and no side quad ever meets its column.
-  edge.fanClosed = !previousReached || !nextReached;
+  const bool fanClosed = !previousReached || !nextReached;
+  setFanClosed(i, j, fanClosed);
   Vector3 w = kZero;
-  if (edge.fanClosed) {
+  if (fanClosed) {
     w = kZero;
   } else if (isSelectedPoint(v, &group.selectedPoints)) {
     w = selectedPointSlide(v, p, q, kSlideAngleLimit, &group.selectedPoints);
@@ -168,29 +196,22 @@ void buildPinchPoint(GroupComputation &group, WalkMemory *walks, int i, int j) {
   // vertex of the same polygon: it is in the lead's fan and takes its column.
   const int lead = runLeadOf(i, j);
   if (lead != j) {
-    const EdgeRecord &leadEdge = edgeAt(i, lead);
+    const VertexRecord &leadVertex = vertexAt(i, lead);
     if (reportsOrigins())
       keptShifts.pinchShifts[sideNumber(i, j)] = keptShiftDirectionOf(keptShifts, i, lead);
     for (int k = 0; k < runParameters.pointCount; ++k)
-      vertex.stepPositions.at(k) = leadEdge.start.stepPositions.at(k);
-    edge.fanClosed = leadEdge.fanClosed;
-    edge.vertexNumber = leadEdge.vertexNumber;
-    edge.vertexClass = VertexClass::kPinchPoint;
+      vertex.stepPositions.at(k) = leadVertex.stepPositions.at(k);
+    setFanClosed(i, j, fanClosedOf(i, lead));
+    setVertexNumber(i, j, vertexNumberOf(i, lead));
     return;
   }
 
   const int32_t fan = findSameFanVertex(i, j, p, walks, &keptShifts);
-  if (fan != 0) {
-    edge.vertexNumber = fan;
-  } else {
-    edge.vertexNumber = group.run.nextVertexNumber++;
-  }
-  edge.vertexClass = VertexClass::kPinchPoint;
+  setVertexNumber(i, j, fan != 0 ? fan : group.run.nextVertexNumber++);
 }
 
 void buildOutlineCorner(const GroupComputation &group, int i, int j) {
-  EdgeRecord &edge = edgeAt(i, j);
-  VertexRecord &vertex = edge.start;
+  VertexRecord &vertex = vertexAt(i, j);
   const Vector3 &v = vertex.position;
   const int32_t id = currentAnalysis->selectionIndex.startId[sideNumber(i, j)];
   assert(id >= 0 && currentAnalysis->selectionIndex.cornerOf[id] >= 0 &&
@@ -215,8 +236,6 @@ void buildOutlineCorner(const GroupComputation &group, int i, int j) {
   const Vector3 s = scaleToFaceNormal(n, normalOf(i)).direction;
   noteShiftDirection(group.run, sideNumber(i, j), s);
   appendSteps(group.run.variation, &vertex, w, s);
-  edge.vertexNumber = 0;
-  edge.vertexClass = VertexClass::kOutlineCorner;
 }
 
 // Whether an outline edge that has a length starts or ends at position id. A corner
@@ -250,8 +269,7 @@ Vector3 interiorNormalAt(int32_t id) {
 }
 
 void buildInteriorVertex(const GroupComputation &group, int i, int j) {
-  EdgeRecord &edge = edgeAt(i, j);
-  VertexRecord &vertex = edge.start;
+  VertexRecord &vertex = vertexAt(i, j);
   const Vector3 &v = vertex.position;
   Vector3 lift = kZero;
   if (runParameters.edges != 1 && !isSelectedPoint(v, &group.selectedPoints)) {
@@ -266,13 +284,14 @@ void buildInteriorVertex(const GroupComputation &group, int i, int j) {
   vertex.stepPositions.reserve(1);
   vertex.stepPositions.append(add(v, lift));
   vertex.pointIds.push_back(0);
-  edge.vertexNumber = 0;
-  edge.vertexClass = VertexClass::kInterior;
 }
 
 // The class of every vertex, on several threads (each part writes its own
 // polygons' vertices); returns the pinch-point vertices in list order.
 std::vector<VertexRef> classifyVertices() {
+  currentAnalysis->vertexClasses.assign(
+      static_cast<size_t>(currentAnalysis->selectionIndex.firstEdge.back()),
+      VertexClass::kUnclassified);
   const size_t parts = fixedPartsFor(currentAnalysis->selectedPolygons.size());
   std::vector<std::vector<VertexRef>> pinched(parts);
   forEachPart(currentAnalysis->selectedPolygons.size(), parts,
@@ -280,7 +299,7 @@ std::vector<VertexRef> classifyVertices() {
                 for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
                   for (int j = 0; j < edgeCountOf(i); ++j) {
                     const VertexClass kind = classOf(i, j);
-                    edgeAt(i, j).vertexClass = kind;
+                    currentAnalysis->vertexClasses[static_cast<size_t>(sideNumber(i, j))] = kind;
                     if (kind == VertexClass::kPinchPoint) pinched[part].push_back(VertexRef{i, j});
                   }
                 }
@@ -292,8 +311,10 @@ std::vector<VertexRef> classifyVertices() {
 }
 
 // Interior vertices and outline corners depend on nothing but the selection:
-// they are built on several threads when their storage is all taken.
-void buildInteriorVerticesAndCorners(GroupComputation &group, bool onThreads) {
+// they are built on several threads when their storage is all taken. Each
+// vertex's steps are checked while they are at hand; returns whether all
+// are finite numbers.
+bool buildInteriorVerticesAndCorners(GroupComputation &group, bool onThreads) {
   // Each range of ids writes the entries of its own corners.
   std::vector<Vector3> &corners = group.corners;
   corners.resize(currentAnalysis->outlineCorners.size());
@@ -313,17 +334,24 @@ void buildInteriorVerticesAndCorners(GroupComputation &group, bool onThreads) {
         interior[id] = interiorNormalAt(static_cast<int32_t>(id));
     });
   }
-  const auto build = [&group](size_t begin, size_t end) {
+  // Any range may clear it.
+  std::atomic<bool> finite{true};
+  const auto build = [&group, &finite](size_t begin, size_t end) {
+    bool rangeFinite = true;
     for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
       for (int j = 0; j < edgeCountOf(i); ++j) {
-        const VertexClass kind = edgeAt(i, j).vertexClass;
+        const VertexClass kind = vertexClassOf(i, j);
         if (kind == VertexClass::kOutlineCorner) {
           buildOutlineCorner(group, i, j);
         } else if (kind == VertexClass::kInterior) {
           buildInteriorVertex(group, i, j);
+        } else {
+          continue;
         }
+        rangeFinite = rangeFinite && stepsAreFinite(vertexAt(i, j).stepPositions);
       }
     }
+    if (!rangeFinite) finite.store(false, std::memory_order_relaxed);
   };
   if (onThreads) {
     forEachRange(currentAnalysis->selectedPolygons.size(), build);
@@ -334,15 +362,21 @@ void buildInteriorVerticesAndCorners(GroupComputation &group, bool onThreads) {
   // The emission takes the shift off the steps with them.
   if (reportsOrigins()) group.run.keptShifts.cornerNormals.swap(corners);
   std::vector<Vector3>().swap(corners);
+  return finite.load();
 }
 
 // Pinch points in list order on this thread, since their fan numbers count
-// up from vertex to vertex.
-void buildPinchPoints(GroupComputation &group, const std::vector<VertexRef> &pinched) {
+// up from vertex to vertex. A vertex may take another's steps after its
+// own are built, so they are checked when all are done; returns whether
+// all are finite numbers.
+bool buildPinchPoints(GroupComputation &group, const std::vector<VertexRef> &pinched) {
   // Many walks turn round the same points: they remember where they went.
   WalkMemory walks;
   for (const VertexRef &vertex : pinched)
     buildPinchPoint(group, &walks, vertex.polygon, vertex.edge);
+  for (const VertexRef &vertex : pinched)
+    if (!stepsAreFinite(vertexAt(vertex.polygon, vertex.edge).stepPositions)) return false;
+  return true;
 }
 
 }  // namespace
@@ -353,6 +387,10 @@ void buildGroupBevel(ConstructionRun &run) {
     return;
   }
   ensureSelectionIndex();
+  // No vertex has a class, a number or a closed fan until this finds them.
+  LargeVector<VertexClass>().swap(currentAnalysis->vertexClasses);
+  LargeVector<int32_t>().swap(currentAnalysis->vertexNumbers);
+  LargeVector<int8_t>().swap(currentAnalysis->closedFans);
   if (runParameters.clamp) {
     run.shiftDirections.assign(currentAnalysis->selectionIndex.startId.size(),
                                Vector3(0.0, 0.0, 0.0));
@@ -367,8 +405,11 @@ void buildGroupBevel(ConstructionRun &run) {
   findPinchPoints();
   const std::vector<VertexRef> pinched = classifyVertices();
   const bool fresh = prepareStepStorage(1, runParameters.pointCount);
-  buildInteriorVerticesAndCorners(group, fresh);
-  buildPinchPoints(group, pinched);
+  const bool finite = buildInteriorVerticesAndCorners(group, fresh);
+  run.stepsFinite = buildPinchPoints(group, pinched) && finite;
+  // Lists that held steps before may hold some this computation did not
+  // write; every other step it checked.
+  run.stepsChecked = fresh;
 }
 
 }  // namespace edgewright

@@ -19,8 +19,11 @@ namespace {
 
 int polygonCount() { return static_cast<int>(currentAnalysis->selectedPolygons.size()); }
 
-bool sameColumn(const EdgeRecord &a, const EdgeRecord &b) {
-  return samePosition(a.start.position, b.start.position) && a.vertexNumber == b.vertexNumber;
+// Whether the start vertices of sides a and b (records ea and eb) stand in
+// one column: one position and one fan number.
+inline bool sameColumn(const EdgeRecord &ea, int32_t a, const EdgeRecord &eb, int32_t b) {
+  return samePosition(ea.start.position, eb.start.position) &&
+         vertexNumberAt(a) == vertexNumberAt(b);
 }
 
 // The interior source points that an unselected polygon uses too, found by
@@ -66,9 +69,13 @@ void removeInteriorSourcePoints(EmissionState &emission) {
   if (!othersInLayer) {
     for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
       for (const EdgeRecord &edge : polygon.edges) {
+        // Most sources are shared by several vertices: one removed already
+        // needs no call.
+        const LWPntID source = edge.start.pointIds[0];
+        if (vertexClassAt(static_cast<int32_t>(v)) == VertexClass::kInterior &&
+            !first.removed.contains(source))
+          removeFirstEditPoint(emission, source);
         listSteps(edge);
-        if (edge.vertexClass == VertexClass::kInterior)
-          removeFirstEditPoint(emission, edge.start.pointIds[0]);
       }
     }
     return;
@@ -78,9 +85,10 @@ void removeInteriorSourcePoints(EmissionState &emission) {
   IdSet interior;
   for (const PolygonRecord &polygon : currentAnalysis->selectedPolygons) {
     for (const EdgeRecord &edge : polygon.edges) {
-      listSteps(edge);
-      if (edge.vertexClass == VertexClass::kInterior && interior.insert(edge.start.pointIds[0]))
+      if (vertexClassAt(static_cast<int32_t>(v)) == VertexClass::kInterior &&
+          interior.insert(edge.start.pointIds[0]))
         order.push_back(edge.start.pointIds[0]);
+      listSteps(edge);
     }
   }
   if (order.empty()) return;
@@ -120,12 +128,11 @@ LWPntID addColumnPoint(EmissionState &emission, int i, int j, int k) {
 // point is step 0 with "Inner" and the last step with "Outer"; a closed
 // fan's column needs only the last step, which its faces use.
 void createColumn(EmissionState &emission, int i, int j) {
-  const EdgeRecord &edge = edgeAt(i, j);
   VertexRecord *vertex = &vertexAt(i, j);
   const int last = runParameters.pointCount - 1;
   const bool outer = runParameters.edges == 1;
   if (outer) vertex->pointIds[last] = vertex->pointIds[0];
-  if (edge.fanClosed) {
+  if (fanClosedOf(i, j)) {
     if (!outer) vertex->pointIds[last] = addColumnPoint(emission, i, j, last);
     return;
   }
@@ -140,10 +147,12 @@ void shareColumn(EmissionState &emission, int i, int j) {
   const int from = runParameters.edges == 1 ? 0 : 1;
   const SelectionIndex &index = currentAnalysis->selectionIndex;
   const int32_t self = sideNumber(i, j);
-  for (int32_t g : emission.fanColumns.sidesOf(index.startId[self], emitter.vertexNumber)) {
-    if (index.polygonOf[g] < i || g == self) continue;
+  for (int32_t g : emission.fanColumns.sidesOf(index.startId[self], vertexNumberAt(self))) {
+    // Sides count up through the polygons: one before polygon i's first is
+    // in an earlier polygon.
+    if (g < index.firstEdge[i] || g == self) continue;
     EdgeRecord &edge = sideAt(g);
-    if (!sameColumn(edge, emitter)) continue;
+    if (!sameColumn(edge, g, emitter, self)) continue;
     const int count = std::min(stepCountOf(edge.start), stepCountOf(emitter.start));
     for (int step = from; step < count; ++step) {
       edge.start.stepPositions.at(step) = emitter.start.stepPositions.at(step);
@@ -156,7 +165,7 @@ void shareColumn(EmissionState &emission, int i, int j) {
 // number of self's vertex.
 int32_t firstOfColumn(EmissionState &emission, int32_t self) {
   const int32_t g = emission.fanColumns.firstOf(currentAnalysis->selectionIndex.startId[self],
-                                                sideAt(self).vertexNumber);
+                                                vertexNumberAt(self));
   return g < 0 ? self : g;
 }
 
@@ -197,21 +206,64 @@ void emitOutlinePoints(EmissionState &emission) {
       if (stepCountOf(vertexAt(i, j)) != 1) emit(i, j);
 }
 
+// The vertex that gave each column its point in emitSingleStepPoints, so
+// that an interior vertex of the column takes it at its own turn: by
+// position id for fan number 0, by fan number for the others.
+struct ColumnEmitters {
+  LargeVector<const VertexRecord *> byId;
+  std::vector<const VertexRecord *> byNumber;
+  const VertexRecord **slotOf(int32_t id, int32_t number) {
+    if (number == 0) return &byId[static_cast<size_t>(id)];
+    return number > 0 && static_cast<size_t>(number) < byNumber.size()
+               ? &byNumber[static_cast<size_t>(number)]
+               : nullptr;
+  }
+};
+
 // Interior points (and, with a one-point profile, every point) of the second
 // edit: one new point per place, shared by the vertices there. Every vertex
 // given its last point here is settled for the rescan. A vertex of one step
 // that gets none is checked by the rescan when its turn comes: no later
 // vertex gives it one, since the first vertex of its column in list order
 // would be the one to. Then the vertices left open get theirs.
+//
+// The first vertex of a column hands its point to the later vertices of
+// more steps at once; an interior vertex (one step, when the computation
+// gave every list its steps afresh) takes it at its own turn, from a vertex
+// it has passed, so that the walk need not reach sides ahead of it.
 void emitSingleStepPoints(EmissionState &emission) {
   const FirstEditPoints &first = emission.firstEditPointIds;
+  const bool interiorTakesAtItsTurn =
+      emission.run->stepsChecked && !currentAnalysis->vertexClasses.empty();
+  ColumnEmitters emitters;
+  if (interiorTakesAtItsTurn) {
+    emitters.byId.assign(static_cast<size_t>(currentAnalysis->selectionIndex.positions.size()),
+                         nullptr);
+    emitters.byNumber.assign(static_cast<size_t>(std::max(emission.run->nextVertexNumber, 1)),
+                             nullptr);
+  }
   for (int i = 0; i < polygonCount(); ++i) {
     for (int j = 0; j < edgeCountOf(i); ++j) {
       EdgeRecord &edge = edgeAt(i, j);
-      noteSourcePoint(emission, edge.sourcePoint);
+      // A source point the first edit removed needs no look (noteSourcePoint).
+      if (edge.sourcePoint != 0 && !first.removed.contains(edge.sourcePoint))
+        noteSourcePoint(emission, edge.sourcePoint);
       if (stepCountOf(edge.start) != 1) continue;
       const uint32_t v = static_cast<uint32_t>(sideNumber(i, j));
       if (isAlreadyEmitted(emission, i, j)) {
+        const int32_t id = currentAnalysis->selectionIndex.startId[v];
+        if (interiorTakesAtItsTurn && id >= 0 &&
+            vertexClassAt(static_cast<int32_t>(v)) == VertexClass::kInterior) {
+          const VertexRecord *const *slot =
+              emitters.slotOf(id, vertexNumberAt(static_cast<int32_t>(v)));
+          if (slot != nullptr && *slot != nullptr) {
+            const VertexRecord &emitter = **slot;
+            edge.start.stepPositions.at(0) = emitter.stepPositions.at(0);
+            edge.start.pointIds[0] = emitter.pointIds[0];
+            settleLastStepOf(emission, v);
+            continue;
+          }
+        }
         if (first.multiStepListed && !lastStepSettled(emission, v))
           checkLastStepOf(emission, v, &edge.start);
         continue;
@@ -233,11 +285,19 @@ void emitSingleStepPoints(EmissionState &emission) {
       settleLastStepOf(emission, v);
       // The vertex itself is in its column: it has its point already.
       const int32_t self = sideNumber(i, j);
-      for (int32_t g : emission.fanColumns.sidesOf(currentAnalysis->selectionIndex.startId[self],
-                                                   edge.vertexNumber)) {
-        if (g == self || currentAnalysis->selectionIndex.polygonOf[g] < i) continue;
+      const int32_t id = currentAnalysis->selectionIndex.startId[self];
+      const VertexRecord *const *emitterSlot = nullptr;
+      if (interiorTakesAtItsTurn && id >= 0) {
+        const VertexRecord **slot = emitters.slotOf(id, vertexNumberAt(self));
+        if (slot != nullptr) *slot = &edge.start;
+        emitterSlot = slot;
+      }
+      for (int32_t g : emission.fanColumns.sidesOf(id, vertexNumberAt(self))) {
+        if (g == self || g < self - j) continue;  // itself, or in an earlier polygon
+        // An interior vertex takes the point at its turn (see above).
+        if (emitterSlot != nullptr && vertexClassAt(g) == VertexClass::kInterior) continue;
         EdgeRecord &taker = sideAt(g);
-        if (!sameColumn(taker, edge) || stepCountOf(taker.start) == 0) continue;
+        if (!sameColumn(taker, g, edge, self) || stepCountOf(taker.start) == 0) continue;
         const int last = stepCountOf(taker.start) - 1;
         taker.start.stepPositions.at(last) = edge.start.stepPositions.at(0);
         taker.start.pointIds[last] = edge.start.pointIds[0];
@@ -252,9 +312,9 @@ void emitSingleStepPoints(EmissionState &emission) {
 }  // namespace
 
 bool isAlreadyEmitted(EmissionState &emission, int i, int j) {
-  const EdgeRecord &edge = edgeAt(i, j);
-  const int32_t id = currentAnalysis->selectionIndex.startId[sideNumber(i, j)];
-  const int32_t m = edge.vertexNumber;
+  const int32_t side = sideNumber(i, j);
+  const int32_t id = currentAnalysis->selectionIndex.startId[side];
+  const int32_t m = vertexNumberAt(side);
   // Fan numbers count up from 1.
   std::vector<uint8_t> &emittedNumberSeen = emission.emittedNumberSeen;
   auto numberKnown = [&emittedNumberSeen](int32_t number) {
@@ -283,7 +343,7 @@ bool isAlreadyEmitted(EmissionState &emission, int i, int j) {
 
 VertexRef endVertex(EmissionState &emission, int i, int j) {
   const int32_t end = currentAnalysis->selectionIndex.endId[sideNumber(i, j)];
-  const int32_t m = edgeAt(i, nextEdgeIndex(i, j)).vertexNumber;
+  const int32_t m = vertexNumberOf(i, nextEdgeIndex(i, j));
   const int32_t g = emission.fanColumns.firstOf(end, m);
   if (g < 0) return VertexRef{i, j};
   const int32_t polygon = currentAnalysis->selectionIndex.polygonOf[g];

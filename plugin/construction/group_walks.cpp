@@ -143,6 +143,8 @@ bool isOutlineEdge(int i, int j) {
 
 void findOutlineSides() {
   SelectionIndex &index = currentAnalysis->selectionIndex;
+  // The analysis finds them with the share counts.
+  if (index.outlineOf.size() == static_cast<size_t>(index.firstEdge.back())) return;
   LargeVector<int8_t> outline(static_cast<size_t>(index.firstEdge.back()));
   // Each range answers for its own polygons' sides.
   forEachRange(currentAnalysis->selectedPolygons.size(), [&outline](size_t begin, size_t end) {
@@ -154,6 +156,8 @@ void findOutlineSides() {
 }
 
 bool isOutlineSide(int32_t g) {
+  const LargeVector<int8_t> &known = currentAnalysis->selectionIndex.outlineOf;
+  if (!known.empty()) return known[static_cast<size_t>(g)] != 0;
   const int32_t i = currentAnalysis->selectionIndex.polygonOf[g];
   return isOutlineEdge(i, g - currentAnalysis->selectionIndex.firstEdge[i]);
 }
@@ -257,6 +261,24 @@ void fanNormals(int i, int j, std::vector<Vector3> *normals, WalkMemory *memory)
 }
 
 void findPinchPoints() {
+  SelectionIndex &index = currentAnalysis->selectionIndex;
+  if (index.outlineOf.size() == index.startId.size()) {
+    // From the outline sides alone, which are few: per id, the outline sides
+    // that start there and those that end there from another position, as
+    // isPinchPointAt counts them, up to 3; more than 2 make a pinch point.
+    LargeVector<int8_t> &count = index.pinchOf;
+    std::fill(count.begin(), count.end(), int8_t{0});
+    auto note = [&count](int32_t id) {
+      if (id >= 0 && count[static_cast<size_t>(id)] < 3) ++count[static_cast<size_t>(id)];
+    };
+    for (size_t g = 0; g < index.outlineOf.size(); ++g) {
+      if (index.outlineOf[g] == 0) continue;
+      note(index.startId[g]);
+      if (index.endId[g] != index.startId[g]) note(index.endId[g]);
+    }
+    for (int8_t &known : count) known = known > 2 ? 1 : 0;
+    return;
+  }
   // Each range asks for its own ids only: a range writes no answer that
   // another reads or writes.
   forEachRange(currentAnalysis->selectionIndex.pinchOf.size(), [](size_t begin, size_t end) {
@@ -326,7 +348,7 @@ int32_t findSameFanVertex(int i, int j, const Vector3 &previous, WalkMemory *mem
     if (kept != keptShifts->pinchShifts.end())
       keptShifts->pinchShifts[sideNumber(i, j)] = kept->second;
   }
-  return edgeAt(earlier, k).vertexNumber;
+  return vertexNumberAt(g);
 }
 
 }  // namespace edgewright

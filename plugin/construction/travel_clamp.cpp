@@ -86,7 +86,7 @@ void findColumns(Columns *columns, bool group) {
       const int32_t id = currentAnalysis->selectionIndex.startId[sideNumber(i, j)];
       if (id < 0) continue;
       const uint32_t r = static_cast<uint32_t>(columns->indexOf(i, j));
-      const int32_t fan = edgeAt(i, j).vertexNumber;
+      const int32_t fan = vertexNumberOf(i, j);
       uint32_t *slot = nullptr;
       if (fan == 0) {
         slot = &firstAt[static_cast<size_t>(id)];

@@ -7,6 +7,7 @@
 
 #include "analysis/analysis_run.h"
 #include "analysis/polygon_records.h"
+#include "analysis/selection_index.h"
 
 namespace edgewright {
 
@@ -71,6 +72,12 @@ inline int runLeadOf(int i, int j) {
   }
   return lead;
 }
+
+// The class, the vertexNumber (its fan number at a pinch point, else 0) and
+// fanClosed of vertex (i, j), as the group path found them.
+inline VertexClass vertexClassOf(int i, int j) { return vertexClassAt(sideNumber(i, j)); }
+inline int32_t vertexNumberOf(int i, int j) { return vertexNumberAt(sideNumber(i, j)); }
+inline bool fanClosedOf(int i, int j) { return fanClosedAt(sideNumber(i, j)); }
 
 // The number of step positions of a vertex.
 inline int stepCountOf(const VertexRecord &vertex) { return vertex.stepPositions.count(); }

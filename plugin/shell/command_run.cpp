@@ -223,7 +223,10 @@ void runBevel() {
   }
   // Positions that are not finite would reach the host as points it cannot
   // place: the run stops before anything is applied.
-  if (!(group ? stepPositionsAreFinite() : soloStepsAreFinite(solo))) {
+  const bool finite = !group             ? soloStepsAreFinite(solo)
+                      : run.stepsChecked ? run.stepsFinite
+                                         : stepPositionsAreFinite();
+  if (!finite) {
     discardCurrentEdit();
     showError(kErrorTitle,
               "The bevel gives positions that are not finite numbers (a profile value or a "

@@ -1,6 +1,7 @@
 // Share counts of the selection's sides and the outline corners with their
 // neighbours, on hand-built selections.
 #include "analysis/outline.h"
+#include "analysis/selection_index.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,8 @@ TEST_P(OutlineTest, ShareCountsAndCorners) {
   for (size_t i = 0; i < currentAnalysis->selectedPolygons.size(); ++i) {
     ASSERT_EQ(currentAnalysis->selectedPolygons[i].edges.size(), c.shareCounts[i].size());
     for (size_t j = 0; j < c.shareCounts[i].size(); ++j)
-      EXPECT_EQ(currentAnalysis->selectedPolygons[i].edges[j].shareCount, c.shareCounts[i][j])
+      EXPECT_EQ(shareCountOf(sideNumber(static_cast<int>(i), static_cast<int>(j))),
+                c.shareCounts[i][j])
           << "polygon " << i << " edge " << j;
   }
   ASSERT_EQ(currentAnalysis->outlineCorners.size(), c.corners.size());
