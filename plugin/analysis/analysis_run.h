@@ -41,7 +41,8 @@ struct SelectionIndex {
   // Per id: whether it is a pinch point, -1 when not asked yet.
   LargeVector<int8_t> pinchOf;
   // Per side: whether no side of the selection is its twin (it lies on the
-  // outline); empty until the group path finds them all at once.
+  // outline); found with the share counts by analyseSelection, empty until
+  // then.
   LargeVector<int8_t> outlineOf;
   // Per id where more than kCrowded sides start: those sides as pairs of the
   // id at their end and the side, sorted, with a hash table from each end id
@@ -98,6 +99,15 @@ struct AnalysisRun {
   int leftOutTooLargeCount = 0;
   std::vector<CornerRecord> outlineCorners;
   SelectionIndex selectionIndex;
+  // Per side, what the group path finds for its start vertex: its class
+  // (empty before the group path classifies them, as in a solo run); its
+  // vertexNumber (empty while every vertex's is 0, as where no pinch point
+  // is); and whether it is a pinch-point vertex in a fan of selected
+  // polygons that closes around it (fanClosed: no outline side meets its
+  // column, so only its last step is needed; empty while none is).
+  LargeVector<VertexClass> vertexClasses;
+  LargeVector<int32_t> vertexNumbers;
+  LargeVector<int8_t> closedFans;
   ScanIndexing scanIndexing;
   // The scene's surface names, each once, in the host's order; the strings
   // are the host's and valid during the run only.

@@ -10,17 +10,10 @@
 
 namespace edgewright {
 
-namespace {
-
-// The number of sides of the selection that join the two positions of side
-// g, in either direction, the side itself included: a side with a position
-// that equals nothing matches none.
 int32_t shareCountOf(AnalysisRun &analysis, int32_t g) {
   return sidesBetween(analysis, analysis.selectionIndex.startId[g],
                       analysis.selectionIndex.endId[g]);
 }
-
-}  // namespace
 
 namespace {
 
@@ -30,8 +23,8 @@ CornerRecord neighboursAt(AnalysisRun &analysis, int32_t id, const Vector3 &corn
   // Later outline sides replace earlier ones: where outline loops touch, the
   // neighbours come from the last side in list order.
   auto isOutlineSide = [&analysis](int32_t g) {
-    const EdgeRecord &e = sideAt(analysis, g);
-    return e.shareCount == 1 && !samePosition(e.start.position, sideEndAt(analysis, g));
+    return shareCountOf(analysis, g) == 1 &&
+           !samePosition(sideAt(analysis, g).start.position, sideEndAt(analysis, g));
   };
   const SideSpan starting = sidesStartingAt(analysis, id), ending = sidesEndingAt(analysis, id);
   for (const int32_t *g = starting.last; g != starting.first;) {
@@ -64,20 +57,24 @@ void analyseSelection(AnalysisRun &analysis) {
   buildSelectionIndex(analysis);
   // Each side's count reads the index alone: the polygons are counted on
   // several threads, each part keeping its sides of count 1 in list order,
-  // so that the corners are then collected from those alone.
+  // so that the corners are then collected from those alone. The same walk
+  // tells whether the side has a twin, which is the outline answer of the
+  // group path.
+  SelectionIndex &index = analysis.selectionIndex;
   const size_t parts = fixedPartsFor(analysis.selectedPolygons.size());
   std::vector<std::vector<int32_t>> countedOnce(parts);
+  LargeVector<int8_t> outline(static_cast<size_t>(index.firstEdge.back()));
   forEachPart(analysis.selectedPolygons.size(), parts,
-              [&analysis, &countedOnce](size_t part, size_t begin, size_t end) {
-                for (size_t i = begin; i < end; ++i) {
-                  int32_t g = analysis.selectionIndex.firstEdge[i];
-                  for (EdgeRecord &edge : analysis.selectedPolygons[i].edges) {
-                    edge.shareCount = shareCountOf(analysis, g);
-                    if (edge.shareCount == 1) countedOnce[part].push_back(g);
-                    ++g;
-                  }
+              [&analysis, &countedOnce, &index, &outline](size_t part, size_t begin, size_t end) {
+                const int32_t first = index.firstEdge[begin], last = index.firstEdge[end];
+                for (int32_t g = first; g < last; ++g) {
+                  int32_t reverse = 0;
+                  if (sidesBetween(analysis, index.startId[g], index.endId[g], &reverse) == 1)
+                    countedOnce[part].push_back(g);
+                  outline[static_cast<size_t>(g)] = reverse == 0 ? 1 : 0;
                 }
               });
+  index.outlineOf.swap(outline);
   indexOutlineCorners(analysis);
   // No more corners than outline sides; room that is never written costs
   // no memory.
@@ -94,7 +91,7 @@ void collectOutlineCorners(AnalysisRun &analysis) {
   int32_t g = 0;
   for (const PolygonRecord &polygon : analysis.selectedPolygons) {
     for (const EdgeRecord &edge : polygon.edges) {
-      if (edge.shareCount == 1) addOutlineCornerOf(analysis, g, edge);
+      if (shareCountOf(analysis, g) == 1) addOutlineCornerOf(analysis, g, edge);
       ++g;
     }
   }

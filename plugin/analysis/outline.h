@@ -1,6 +1,7 @@
 // Share counts of the selection's sides and the list of its outline corners.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "analysis/vector3.h"
@@ -16,13 +17,19 @@ struct CornerRecord {
   Vector3 corner;
 };
 
-// Sets every shareCount of selectedPolygons (the sides of the selection that
-// join the same two positions, in either direction, the side itself included),
-// then collects the corners.
+// The shareCount of side g (numbered as in the selection index, which must
+// be built): the sides of the selection that join its two positions, in
+// either direction, the side itself included; a side with a position that
+// equals nothing matches none. Found from the index when asked, in the
+// time of the sides at one of its positions, so no side stores it.
+int32_t shareCountOf(AnalysisRun &analysis, int32_t g);
+
+// Builds the selection index, finds the sides of shareCount 1, then
+// collects the corners.
 void analyseSelection(AnalysisRun &analysis);
 
 // Appends a record to outlineCorners for every distinct start position of an
-// outline side (shareCount 1); expects the list empty and the counts set.
+// outline side (shareCount 1); expects the list empty and the index built.
 void collectOutlineCorners(AnalysisRun &analysis);
 
 // The outline neighbours of a corner position: the start of the last outline

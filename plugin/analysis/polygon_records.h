@@ -42,19 +42,18 @@ enum class VertexClass : uint8_t {
   kPinchPoint,     // where outlines touch: one column per fan of polygons
 };
 
-// One side of a selected polygon, from point j to point j + 1.
+// One side of a selected polygon, from point j to point j + 1, in 72
+// bytes: a side holds only what most passes over it read. Its shareCount
+// (shareCountOf in outline.h) is found from the index when asked; what the
+// group path finds for its start vertex (vertexClass, vertexNumber and
+// fanClosed: vertexClassAt and the like in selection_index.h) lies in
+// columns of the run, the last two taken only for a selection with pinch
+// points.
 struct EdgeRecord {
   VertexRecord start;
-  int32_t shareCount = 0;    // sides of the selection joining the same two positions
-  int32_t vertexNumber = 0;  // fan number of a pinch point, set by the group path
   // The ID of the start vertex's point as the scan found it; the
   // construction may give the vertex another point, but never changes this.
   LWPntID sourcePoint = 0;
-  // Set by the group path for the start vertex.
-  VertexClass vertexClass = VertexClass::kUnclassified;
-  // A pinch-point vertex in a fan of selected polygons that closes around it:
-  // no outline side meets its column, so only its last step is needed.
-  bool fanClosed = false;
   // Last, where its byte fills what would be padding.
   EndVertexRecord end;
 };

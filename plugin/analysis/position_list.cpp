@@ -25,11 +25,6 @@ int laterBlockOf(int i, int firstSize, int *start) {
 
 }  // namespace
 
-void PositionList::reserve(int n) {
-  assert(n >= 1 && n <= 65535);
-  if (firstSize_ == 0) reserved_ = static_cast<uint16_t>(n < 1 ? 1 : (n > 65535 ? 65535 : n));
-}
-
 void PositionList::prepare(int n) {
   if (firstSize_ != 0) return;
   reserve(n);
@@ -94,25 +89,18 @@ Vector3 *PositionList::storageOf(int i) {
   return block + (i - start);
 }
 
-Vector3 &PositionList::at(int i) {
+Vector3 &PositionList::atLater(int i) {
   assert(i >= 0 && i < 65535);
   Vector3 *entry = storageOf(i);
   if (count_ < i + 1) count_ = static_cast<uint16_t>(i + 1);
   return *entry;
 }
 
-const Vector3 &PositionList::at(int i) const {
+const Vector3 &PositionList::laterEntry(int i) const {
   assert(i >= 0 && i < count_ && hasStorage(i));
-  if (i < firstSize_) return firstBlock()[i];
   int start = 0;
   const int k = laterBlockOf(i, firstSize_, &start);
   return laterBlock(k)[i - start];
-}
-
-int PositionList::append(const Vector3 &v) {
-  if (count_ == 65535) return count_;  // full: the 16-bit count cannot grow
-  at(count_) = v;
-  return count_;
 }
 
 void PositionList::appendAll(const PositionList &other) {

@@ -1,6 +1,7 @@
 // PositionList: the list of positions whose entries never move.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 #include "analysis/vector3.h"
@@ -29,15 +30,29 @@ class PositionList {
   // Appends (0, 0, 0).
   void appendZero();
   // Writes v at index count; returns the new count.
-  int append(const Vector3 &v);
+  int append(const Vector3 &v) {
+    if (count_ == 65535) return count_;  // full: the 16-bit count cannot grow
+    at(count_) = v;
+    return count_;
+  }
   // Empties the list; keeps the first block for reuse.
   void clear();
 
   // Entry i (0 to 65,534), giving it storage if needed; raises the count to
   // i + 1 when it is not above i. Entries of new storage are uninitialised.
-  Vector3 &at(int i);
+  // An entry of the first block, which is most, is found here, inline.
+  Vector3 &at(int i) {
+    assert(i >= 0 && i < 65535);
+    Vector3 *first = i < firstSize_ ? firstBlock() : nullptr;
+    if (first == nullptr) return atLater(i);
+    if (count_ < i + 1) count_ = static_cast<uint16_t>(i + 1);
+    return first[i];
+  }
   // Entry i, which has storage; the caller reads only entries it wrote.
-  const Vector3 &at(int i) const;
+  const Vector3 &at(int i) const {
+    assert(i >= 0 && i < count_ && hasStorage(i));
+    return i < firstSize_ ? firstBlock()[i] : laterEntry(i);
+  }
 
   int count() const { return count_; }
   // Whether entry p * kPageSize (p from 0 to 255) has storage.
@@ -46,7 +61,10 @@ class PositionList {
   // Makes the first block hold n entries (1 to 65,535) when the list has
   // no storage yet; the construction reserves a vertex's step count, so
   // that its steps take one block. Without it the first block holds 2.
-  void reserve(int n);
+  void reserve(int n) {
+    assert(n >= 1 && n <= 65535);
+    if (firstSize_ == 0) reserved_ = static_cast<uint16_t>(n < 1 ? 1 : (n > 65535 ? 65535 : n));
+  }
   // reserve(n), and the first block taken now when the list has no storage
   // yet: the first n entries then need nothing from the shared pool, so that
   // lists prepared beforehand can be filled on several threads at once.
@@ -64,6 +82,9 @@ class PositionList {
   // Block k >= 1 holds the indices [F 2^(k-1), F 2^k) for a first block of F.
   static constexpr int kLaterBlocks = 16;
   bool hasStorage(int i) const;
+  // at past the first block, or for a list whose first block is not taken.
+  Vector3 &atLater(int i);
+  const Vector3 &laterEntry(int i) const;
   Vector3 *storageOf(int i);
   Vector3 *firstBlock() const {
     return hasTable_ != 0 ? static_cast<Vector3 **>(store_)[0] : static_cast<Vector3 *>(store_);

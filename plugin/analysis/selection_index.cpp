@@ -2,6 +2,7 @@
 #include "analysis/selection_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <system_error>
 #include <thread>
@@ -133,9 +134,16 @@ int32_t firstSideFromTo(AnalysisRun &analysis, int32_t a, int32_t b, int32_t ski
 }
 
 int32_t sidesBetween(AnalysisRun &analysis, int32_t a, int32_t b) {
+  int32_t reverse = 0;
+  return sidesBetween(analysis, a, b, &reverse);
+}
+
+int32_t sidesBetween(AnalysisRun &analysis, int32_t a, int32_t b, int32_t *reverse) {
+  *reverse = 0;
   if (a < 0 || b < 0) return 0;
   const int32_t forward = countFromTo(analysis, a, b);
-  return a == b ? forward : forward + countFromTo(analysis, b, a);
+  *reverse = a == b ? forward : countFromTo(analysis, b, a);
+  return a == b ? forward : forward + *reverse;
 }
 
 namespace {
@@ -231,15 +239,30 @@ void indexWhileScanning(ScanIndexing *indexing, size_t expected) {
   }
 }
 
+// Whether firstEdge numbers the sides of selectedPolygons as they are: one
+// entry per polygon and the side count, each polygon's sides in between.
+// The polygons are compared on several threads.
+bool numbersTheSides(AnalysisRun &analysis, const LargeVector<int32_t> &firstEdge) {
+  const auto &polygons = analysis.selectedPolygons;
+  if (firstEdge.size() != polygons.size() + 1) return false;
+  std::atomic<bool> same{true};
+  forEachRange(polygons.size(), [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      if (firstEdge[i + 1] - firstEdge[i] != static_cast<int32_t>(polygons[i].edges.size())) {
+        same.store(false, std::memory_order_relaxed);
+        return;
+      }
+    }
+  });
+  return same.load();
+}
+
 // The scanned start ids, moved into selectionIndex when they are those of
 // selectedPolygons as they are now; whether they were.
 bool takeScannedStartIds(AnalysisRun &analysis) {
   ScanIndexing &scan = analysis.scanIndexing;
-  bool usable = scan.ready && scan.polygons == analysis.selectedPolygons.size() &&
-                scan.part.firstEdge.size() == analysis.selectedPolygons.size() + 1;
-  for (size_t i = 0; usable && i < analysis.selectedPolygons.size(); ++i)
-    usable = scan.part.firstEdge[i + 1] - scan.part.firstEdge[i] ==
-             static_cast<int32_t>(analysis.selectedPolygons[i].edges.size());
+  const bool usable = scan.ready && scan.polygons == analysis.selectedPolygons.size() &&
+                      numbersTheSides(analysis, scan.part.firstEdge);
   SelectionIndex &index = analysis.selectionIndex;
   if (usable) {
     index.positions = std::move(scan.part.positions);
@@ -318,14 +341,17 @@ void buildSelectionIndex(AnalysisRun &analysis) {
             analysis.selectedPolygons.size());
     ids.finish();
   }
-  // A side ends where the next side of its polygon starts.
-  index.endId.reserve(index.startId.size());
-  for (size_t i = 0; i < analysis.selectedPolygons.size(); ++i) {
-    const int32_t first = index.firstEdge[i], count = index.firstEdge[i + 1] - first;
-    for (int32_t j = 0; j < count; ++j)
-      index.endId.push_back(
-          index.startId[static_cast<size_t>(first + (j + 1 == count ? 0 : j + 1))]);
-  }
+  // A side ends where the next side of its polygon starts; each range of
+  // polygons writes its own sides.
+  index.endId.resize(index.startId.size());
+  forEachRange(analysis.selectedPolygons.size(), [&index](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      const int32_t first = index.firstEdge[i], count = index.firstEdge[i + 1] - first;
+      for (int32_t j = 0; j < count; ++j)
+        index.endId[static_cast<size_t>(first + j)] =
+            index.startId[static_cast<size_t>(first + (j + 1 == count ? 0 : j + 1))];
+    }
+  });
   const int32_t ids = index.positions.size();
   // The two sorts share nothing: one thread each.
   forEachRange(
@@ -346,12 +372,7 @@ void buildSelectionIndex(AnalysisRun &analysis) {
 }
 
 void ensureSelectionIndex(AnalysisRun &analysis) {
-  const SelectionIndex &index = analysis.selectionIndex;
-  bool built = index.firstEdge.size() == analysis.selectedPolygons.size() + 1;
-  for (size_t i = 0; built && i < analysis.selectedPolygons.size(); ++i)
-    built = index.firstEdge[i + 1] - index.firstEdge[i] ==
-            static_cast<int32_t>(analysis.selectedPolygons[i].edges.size());
-  if (!built) buildSelectionIndex(analysis);
+  if (!numbersTheSides(analysis, analysis.selectionIndex.firstEdge)) buildSelectionIndex(analysis);
 }
 
 void indexOutlineCorners(AnalysisRun &analysis) {
@@ -375,6 +396,10 @@ void clearSelectionIndex(AnalysisRun &analysis, bool scannedIdsToo) {
   LargeVector<int8_t>().swap(index.pinchOf);
   LargeVector<int8_t>().swap(index.outlineOf);
   index.startsByEnd.clear();
+  // What the group path found per side goes with the side numbers.
+  LargeVector<VertexClass>().swap(analysis.vertexClasses);
+  LargeVector<int32_t>().swap(analysis.vertexNumbers);
+  LargeVector<int8_t>().swap(analysis.closedFans);
 }
 
 }  // namespace edgewright

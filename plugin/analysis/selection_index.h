@@ -30,8 +30,9 @@ void buildSelectionIndex(AnalysisRun &analysis);
 // side counts: the lists are complete, and their positions fixed, once the
 // analysis has built it.
 void ensureSelectionIndex(AnalysisRun &analysis);
-// Releases it, and the start ids of a scan unless told otherwise; the
-// command run does so with the run's lists.
+// Releases it with the columns numbered by its sides (vertexClasses,
+// vertexNumbers, closedFans), and the start ids of a scan unless told
+// otherwise; the command run does so with the run's lists.
 void clearSelectionIndex(AnalysisRun &analysis, bool scannedIdsToo = true);
 
 // The first part of the index (each side's polygon and start id, each
@@ -66,6 +67,22 @@ inline EdgeRecord &sideAt(AnalysisRun &analysis, int32_t g) {
   return analysis.selectedPolygons[i].edges[g - analysis.selectionIndex.firstEdge[i]];
 }
 
+// What the group path found for the start vertex of side g: its class
+// (kUnclassified before), its vertexNumber (0 unless it gave it a fan
+// number) and whether it is in a closed fan.
+inline VertexClass vertexClassAt(const AnalysisRun &analysis, int32_t g) {
+  const LargeVector<VertexClass> &classes = analysis.vertexClasses;
+  return classes.empty() ? VertexClass::kUnclassified : classes[static_cast<size_t>(g)];
+}
+inline int32_t vertexNumberAt(const AnalysisRun &analysis, int32_t g) {
+  const LargeVector<int32_t> &numbers = analysis.vertexNumbers;
+  return numbers.empty() ? 0 : numbers[static_cast<size_t>(g)];
+}
+inline bool fanClosedAt(const AnalysisRun &analysis, int32_t g) {
+  const LargeVector<int8_t> &closed = analysis.closedFans;
+  return !closed.empty() && closed[static_cast<size_t>(g)] != 0;
+}
+
 // The position side g ends at: the start of the next side of its polygon.
 inline const Vector3 &sideEndAt(const AnalysisRun &analysis, int32_t g) {
   const int32_t i = analysis.selectionIndex.polygonOf[g];
@@ -93,6 +110,11 @@ int32_t firstSideFromTo(AnalysisRun &analysis, int32_t a, int32_t b, int32_t ski
 
 // The number of sides from a to b, and, when a and b differ, from b to a.
 int32_t sidesBetween(AnalysisRun &analysis, int32_t a, int32_t b);
+// The same, with *reverse set to the number of sides from b to a (0 when
+// either id is kNone): a side from a to b has a twin exactly when that is
+// not 0, so one walk of the lists gives a side both its share count and
+// its outline answer.
+int32_t sidesBetween(AnalysisRun &analysis, int32_t a, int32_t b, int32_t *reverse);
 
 // Calls visit(i) for every polygon that has a side starting or ending at
 // position id, once each, in list order.

@@ -7,6 +7,11 @@
 
 namespace edgewright {
 
+// Whether all three coordinates are finite numbers.
+inline bool isFinitePosition(const Vector3 &p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 // v * factor, coordinate by coordinate.
 inline Vector3 scale(const Vector3 &v, double factor) {
   return Vector3(v.x * factor, v.y * factor, v.z * factor);

@@ -39,6 +39,11 @@ struct ConstructionRun {
   // The vertices of a polygon write their own entries, so the threads of
   // the computation may note them at once.
   LargeVector<Vector3> shiftDirections;
+  // Whether the group path's computation looked at every step position it
+  // left (stepsChecked), and whether all were finite numbers: then the
+  // command needs no pass of its own over them.
+  bool stepsChecked = false;
+  bool stepsFinite = true;
 };
 
 inline void noteShiftDirection(ConstructionRun &run, int32_t side, const Vector3 &s) {

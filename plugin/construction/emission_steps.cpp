@@ -100,8 +100,7 @@ bool stepPositionsAreFinite(AnalysisRun &analysis) {
       for (const EdgeRecord &edge : analysis.selectedPolygons[i].edges) {
         const PositionList &steps = edge.start.stepPositions;
         for (int k = 0; k < steps.count(); ++k) {
-          const Vector3 &p = steps.at(k);
-          if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+          if (!isFinitePosition(steps.at(k))) {
             finite.store(false, std::memory_order_relaxed);
             return;
           }

@@ -13,20 +13,17 @@ void FanColumns::listSides(const AnalysisRun &analysis) {
   const auto listed = [numberCount](int32_t number) { return number > 0 && number < numberCount; };
   // A counting sort keeps each number's sides in list order.
   begin_.assign(static_cast<size_t>(numberCount) + 1, 0);
-  for (const PolygonRecord &polygon : analysis.selectedPolygons)
-    for (const EdgeRecord &edge : polygon.edges)
-      if (listed(edge.vertexNumber)) ++begin_[static_cast<size_t>(edge.vertexNumber) + 1];
+  // Without the column every number is 0, which is not listed.
+  const LargeVector<int32_t> &numbers = analysis.vertexNumbers;
+  for (int32_t number : numbers)
+    if (listed(number)) ++begin_[static_cast<size_t>(number) + 1];
   for (size_t k = 1; k < begin_.size(); ++k) begin_[k] += begin_[k - 1];
   sides_.resize(static_cast<size_t>(begin_.back()));
   std::vector<int32_t> next(begin_.begin(), begin_.end() - 1);
-  int32_t g = 0;
-  for (const PolygonRecord &polygon : analysis.selectedPolygons) {
-    for (const EdgeRecord &edge : polygon.edges) {
-      if (listed(edge.vertexNumber))
-        sides_[static_cast<size_t>(next[static_cast<size_t>(edge.vertexNumber)]++)] = g;
-      ++g;
-    }
-  }
+  for (size_t g = 0; g < numbers.size(); ++g)
+    if (listed(numbers[g]))
+      sides_[static_cast<size_t>(next[static_cast<size_t>(numbers[g])]++)] =
+          static_cast<int32_t>(g);
 }
 
 SideSpan FanColumns::sidesOf(AnalysisRun &analysis, int32_t id, int32_t number) {
@@ -41,8 +38,7 @@ SideSpan FanColumns::sidesOf(AnalysisRun &analysis, int32_t id, int32_t number) 
 int32_t FanColumns::firstOf(AnalysisRun &analysis, int32_t id, int32_t number) {
   if (id < 0) return -1;
   for (int32_t g : sidesOf(analysis, id, number))
-    if (analysis.selectionIndex.startId[g] == id && sideAt(analysis, g).vertexNumber == number)
-      return g;
+    if (analysis.selectionIndex.startId[g] == id && vertexNumberAt(analysis, g) == number) return g;
   return -1;
 }
 

@@ -2,6 +2,7 @@
 // number of every vertex of the selection.
 #include "construction/group_bevel.h"
 
+#include <atomic>
 #include <cassert>
 #include <unordered_map>
 #include <vector>
@@ -19,15 +20,15 @@
 namespace edgewright {
 
 Vector3 keptShiftDirectionOf(AnalysisRun &analysis, const KeptShifts &keptShifts, int i, int j) {
-  const EdgeRecord &edge = edgeAt(analysis, i, j);
   const int32_t side = sideNumber(analysis, i, j);
-  if (edge.vertexClass == VertexClass::kPinchPoint) {
+  const VertexClass kind = vertexClassAt(analysis, side);
+  if (kind == VertexClass::kPinchPoint) {
     const auto kept = keptShifts.pinchShifts.find(side);
     return kept != keptShifts.pinchShifts.end() ? kept->second : Vector3(0.0, 0.0, 0.0);
   }
   const int32_t id = analysis.selectionIndex.startId[side];
   const int32_t corner = id >= 0 ? analysis.selectionIndex.cornerOf[id] : -1;
-  if (edge.vertexClass != VertexClass::kOutlineCorner || corner < 0 ||
+  if (kind != VertexClass::kOutlineCorner || corner < 0 ||
       static_cast<size_t>(corner) >= keptShifts.cornerNormals.size())
     return Vector3(0.0, 0.0, 0.0);
   return scaleToFaceNormal(keptShifts.cornerNormals[static_cast<size_t>(corner)],
@@ -43,6 +44,33 @@ const Vector3 kZero(0.0, 0.0, 0.0);
 
 const Vector3 &normalOf(AnalysisRun &analysis, int i) {
   return analysis.selectedPolygons[i].normal;
+}
+
+bool stepsAreFinite(const PositionList &steps) {
+  for (int k = 0; k < steps.count(); ++k)
+    if (!isFinitePosition(steps.at(k))) return false;
+  return true;
+}
+
+// Gives vertex (i, j) fan number m. The column of numbers is taken at the
+// first number other than 0, so a selection without pinch points has none.
+void setVertexNumber(AnalysisRun &analysis, int i, int j, int32_t m) {
+  LargeVector<int32_t> &numbers = analysis.vertexNumbers;
+  if (numbers.empty()) {
+    if (m == 0) return;
+    numbers.assign(static_cast<size_t>(analysis.selectionIndex.firstEdge.back()), 0);
+  }
+  numbers[static_cast<size_t>(sideNumber(analysis, i, j))] = m;
+}
+
+// Sets fanClosed of vertex (i, j), taking the column at the first true.
+void setFanClosed(AnalysisRun &analysis, int i, int j, bool closed) {
+  LargeVector<int8_t> &column = analysis.closedFans;
+  if (column.empty()) {
+    if (!closed) return;
+    column.assign(static_cast<size_t>(analysis.selectionIndex.firstEdge.back()), 0);
+  }
+  column[static_cast<size_t>(sideNumber(analysis, i, j))] = closed ? 1 : 0;
 }
 
 void appendSteps(const StepVariation &variation, VertexRecord *vertex, const Vector3 &w,
@@ -127,8 +155,7 @@ bool hasOneNormalAt(AnalysisRun &analysis, GroupComputation &group, int32_t id) 
 
 void buildPinchPoint(AnalysisRun &analysis, GroupComputation &group, WalkMemory *walks, int i,
                      int j) {
-  EdgeRecord &edge = edgeAt(analysis, i, j);
-  VertexRecord &vertex = edge.start;
+  VertexRecord &vertex = vertexAt(analysis, i, j);
   const Vector3 &v = vertex.position;
   Vector3 n;
   if (hasOneNormalAt(analysis, group,
@@ -152,9 +179,10 @@ void buildPinchPoint(AnalysisRun &analysis, GroupComputation &group, WalkMemory 
   const Vector3 q = nextOutlinePoint(analysis, i, j, &nextReached, walks);
   // A vertex in a closed fan has no outline to be inset from: it only
   // follows the shift, and no side quad ever meets its column.
-  edge.fanClosed = !previousReached || !nextReached;
+  const bool fanClosed = !previousReached || !nextReached;
+  setFanClosed(analysis, i, j, fanClosed);
   Vector3 w = kZero;
-  if (edge.fanClosed) {
+  if (fanClosed) {
     w = kZero;
   } else if (isSelectedPoint(analysis, v, &group.selectedPoints)) {
     w = selectedPointSlide(analysis, v, p, q, kSlideAngleLimit, &group.selectedPoints);
@@ -174,30 +202,23 @@ void buildPinchPoint(AnalysisRun &analysis, GroupComputation &group, WalkMemory 
   // vertex of the same polygon: it is in the lead's fan and takes its column.
   const int lead = runLeadOf(analysis, i, j);
   if (lead != j) {
-    const EdgeRecord &leadEdge = edgeAt(analysis, i, lead);
+    const VertexRecord &leadVertex = vertexAt(analysis, i, lead);
     if (reportsOrigins())
       keptShifts.pinchShifts[sideNumber(analysis, i, j)] =
           keptShiftDirectionOf(analysis, keptShifts, i, lead);
     for (int k = 0; k < runParameters.pointCount; ++k)
-      vertex.stepPositions.at(k) = leadEdge.start.stepPositions.at(k);
-    edge.fanClosed = leadEdge.fanClosed;
-    edge.vertexNumber = leadEdge.vertexNumber;
-    edge.vertexClass = VertexClass::kPinchPoint;
+      vertex.stepPositions.at(k) = leadVertex.stepPositions.at(k);
+    setFanClosed(analysis, i, j, fanClosedOf(analysis, i, lead));
+    setVertexNumber(analysis, i, j, vertexNumberOf(analysis, i, lead));
     return;
   }
 
   const int32_t fan = findSameFanVertex(analysis, i, j, p, walks, &keptShifts);
-  if (fan != 0) {
-    edge.vertexNumber = fan;
-  } else {
-    edge.vertexNumber = group.run.nextVertexNumber++;
-  }
-  edge.vertexClass = VertexClass::kPinchPoint;
+  setVertexNumber(analysis, i, j, fan != 0 ? fan : group.run.nextVertexNumber++);
 }
 
 void buildOutlineCorner(AnalysisRun &analysis, const GroupComputation &group, int i, int j) {
-  EdgeRecord &edge = edgeAt(analysis, i, j);
-  VertexRecord &vertex = edge.start;
+  VertexRecord &vertex = vertexAt(analysis, i, j);
   const Vector3 &v = vertex.position;
   const int32_t id = analysis.selectionIndex.startId[sideNumber(analysis, i, j)];
   assert(id >= 0 && analysis.selectionIndex.cornerOf[id] >= 0 &&
@@ -222,8 +243,6 @@ void buildOutlineCorner(AnalysisRun &analysis, const GroupComputation &group, in
   const Vector3 s = scaleToFaceNormal(n, normalOf(analysis, i)).direction;
   noteShiftDirection(group.run, sideNumber(analysis, i, j), s);
   appendSteps(group.run.variation, &vertex, w, s);
-  edge.vertexNumber = 0;
-  edge.vertexClass = VertexClass::kOutlineCorner;
 }
 
 // Whether an outline edge that has a length starts or ends at position id. A corner
@@ -258,8 +277,7 @@ Vector3 interiorNormalAt(AnalysisRun &analysis, int32_t id) {
 }
 
 void buildInteriorVertex(AnalysisRun &analysis, const GroupComputation &group, int i, int j) {
-  EdgeRecord &edge = edgeAt(analysis, i, j);
-  VertexRecord &vertex = edge.start;
+  VertexRecord &vertex = vertexAt(analysis, i, j);
   const Vector3 &v = vertex.position;
   Vector3 lift = kZero;
   if (runParameters.edges != 1 && !isSelectedPoint(analysis, v, &group.selectedPoints)) {
@@ -274,13 +292,13 @@ void buildInteriorVertex(AnalysisRun &analysis, const GroupComputation &group, i
   vertex.stepPositions.reserve(1);
   vertex.stepPositions.append(add(v, lift));
   vertex.pointIds.push_back(0);
-  edge.vertexNumber = 0;
-  edge.vertexClass = VertexClass::kInterior;
 }
 
 // The class of every vertex, on several threads (each part writes its own
 // polygons' vertices); returns the pinch-point vertices in list order.
 std::vector<VertexRef> classifyVertices(AnalysisRun &analysis) {
+  analysis.vertexClasses.assign(static_cast<size_t>(analysis.selectionIndex.firstEdge.back()),
+                                VertexClass::kUnclassified);
   const size_t parts = fixedPartsFor(analysis.selectedPolygons.size());
   std::vector<std::vector<VertexRef>> pinched(parts);
   forEachPart(analysis.selectedPolygons.size(), parts,
@@ -288,7 +306,7 @@ std::vector<VertexRef> classifyVertices(AnalysisRun &analysis) {
                 for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
                   for (int j = 0; j < edgeCountOf(analysis, i); ++j) {
                     const VertexClass kind = classOf(analysis, i, j);
-                    edgeAt(analysis, i, j).vertexClass = kind;
+                    analysis.vertexClasses[static_cast<size_t>(sideNumber(analysis, i, j))] = kind;
                     if (kind == VertexClass::kPinchPoint) pinched[part].push_back(VertexRef{i, j});
                   }
                 }
@@ -300,8 +318,10 @@ std::vector<VertexRef> classifyVertices(AnalysisRun &analysis) {
 }
 
 // Interior vertices and outline corners depend on nothing but the selection:
-// they are built on several threads when their storage is all taken.
-void buildInteriorVerticesAndCorners(AnalysisRun &analysis, GroupComputation &group,
+// they are built on several threads when their storage is all taken. Each
+// vertex's steps are checked while they are at hand; returns whether all
+// are finite numbers.
+bool buildInteriorVerticesAndCorners(AnalysisRun &analysis, GroupComputation &group,
                                      bool onThreads) {
   // Each range of ids writes the entries of its own corners.
   std::vector<Vector3> &corners = group.corners;
@@ -322,17 +342,24 @@ void buildInteriorVerticesAndCorners(AnalysisRun &analysis, GroupComputation &gr
         interior[id] = interiorNormalAt(analysis, static_cast<int32_t>(id));
     });
   }
-  const auto build = [&analysis, &group](size_t begin, size_t end) {
+  // Any range may clear it.
+  std::atomic<bool> finite{true};
+  const auto build = [&analysis, &group, &finite](size_t begin, size_t end) {
+    bool rangeFinite = true;
     for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
       for (int j = 0; j < edgeCountOf(analysis, i); ++j) {
-        const VertexClass kind = edgeAt(analysis, i, j).vertexClass;
+        const VertexClass kind = vertexClassOf(analysis, i, j);
         if (kind == VertexClass::kOutlineCorner) {
           buildOutlineCorner(analysis, group, i, j);
         } else if (kind == VertexClass::kInterior) {
           buildInteriorVertex(analysis, group, i, j);
+        } else {
+          continue;
         }
+        rangeFinite = rangeFinite && stepsAreFinite(vertexAt(analysis, i, j).stepPositions);
       }
     }
+    if (!rangeFinite) finite.store(false, std::memory_order_relaxed);
   };
   if (onThreads) {
     forEachRange(analysis.selectedPolygons.size(), build);
@@ -343,16 +370,23 @@ void buildInteriorVerticesAndCorners(AnalysisRun &analysis, GroupComputation &gr
   // The emission takes the shift off the steps with them.
   if (reportsOrigins()) group.run.keptShifts.cornerNormals.swap(corners);
   std::vector<Vector3>().swap(corners);
+  return finite.load();
 }
 
 // Pinch points in list order on this thread, since their fan numbers count
-// up from vertex to vertex.
-void buildPinchPoints(AnalysisRun &analysis, GroupComputation &group,
+// up from vertex to vertex. A vertex may take another's steps after its
+// own are built, so they are checked when all are done; returns whether
+// all are finite numbers.
+bool buildPinchPoints(AnalysisRun &analysis, GroupComputation &group,
                       const std::vector<VertexRef> &pinched) {
   // Many walks turn round the same points: they remember where they went.
   WalkMemory walks;
   for (const VertexRef &vertex : pinched)
     buildPinchPoint(analysis, group, &walks, vertex.polygon, vertex.edge);
+  for (const VertexRef &vertex : pinched)
+    if (!stepsAreFinite(vertexAt(analysis, vertex.polygon, vertex.edge).stepPositions))
+      return false;
+  return true;
 }
 
 }  // namespace
@@ -363,6 +397,10 @@ void buildGroupBevel(AnalysisRun &analysis, ConstructionRun &run) {
     return;
   }
   ensureSelectionIndex(analysis);
+  // No vertex has a class, a number or a closed fan until this finds them.
+  LargeVector<VertexClass>().swap(analysis.vertexClasses);
+  LargeVector<int32_t>().swap(analysis.vertexNumbers);
+  LargeVector<int8_t>().swap(analysis.closedFans);
   if (runParameters.clamp) {
     run.shiftDirections.assign(analysis.selectionIndex.startId.size(), Vector3(0.0, 0.0, 0.0));
   } else {
@@ -376,8 +414,11 @@ void buildGroupBevel(AnalysisRun &analysis, ConstructionRun &run) {
   findPinchPoints(analysis);
   const std::vector<VertexRef> pinched = classifyVertices(analysis);
   const bool fresh = prepareStepStorage(analysis, 1, runParameters.pointCount);
-  buildInteriorVerticesAndCorners(analysis, group, fresh);
-  buildPinchPoints(analysis, group, pinched);
+  const bool finite = buildInteriorVerticesAndCorners(analysis, group, fresh);
+  run.stepsFinite = buildPinchPoints(analysis, group, pinched) && finite;
+  // Lists that held steps before may hold some this computation did not
+  // write; every other step it checked.
+  run.stepsChecked = fresh;
 }
 
 }  // namespace edgewright

@@ -44,11 +44,13 @@ bool isPinchPoint(AnalysisRun &analysis, const Vector3 &p);
 bool isPinchPointAt(AnalysisRun &analysis, int32_t id);
 
 // Answers isOutlineEdge for every side of the selection index at once, on
-// several threads, so that later questions only read the answers.
+// several threads, so that later questions only read the answers; nothing
+// to do after analyseSelection, which finds them with the share counts.
 void findOutlineSides(AnalysisRun &analysis);
 
 // Answers isPinchPointAt for every position id of the selection index at
-// once, on several threads, so that later questions only read the answers.
+// once, so that later questions only read the answers: from the outline
+// sides when findOutlineSides has found them, else on several threads.
 void findPinchPoints(AnalysisRun &analysis);
 
 // Whether p is the corner of an entry of outlineCorners.

@@ -21,8 +21,12 @@ int polygonCount(AnalysisRun &analysis) {
   return static_cast<int>(analysis.selectedPolygons.size());
 }
 
-bool sameColumn(const EdgeRecord &a, const EdgeRecord &b) {
-  return samePosition(a.start.position, b.start.position) && a.vertexNumber == b.vertexNumber;
+// Whether the start vertices of sides a and b (records ea and eb) stand in
+// one column: one position and one fan number.
+inline bool sameColumn(AnalysisRun &analysis, const EdgeRecord &ea, int32_t a, const EdgeRecord &eb,
+                       int32_t b) {
+  return samePosition(ea.start.position, eb.start.position) &&
+         vertexNumberAt(analysis, a) == vertexNumberAt(analysis, b);
 }
 
 // The interior source points that an unselected polygon uses too, found by
@@ -68,9 +72,13 @@ void removeInteriorSourcePoints(AnalysisRun &analysis, EmissionState &emission) 
   if (!othersInLayer) {
     for (const PolygonRecord &polygon : analysis.selectedPolygons) {
       for (const EdgeRecord &edge : polygon.edges) {
+        // Most sources are shared by several vertices: one removed already
+        // needs no call.
+        const LWPntID source = edge.start.pointIds[0];
+        if (vertexClassAt(analysis, static_cast<int32_t>(v)) == VertexClass::kInterior &&
+            !first.removed.contains(source))
+          removeFirstEditPoint(emission, source);
         listSteps(edge);
-        if (edge.vertexClass == VertexClass::kInterior)
-          removeFirstEditPoint(emission, edge.start.pointIds[0]);
       }
     }
     return;
@@ -80,9 +88,10 @@ void removeInteriorSourcePoints(AnalysisRun &analysis, EmissionState &emission) 
   IdSet interior;
   for (const PolygonRecord &polygon : analysis.selectedPolygons) {
     for (const EdgeRecord &edge : polygon.edges) {
-      listSteps(edge);
-      if (edge.vertexClass == VertexClass::kInterior && interior.insert(edge.start.pointIds[0]))
+      if (vertexClassAt(analysis, static_cast<int32_t>(v)) == VertexClass::kInterior &&
+          interior.insert(edge.start.pointIds[0]))
         order.push_back(edge.start.pointIds[0]);
+      listSteps(edge);
     }
   }
   if (order.empty()) return;
@@ -122,12 +131,11 @@ LWPntID addColumnPoint(AnalysisRun &analysis, EmissionState &emission, int i, in
 // point is step 0 with "Inner" and the last step with "Outer"; a closed
 // fan's column needs only the last step, which its faces use.
 void createColumn(AnalysisRun &analysis, EmissionState &emission, int i, int j) {
-  const EdgeRecord &edge = edgeAt(analysis, i, j);
   VertexRecord *vertex = &vertexAt(analysis, i, j);
   const int last = runParameters.pointCount - 1;
   const bool outer = runParameters.edges == 1;
   if (outer) vertex->pointIds[last] = vertex->pointIds[0];
-  if (edge.fanClosed) {
+  if (fanClosedOf(analysis, i, j)) {
     if (!outer) vertex->pointIds[last] = addColumnPoint(analysis, emission, i, j, last);
     return;
   }
@@ -143,10 +151,12 @@ void shareColumn(AnalysisRun &analysis, EmissionState &emission, int i, int j) {
   const SelectionIndex &index = analysis.selectionIndex;
   const int32_t self = sideNumber(analysis, i, j);
   for (int32_t g :
-       emission.fanColumns.sidesOf(analysis, index.startId[self], emitter.vertexNumber)) {
-    if (index.polygonOf[g] < i || g == self) continue;
+       emission.fanColumns.sidesOf(analysis, index.startId[self], vertexNumberAt(analysis, self))) {
+    // Sides count up through the polygons: one before polygon i's first is
+    // in an earlier polygon.
+    if (g < index.firstEdge[i] || g == self) continue;
     EdgeRecord &edge = sideAt(analysis, g);
-    if (!sameColumn(edge, emitter)) continue;
+    if (!sameColumn(analysis, edge, g, emitter, self)) continue;
     const int count = std::min(stepCountOf(edge.start), stepCountOf(emitter.start));
     for (int step = from; step < count; ++step) {
       edge.start.stepPositions.at(step) = emitter.start.stepPositions.at(step);
@@ -159,7 +169,7 @@ void shareColumn(AnalysisRun &analysis, EmissionState &emission, int i, int j) {
 // number of self's vertex.
 int32_t firstOfColumn(AnalysisRun &analysis, EmissionState &emission, int32_t self) {
   const int32_t g = emission.fanColumns.firstOf(analysis, analysis.selectionIndex.startId[self],
-                                                sideAt(analysis, self).vertexNumber);
+                                                vertexNumberAt(analysis, self));
   return g < 0 ? self : g;
 }
 
@@ -200,21 +210,62 @@ void emitOutlinePoints(AnalysisRun &analysis, EmissionState &emission) {
       if (stepCountOf(vertexAt(analysis, i, j)) != 1) emit(i, j);
 }
 
+// The vertex that gave each column its point in emitSingleStepPoints, so
+// that an interior vertex of the column takes it at its own turn: by
+// position id for fan number 0, by fan number for the others.
+struct ColumnEmitters {
+  LargeVector<const VertexRecord *> byId;
+  std::vector<const VertexRecord *> byNumber;
+  const VertexRecord **slotOf(int32_t id, int32_t number) {
+    if (number == 0) return &byId[static_cast<size_t>(id)];
+    return number > 0 && static_cast<size_t>(number) < byNumber.size()
+               ? &byNumber[static_cast<size_t>(number)]
+               : nullptr;
+  }
+};
+
 // Interior points (and, with a one-point profile, every point) of the second
 // edit: one new point per place, shared by the vertices there. Every vertex
 // given its last point here is settled for the rescan. A vertex of one step
 // that gets none is checked by the rescan when its turn comes: no later
 // vertex gives it one, since the first vertex of its column in list order
 // would be the one to. Then the vertices left open get theirs.
+//
+// The first vertex of a column hands its point to the later vertices of
+// more steps at once; an interior vertex (one step, when the computation
+// gave every list its steps afresh) takes it at its own turn, from a vertex
+// it has passed, so that the walk need not reach sides ahead of it.
 void emitSingleStepPoints(AnalysisRun &analysis, EmissionState &emission) {
   const FirstEditPoints &first = emission.firstEditPointIds;
+  const bool interiorTakesAtItsTurn = emission.run->stepsChecked && !analysis.vertexClasses.empty();
+  ColumnEmitters emitters;
+  if (interiorTakesAtItsTurn) {
+    emitters.byId.assign(static_cast<size_t>(analysis.selectionIndex.positions.size()), nullptr);
+    emitters.byNumber.assign(static_cast<size_t>(std::max(emission.run->nextVertexNumber, 1)),
+                             nullptr);
+  }
   for (int i = 0; i < polygonCount(analysis); ++i) {
     for (int j = 0; j < edgeCountOf(analysis, i); ++j) {
       EdgeRecord &edge = edgeAt(analysis, i, j);
-      noteSourcePoint(emission, edge.sourcePoint);
+      // A source point the first edit removed needs no look (noteSourcePoint).
+      if (edge.sourcePoint != 0 && !first.removed.contains(edge.sourcePoint))
+        noteSourcePoint(emission, edge.sourcePoint);
       if (stepCountOf(edge.start) != 1) continue;
       const uint32_t v = static_cast<uint32_t>(sideNumber(analysis, i, j));
       if (isAlreadyEmitted(analysis, emission, i, j)) {
+        const int32_t id = analysis.selectionIndex.startId[v];
+        if (interiorTakesAtItsTurn && id >= 0 &&
+            vertexClassAt(analysis, static_cast<int32_t>(v)) == VertexClass::kInterior) {
+          const VertexRecord *const *slot =
+              emitters.slotOf(id, vertexNumberAt(analysis, static_cast<int32_t>(v)));
+          if (slot != nullptr && *slot != nullptr) {
+            const VertexRecord &emitter = **slot;
+            edge.start.stepPositions.at(0) = emitter.stepPositions.at(0);
+            edge.start.pointIds[0] = emitter.pointIds[0];
+            settleLastStepOf(emission, v);
+            continue;
+          }
+        }
         if (first.multiStepListed && !lastStepSettled(emission, v))
           checkLastStepOf(emission, v, &edge.start);
         continue;
@@ -236,11 +287,20 @@ void emitSingleStepPoints(AnalysisRun &analysis, EmissionState &emission) {
       settleLastStepOf(emission, v);
       // The vertex itself is in its column: it has its point already.
       const int32_t self = sideNumber(analysis, i, j);
-      for (int32_t g : emission.fanColumns.sidesOf(analysis, analysis.selectionIndex.startId[self],
-                                                   edge.vertexNumber)) {
-        if (g == self || analysis.selectionIndex.polygonOf[g] < i) continue;
+      const int32_t id = analysis.selectionIndex.startId[self];
+      const VertexRecord *const *emitterSlot = nullptr;
+      if (interiorTakesAtItsTurn && id >= 0) {
+        const VertexRecord **slot = emitters.slotOf(id, vertexNumberAt(analysis, self));
+        if (slot != nullptr) *slot = &edge.start;
+        emitterSlot = slot;
+      }
+      for (int32_t g : emission.fanColumns.sidesOf(analysis, id, vertexNumberAt(analysis, self))) {
+        if (g == self || g < self - j) continue;  // itself, or in an earlier polygon
+        // An interior vertex takes the point at its turn (see above).
+        if (emitterSlot != nullptr && vertexClassAt(analysis, g) == VertexClass::kInterior)
+          continue;
         EdgeRecord &taker = sideAt(analysis, g);
-        if (!sameColumn(taker, edge) || stepCountOf(taker.start) == 0) continue;
+        if (!sameColumn(analysis, taker, g, edge, self) || stepCountOf(taker.start) == 0) continue;
         const int last = stepCountOf(taker.start) - 1;
         taker.start.stepPositions.at(last) = edge.start.stepPositions.at(0);
         taker.start.pointIds[last] = edge.start.pointIds[0];
@@ -255,9 +315,9 @@ void emitSingleStepPoints(AnalysisRun &analysis, EmissionState &emission) {
 }  // namespace
 
 bool isAlreadyEmitted(AnalysisRun &analysis, EmissionState &emission, int i, int j) {
-  const EdgeRecord &edge = edgeAt(analysis, i, j);
-  const int32_t id = analysis.selectionIndex.startId[sideNumber(analysis, i, j)];
-  const int32_t m = edge.vertexNumber;
+  const int32_t side = sideNumber(analysis, i, j);
+  const int32_t id = analysis.selectionIndex.startId[side];
+  const int32_t m = vertexNumberAt(analysis, side);
   // Fan numbers count up from 1.
   std::vector<uint8_t> &emittedNumberSeen = emission.emittedNumberSeen;
   auto numberKnown = [&emittedNumberSeen](int32_t number) {
@@ -286,7 +346,7 @@ bool isAlreadyEmitted(AnalysisRun &analysis, EmissionState &emission, int i, int
 
 VertexRef endVertex(AnalysisRun &analysis, EmissionState &emission, int i, int j) {
   const int32_t end = analysis.selectionIndex.endId[sideNumber(analysis, i, j)];
-  const int32_t m = edgeAt(analysis, i, nextEdgeIndex(analysis, i, j)).vertexNumber;
+  const int32_t m = vertexNumberOf(analysis, i, nextEdgeIndex(analysis, i, j));
   const int32_t g = emission.fanColumns.firstOf(analysis, end, m);
   if (g < 0) return VertexRef{i, j};
   const int32_t polygon = analysis.selectionIndex.polygonOf[g];

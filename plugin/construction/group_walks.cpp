@@ -147,6 +147,8 @@ bool isOutlineEdge(AnalysisRun &analysis, int i, int j) {
 
 void findOutlineSides(AnalysisRun &analysis) {
   SelectionIndex &index = analysis.selectionIndex;
+  // The analysis finds them with the share counts.
+  if (index.outlineOf.size() == static_cast<size_t>(index.firstEdge.back())) return;
   LargeVector<int8_t> outline(static_cast<size_t>(index.firstEdge.back()));
   // Each range answers for its own polygons' sides.
   forEachRange(analysis.selectedPolygons.size(), [&analysis, &outline](size_t begin, size_t end) {
@@ -159,6 +161,8 @@ void findOutlineSides(AnalysisRun &analysis) {
 }
 
 bool isOutlineSide(AnalysisRun &analysis, int32_t g) {
+  const LargeVector<int8_t> &known = analysis.selectionIndex.outlineOf;
+  if (!known.empty()) return known[static_cast<size_t>(g)] != 0;
   const int32_t i = analysis.selectionIndex.polygonOf[g];
   return isOutlineEdge(analysis, i, g - analysis.selectionIndex.firstEdge[i]);
 }
@@ -270,6 +274,24 @@ void fanNormals(AnalysisRun &analysis, int i, int j, std::vector<Vector3> *norma
 }
 
 void findPinchPoints(AnalysisRun &analysis) {
+  SelectionIndex &index = analysis.selectionIndex;
+  if (index.outlineOf.size() == index.startId.size()) {
+    // From the outline sides alone, which are few: per id, the outline sides
+    // that start there and those that end there from another position, as
+    // isPinchPointAt counts them, up to 3; more than 2 make a pinch point.
+    LargeVector<int8_t> &count = index.pinchOf;
+    std::fill(count.begin(), count.end(), int8_t{0});
+    auto note = [&count](int32_t id) {
+      if (id >= 0 && count[static_cast<size_t>(id)] < 3) ++count[static_cast<size_t>(id)];
+    };
+    for (size_t g = 0; g < index.outlineOf.size(); ++g) {
+      if (index.outlineOf[g] == 0) continue;
+      note(index.startId[g]);
+      if (index.endId[g] != index.startId[g]) note(index.endId[g]);
+    }
+    for (int8_t &known : count) known = known > 2 ? 1 : 0;
+    return;
+  }
   // Each range asks for its own ids only: a range writes no answer that
   // another reads or writes.
   forEachRange(analysis.selectionIndex.pinchOf.size(), [&analysis](size_t begin, size_t end) {
@@ -342,7 +364,7 @@ int32_t findSameFanVertex(AnalysisRun &analysis, int i, int j, const Vector3 &pr
     if (kept != keptShifts->pinchShifts.end())
       keptShifts->pinchShifts[sideNumber(analysis, i, j)] = kept->second;
   }
-  return edgeAt(analysis, earlier, k).vertexNumber;
+  return vertexNumberAt(analysis, g);
 }
 
 }  // namespace edgewright

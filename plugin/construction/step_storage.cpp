@@ -9,22 +9,34 @@
 #include "analysis/parallel_ranges.h"
 #include "analysis/polygon_records.h"
 #include "analysis/record_pool.h"
+#include "analysis/selection_index.h"
 
 namespace edgewright {
 
 namespace {
 
-int stepsOf(const EdgeRecord &edge, int interiorSteps, int otherSteps) {
-  return edge.vertexClass == VertexClass::kInterior ? interiorSteps : otherSteps;
+// The steps of the start vertex of side g. Only where the counts differ
+// does the class tell, and the side number matter: the group path asks so,
+// with its index built.
+int stepsOf(AnalysisRun &analysis, int32_t g, int interiorSteps, int otherSteps) {
+  if (interiorSteps == otherSteps) return otherSteps;
+  return vertexClassAt(analysis, g) == VertexClass::kInterior ? interiorSteps : otherSteps;
+}
+
+// The number of the first side of polygon i where stepsOf needs it, else 0.
+int32_t firstSideOf(AnalysisRun &analysis, size_t i, int interiorSteps, int otherSteps) {
+  if (interiorSteps == otherSteps) return 0;
+  return analysis.selectionIndex.firstEdge[i];
 }
 
 // One vertex after the other, through the shared pool: for lists that hold
 // storage already, and for point ID lists that outgrow their inline room.
 bool prepareOneByOne(AnalysisRun &analysis, int interiorSteps, int otherSteps) {
   bool fresh = true;
+  int32_t g = 0;
   for (PolygonRecord &polygon : analysis.selectedPolygons) {
     for (EdgeRecord &edge : polygon.edges) {
-      const int steps = stepsOf(edge, interiorSteps, otherSteps);
+      const int steps = stepsOf(analysis, g++, interiorSteps, otherSteps);
       fresh = fresh && edge.start.stepPositions.count() == 0;
       edge.start.stepPositions.prepare(steps);
       edge.start.pointIds.reserve(edge.start.pointIds.size() + steps);
@@ -45,9 +57,10 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
   std::vector<size_t> entries(parts + 1, 0), vertices(parts, 0);
   std::vector<char> holdsStorage(parts, 0), idsOutgrow(parts, 0);
   forEachPart(polygons, parts, [&](size_t part, size_t begin, size_t end) {
+    int32_t g = firstSideOf(analysis, begin, interiorSteps, otherSteps);
     for (size_t i = begin; i < end; ++i) {
       for (const EdgeRecord &edge : analysis.selectedPolygons[i].edges) {
-        const size_t steps = static_cast<size_t>(stepsOf(edge, interiorSteps, otherSteps));
+        const size_t steps = static_cast<size_t>(stepsOf(analysis, g++, interiorSteps, otherSteps));
         if (edge.start.stepPositions.hasAnyStorage()) holdsStorage[part] = 1;
         if (edge.start.pointIds.size() + steps > PointIdList::kInline) idsOutgrow[part] = 1;
         entries[part + 1] += steps;
@@ -68,9 +81,10 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
   retainRecordPool(listCount);
   forEachPart(polygons, parts, [&](size_t part, size_t begin, size_t end) {
     Vector3 *next = block + entries[part];
+    int32_t g = firstSideOf(analysis, begin, interiorSteps, otherSteps);
     for (size_t i = begin; i < end; ++i) {
       for (EdgeRecord &edge : analysis.selectedPolygons[i].edges) {
-        const int steps = stepsOf(edge, interiorSteps, otherSteps);
+        const int steps = stepsOf(analysis, g++, interiorSteps, otherSteps);
         edge.start.stepPositions.prepareWith(steps, next);
         next += steps;
       }
@@ -79,10 +93,12 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
   // Point ID lists past their inline room take theirs from the pool, one
   // after the other.
   if (any(idsOutgrow)) {
+    int32_t g = 0;
     for (PolygonRecord &polygon : analysis.selectedPolygons)
       for (EdgeRecord &edge : polygon.edges)
-        edge.start.pointIds.reserve(edge.start.pointIds.size() +
-                                    static_cast<size_t>(stepsOf(edge, interiorSteps, otherSteps)));
+        edge.start.pointIds.reserve(
+            edge.start.pointIds.size() +
+            static_cast<size_t>(stepsOf(analysis, g++, interiorSteps, otherSteps)));
   }
   return true;
 }

@@ -88,7 +88,7 @@ void findColumns(AnalysisRun &analysis, Columns *columns, bool group) {
       const int32_t id = analysis.selectionIndex.startId[sideNumber(analysis, i, j)];
       if (id < 0) continue;
       const uint32_t r = static_cast<uint32_t>(columns->indexOf(i, j));
-      const int32_t fan = edgeAt(analysis, i, j).vertexNumber;
+      const int32_t fan = vertexNumberOf(analysis, i, j);
       uint32_t *slot = nullptr;
       if (fan == 0) {
         slot = &firstAt[static_cast<size_t>(id)];

@@ -7,6 +7,7 @@
 
 #include "analysis/analysis_run.h"
 #include "analysis/polygon_records.h"
+#include "analysis/selection_index.h"
 
 namespace edgewright {
 
@@ -77,6 +78,18 @@ inline int runLeadOf(AnalysisRun &analysis, int i, int j) {
     lead = std::min(lead, k);
   }
   return lead;
+}
+
+// The class, the vertexNumber (its fan number at a pinch point, else 0) and
+// fanClosed of vertex (i, j), as the group path found them.
+inline VertexClass vertexClassOf(const AnalysisRun &analysis, int i, int j) {
+  return vertexClassAt(analysis, sideNumber(analysis, i, j));
+}
+inline int32_t vertexNumberOf(const AnalysisRun &analysis, int i, int j) {
+  return vertexNumberAt(analysis, sideNumber(analysis, i, j));
+}
+inline bool fanClosedOf(const AnalysisRun &analysis, int i, int j) {
+  return fanClosedAt(analysis, sideNumber(analysis, i, j));
 }
 
 // The number of step positions of a vertex.

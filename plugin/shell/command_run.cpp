@@ -221,7 +221,10 @@ void runBevel(AnalysisRun &analysis, ConstructionRun &run) {
   }
   // Positions that are not finite would reach the host as points it cannot
   // place: the run stops before anything is applied.
-  if (!(group ? stepPositionsAreFinite(analysis) : soloStepsAreFinite(analysis, solo))) {
+  const bool finite = !group             ? soloStepsAreFinite(analysis, solo)
+                      : run.stepsChecked ? run.stepsFinite
+                                         : stepPositionsAreFinite(analysis);
+  if (!finite) {
     discardCurrentEdit();
     showError(kErrorTitle,
               "The bevel gives positions that are not finite numbers (a profile value or a "

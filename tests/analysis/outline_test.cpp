@@ -1,6 +1,7 @@
 // Share counts of the selection's sides and the outline corners with their
 // neighbours, on hand-built selections.
 #include "analysis/outline.h"
+#include "analysis/selection_index.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,9 @@ TEST_P(OutlineTest, ShareCountsAndCorners) {
   for (size_t i = 0; i < analysis.selectedPolygons.size(); ++i) {
     ASSERT_EQ(analysis.selectedPolygons[i].edges.size(), c.shareCounts[i].size());
     for (size_t j = 0; j < c.shareCounts[i].size(); ++j)
-      EXPECT_EQ(analysis.selectedPolygons[i].edges[j].shareCount, c.shareCounts[i][j])
+      EXPECT_EQ(
+          shareCountOf(analysis, sideNumber(analysis, static_cast<int>(i), static_cast<int>(j))),
+          c.shareCounts[i][j])
           << "polygon " << i << " edge " << j;
   }
   ASSERT_EQ(analysis.outlineCorners.size(), c.corners.size());

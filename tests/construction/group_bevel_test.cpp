@@ -40,8 +40,8 @@ TEST_F(GroupBevelTest, OneQuadIsAllOutlineCorners) {
                               Vector3(0.9, 0.9, 0.1), Vector3(0.1, 0.9, 0.1)};
   for (int j = 0; j < 4; ++j) {
     const EdgeRecord &e = edge(0, j);
-    EXPECT_EQ(e.vertexClass, VertexClass::kOutlineCorner);
-    EXPECT_EQ(e.vertexNumber, 0);
+    EXPECT_EQ(vertexClassOf(analysis, 0, j), VertexClass::kOutlineCorner);
+    EXPECT_EQ(vertexNumberOf(analysis, 0, j), 0);
     ASSERT_EQ(e.start.stepPositions.count(), 2);
     EXPECT_TRUE(samePosition(step(0, j, 0), e.start.position));
     expectNear(step(0, j, 1), expected[j], "step 1 of vertex " + std::to_string(j));
@@ -58,7 +58,7 @@ TEST_F(GroupBevelTest, SharedPointsMoveOnceWithTheCommonNormal) {
   // Vertex 1 of the first quad and vertex 0 of the second sit at (1, 0, 0);
   // vertex 2 and vertex 3 at (1, 1, 0).
   for (const auto &[first, second] : {std::pair<int, int>{1, 0}, {2, 3}}) {
-    EXPECT_EQ(edge(0, first).vertexClass, VertexClass::kOutlineCorner);
+    EXPECT_EQ(vertexClassOf(analysis, 0, first), VertexClass::kOutlineCorner);
     for (int k = 0; k < 2; ++k) EXPECT_TRUE(samePosition(step(0, first, k), step(1, second, k)));
   }
   // A straight outline vertex moves straight in, exactly one shift up.
@@ -81,12 +81,12 @@ TEST_F(GroupBevelTest, PlateInteriorPointsRiseWithInnerAndStayWithOuter) {
         const Vector3 &v = e.start.position;
         const bool inside = v.x > 0 && v.x < 3 && v.y > 0 && v.y < 3;
         if (!inside) {
-          EXPECT_EQ(e.vertexClass, VertexClass::kOutlineCorner);
+          EXPECT_EQ(vertexClassOf(analysis, i, j), VertexClass::kOutlineCorner);
           EXPECT_EQ(e.start.stepPositions.count(), 2);
           continue;
         }
         ++interior;
-        EXPECT_EQ(e.vertexClass, VertexClass::kInterior);
+        EXPECT_EQ(vertexClassOf(analysis, i, j), VertexClass::kInterior);
         ASSERT_EQ(e.start.stepPositions.count(), 1);
         EXPECT_EQ(e.start.pointIds.size(), 2u);
         const Vector3 want = edges == 0 ? Vector3(v.x, v.y, 0.25) : v;
@@ -157,20 +157,23 @@ TEST_P(PinchPointTest, EveryFanGetsItsOwnNumber) {
   EXPECT_TRUE(isPinchPoint(analysis, c.pinch));
   buildGroupBevel(analysis, run_);
   std::vector<const EdgeRecord *> atPinch;
-  for (const PolygonRecord &polygon : analysis.selectedPolygons) {
-    for (const EdgeRecord &e : polygon.edges) {
+  std::vector<int32_t> pinchNumbers;
+  for (int i = 0; i < static_cast<int>(analysis.selectedPolygons.size()); ++i) {
+    for (int j = 0; j < edgeCountOf(analysis, i); ++j) {
+      const EdgeRecord &e = edge(i, j);
       if (samePosition(e.start.position, c.pinch)) {
         atPinch.push_back(&e);
-        EXPECT_EQ(e.vertexClass, VertexClass::kPinchPoint);
-        EXPECT_FALSE(e.fanClosed);
+        pinchNumbers.push_back(vertexNumberOf(analysis, i, j));
+        EXPECT_EQ(vertexClassOf(analysis, i, j), VertexClass::kPinchPoint);
+        EXPECT_FALSE(fanClosedOf(analysis, i, j));
       } else {
-        EXPECT_EQ(e.vertexNumber, 0);
+        EXPECT_EQ(vertexNumberOf(analysis, i, j), 0);
       }
     }
   }
   ASSERT_EQ(atPinch.size(), c.fanNumbers.size());
   for (size_t k = 0; k < atPinch.size(); ++k) {
-    EXPECT_EQ(atPinch[k]->vertexNumber, c.fanNumbers[k]) << "polygon " << k;
+    EXPECT_EQ(pinchNumbers[k], c.fanNumbers[k]) << "polygon " << k;
     // One fan, one column: a vertex of an earlier fan's number takes its steps.
     for (size_t earlier = 0; earlier < k; ++earlier) {
       const bool sameFan = c.fanNumbers[earlier] == c.fanNumbers[k];
@@ -222,16 +225,16 @@ TEST_F(GroupBevelTest, WalksRoundAClosedFanEnd) {
     for (int j = 0; j < 4; ++j) {
       const EdgeRecord &e = edge(i, j);
       if (!samePosition(e.start.position, p)) continue;
-      EXPECT_EQ(e.vertexClass, VertexClass::kPinchPoint);
-      EXPECT_EQ(e.fanClosed, i < 4) << "polygon " << i;
+      EXPECT_EQ(vertexClassOf(analysis, i, j), VertexClass::kPinchPoint);
+      EXPECT_EQ(fanClosedOf(analysis, i, j), i < 4) << "polygon " << i;
       if (i >= 4) {
-        EXPECT_NE(e.vertexNumber, closedFanNumber);
+        EXPECT_NE(vertexNumberOf(analysis, i, j), closedFanNumber);
         continue;
       }
       // No sideways move: the steps only follow the shift.
       EXPECT_TRUE(samePosition(step(i, j, 1), Vector3(1, 1, 0.1)));
-      if (closedFanNumber == 0) closedFanNumber = e.vertexNumber;
-      EXPECT_EQ(e.vertexNumber, closedFanNumber);
+      if (closedFanNumber == 0) closedFanNumber = vertexNumberOf(analysis, i, j);
+      EXPECT_EQ(vertexNumberOf(analysis, i, j), closedFanNumber);
     }
   }
 }
@@ -248,7 +251,7 @@ TEST_F(GroupBevelTest, SelectedPointInAClosedFanStays) {
   buildGroupBevel(analysis, run_);
   const int vertexAtP[] = {2, 3, 1, 0};  // of quads 0 to 3
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(edge(i, vertexAtP[i]).vertexClass, VertexClass::kOutlineCorner);
+    EXPECT_EQ(vertexClassOf(analysis, i, vertexAtP[i]), VertexClass::kOutlineCorner);
     EXPECT_TRUE(samePosition(step(i, vertexAtP[i], 1), p)) << "polygon " << i;
   }
 }
