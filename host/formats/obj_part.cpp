@@ -233,7 +233,9 @@ bool PartParser::readFace(const Line &line) {
     vertices[count++] = index;
     p = skipBlanks(p, line.end);
   }
-  if (count < 3) return fail("a face needs at least 3 vertices");
+  // A face of one or two vertices (a point or a line, as some exporters write
+  // them) is kept as it is: the bevel leaves it out, and it is written back
+  // unchanged. An 'f' line without vertices was passed over above.
 
   if (surfaceIndex_ < 0) surfaceIndex_ = indexOfName(surface_, &surfaceIndices_, &surfaceNames);
   if (groupsChanged_) {

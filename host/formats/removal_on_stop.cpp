@@ -77,18 +77,47 @@ extern "C" void removeHeldAndStop(int signalNumber) {
   std::raise(signalNumber);
 }
 
+#ifdef _WIN32
 void installHandlers() {
   for (int k = 0; k < kSignalCount; ++k) {
     previous[k] = std::signal(kSignals[k], removeHeldAndStop);
     if (previous[k] == SIG_IGN) std::signal(kSignals[k], SIG_IGN);
   }
 }
+#else
+// Puts the handler in front of whatever handles the signal now, unless it is
+// there already, the signal is ignored, or its handler takes more than the
+// signal's number (which could not be passed on).
+void installHandlers() {
+  for (int k = 0; k < kSignalCount; ++k) {
+    struct sigaction current {};
+    if (sigaction(kSignals[k], nullptr, &current) != 0) continue;
+    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler == SIG_IGN ||
+        current.sa_handler == removeHeldAndStop)
+      continue;
+    previous[k] = current.sa_handler;
+    struct sigaction mine {};
+    mine.sa_handler = removeHeldAndStop;
+    sigemptyset(&mine.sa_mask);
+    sigaction(kSignals[k], &mine, nullptr);
+  }
+}
+#endif
 
 }  // namespace
 
 int removeIfStopped(const std::string &path) {
+#ifdef _WIN32
   static std::once_flag installed;
   std::call_once(installed, installHandlers);
+#else
+  // Each time, so that a handler the program put in place since comes after.
+  {
+    static std::mutex installing;
+    std::lock_guard<std::mutex> hold(installing);
+    installHandlers();
+  }
+#endif
   if (path.empty() || path.size() >= kLongestPath) return -1;
   for (int i = 0; i < kSlots; ++i) {
     int free = 0;

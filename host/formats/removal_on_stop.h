@@ -8,10 +8,11 @@ namespace ewhost::formats {
 
 // Holds a path to be removed (a file, or an empty folder) if the process is
 // stopped by SIGINT, SIGTERM or (where there is one) SIGHUP; paths held later
-// are removed first, so a folder's files go before the folder. The first call
-// installs the handlers, which remove the held paths and then pass the signal
-// on to the handler that was there before, or end the process as the signal
-// would have; a signal the process ignores stays ignored. Returns a ticket
+// are removed first, so a folder's files go before the folder. A call puts
+// the handlers in front of the signals' handlers (where they are not there
+// yet): they remove the held paths and then pass the signal on to the
+// handler that was there before, or end the process as the signal would
+// have; a signal the process ignores stays ignored. Returns a ticket
 // for forgetRemoval, or -1 when the path is too long or too many are held (it
 // is then not removed on a stop).
 int removeIfStopped(const std::string &path);

@@ -258,7 +258,6 @@ const BadFile kBadFiles[] = {
     {"LetterIndex", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 two 3\n", "bad.obj:4: malformed face"},
     {"HugeIndex", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 99999999999\n", "bad.obj:4: malformed face"},
     {"TooManySlashes", "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1/1/1/1 2 3\n", "malformed face"},
-    {"TwoVertexFace", "v 0 0 0\nv 1 0 0\nf 1 2\n", "bad.obj:3: a face needs at least 3"},
     {"ShortVertex", "v 0 0\n", "bad.obj:1: malformed vertex"},
     {"VertexWithComma", "v 0,0,0\n", "malformed vertex"},
     {"NotFiniteVertex", "v 0 nan 0\n", "malformed vertex"},

@@ -52,6 +52,38 @@ TEST(OddInputsTest, ByteOrderMarkNeverShiftsTheVertices) {
   EXPECT_EQ(fileText(folder.file("marked_out.obj")), fileText(folder.file("plain_out.obj")));
 }
 
+// Some exporters write lines as faces of two vertices (or points as faces of
+// one): the file is read whole, those faces are left as they are, with the
+// note every left-out polygon gets, and written back unchanged.
+TEST(OddInputsTest, FacesOfOneOrTwoVerticesAreKeptAndLeftOut) {
+  TempFolder folder;
+  writeFile(folder.file("lines.obj"),
+            "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\nf 1 3\nf 2\n");
+  const ProgramRun run = runBinary(
+      folder, {folder.file("lines.obj"), "--profile", "0,0 0.1,0", "-o", folder.file("out.obj")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(contains(run.out + run.err, "2 selected polygons with fewer than three distinct"))
+      << run.out << run.err;
+  ObjMesh back;
+  std::string error;
+  ASSERT_TRUE(readObjFile(folder.file("out.obj"), &back, &error)) << error;
+  std::vector<std::vector<int>> small;  // the faces of fewer than three vertices
+  for (const auto &face : back.faces) {
+    if (face.cornerCount >= 3) continue;
+    std::vector<int> corners;
+    for (int k = 0; k < face.cornerCount; ++k)
+      corners.push_back(back.cornerVertices[face.firstCorner + static_cast<size_t>(k)]);
+    small.push_back(corners);
+  }
+  ASSERT_EQ(small.size(), 2u);
+  // On the source points, which the bevel of the quad keeps.
+  const auto at = [&back](int vertex) { return back.positions[static_cast<size_t>(vertex)]; };
+  EXPECT_EQ(at(small[0][0]), (back.positions[0]));
+  EXPECT_EQ(at(small[0][1]), (back.positions[2]));
+  EXPECT_EQ(at(small[1][0]), (back.positions[1]));
+  EXPECT_EQ(back.faces.size(), 2u + 1u + 4u);  // the two, the inset quad and its four sides
+}
+
 // -o and --selection-out on one file: one of the two would be lost, so the
 // run is refused and the file is left as it was.
 TEST(OddInputsTest, OutputAndSelectionOnTheSameFileAreRefused) {
