@@ -40,9 +40,10 @@ struct SelectionIndex {
   LargeVector<int32_t> cornerOf;
   // Per id: whether it is a pinch point, -1 when not asked yet.
   LargeVector<int8_t> pinchOf;
-  // Per side: whether no side of the selection is its twin (it lies on the
-  // outline); found with the share counts by analyseSelection, empty until
-  // then.
+  // Per side: kOutlineSideBit when no side of the selection is its twin
+  // (it lies on the outline), and kCountedOnceBit when its share count is
+  // 1; found with the share counts by analyseSelection (findOutlineSides
+  // gives the first bit alone), empty until then.
   LargeVector<int8_t> outlineOf;
   // Per id where more than kCrowded sides start: those sides as pairs of the
   // id at their end and the side, sorted, with a hash table from each end id
@@ -60,6 +61,9 @@ struct SelectionIndex {
   };
   std::unordered_map<int32_t, CrowdedSides> startsByEnd;
 };
+
+// The bits of SelectionIndex::outlineOf.
+constexpr int8_t kOutlineSideBit = 1, kCountedOnceBit = 2;
 
 // Lists of sides starting at one position longer than this have a sorted
 // copy in startsByEnd.

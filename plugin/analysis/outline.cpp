@@ -51,38 +51,75 @@ void addOutlineCornerOf(AnalysisRun &analysis, int32_t g, const EdgeRecord &edge
   analysis.outlineCorners.push_back(neighboursAt(analysis, id, edge.start.position));
 }
 
+// The share answers of a side as outlineOf holds them (see there).
+int8_t shareAnswers(int32_t count, int32_t reverse) {
+  return static_cast<int8_t>((reverse == 0 ? kOutlineSideBit : 0) |
+                             (count == 1 ? kCountedOnceBit : 0));
+}
+
+// The share answers of the sides starting at position id, from that id's
+// two lists alone: a side from a to b shares its place with the sides
+// starting at a that end at b and with the sides ending at a that start at
+// b. A position with crowded lists leaves its sides to the index's search.
+void shareAnswersAt(AnalysisRun &analysis, int32_t id, LargeVector<int8_t> *answers,
+                    std::vector<int32_t> *crowded) {
+  const SelectionIndex &index = analysis.selectionIndex;
+  const SideSpan starting = sidesStartingAt(analysis, id), ending = sidesEndingAt(analysis, id);
+  if (starting.last - starting.first > kCrowded || ending.last - ending.first > kCrowded) {
+    crowded->insert(crowded->end(), starting.first, starting.last);
+    return;
+  }
+  for (const int32_t *g = starting.first; g != starting.last; ++g) {
+    const int32_t b = index.endId[*g];
+    int32_t forward = 0, reverse = 0;
+    if (b >= 0) {
+      for (const int32_t *f = starting.first; f != starting.last; ++f)
+        forward += index.endId[*f] == b;
+      for (const int32_t *f = ending.first; f != ending.last; ++f)
+        reverse += index.startId[*f] == b;
+    }
+    const int32_t count = b == id ? forward : forward + reverse;
+    (*answers)[static_cast<size_t>(*g)] = shareAnswers(count, reverse);
+  }
+}
+
+// The share answers of side g through the index's search.
+int8_t searchedShareAnswers(AnalysisRun &analysis, int32_t g) {
+  const SelectionIndex &index = analysis.selectionIndex;
+  int32_t reverse = 0;
+  const int32_t count = sidesBetween(analysis, index.startId[g], index.endId[g], &reverse);
+  return shareAnswers(count, reverse);
+}
+
 }  // namespace
 
 void analyseSelection(AnalysisRun &analysis) {
   buildSelectionIndex(analysis);
-  // Each side's count reads the index alone: the polygons are counted on
-  // several threads, each part keeping its sides of count 1 in list order,
-  // so that the corners are then collected from those alone. The same walk
-  // tells whether the side has a twin, which is the outline answer of the
-  // group path.
+  // Each side's count reads the index alone, found position by position on
+  // several threads: most positions' lists are short and answer all their
+  // sides at once. The same counts tell whether a side has a twin, which is
+  // the outline answer of the group path. The corners are then collected
+  // from the sides of count 1, in list order.
   SelectionIndex &index = analysis.selectionIndex;
-  const size_t parts = fixedPartsFor(analysis.selectedPolygons.size());
-  std::vector<std::vector<int32_t>> countedOnce(parts);
-  LargeVector<int8_t> outline(static_cast<size_t>(index.firstEdge.back()));
-  forEachPart(analysis.selectedPolygons.size(), parts,
-              [&analysis, &countedOnce, &index, &outline](size_t part, size_t begin, size_t end) {
-                const int32_t first = index.firstEdge[begin], last = index.firstEdge[end];
-                for (int32_t g = first; g < last; ++g) {
-                  int32_t reverse = 0;
-                  if (sidesBetween(analysis, index.startId[g], index.endId[g], &reverse) == 1)
-                    countedOnce[part].push_back(g);
-                  outline[static_cast<size_t>(g)] = reverse == 0 ? 1 : 0;
-                }
-              });
-  index.outlineOf.swap(outline);
+  const size_t sides = static_cast<size_t>(index.firstEdge.back());
+  // A side whose start has no id is in no list: it has no count and no twin.
+  LargeVector<int8_t> answers(sides, kOutlineSideBit);
+  const size_t ids = static_cast<size_t>(index.positions.size());
+  const size_t parts = fixedPartsFor(ids);
+  std::vector<std::vector<int32_t>> crowded(parts);
+  forEachPart(ids, parts, [&analysis, &answers, &crowded](size_t part, size_t begin, size_t end) {
+    for (size_t id = begin; id < end; ++id)
+      shareAnswersAt(analysis, static_cast<int32_t>(id), &answers, &crowded[part]);
+  });
+  for (const std::vector<int32_t> &some : crowded)
+    for (int32_t g : some) answers[static_cast<size_t>(g)] = searchedShareAnswers(analysis, g);
+  index.outlineOf.swap(answers);
   indexOutlineCorners(analysis);
-  // No more corners than outline sides; room that is never written costs
-  // no memory.
-  size_t outlineSides = 0;
-  for (const std::vector<int32_t> &sides : countedOnce) outlineSides += sides.size();
-  analysis.outlineCorners.reserve(outlineSides);
-  for (const std::vector<int32_t> &sides : countedOnce)
-    for (int32_t g : sides) addOutlineCornerOf(analysis, g, sideAt(analysis, g));
+  const LargeVector<int8_t> &outline = index.outlineOf;
+  for (size_t g = 0; g < sides; ++g)
+    if ((outline[g] & kCountedOnceBit) != 0)
+      addOutlineCornerOf(analysis, static_cast<int32_t>(g),
+                         sideAt(analysis, static_cast<int32_t>(g)));
 }
 
 void collectOutlineCorners(AnalysisRun &analysis) {

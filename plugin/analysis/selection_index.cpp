@@ -20,19 +20,25 @@ namespace {
 constexpr LWPntID kDensePointIds = LWPntID{1} << 26;
 
 // Per-id lists by a counting sort, so each list keeps the sides' order.
+// Each id's count goes two places up, so that after the sums entry id + 1
+// is where the id's list starts; placing a side moves it on, and when all
+// are placed it is where the id's list ends, which is entry id + 1 of the
+// bounds: no copy of the bounds is needed to place the sides.
 void fillLists(const LargeVector<int32_t> &idOf, int32_t ids, LargeVector<int32_t> *begin,
                LargeVector<int32_t> *list) {
-  begin->assign(static_cast<size_t>(ids) + 1, 0);
+  LargeVector<int32_t> &bounds = *begin;
+  bounds.assign(static_cast<size_t>(ids) + 2, 0);
   for (int32_t id : idOf)
-    if (id >= 0) ++(*begin)[static_cast<size_t>(id) + 1];
-  for (size_t k = 1; k < begin->size(); ++k) (*begin)[k] += (*begin)[k - 1];
-  list->assign(static_cast<size_t>(begin->back()), 0);
-  LargeVector<int32_t> next(begin->begin(), begin->end() - 1);
+    if (id >= 0) ++bounds[static_cast<size_t>(id) + 2];
+  for (size_t k = 2; k < bounds.size(); ++k) bounds[k] += bounds[k - 1];
+  list->assign(static_cast<size_t>(bounds.back()), 0);
   for (size_t side = 0; side < idOf.size(); ++side) {
     const int32_t id = idOf[side];
     if (id >= 0)
-      (*list)[static_cast<size_t>(next[static_cast<size_t>(id)]++)] = static_cast<int32_t>(side);
+      (*list)[static_cast<size_t>(bounds[static_cast<size_t>(id) + 1]++)] =
+          static_cast<int32_t>(side);
   }
+  bounds.pop_back();
 }
 
 // The home slot of an end id in a crowded list's table: a multiple by an odd

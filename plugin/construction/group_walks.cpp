@@ -140,7 +140,8 @@ void rememberWalk(LargeVector<int32_t> *ends, const std::vector<int32_t> &crosse
 
 bool isOutlineEdge(AnalysisRun &analysis, int i, int j) {
   const LargeVector<int8_t> &known = analysis.selectionIndex.outlineOf;
-  if (!known.empty()) return known[static_cast<size_t>(sideNumber(analysis, i, j))] != 0;
+  if (!known.empty())
+    return (known[static_cast<size_t>(sideNumber(analysis, i, j))] & kOutlineSideBit) != 0;
   VertexRef twin;
   return !findTwin(analysis, i, j, -1, &twin);
 }
@@ -155,14 +156,14 @@ void findOutlineSides(AnalysisRun &analysis) {
     for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i)
       for (int j = 0; j < edgeCountOf(analysis, i); ++j)
         outline[static_cast<size_t>(sideNumber(analysis, i, j))] =
-            isOutlineEdge(analysis, i, j) ? 1 : 0;
+            isOutlineEdge(analysis, i, j) ? kOutlineSideBit : 0;
   });
   index.outlineOf.swap(outline);
 }
 
 bool isOutlineSide(AnalysisRun &analysis, int32_t g) {
   const LargeVector<int8_t> &known = analysis.selectionIndex.outlineOf;
-  if (!known.empty()) return known[static_cast<size_t>(g)] != 0;
+  if (!known.empty()) return (known[static_cast<size_t>(g)] & kOutlineSideBit) != 0;
   const int32_t i = analysis.selectionIndex.polygonOf[g];
   return isOutlineEdge(analysis, i, g - analysis.selectionIndex.firstEdge[i]);
 }
@@ -285,7 +286,7 @@ void findPinchPoints(AnalysisRun &analysis) {
       if (id >= 0 && count[static_cast<size_t>(id)] < 3) ++count[static_cast<size_t>(id)];
     };
     for (size_t g = 0; g < index.outlineOf.size(); ++g) {
-      if (index.outlineOf[g] == 0) continue;
+      if ((index.outlineOf[g] & kOutlineSideBit) == 0) continue;
       note(index.startId[g]);
       if (index.endId[g] != index.startId[g]) note(index.endId[g]);
     }
