@@ -294,6 +294,47 @@ void buildInteriorVertex(AnalysisRun &analysis, const GroupComputation &group, i
   vertex.pointIds.push_back(0);
 }
 
+// The step that every interior vertex at position id shows, where they
+// share one (sharedById): the one the first of them in list order gives.
+// Each other vertex there would give its own from its polygon's normal, and
+// each such step is checked for finite numbers as if it were kept (a
+// polygon of the normal just checked gives the same step). Returns whether
+// all are finite; does nothing at a position of another class.
+bool buildSharedInteriorStep(AnalysisRun &analysis, const GroupComputation &group, int32_t id,
+                             Vector3 *sharedById, std::vector<int> *polygons) {
+  const SideSpan starts = sidesStartingAt(analysis, id);
+  if (starts.first == starts.last) return true;
+  const int32_t first = *starts.first;
+  if (vertexClassAt(analysis, first) != VertexClass::kInterior) return true;
+  const Vector3 &v = sideAt(analysis, first).start.position;
+  Vector3 &shared = sharedById[static_cast<size_t>(id)];
+  if (runParameters.edges == 1 || isSelectedPoint(analysis, v, &group.selectedPoints)) {
+    shared = add(v, kZero);
+    return isFinitePosition(shared);
+  }
+  // The polygons there are those of the sides starting there, the first
+  // vertex's first: its step is the one kept.
+  polygons->clear();
+  Vector3 sum = kZero;
+  forEachPolygonAt(analysis, id, [&analysis, &sum, polygons](int other) {
+    polygons->push_back(other);
+    sum = add(sum, normalOf(analysis, other));
+  });
+  const Vector3 n = normalize(sum);
+  const double shift = stepShift(group.run.variation, runParameters.pointCount - 1);
+  bool finite = true;
+  const Vector3 *checked = nullptr;
+  for (int other : *polygons) {
+    const Vector3 &normal = normalOf(analysis, other);
+    if (checked != nullptr && samePosition(normal, *checked)) continue;
+    const Vector3 step = add(v, scale(scaleToFaceNormal(n, normal).direction, shift));
+    if (checked == nullptr) shared = step;
+    finite = finite && isFinitePosition(step);
+    checked = &normal;
+  }
+  return finite;
+}
+
 // The class of every vertex, on several threads (each part writes its own
 // polygons' vertices); returns the pinch-point vertices in list order.
 std::vector<VertexRef> classifyVertices(AnalysisRun &analysis) {
@@ -320,9 +361,10 @@ std::vector<VertexRef> classifyVertices(AnalysisRun &analysis) {
 // Interior vertices and outline corners depend on nothing but the selection:
 // they are built on several threads when their storage is all taken. Each
 // vertex's steps are checked while they are at hand; returns whether all
-// are finite numbers.
-bool buildInteriorVerticesAndCorners(AnalysisRun &analysis, GroupComputation &group,
-                                     bool onThreads) {
+// are finite numbers. Where the interior vertices share their step by
+// position id (sharedById), it is built once per id.
+bool buildInteriorVerticesAndCorners(AnalysisRun &analysis, GroupComputation &group, bool onThreads,
+                                     Vector3 *sharedById) {
   // Each range of ids writes the entries of its own corners.
   std::vector<Vector3> &corners = group.corners;
   corners.resize(analysis.outlineCorners.size());
@@ -334,17 +376,30 @@ bool buildInteriorVerticesAndCorners(AnalysisRun &analysis, GroupComputation &gr
         corners[static_cast<size_t>(corner)] = cornerNormalAt(analysis, static_cast<int32_t>(id));
     }
   });
+  // Any range may clear it.
+  std::atomic<bool> finite{true};
+  if (sharedById != nullptr) {
+    forEachRange(analysis.selectionIndex.positions.size(), [&analysis, &group, &finite, sharedById](
+                                                               size_t begin, size_t end) {
+      bool rangeFinite = true;
+      std::vector<int> polygons;
+      for (size_t id = begin; id < end; ++id)
+        rangeFinite = buildSharedInteriorStep(analysis, group, static_cast<int32_t>(id), sharedById,
+                                              &polygons) &&
+                      rangeFinite;
+      if (!rangeFinite) finite.store(false, std::memory_order_relaxed);
+    });
+  }
   LargeVector<Vector3> &interior = group.interior;
-  if (runParameters.edges != 1) {
+  if (runParameters.edges != 1 && sharedById == nullptr) {
     interior.resize(static_cast<size_t>(analysis.selectionIndex.positions.size()));
     forEachRange(interior.size(), [&analysis, &interior](size_t begin, size_t end) {
       for (size_t id = begin; id < end; ++id)
         interior[id] = interiorNormalAt(analysis, static_cast<int32_t>(id));
     });
   }
-  // Any range may clear it.
-  std::atomic<bool> finite{true};
-  const auto build = [&analysis, &group, &finite](size_t begin, size_t end) {
+  const int32_t *startIds = analysis.selectionIndex.startId.data();
+  const auto build = [&analysis, &group, &finite, sharedById, startIds](size_t begin, size_t end) {
     bool rangeFinite = true;
     for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
       for (int j = 0; j < edgeCountOf(analysis, i); ++j) {
@@ -352,6 +407,8 @@ bool buildInteriorVerticesAndCorners(AnalysisRun &analysis, GroupComputation &gr
         if (kind == VertexClass::kOutlineCorner) {
           buildOutlineCorner(analysis, group, i, j);
         } else if (kind == VertexClass::kInterior) {
+          // One whose step is shared is built already.
+          if (sharedById != nullptr && startIds[sideNumber(analysis, i, j)] >= 0) continue;
           buildInteriorVertex(analysis, group, i, j);
         } else {
           continue;
@@ -413,8 +470,11 @@ void buildGroupBevel(AnalysisRun &analysis, ConstructionRun &run) {
   findOutlineSides(analysis);
   findPinchPoints(analysis);
   const std::vector<VertexRef> pinched = classifyVertices(analysis);
-  const bool fresh = prepareStepStorage(analysis, 1, runParameters.pointCount);
-  const bool finite = buildInteriorVerticesAndCorners(analysis, group, fresh);
+  // The clamp rewrites each vertex's steps, so there every vertex keeps its own.
+  Vector3 *sharedById = nullptr;
+  const bool fresh = prepareStepStorage(analysis, 1, runParameters.pointCount,
+                                        runParameters.clamp ? nullptr : &sharedById);
+  const bool finite = buildInteriorVerticesAndCorners(analysis, group, fresh, sharedById);
   run.stepsFinite = buildPinchPoints(analysis, group, pinched) && finite;
   // Lists that held steps before may hold some this computation did not
   // write; every other step it checked.
