@@ -472,8 +472,9 @@ void buildGroupBevel(AnalysisRun &analysis, ConstructionRun &run) {
   const std::vector<VertexRef> pinched = classifyVertices(analysis);
   // The clamp rewrites each vertex's steps, so there every vertex keeps its own.
   Vector3 *sharedById = nullptr;
-  const bool fresh = prepareStepStorage(analysis, 1, runParameters.pointCount,
-                                        runParameters.clamp ? nullptr : &sharedById);
+  const bool fresh =
+      prepareStepStorage(analysis, 1, runParameters.pointCount,
+                         runParameters.clamp ? nullptr : &sharedById, &run.vertexLists);
   const bool finite = buildInteriorVerticesAndCorners(analysis, group, fresh, sharedById);
   run.stepsFinite = buildPinchPoints(analysis, group, pinched) && finite;
   // Lists that held steps before may hold some this computation did not

@@ -51,50 +51,55 @@ EDError noteSharedPoints(void *data, const EDPolygonInfo *info) {
 // point; an outline or pinch-point source point is still used by the bevel.
 // A point that a polygon the run does not bevel also stands on stays, since
 // removing it would take that polygon with it. When the layer holds no
-// polygon besides the beveled ones there is none such to look for. The same
-// pass lists the vertices of more than one step, the only ones with side
-// quads and the only ones the rescan checks. Returns whether it removed the
-// source point of every interior vertex.
-bool removeInteriorSourcePoints(AnalysisRun &analysis, EmissionState &emission) {
+// polygon besides the beveled ones there is none such to look for. The
+// vertices of more than one step, the only ones with side quads and the
+// only ones the rescan checks, are listed too: both come from the lists the
+// computation made (which go with this), or else from one pass over the
+// vertices. Returns whether it removed the source point of every interior
+// vertex.
+bool removeInteriorSourcePoints(AnalysisRun &analysis, EmissionState &emission,
+                                GroupVertexLists &lists) {
   MeshEditOp *edit = currentEdit();
   FirstEditPoints &first = emission.firstEditPointIds;
   first.multiStepVertices.clear();
   first.multiStepListed = true;
+  emission.noStepVertices = false;
   const bool othersInLayer = edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_ALL) !=
                              static_cast<int>(analysis.selectedPolygons.size());
-  uint32_t v = 0;
-  emission.noStepVertices = false;
-  auto listSteps = [&emission, &first, &v](const EdgeRecord &edge) {
-    const int steps = stepCountOf(edge.start);
-    if (steps > 1) first.multiStepVertices.push_back(v);
-    if (steps == 0) emission.noStepVertices = true;
-    ++v;
-  };
-  if (!othersInLayer) {
+  // Visits the source point of every interior vertex in list order.
+  auto forEachInteriorSource = [&analysis, &emission, &first, &lists](auto visit) {
+    if (lists.listed) {
+      first.multiStepVertices.swap(lists.multiStepVertices);
+      for (LWPntID source : lists.interiorSources) visit(source);
+      lists.clear();
+      return;
+    }
+    uint32_t v = 0;
     for (const PolygonRecord &polygon : analysis.selectedPolygons) {
       for (const EdgeRecord &edge : polygon.edges) {
-        // Most sources are shared by several vertices: one removed already
-        // needs no call.
-        const LWPntID source = edge.start.pointIds[0];
-        if (vertexClassAt(analysis, static_cast<int32_t>(v)) == VertexClass::kInterior &&
-            !first.removed.contains(source))
-          removeFirstEditPoint(emission, source);
-        listSteps(edge);
+        if (vertexClassAt(analysis, static_cast<int32_t>(v)) == VertexClass::kInterior)
+          visit(edge.start.pointIds[0]);
+        const int steps = stepCountOf(edge.start);
+        if (steps > 1) first.multiStepVertices.push_back(v);
+        if (steps == 0) emission.noStepVertices = true;
+        ++v;
       }
     }
+  };
+  if (!othersInLayer) {
+    // Most sources are shared by several vertices: one removed already
+    // needs no call.
+    forEachInteriorSource([&emission, &first](LWPntID source) {
+      if (!first.removed.contains(source)) removeFirstEditPoint(emission, source);
+    });
     return true;
   }
   // The interior source points in the order of their first vertex.
   std::vector<LWPntID> order;
   IdSet interior;
-  for (const PolygonRecord &polygon : analysis.selectedPolygons) {
-    for (const EdgeRecord &edge : polygon.edges) {
-      if (vertexClassAt(analysis, static_cast<int32_t>(v)) == VertexClass::kInterior &&
-          interior.insert(edge.start.pointIds[0]))
-        order.push_back(edge.start.pointIds[0]);
-      listSteps(edge);
-    }
-  }
+  forEachInteriorSource([&order, &interior](LWPntID source) {
+    if (interior.insert(source)) order.push_back(source);
+  });
   if (order.empty()) return false;
   IdSet beveled;
   for (const PolygonRecord &polygon : analysis.selectedPolygons) beveled.insert(polygon.polygonId);
@@ -394,7 +399,8 @@ void emitGroupBevel(AnalysisRun &analysis, ConstructionRun &run) {
   emission.emittedPositions.assign(static_cast<size_t>(analysis.selectionIndex.positions.size()),
                                    0);
   emission.fanColumns.reset(run.nextVertexNumber);
-  const bool interiorSourcesRemoved = removeInteriorSourcePoints(analysis, emission);
+  const bool interiorSourcesRemoved =
+      removeInteriorSourcePoints(analysis, emission, run.vertexLists);
   emitOutlinePoints(analysis, emission);
   addGroupSides(analysis, emission);
   if (switchToSecondEdit(emission)) {

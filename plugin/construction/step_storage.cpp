@@ -22,6 +22,7 @@ struct StepCounts {
   int interiorSteps;
   int otherSteps;
   bool shareInterior;
+  bool listVertices;
 
   // The steps of the start vertex of side g. Only where the counts differ
   // does the class tell, and the side number matter: the group path asks so,
@@ -40,7 +41,7 @@ struct StepCounts {
   // The number of the first side of polygon i where the side number is
   // read, else 0.
   int32_t firstSideOf(size_t i) const {
-    if (interiorSteps == otherSteps && !shareInterior) return 0;
+    if (interiorSteps == otherSteps && !shareInterior && !listVertices) return 0;
     return analysis.selectionIndex.firstEdge[i];
   }
 };
@@ -64,18 +65,23 @@ bool prepareOneByOne(const StepCounts &counts) {
 }  // namespace
 
 bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps,
-                        Vector3 **sharedById) {
+                        Vector3 **sharedById, GroupVertexLists *lists) {
   if (sharedById != nullptr) *sharedById = nullptr;
+  if (lists != nullptr) lists->clear();
   const size_t polygons = analysis.selectedPolygons.size();
   const size_t positions = analysis.selectionIndex.positions.size();
   StepCounts counts{analysis, interiorSteps, otherSteps,
-                    sharedById != nullptr && interiorSteps == 1 && positions != 0};
+                    sharedById != nullptr && interiorSteps == 1 && positions != 0,
+                    lists != nullptr};
   // Both passes below see the same parts of the list.
   const size_t parts = fixedPartsFor(polygons);
   // Per part: the entries its own blocks need (at part + 1, summed below
   // into where its entries start), its vertices, whether a step list holds
-  // storage and whether a point ID list outgrows its inline room.
+  // storage and whether a point ID list outgrows its inline room; for the
+  // lists, its interior vertices and its vertices of more than one step
+  // (at part + 1 likewise).
   std::vector<size_t> entries(parts + 1, 0), vertices(parts, 0);
+  std::vector<size_t> interiors(parts + 1, 0), multiSteps(parts + 1, 0);
   std::vector<char> holdsStorage(parts, 0), idsOutgrow(parts, 0);
   forEachPart(polygons, parts, [&](size_t part, size_t begin, size_t end) {
     int32_t g = counts.firstSideOf(begin);
@@ -85,18 +91,31 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
         if (edge.start.stepPositions.hasAnyStorage()) holdsStorage[part] = 1;
         if (edge.start.pointIds.size() + steps > PointIdList::kInline) idsOutgrow[part] = 1;
         entries[part + 1] += static_cast<size_t>(counts.ownEntriesOf(g));
+        if (counts.listVertices) {
+          if (vertexClassAt(analysis, g) == VertexClass::kInterior) ++interiors[part + 1];
+          if (steps > 1) ++multiSteps[part + 1];
+        }
         ++g;
       }
       vertices[part] += analysis.selectedPolygons[i].edges.size();
     }
   });
-  for (size_t part = 0; part < parts; ++part) entries[part + 1] += entries[part];
+  for (size_t part = 0; part < parts; ++part) {
+    entries[part + 1] += entries[part];
+    interiors[part + 1] += interiors[part];
+    multiSteps[part + 1] += multiSteps[part];
+  }
   auto any = [](const std::vector<char> &flags) {
     return std::find(flags.begin(), flags.end(), 1) != flags.end();
   };
   if (any(holdsStorage)) return prepareOneByOne(counts);
   size_t listCount = 0;
   for (size_t count : vertices) listCount += count;
+  if (lists != nullptr) {
+    lists->listed = true;
+    lists->interiorSources.resize(interiors[parts]);
+    lists->multiStepVertices.resize(multiSteps[parts]);
+  }
   if (listCount == 0) return true;
   auto *block = static_cast<Vector3 *>(allocateFromRecordPool(sizeof(Vector3) * entries[parts]));
   Vector3 *byId = nullptr;
@@ -118,9 +137,18 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
   const int32_t *startIds = analysis.selectionIndex.startId.data();
   forEachPart(polygons, parts, [&](size_t part, size_t begin, size_t end) {
     Vector3 *next = block + entries[part];
+    LWPntID *nextSource =
+        lists != nullptr ? lists->interiorSources.data() + interiors[part] : nullptr;
+    uint32_t *nextMultiStep =
+        lists != nullptr ? lists->multiStepVertices.data() + multiSteps[part] : nullptr;
     int32_t g = counts.firstSideOf(begin);
     for (size_t i = begin; i < end; ++i) {
       for (EdgeRecord &edge : analysis.selectedPolygons[i].edges) {
+        if (counts.listVertices) {
+          if (vertexClassAt(analysis, g) == VertexClass::kInterior)
+            *nextSource++ = edge.start.pointIds[0];
+          if (counts.stepsOf(g) > 1) *nextMultiStep++ = static_cast<uint32_t>(g);
+        }
         if (counts.sharesStep(g)) {
           edge.start.stepPositions.shareWith(1, byId + startIds[g]);
           edge.start.pointIds.push_back(0);

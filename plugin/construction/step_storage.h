@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis/vector3.h"
+#include "construction/construction_run.h"
 
 namespace edgewright {
 
@@ -23,7 +24,11 @@ struct AnalysisRun;
 // their count 1 and their point ID 0 appended: the caller writes each
 // entry once. Interior vertices at a position that equals nothing take
 // their own room as the rest do.
+//
+// With lists (the group path) and fresh lists, the same pass fills lists
+// (see GroupVertexLists) from each vertex's class and first point ID as they
+// are now; the computation leaves both as they are for interior vertices.
 bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps,
-                        Vector3 **sharedById = nullptr);
+                        Vector3 **sharedById = nullptr, GroupVertexLists *lists = nullptr);
 
 }  // namespace edgewright
