@@ -312,14 +312,20 @@ bool buildSharedInteriorStep(AnalysisRun &analysis, const GroupComputation &grou
     shared = add(v, kZero);
     return isFinitePosition(shared);
   }
-  // The polygons there are those of the sides starting there, the first
-  // vertex's first: its step is the one kept.
+  // The polygons touching the position, in list order, are those of the
+  // sides starting there (a side ending there is followed by one starting
+  // there): the first vertex's polygon first, whose step is the one kept.
+  // Their normals sum as interiorNormalAt sums them.
   polygons->clear();
   Vector3 sum = kZero;
-  forEachPolygonAt(analysis, id, [&analysis, &sum, polygons](int other) {
-    polygons->push_back(other);
-    sum = add(sum, normalOf(analysis, other));
-  });
+  int32_t last = -1;
+  for (int32_t side : starts) {
+    const int32_t polygon = analysis.selectionIndex.polygonOf[side];
+    if (polygon == last) continue;
+    last = polygon;
+    polygons->push_back(polygon);
+    sum = add(sum, normalOf(analysis, polygon));
+  }
   const Vector3 n = normalize(sum);
   const double shift = stepShift(group.run.variation, runParameters.pointCount - 1);
   bool finite = true;
@@ -398,30 +404,33 @@ bool buildInteriorVerticesAndCorners(AnalysisRun &analysis, GroupComputation &gr
         interior[id] = interiorNormalAt(analysis, static_cast<int32_t>(id));
     });
   }
-  const int32_t *startIds = analysis.selectionIndex.startId.data();
-  const auto build = [&analysis, &group, &finite, sharedById, startIds](size_t begin, size_t end) {
+  // By side number, so that polygons whose vertices need nothing here are
+  // not read at all.
+  const SelectionIndex &index = analysis.selectionIndex;
+  const auto build = [&analysis, &group, &finite, &index, sharedById](size_t begin, size_t end) {
     bool rangeFinite = true;
-    for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
-      for (int j = 0; j < edgeCountOf(analysis, i); ++j) {
-        const VertexClass kind = vertexClassOf(analysis, i, j);
-        if (kind == VertexClass::kOutlineCorner) {
-          buildOutlineCorner(analysis, group, i, j);
-        } else if (kind == VertexClass::kInterior) {
-          // One whose step is shared is built already.
-          if (sharedById != nullptr && startIds[sideNumber(analysis, i, j)] >= 0) continue;
-          buildInteriorVertex(analysis, group, i, j);
-        } else {
-          continue;
-        }
-        rangeFinite = rangeFinite && stepsAreFinite(vertexAt(analysis, i, j).stepPositions);
+    for (size_t g = begin; g < end; ++g) {
+      const VertexClass kind = analysis.vertexClasses[g];
+      // An interior vertex whose step is shared is built already.
+      if (kind != VertexClass::kOutlineCorner &&
+          (kind != VertexClass::kInterior || (sharedById != nullptr && index.startId[g] >= 0)))
+        continue;
+      const int i = index.polygonOf[g];
+      const int j = static_cast<int>(g) - index.firstEdge[i];
+      if (kind == VertexClass::kOutlineCorner) {
+        buildOutlineCorner(analysis, group, i, j);
+      } else {
+        buildInteriorVertex(analysis, group, i, j);
       }
+      rangeFinite = rangeFinite && stepsAreFinite(vertexAt(analysis, i, j).stepPositions);
     }
     if (!rangeFinite) finite.store(false, std::memory_order_relaxed);
   };
+  const size_t sides = analysis.vertexClasses.size();
   if (onThreads) {
-    forEachRange(analysis.selectedPolygons.size(), build);
+    forEachRange(sides, build);
   } else {
-    build(0, analysis.selectedPolygons.size());
+    build(0, sides);
   }
   LargeVector<Vector3>().swap(interior);
   // The emission takes the shift off the steps with them.
