@@ -30,9 +30,10 @@ struct KeptShifts {
 
 // Lists the group path's computation makes in the pass that gives every
 // vertex its step storage, for the first mesh edit: the first point ID of
-// every interior vertex (its source point) and the number of every vertex
-// of more than one step (every vertex of selectedPolygons counted in list
-// order), both in list order. Made only where every list got its steps
+// the interior vertices (their source points; a repeat of one listed
+// before may be left out) and the number of every vertex of more than one
+// step (every vertex of selectedPolygons counted in list order), both in
+// list order. Made only where every list got its steps
 // afresh (listed), when each vertex's step count follows from its class.
 struct GroupVertexLists {
   bool listed = false;

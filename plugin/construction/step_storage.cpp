@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "analysis/analysis_run.h"
@@ -135,18 +136,31 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
                                     static_cast<size_t>(counts.stepsOf(g++)));
   }
   const int32_t *startIds = analysis.selectionIndex.startId.data();
+  // The interior sources each part listed: fewer than it has interior
+  // vertices, since a source it met a little before is left out (only its
+  // first vertex counts for the removals).
+  std::vector<size_t> sourcesListed(parts, 0);
   forEachPart(polygons, parts, [&](size_t part, size_t begin, size_t end) {
     Vector3 *next = block + entries[part];
-    LWPntID *nextSource =
+    LWPntID *firstSource =
         lists != nullptr ? lists->interiorSources.data() + interiors[part] : nullptr;
+    LWPntID *nextSource = firstSource;
+    // The latest source listed per slot (by its low bits); each slot starts
+    // with a value no source of the slot has.
+    constexpr LWPntID kSlots = 4096;
+    LWPntID recent[kSlots];
+    for (LWPntID slot = 0; slot < kSlots; ++slot) recent[slot] = slot + 1;
     uint32_t *nextMultiStep =
         lists != nullptr ? lists->multiStepVertices.data() + multiSteps[part] : nullptr;
     int32_t g = counts.firstSideOf(begin);
     for (size_t i = begin; i < end; ++i) {
       for (EdgeRecord &edge : analysis.selectedPolygons[i].edges) {
         if (counts.listVertices) {
-          if (vertexClassAt(analysis, g) == VertexClass::kInterior)
-            *nextSource++ = edge.start.pointIds[0];
+          if (vertexClassAt(analysis, g) == VertexClass::kInterior) {
+            const LWPntID source = edge.start.pointIds[0];
+            LWPntID &seen = recent[source & (kSlots - 1)];
+            if (seen != source) *nextSource++ = seen = source;
+          }
           if (counts.stepsOf(g) > 1) *nextMultiStep++ = static_cast<uint32_t>(g);
         }
         if (counts.sharesStep(g)) {
@@ -160,7 +174,18 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
         ++g;
       }
     }
+    sourcesListed[part] = static_cast<size_t>(nextSource - firstSource);
   });
+  if (lists != nullptr) {
+    LWPntID *sources = lists->interiorSources.data();
+    size_t listed = 0;
+    for (size_t part = 0; part < parts; ++part) {
+      std::memmove(sources + listed, sources + interiors[part],
+                   sizeof(LWPntID) * sourcesListed[part]);
+      listed += sourcesListed[part];
+    }
+    lists->interiorSources.resize(listed);
+  }
   return true;
 }
 
