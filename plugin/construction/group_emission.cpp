@@ -230,22 +230,37 @@ void emitOutlinePoints(AnalysisRun &analysis, EmissionState &emission) {
 // vertices are interior) instead takes the point of its position's first
 // vertex at its own turn, from the point noted per position id, so that
 // the walk reaches no side ahead of it nor any record behind it; its step
-// is not read again. interiorSourcesRemoved says that the first edit
-// removed the source point of every interior vertex.
+// is not read again, and since the rescan never checks it, it needs no
+// settling either. interiorSourcesRemoved says that the first edit removed
+// the source point of every interior vertex.
 void emitSingleStepPoints(AnalysisRun &analysis, EmissionState &emission,
                           bool interiorSourcesRemoved) {
   const FirstEditPoints &first = emission.firstEditPointIds;
   const bool interiorTakesAtItsTurn = emission.run->stepsChecked && !analysis.vertexClasses.empty();
   const int32_t *startIds = analysis.selectionIndex.startId.data();
-  const std::vector<uint8_t> &emittedPositions = emission.emittedPositions;
+  std::vector<uint8_t> &emittedPositions = emission.emittedPositions;
   // Per position id, the point its first interior vertex got.
   LargeVector<LWPntID> pointOfId;
   if (interiorTakesAtItsTurn)
     pointOfId.assign(static_cast<size_t>(analysis.selectionIndex.positions.size()), 0);
+  // The point of the first vertex of a column, (i, j) of side record edge.
+  // A source point that is still there, at the very place, is the point: a
+  // polygon that keeps it stays joined to the faces. One the first edit
+  // removed is not.
+  auto firstPointOf = [&analysis, &first](int i, const EdgeRecord &edge) {
+    const Vector3 &place = edge.start.stepPositions.at(0);
+    const LWPntID source = edge.sourcePoint;
+    if (!first.removed.contains(source) && pointSitsAt(source, place)) return source;
+    // An interior point only rises with the last step's shift.
+    const LWPntID added = addPointAt(place);
+    reportPointOrigin(added, analysis.selectedPolygons[i], edge.start.position);
+    return added;
+  };
   for (int i = 0; i < polygonCount(analysis); ++i) {
     const int32_t polygonStart = analysis.selectionIndex.firstEdge[i];
-    for (int j = 0; j < edgeCountOf(analysis, i); ++j) {
-      const int32_t self = polygonStart + j;
+    const int32_t polygonEnd = analysis.selectionIndex.firstEdge[i + 1];
+    for (int32_t self = polygonStart; self < polygonEnd; ++self) {
+      const int j = self - polygonStart;
       const uint32_t v = static_cast<uint32_t>(self);
       const int32_t id = startIds[self];
       const bool interior =
@@ -255,7 +270,15 @@ void emitSingleStepPoints(AnalysisRun &analysis, EmissionState &emission,
       if (!(interior && interiorSourcesRemoved) && edge.sourcePoint != 0 &&
           !first.removed.contains(edge.sourcePoint))
         noteSourcePoint(emission, edge.sourcePoint);
-      if (interior && id >= 0 && emittedPositions[static_cast<size_t>(id)] != 0) {
+      if (interior && id >= 0) {
+        // Its column is its position's, and nothing checks or hands on its
+        // last step: the first vertex there gives the point, the others take
+        // it.
+        uint8_t &placed = emittedPositions[static_cast<size_t>(id)];
+        if (placed == 0) {
+          placed = 1;
+          pointOfId[static_cast<size_t>(id)] = firstPointOf(i, edge);
+        }
         edge.start.pointIds[0] = pointOfId[static_cast<size_t>(id)];
         continue;
       }
@@ -265,27 +288,9 @@ void emitSingleStepPoints(AnalysisRun &analysis, EmissionState &emission,
           checkLastStepOf(emission, v, &edge.start);
         continue;
       }
-      // A source point that is still there, at the very place, is the point:
-      // a polygon that keeps it stays joined to the faces. One the first
-      // edit removed is not.
-      const Vector3 &place = edge.start.stepPositions.at(0);
-      const LWPntID source = edge.sourcePoint;
-      const bool sourceStays = !first.removed.contains(source) && pointSitsAt(source, place);
-      if (sourceStays) {
-        edge.start.pointIds[0] = source;
-      } else {
-        // An interior point only rises with the last step's shift.
-        edge.start.pointIds[0] = addPointAt(place);
-        reportPointOrigin(edge.start.pointIds[0], analysis.selectedPolygons[i],
-                          edge.start.position);
-      }
+      edge.start.pointIds[0] = firstPointOf(i, edge);
       settleLastStepOf(emission, v);
-      // The vertex itself is in its column: it has its point already. The
-      // other vertices of an interior one's column take it at their turn.
-      if (interior && id >= 0) {
-        pointOfId[static_cast<size_t>(id)] = edge.start.pointIds[0];
-        continue;
-      }
+      // The vertex itself is in its column: it has its point already.
       for (int32_t g : emission.fanColumns.sidesOf(analysis, id, vertexNumberAt(analysis, self))) {
         if (g == self || g < self - j) continue;  // itself, or in an earlier polygon
         EdgeRecord &taker = sideAt(analysis, g);
