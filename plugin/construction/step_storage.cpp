@@ -83,7 +83,7 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
   // (at part + 1 likewise).
   std::vector<size_t> entries(parts + 1, 0), vertices(parts, 0);
   std::vector<size_t> interiors(parts + 1, 0), multiSteps(parts + 1, 0);
-  std::vector<char> holdsStorage(parts, 0), idsOutgrow(parts, 0);
+  std::vector<char> holdsStorage(parts, 0), idsOutgrow(parts, 0), sharing(parts, 0);
   forEachPart(polygons, parts, [&](size_t part, size_t begin, size_t end) {
     int32_t g = counts.firstSideOf(begin);
     for (size_t i = begin; i < end; ++i) {
@@ -92,6 +92,7 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
         if (edge.start.stepPositions.hasAnyStorage()) holdsStorage[part] = 1;
         if (edge.start.pointIds.size() + steps > PointIdList::kInline) idsOutgrow[part] = 1;
         entries[part + 1] += static_cast<size_t>(counts.ownEntriesOf(g));
+        if (counts.sharesStep(g)) sharing[part] = 1;
         if (counts.listVertices) {
           if (vertexClassAt(analysis, g) == VertexClass::kInterior) ++interiors[part + 1];
           if (steps > 1) ++multiSteps[part + 1];
@@ -120,7 +121,8 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
   if (listCount == 0) return true;
   auto *block = static_cast<Vector3 *>(allocateFromRecordPool(sizeof(Vector3) * entries[parts]));
   Vector3 *byId = nullptr;
-  if (counts.shareInterior) {
+  // A selection without interior vertices needs no shared steps.
+  if (any(sharing)) {
     byId = static_cast<Vector3 *>(allocateFromRecordPool(sizeof(Vector3) * positions));
     *sharedById = byId;
   }
