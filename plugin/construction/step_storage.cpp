@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <vector>
 
 #include "analysis/analysis_run.h"
@@ -82,7 +81,7 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
   // lists, its interior vertices and its vertices of more than one step
   // (at part + 1 likewise).
   std::vector<size_t> entries(parts + 1, 0), vertices(parts, 0);
-  std::vector<size_t> interiors(parts + 1, 0), multiSteps(parts + 1, 0);
+  std::vector<size_t> interiors(parts, 0), multiSteps(parts + 1, 0);
   std::vector<char> holdsStorage(parts, 0), idsOutgrow(parts, 0), sharing(parts, 0);
   forEachPart(polygons, parts, [&](size_t part, size_t begin, size_t end) {
     int32_t g = counts.firstSideOf(begin);
@@ -94,7 +93,7 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
         entries[part + 1] += static_cast<size_t>(counts.ownEntriesOf(g));
         if (counts.sharesStep(g)) sharing[part] = 1;
         if (counts.listVertices) {
-          if (vertexClassAt(analysis, g) == VertexClass::kInterior) ++interiors[part + 1];
+          if (vertexClassAt(analysis, g) == VertexClass::kInterior) ++interiors[part];
           if (steps > 1) ++multiSteps[part + 1];
         }
         ++g;
@@ -104,7 +103,6 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
   });
   for (size_t part = 0; part < parts; ++part) {
     entries[part + 1] += entries[part];
-    interiors[part + 1] += interiors[part];
     multiSteps[part + 1] += multiSteps[part];
   }
   auto any = [](const std::vector<char> &flags) {
@@ -115,7 +113,6 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
   for (size_t count : vertices) listCount += count;
   if (lists != nullptr) {
     lists->listed = true;
-    lists->interiorSources.resize(interiors[parts]);
     lists->multiStepVertices.resize(multiSteps[parts]);
   }
   if (listCount == 0) return true;
@@ -138,15 +135,14 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
                                     static_cast<size_t>(counts.stepsOf(g++)));
   }
   const int32_t *startIds = analysis.selectionIndex.startId.data();
-  // The interior sources each part listed: fewer than it has interior
+  // The interior sources each part lists: fewer than it has interior
   // vertices, since a source it met a little before is left out (only its
   // first vertex counts for the removals).
-  std::vector<size_t> sourcesListed(parts, 0);
+  std::vector<std::vector<LWPntID>> sourcesOf(lists != nullptr ? parts : 0);
   forEachPart(polygons, parts, [&](size_t part, size_t begin, size_t end) {
     Vector3 *next = block + entries[part];
-    LWPntID *firstSource =
-        lists != nullptr ? lists->interiorSources.data() + interiors[part] : nullptr;
-    LWPntID *nextSource = firstSource;
+    std::vector<LWPntID> *sources = lists != nullptr ? &sourcesOf[part] : nullptr;
+    if (sources != nullptr) sources->reserve(interiors[part] / 2 + 16);
     // The latest source listed per slot (by its low bits); each slot starts
     // with a value no source of the slot has.
     constexpr LWPntID kSlots = 4096;
@@ -161,7 +157,7 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
           if (vertexClassAt(analysis, g) == VertexClass::kInterior) {
             const LWPntID source = edge.start.pointIds[0];
             LWPntID &seen = recent[source & (kSlots - 1)];
-            if (seen != source) *nextSource++ = seen = source;
+            if (seen != source) sources->push_back(seen = source);
           }
           if (counts.stepsOf(g) > 1) *nextMultiStep++ = static_cast<uint32_t>(g);
         }
@@ -176,17 +172,13 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
         ++g;
       }
     }
-    sourcesListed[part] = static_cast<size_t>(nextSource - firstSource);
   });
   if (lists != nullptr) {
-    LWPntID *sources = lists->interiorSources.data();
     size_t listed = 0;
-    for (size_t part = 0; part < parts; ++part) {
-      std::memmove(sources + listed, sources + interiors[part],
-                   sizeof(LWPntID) * sourcesListed[part]);
-      listed += sourcesListed[part];
-    }
-    lists->interiorSources.resize(listed);
+    for (const std::vector<LWPntID> &sources : sourcesOf) listed += sources.size();
+    lists->interiorSources.reserve(listed);
+    for (const std::vector<LWPntID> &sources : sourcesOf)
+      lists->interiorSources.insert(lists->interiorSources.end(), sources.begin(), sources.end());
   }
   return true;
 }
