@@ -257,12 +257,11 @@ bool touchesOutlineSide(AnalysisRun &analysis, int32_t id) {
   return false;
 }
 
-// What the group path makes of vertex j of polygon i.
-VertexClass classOf(AnalysisRun &analysis, int i, int j) {
-  // The id of the vertex's position v.
-  const int32_t v = analysis.selectionIndex.startId[sideNumber(analysis, i, j)];
-  if (isPinchPointAt(analysis, v)) return VertexClass::kPinchPoint;
-  if (v >= 0 && analysis.selectionIndex.cornerOf[v] >= 0 && touchesOutlineSide(analysis, v))
+// What the group path makes of a vertex at position id: the same for every
+// vertex there.
+VertexClass classAt(AnalysisRun &analysis, int32_t id) {
+  if (isPinchPointAt(analysis, id)) return VertexClass::kPinchPoint;
+  if (id >= 0 && analysis.selectionIndex.cornerOf[id] >= 0 && touchesOutlineSide(analysis, id))
     return VertexClass::kOutlineCorner;
   return VertexClass::kInterior;
 }
@@ -341,23 +340,31 @@ bool buildSharedInteriorStep(AnalysisRun &analysis, const GroupComputation &grou
   return finite;
 }
 
-// The class of every vertex, on several threads (each part writes its own
-// polygons' vertices); returns the pinch-point vertices in list order.
+// The class of every vertex, on several threads: once per position id, then
+// per side (each part writes its own sides); returns the pinch-point
+// vertices in list order.
 std::vector<VertexRef> classifyVertices(AnalysisRun &analysis) {
-  analysis.vertexClasses.assign(static_cast<size_t>(analysis.selectionIndex.firstEdge.back()),
-                                VertexClass::kUnclassified);
-  const size_t parts = fixedPartsFor(analysis.selectedPolygons.size());
+  const SelectionIndex &index = analysis.selectionIndex;
+  UnfilledLargeVector<VertexClass> classOfId(static_cast<size_t>(index.positions.size()));
+  forEachRange(classOfId.size(), [&analysis, &classOfId](size_t begin, size_t end) {
+    for (size_t id = begin; id < end; ++id)
+      classOfId[id] = classAt(analysis, static_cast<int32_t>(id));
+  });
+  const size_t sides = static_cast<size_t>(index.firstEdge.back());
+  analysis.vertexClasses.assign(sides, VertexClass::kUnclassified);
+  const VertexClass noId = classAt(analysis, -1);
+  const size_t parts = fixedPartsFor(sides);
   std::vector<std::vector<VertexRef>> pinched(parts);
-  forEachPart(analysis.selectedPolygons.size(), parts,
-              [&analysis, &pinched](size_t part, size_t begin, size_t end) {
-                for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
-                  for (int j = 0; j < edgeCountOf(analysis, i); ++j) {
-                    const VertexClass kind = classOf(analysis, i, j);
-                    analysis.vertexClasses[static_cast<size_t>(sideNumber(analysis, i, j))] = kind;
-                    if (kind == VertexClass::kPinchPoint) pinched[part].push_back(VertexRef{i, j});
-                  }
-                }
-              });
+  forEachPart(sides, parts, [&](size_t part, size_t begin, size_t end) {
+    for (size_t g = begin; g < end; ++g) {
+      const int32_t id = index.startId[g];
+      const VertexClass kind = id >= 0 ? classOfId[static_cast<size_t>(id)] : noId;
+      analysis.vertexClasses[g] = kind;
+      if (kind != VertexClass::kPinchPoint) continue;
+      const int32_t i = index.polygonOf[g];
+      pinched[part].push_back(VertexRef{i, static_cast<int>(g) - index.firstEdge[i]});
+    }
+  });
   std::vector<VertexRef> all;
   for (const std::vector<VertexRef> &some : pinched)
     all.insert(all.end(), some.begin(), some.end());
