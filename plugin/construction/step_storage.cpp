@@ -123,8 +123,6 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
     byId = static_cast<Vector3 *>(allocateFromRecordPool(sizeof(Vector3) * positions));
     *sharedById = byId;
   }
-  // Every list holds a share of the pool from here on.
-  retainRecordPool(listCount);
   // Point ID lists past their inline room take theirs from the pool, one
   // after the other, before the threads below append to them.
   if (any(idsOutgrow)) {
@@ -134,15 +132,18 @@ bool prepareStepStorage(AnalysisRun &analysis, int interiorSteps, int otherSteps
         edge.start.pointIds.reserve(edge.start.pointIds.size() +
                                     static_cast<size_t>(counts.stepsOf(g++)));
   }
-  const int32_t *startIds = analysis.selectionIndex.startId.data();
   // The interior sources each part lists: fewer than it has interior
   // vertices, since a source it met a little before is left out (only its
   // first vertex counts for the removals).
   std::vector<std::vector<LWPntID>> sourcesOf(lists != nullptr ? parts : 0);
+  for (size_t part = 0; part < sourcesOf.size(); ++part) sourcesOf[part].reserve(interiors[part]);
+  // Every list holds a share of the pool from here on: nothing below may
+  // fail before each has its storage, which it gives back when it goes.
+  retainRecordPool(listCount);
+  const int32_t *startIds = analysis.selectionIndex.startId.data();
   forEachPart(polygons, parts, [&](size_t part, size_t begin, size_t end) {
     Vector3 *next = block + entries[part];
     std::vector<LWPntID> *sources = lists != nullptr ? &sourcesOf[part] : nullptr;
-    if (sources != nullptr) sources->reserve(interiors[part] / 2 + 16);
     // The latest source listed per slot (by its low bits); each slot starts
     // with a value no source of the slot has.
     constexpr LWPntID kSlots = 4096;
