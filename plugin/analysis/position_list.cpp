@@ -114,10 +114,15 @@ void PositionList::appendZero() { append(Vector3(0.0, 0.0, 0.0)); }
 
 void PositionList::clear() {
   // The later blocks (and their table) stay in the pool until it is
-  // released; the first block is kept.
+  // released; the first block is kept unless other lists share it, where
+  // the next write takes a block of its own.
   if (hasTable_ != 0) {
     store_ = static_cast<Vector3 **>(store_)[0];
     hasTable_ = 0;
+  }
+  if (shared_ != 0) {
+    store_ = nullptr;
+    shared_ = 0;
   }
   count_ = 0;
 }

@@ -75,6 +75,16 @@ class PositionList {
   // Touches nothing shared, so that many lists can be given their blocks on
   // several threads at once.
   void prepareWith(int n, Vector3 *block);
+  // prepareWith(n, block) for a block that other lists show too: the list
+  // holds its n entries from here on (the caller writes them), and a write
+  // to one of them reaches every list sharing the block. Clearing the list,
+  // or assigning another to it, lets go of the block without touching it,
+  // so that the others keep what it holds.
+  void shareWith(int n, Vector3 *block) {
+    prepareWith(n, block);
+    count_ = static_cast<uint16_t>(n);
+    shared_ = 1;
+  }
   // Whether the list holds storage.
   bool hasAnyStorage() const { return firstSize_ != 0; }
 
@@ -102,6 +112,7 @@ class PositionList {
   uint16_t firstSize_ = 0;  // 0 until the list holds storage
   uint16_t reserved_ = 0;   // the first block's size asked for, 0 for 2
   uint8_t hasTable_ = 0;    // whether store_ is the table
+  uint8_t shared_ = 0;      // whether the first block is another list's too
 };
 
 }  // namespace edgewright

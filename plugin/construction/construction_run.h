@@ -11,6 +11,7 @@
 #include "analysis/vector3.h"
 #include "construction/profile_geometry.h"
 #include "host_link/large_pages.h"
+#include "modeler_host.h"
 
 namespace edgewright {
 
@@ -24,6 +25,24 @@ struct KeptShifts {
   void clear() {
     std::vector<Vector3>().swap(cornerNormals);
     std::unordered_map<int32_t, Vector3>().swap(pinchShifts);
+  }
+};
+
+// Lists the group path's computation makes in the pass that gives every
+// vertex its step storage, for the first mesh edit: the first point ID of
+// the interior vertices (their source points; a repeat of one listed
+// before may be left out) and the number of every vertex of more than one
+// step (every vertex of selectedPolygons counted in list order), both in
+// list order. Made only where every list got its steps
+// afresh (listed), when each vertex's step count follows from its class.
+struct GroupVertexLists {
+  bool listed = false;
+  UnfilledLargeVector<LWPntID> interiorSources;
+  std::vector<uint32_t> multiStepVertices;
+  void clear() {
+    listed = false;
+    UnfilledLargeVector<LWPntID>().swap(interiorSources);
+    std::vector<uint32_t>().swap(multiStepVertices);
   }
 };
 
@@ -44,6 +63,7 @@ struct ConstructionRun {
   // command needs no pass of its own over them.
   bool stepsChecked = false;
   bool stepsFinite = true;
+  GroupVertexLists vertexLists;
 };
 
 inline void noteShiftDirection(ConstructionRun &run, int32_t side, const Vector3 &s) {

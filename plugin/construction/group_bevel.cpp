@@ -257,12 +257,11 @@ bool touchesOutlineSide(AnalysisRun &analysis, int32_t id) {
   return false;
 }
 
-// What the group path makes of vertex j of polygon i.
-VertexClass classOf(AnalysisRun &analysis, int i, int j) {
-  // The id of the vertex's position v.
-  const int32_t v = analysis.selectionIndex.startId[sideNumber(analysis, i, j)];
-  if (isPinchPointAt(analysis, v)) return VertexClass::kPinchPoint;
-  if (v >= 0 && analysis.selectionIndex.cornerOf[v] >= 0 && touchesOutlineSide(analysis, v))
+// What the group path makes of a vertex at position id: the same for every
+// vertex there.
+VertexClass classAt(AnalysisRun &analysis, int32_t id) {
+  if (isPinchPointAt(analysis, id)) return VertexClass::kPinchPoint;
+  if (id >= 0 && analysis.selectionIndex.cornerOf[id] >= 0 && touchesOutlineSide(analysis, id))
     return VertexClass::kOutlineCorner;
   return VertexClass::kInterior;
 }
@@ -294,23 +293,78 @@ void buildInteriorVertex(AnalysisRun &analysis, const GroupComputation &group, i
   vertex.pointIds.push_back(0);
 }
 
-// The class of every vertex, on several threads (each part writes its own
-// polygons' vertices); returns the pinch-point vertices in list order.
+// The step that every interior vertex at position id shows, where they
+// share one (sharedById): the one the first of them in list order gives.
+// Each other vertex there would give its own from its polygon's normal, and
+// each such step is checked for finite numbers as if it were kept (a
+// polygon of the normal just checked gives the same step). Returns whether
+// all are finite; does nothing at a position of another class.
+bool buildSharedInteriorStep(AnalysisRun &analysis, const GroupComputation &group, int32_t id,
+                             Vector3 *sharedById, std::vector<int> *polygons) {
+  const SideSpan starts = sidesStartingAt(analysis, id);
+  if (starts.first == starts.last) return true;
+  const int32_t first = *starts.first;
+  if (vertexClassAt(analysis, first) != VertexClass::kInterior) return true;
+  const Vector3 &v = sideAt(analysis, first).start.position;
+  Vector3 &shared = sharedById[static_cast<size_t>(id)];
+  if (runParameters.edges == 1 || isSelectedPoint(analysis, v, &group.selectedPoints)) {
+    shared = add(v, kZero);
+    return isFinitePosition(shared);
+  }
+  // The polygons touching the position, in list order, are those of the
+  // sides starting there (a side ending there is followed by one starting
+  // there): the first vertex's polygon first, whose step is the one kept.
+  // Their normals sum as interiorNormalAt sums them.
+  polygons->clear();
+  Vector3 sum = kZero;
+  int32_t last = -1;
+  for (int32_t side : starts) {
+    const int32_t polygon = analysis.selectionIndex.polygonOf[side];
+    if (polygon == last) continue;
+    last = polygon;
+    polygons->push_back(polygon);
+    sum = add(sum, normalOf(analysis, polygon));
+  }
+  const Vector3 n = normalize(sum);
+  const double shift = stepShift(group.run.variation, runParameters.pointCount - 1);
+  bool finite = true;
+  const Vector3 *checked = nullptr;
+  for (int other : *polygons) {
+    const Vector3 &normal = normalOf(analysis, other);
+    if (checked != nullptr && samePosition(normal, *checked)) continue;
+    const Vector3 step = add(v, scale(scaleToFaceNormal(n, normal).direction, shift));
+    if (checked == nullptr) shared = step;
+    finite = finite && isFinitePosition(step);
+    checked = &normal;
+  }
+  return finite;
+}
+
+// The class of every vertex, on several threads: once per position id, then
+// per side (each part writes its own sides); returns the pinch-point
+// vertices in list order.
 std::vector<VertexRef> classifyVertices(AnalysisRun &analysis) {
-  analysis.vertexClasses.assign(static_cast<size_t>(analysis.selectionIndex.firstEdge.back()),
-                                VertexClass::kUnclassified);
-  const size_t parts = fixedPartsFor(analysis.selectedPolygons.size());
+  const SelectionIndex &index = analysis.selectionIndex;
+  UnfilledLargeVector<VertexClass> classOfId(static_cast<size_t>(index.positions.size()));
+  forEachRange(classOfId.size(), [&analysis, &classOfId](size_t begin, size_t end) {
+    for (size_t id = begin; id < end; ++id)
+      classOfId[id] = classAt(analysis, static_cast<int32_t>(id));
+  });
+  const size_t sides = static_cast<size_t>(index.firstEdge.back());
+  analysis.vertexClasses.assign(sides, VertexClass::kUnclassified);
+  const VertexClass noId = classAt(analysis, -1);
+  const size_t parts = fixedPartsFor(sides);
   std::vector<std::vector<VertexRef>> pinched(parts);
-  forEachPart(analysis.selectedPolygons.size(), parts,
-              [&analysis, &pinched](size_t part, size_t begin, size_t end) {
-                for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
-                  for (int j = 0; j < edgeCountOf(analysis, i); ++j) {
-                    const VertexClass kind = classOf(analysis, i, j);
-                    analysis.vertexClasses[static_cast<size_t>(sideNumber(analysis, i, j))] = kind;
-                    if (kind == VertexClass::kPinchPoint) pinched[part].push_back(VertexRef{i, j});
-                  }
-                }
-              });
+  forEachPart(sides, parts, [&](size_t part, size_t begin, size_t end) {
+    for (size_t g = begin; g < end; ++g) {
+      const int32_t id = index.startId[g];
+      const VertexClass kind = id >= 0 ? classOfId[static_cast<size_t>(id)] : noId;
+      analysis.vertexClasses[g] = kind;
+      if (kind != VertexClass::kPinchPoint) continue;
+      const int32_t i = index.polygonOf[g];
+      pinched[part].push_back(VertexRef{i, static_cast<int>(g) - index.firstEdge[i]});
+    }
+  });
   std::vector<VertexRef> all;
   for (const std::vector<VertexRef> &some : pinched)
     all.insert(all.end(), some.begin(), some.end());
@@ -320,9 +374,10 @@ std::vector<VertexRef> classifyVertices(AnalysisRun &analysis) {
 // Interior vertices and outline corners depend on nothing but the selection:
 // they are built on several threads when their storage is all taken. Each
 // vertex's steps are checked while they are at hand; returns whether all
-// are finite numbers.
-bool buildInteriorVerticesAndCorners(AnalysisRun &analysis, GroupComputation &group,
-                                     bool onThreads) {
+// are finite numbers. Where the interior vertices share their step by
+// position id (sharedById), it is built once per id.
+bool buildInteriorVerticesAndCorners(AnalysisRun &analysis, GroupComputation &group, bool onThreads,
+                                     Vector3 *sharedById) {
   // Each range of ids writes the entries of its own corners.
   std::vector<Vector3> &corners = group.corners;
   corners.resize(analysis.outlineCorners.size());
@@ -334,37 +389,55 @@ bool buildInteriorVerticesAndCorners(AnalysisRun &analysis, GroupComputation &gr
         corners[static_cast<size_t>(corner)] = cornerNormalAt(analysis, static_cast<int32_t>(id));
     }
   });
+  // Any range may clear it.
+  std::atomic<bool> finite{true};
+  if (sharedById != nullptr) {
+    forEachRange(analysis.selectionIndex.positions.size(), [&analysis, &group, &finite, sharedById](
+                                                               size_t begin, size_t end) {
+      bool rangeFinite = true;
+      std::vector<int> polygons;
+      for (size_t id = begin; id < end; ++id)
+        rangeFinite = buildSharedInteriorStep(analysis, group, static_cast<int32_t>(id), sharedById,
+                                              &polygons) &&
+                      rangeFinite;
+      if (!rangeFinite) finite.store(false, std::memory_order_relaxed);
+    });
+  }
   LargeVector<Vector3> &interior = group.interior;
-  if (runParameters.edges != 1) {
+  if (runParameters.edges != 1 && sharedById == nullptr) {
     interior.resize(static_cast<size_t>(analysis.selectionIndex.positions.size()));
     forEachRange(interior.size(), [&analysis, &interior](size_t begin, size_t end) {
       for (size_t id = begin; id < end; ++id)
         interior[id] = interiorNormalAt(analysis, static_cast<int32_t>(id));
     });
   }
-  // Any range may clear it.
-  std::atomic<bool> finite{true};
-  const auto build = [&analysis, &group, &finite](size_t begin, size_t end) {
+  // By side number, so that polygons whose vertices need nothing here are
+  // not read at all.
+  const SelectionIndex &index = analysis.selectionIndex;
+  const auto build = [&analysis, &group, &finite, &index, sharedById](size_t begin, size_t end) {
     bool rangeFinite = true;
-    for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
-      for (int j = 0; j < edgeCountOf(analysis, i); ++j) {
-        const VertexClass kind = vertexClassOf(analysis, i, j);
-        if (kind == VertexClass::kOutlineCorner) {
-          buildOutlineCorner(analysis, group, i, j);
-        } else if (kind == VertexClass::kInterior) {
-          buildInteriorVertex(analysis, group, i, j);
-        } else {
-          continue;
-        }
-        rangeFinite = rangeFinite && stepsAreFinite(vertexAt(analysis, i, j).stepPositions);
+    for (size_t g = begin; g < end; ++g) {
+      const VertexClass kind = analysis.vertexClasses[g];
+      // An interior vertex whose step is shared is built already.
+      if (kind != VertexClass::kOutlineCorner &&
+          (kind != VertexClass::kInterior || (sharedById != nullptr && index.startId[g] >= 0)))
+        continue;
+      const int i = index.polygonOf[g];
+      const int j = static_cast<int>(g) - index.firstEdge[i];
+      if (kind == VertexClass::kOutlineCorner) {
+        buildOutlineCorner(analysis, group, i, j);
+      } else {
+        buildInteriorVertex(analysis, group, i, j);
       }
+      rangeFinite = rangeFinite && stepsAreFinite(vertexAt(analysis, i, j).stepPositions);
     }
     if (!rangeFinite) finite.store(false, std::memory_order_relaxed);
   };
+  const size_t sides = analysis.vertexClasses.size();
   if (onThreads) {
-    forEachRange(analysis.selectedPolygons.size(), build);
+    forEachRange(sides, build);
   } else {
-    build(0, analysis.selectedPolygons.size());
+    build(0, sides);
   }
   LargeVector<Vector3>().swap(interior);
   // The emission takes the shift off the steps with them.
@@ -413,8 +486,12 @@ void buildGroupBevel(AnalysisRun &analysis, ConstructionRun &run) {
   findOutlineSides(analysis);
   findPinchPoints(analysis);
   const std::vector<VertexRef> pinched = classifyVertices(analysis);
-  const bool fresh = prepareStepStorage(analysis, 1, runParameters.pointCount);
-  const bool finite = buildInteriorVerticesAndCorners(analysis, group, fresh);
+  // The clamp rewrites each vertex's steps, so there every vertex keeps its own.
+  Vector3 *sharedById = nullptr;
+  const bool fresh =
+      prepareStepStorage(analysis, 1, runParameters.pointCount,
+                         runParameters.clamp ? nullptr : &sharedById, &run.vertexLists);
+  const bool finite = buildInteriorVerticesAndCorners(analysis, group, fresh, sharedById);
   run.stepsFinite = buildPinchPoints(analysis, group, pinched) && finite;
   // Lists that held steps before may hold some this computation did not
   // write; every other step it checked.

@@ -51,56 +51,63 @@ EDError noteSharedPoints(void *data, const EDPolygonInfo *info) {
 // point; an outline or pinch-point source point is still used by the bevel.
 // A point that a polygon the run does not bevel also stands on stays, since
 // removing it would take that polygon with it. When the layer holds no
-// polygon besides the beveled ones there is none such to look for. The same
-// pass lists the vertices of more than one step, the only ones with side
-// quads and the only ones the rescan checks.
-void removeInteriorSourcePoints(AnalysisRun &analysis, EmissionState &emission) {
+// polygon besides the beveled ones there is none such to look for. The
+// vertices of more than one step, the only ones with side quads and the
+// only ones the rescan checks, are listed too: both come from the lists the
+// computation made (which go with this), or else from one pass over the
+// vertices. Returns whether it removed the source point of every interior
+// vertex.
+bool removeInteriorSourcePoints(AnalysisRun &analysis, EmissionState &emission,
+                                GroupVertexLists &lists) {
   MeshEditOp *edit = currentEdit();
   FirstEditPoints &first = emission.firstEditPointIds;
   first.multiStepVertices.clear();
   first.multiStepListed = true;
+  emission.noStepVertices = false;
   const bool othersInLayer = edit->polyCount(edit->state, OPLYR_PRIMARY, EDCOUNT_ALL) !=
                              static_cast<int>(analysis.selectedPolygons.size());
-  uint32_t v = 0;
-  emission.noStepVertices = false;
-  auto listSteps = [&emission, &first, &v](const EdgeRecord &edge) {
-    const int steps = stepCountOf(edge.start);
-    if (steps > 1) first.multiStepVertices.push_back(v);
-    if (steps == 0) emission.noStepVertices = true;
-    ++v;
-  };
-  if (!othersInLayer) {
+  // Visits the source point of every interior vertex in list order.
+  auto forEachInteriorSource = [&analysis, &emission, &first, &lists](auto visit) {
+    if (lists.listed) {
+      first.multiStepVertices.swap(lists.multiStepVertices);
+      for (LWPntID source : lists.interiorSources) visit(source);
+      lists.clear();
+      return;
+    }
+    uint32_t v = 0;
     for (const PolygonRecord &polygon : analysis.selectedPolygons) {
       for (const EdgeRecord &edge : polygon.edges) {
-        // Most sources are shared by several vertices: one removed already
-        // needs no call.
-        const LWPntID source = edge.start.pointIds[0];
-        if (vertexClassAt(analysis, static_cast<int32_t>(v)) == VertexClass::kInterior &&
-            !first.removed.contains(source))
-          removeFirstEditPoint(emission, source);
-        listSteps(edge);
+        if (vertexClassAt(analysis, static_cast<int32_t>(v)) == VertexClass::kInterior)
+          visit(edge.start.pointIds[0]);
+        const int steps = stepCountOf(edge.start);
+        if (steps > 1) first.multiStepVertices.push_back(v);
+        if (steps == 0) emission.noStepVertices = true;
+        ++v;
       }
     }
-    return;
+  };
+  if (!othersInLayer) {
+    // Most sources are shared by several vertices: one removed already
+    // needs no call.
+    forEachInteriorSource([&emission, &first](LWPntID source) {
+      if (!first.removed.contains(source)) removeFirstEditPoint(emission, source);
+    });
+    return true;
   }
   // The interior source points in the order of their first vertex.
   std::vector<LWPntID> order;
   IdSet interior;
-  for (const PolygonRecord &polygon : analysis.selectedPolygons) {
-    for (const EdgeRecord &edge : polygon.edges) {
-      if (vertexClassAt(analysis, static_cast<int32_t>(v)) == VertexClass::kInterior &&
-          interior.insert(edge.start.pointIds[0]))
-        order.push_back(edge.start.pointIds[0]);
-      listSteps(edge);
-    }
-  }
-  if (order.empty()) return;
+  forEachInteriorSource([&order, &interior](LWPntID source) {
+    if (interior.insert(source)) order.push_back(source);
+  });
+  if (order.empty()) return false;
   IdSet beveled;
   for (const PolygonRecord &polygon : analysis.selectedPolygons) beveled.insert(polygon.polygonId);
   SharedPointScan scan{&interior, &beveled, {}};
   edit->polyScan(edit->state, &noteSharedPoints, &scan, OPLYR_PRIMARY);
   for (LWPntID source : order)
     if (!scan.usedElsewhere.contains(source)) removeFirstEditPoint(emission, source);
+  return false;
 }
 
 // The place of step k of vertex (i, j) before the shift: its position with
@@ -210,20 +217,6 @@ void emitOutlinePoints(AnalysisRun &analysis, EmissionState &emission) {
       if (stepCountOf(vertexAt(analysis, i, j)) != 1) emit(i, j);
 }
 
-// The vertex that gave each column its point in emitSingleStepPoints, so
-// that an interior vertex of the column takes it at its own turn: by
-// position id for fan number 0, by fan number for the others.
-struct ColumnEmitters {
-  LargeVector<const VertexRecord *> byId;
-  std::vector<const VertexRecord *> byNumber;
-  const VertexRecord **slotOf(int32_t id, int32_t number) {
-    if (number == 0) return &byId[static_cast<size_t>(id)];
-    return number > 0 && static_cast<size_t>(number) < byNumber.size()
-               ? &byNumber[static_cast<size_t>(number)]
-               : nullptr;
-  }
-};
-
 // Interior points (and, with a one-point profile, every point) of the second
 // edit: one new point per place, shared by the vertices there. Every vertex
 // given its last point here is settled for the rescan. A vertex of one step
@@ -232,73 +225,74 @@ struct ColumnEmitters {
 // would be the one to. Then the vertices left open get theirs.
 //
 // The first vertex of a column hands its point to the later vertices of
-// more steps at once; an interior vertex (one step, when the computation
-// gave every list its steps afresh) takes it at its own turn, from a vertex
-// it has passed, so that the walk need not reach sides ahead of it.
-void emitSingleStepPoints(AnalysisRun &analysis, EmissionState &emission) {
+// more steps at once. Where the computation gave every list its steps
+// afresh, an interior vertex (of one step, at a position where all
+// vertices are interior) instead takes the point of its position's first
+// vertex at its own turn, from the point noted per position id, so that
+// the walk reaches no side ahead of it nor any record behind it; its step
+// is not read again, and since the rescan never checks it, it needs no
+// settling either. interiorSourcesRemoved says that the first edit removed
+// the source point of every interior vertex.
+void emitSingleStepPoints(AnalysisRun &analysis, EmissionState &emission,
+                          bool interiorSourcesRemoved) {
   const FirstEditPoints &first = emission.firstEditPointIds;
   const bool interiorTakesAtItsTurn = emission.run->stepsChecked && !analysis.vertexClasses.empty();
-  ColumnEmitters emitters;
-  if (interiorTakesAtItsTurn) {
-    emitters.byId.assign(static_cast<size_t>(analysis.selectionIndex.positions.size()), nullptr);
-    emitters.byNumber.assign(static_cast<size_t>(std::max(emission.run->nextVertexNumber, 1)),
-                             nullptr);
-  }
+  const int32_t *startIds = analysis.selectionIndex.startId.data();
+  std::vector<uint8_t> &emittedPositions = emission.emittedPositions;
+  // Per position id, the point its first interior vertex got.
+  LargeVector<LWPntID> pointOfId;
+  if (interiorTakesAtItsTurn)
+    pointOfId.assign(static_cast<size_t>(analysis.selectionIndex.positions.size()), 0);
+  // The point of the first vertex of a column, (i, j) of side record edge.
+  // A source point that is still there, at the very place, is the point: a
+  // polygon that keeps it stays joined to the faces. One the first edit
+  // removed is not.
+  auto firstPointOf = [&analysis, &first](int i, const EdgeRecord &edge) {
+    const Vector3 &place = edge.start.stepPositions.at(0);
+    const LWPntID source = edge.sourcePoint;
+    if (!first.removed.contains(source) && pointSitsAt(source, place)) return source;
+    // An interior point only rises with the last step's shift.
+    const LWPntID added = addPointAt(place);
+    reportPointOrigin(added, analysis.selectedPolygons[i], edge.start.position);
+    return added;
+  };
   for (int i = 0; i < polygonCount(analysis); ++i) {
-    for (int j = 0; j < edgeCountOf(analysis, i); ++j) {
+    const int32_t polygonStart = analysis.selectionIndex.firstEdge[i];
+    const int32_t polygonEnd = analysis.selectionIndex.firstEdge[i + 1];
+    for (int32_t self = polygonStart; self < polygonEnd; ++self) {
+      const int j = self - polygonStart;
+      const uint32_t v = static_cast<uint32_t>(self);
+      const int32_t id = startIds[self];
+      const bool interior =
+          interiorTakesAtItsTurn && vertexClassAt(analysis, self) == VertexClass::kInterior;
       EdgeRecord &edge = edgeAt(analysis, i, j);
       // A source point the first edit removed needs no look (noteSourcePoint).
-      if (edge.sourcePoint != 0 && !first.removed.contains(edge.sourcePoint))
+      if (!(interior && interiorSourcesRemoved) && edge.sourcePoint != 0 &&
+          !first.removed.contains(edge.sourcePoint))
         noteSourcePoint(emission, edge.sourcePoint);
-      if (stepCountOf(edge.start) != 1) continue;
-      const uint32_t v = static_cast<uint32_t>(sideNumber(analysis, i, j));
-      if (isAlreadyEmitted(analysis, emission, i, j)) {
-        const int32_t id = analysis.selectionIndex.startId[v];
-        if (interiorTakesAtItsTurn && id >= 0 &&
-            vertexClassAt(analysis, static_cast<int32_t>(v)) == VertexClass::kInterior) {
-          const VertexRecord *const *slot =
-              emitters.slotOf(id, vertexNumberAt(analysis, static_cast<int32_t>(v)));
-          if (slot != nullptr && *slot != nullptr) {
-            const VertexRecord &emitter = **slot;
-            edge.start.stepPositions.at(0) = emitter.stepPositions.at(0);
-            edge.start.pointIds[0] = emitter.pointIds[0];
-            settleLastStepOf(emission, v);
-            continue;
-          }
+      if (interior && id >= 0) {
+        // Its column is its position's, and nothing checks or hands on its
+        // last step: the first vertex there gives the point, the others take
+        // it.
+        uint8_t &placed = emittedPositions[static_cast<size_t>(id)];
+        if (placed == 0) {
+          placed = 1;
+          pointOfId[static_cast<size_t>(id)] = firstPointOf(i, edge);
         }
+        edge.start.pointIds[0] = pointOfId[static_cast<size_t>(id)];
+        continue;
+      }
+      if (stepCountOf(edge.start) != 1) continue;
+      if (isAlreadyEmitted(analysis, emission, i, j)) {
         if (first.multiStepListed && !lastStepSettled(emission, v))
           checkLastStepOf(emission, v, &edge.start);
         continue;
       }
-      // A source point that is still there, at the very place, is the point:
-      // a polygon that keeps it stays joined to the faces. One the first
-      // edit removed is not.
-      const Vector3 &place = edge.start.stepPositions.at(0);
-      const LWPntID source = edge.sourcePoint;
-      const bool sourceStays = !first.removed.contains(source) && pointSitsAt(source, place);
-      if (sourceStays) {
-        edge.start.pointIds[0] = source;
-      } else {
-        // An interior point only rises with the last step's shift.
-        edge.start.pointIds[0] = addPointAt(place);
-        reportPointOrigin(edge.start.pointIds[0], analysis.selectedPolygons[i],
-                          edge.start.position);
-      }
+      edge.start.pointIds[0] = firstPointOf(i, edge);
       settleLastStepOf(emission, v);
       // The vertex itself is in its column: it has its point already.
-      const int32_t self = sideNumber(analysis, i, j);
-      const int32_t id = analysis.selectionIndex.startId[self];
-      const VertexRecord *const *emitterSlot = nullptr;
-      if (interiorTakesAtItsTurn && id >= 0) {
-        const VertexRecord **slot = emitters.slotOf(id, vertexNumberAt(analysis, self));
-        if (slot != nullptr) *slot = &edge.start;
-        emitterSlot = slot;
-      }
       for (int32_t g : emission.fanColumns.sidesOf(analysis, id, vertexNumberAt(analysis, self))) {
         if (g == self || g < self - j) continue;  // itself, or in an earlier polygon
-        // An interior vertex takes the point at its turn (see above).
-        if (emitterSlot != nullptr && vertexClassAt(analysis, g) == VertexClass::kInterior)
-          continue;
         EdgeRecord &taker = sideAt(analysis, g);
         if (!sameColumn(analysis, taker, g, edge, self) || stepCountOf(taker.start) == 0) continue;
         const int last = stepCountOf(taker.start) - 1;
@@ -410,12 +404,13 @@ void emitGroupBevel(AnalysisRun &analysis, ConstructionRun &run) {
   emission.emittedPositions.assign(static_cast<size_t>(analysis.selectionIndex.positions.size()),
                                    0);
   emission.fanColumns.reset(run.nextVertexNumber);
-  removeInteriorSourcePoints(analysis, emission);
+  const bool interiorSourcesRemoved =
+      removeInteriorSourcePoints(analysis, emission, run.vertexLists);
   emitOutlinePoints(analysis, emission);
   addGroupSides(analysis, emission);
   if (switchToSecondEdit(emission)) {
     rescanLastStepPoints(analysis, emission);
-    emitSingleStepPoints(analysis, emission);
+    emitSingleStepPoints(analysis, emission, interiorSourcesRemoved);
     // The faces and the removals search nothing across polygons: the index
     // goes before the mesh grows by the faces.
     clearSelectionIndex(analysis);

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "analysis/position_list.h"
+#include "analysis/record_pool.h"
 #include "analysis/vector3.h"
 #include "analysis/vector_math.h"
 
@@ -139,4 +140,32 @@ TEST(PositionListTest, AppendZeroAppendAllAndAssign) {
   PositionList empty;
   c = empty;
   EXPECT_EQ(c.count(), 0);
+}
+
+TEST(PositionListTest, SharedBlockIsLetGoUntouched) {
+  auto *block = static_cast<Vector3 *>(allocateFromRecordPool(sizeof(Vector3)));
+  retainRecordPool(3);
+  PositionList a, b, c;
+  a.shareWith(1, block);
+  b.shareWith(1, block);
+  c.shareWith(1, block);
+  ASSERT_EQ(a.count(), 1);
+  a.at(0) = Vector3(1, 2, 3);
+  EXPECT_TRUE(samePosition(b.at(0), Vector3(1, 2, 3)));
+
+  // Growing past the block keeps the first entry shared.
+  b.append(Vector3(4, 4, 4));
+  EXPECT_EQ(&b.at(0), block);
+  EXPECT_TRUE(samePosition(b.at(1), Vector3(4, 4, 4)));
+
+  // A cleared or assigned list writes into a block of its own.
+  b.clear();
+  b.append(Vector3(5, 5, 5));
+  PositionList other;
+  other.append(Vector3(6, 6, 6));
+  c = other;
+  EXPECT_NE(&b.at(0), block);
+  EXPECT_NE(&c.at(0), block);
+  EXPECT_TRUE(samePosition(c.at(0), Vector3(6, 6, 6)));
+  EXPECT_TRUE(samePosition(a.at(0), Vector3(1, 2, 3)));
 }

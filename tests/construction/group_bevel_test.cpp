@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "settings/bevel_settings.h"
 #include "support/selection_builder.h"
@@ -117,6 +122,72 @@ TEST_F(GroupBevelTest, OnePointProfileGivesOneStepEverywhere) {
     for (const EdgeRecord &e : polygon.edges) {
       EXPECT_EQ(e.start.stepPositions.count(), 1);
       EXPECT_EQ(e.start.pointIds.size(), 2u);
+    }
+  }
+}
+
+// A 5 x 5 grid whose points (2, 2) and (3, 2) stand up by 1 and 0.3: the
+// polygons round them lean in different ways, the outline stays flat.
+std::vector<Vector3> bumpedGridPoints() {
+  std::vector<Vector3> points = testsel::gridPoints(5);
+  points[2 * 6 + 2].z = 1.0;
+  points[2 * 6 + 3].z = 0.3;
+  return points;
+}
+
+TEST_F(GroupBevelTest, InteriorVerticesAtOnePositionShowTheFirstsStep) {
+  const std::vector<PolygonPoints> quads = testsel::gridQuads(5);
+  // With the clamp every vertex keeps the step of its own polygon.
+  runParameters.clamp = 1;
+  testsel::setSelection(analysis, bumpedGridPoints(), quads);
+  buildGroupBevel(analysis, run_);
+  std::vector<Vector3> own;
+  for (const PolygonRecord &polygon : analysis.selectedPolygons)
+    for (const EdgeRecord &e : polygon.edges) own.push_back(e.start.stepPositions.at(0));
+
+  runParameters.clamp = 0;
+  AnalysisRun shared;
+  ConstructionRun run;
+  testsel::setSelection(shared, bumpedGridPoints(), quads);
+  buildGroupBevel(shared, run);
+  std::vector<std::pair<Vector3, size_t>> firstAt;  // a position, its first vertex
+  bool stepsDiffer = false;
+  size_t g = 0;
+  for (const PolygonRecord &polygon : shared.selectedPolygons) {
+    for (const EdgeRecord &e : polygon.edges) {
+      const size_t side = g++;
+      if (vertexClassAt(shared, static_cast<int32_t>(side)) != VertexClass::kInterior) continue;
+      auto first = std::find_if(firstAt.begin(), firstAt.end(), [&](const auto &known) {
+        return samePosition(known.first, e.start.position);
+      });
+      if (first == firstAt.end()) first = firstAt.insert(firstAt.end(), {e.start.position, side});
+      ASSERT_EQ(e.start.stepPositions.count(), 1);
+      EXPECT_TRUE(samePosition(e.start.stepPositions.at(0), own[first->second])) << side;
+      stepsDiffer = stepsDiffer || !samePosition(own[side], own[first->second]);
+    }
+  }
+  EXPECT_EQ(firstAt.size(), 16u);
+  EXPECT_TRUE(stepsDiffer);
+}
+
+TEST_F(GroupBevelTest, EveryInteriorVertexIsCheckedForFiniteSteps) {
+  // A shift this large overflows only where a polygon leans far from the
+  // shift direction: in list order, at (2, 2) alone, and not in the first
+  // polygon there. The vertices that share a step are refused exactly as
+  // those that keep their own, whichever polygon comes first.
+  runParameters.shifts[1] = std::numeric_limits<double>::max() / 1.22;
+  for (bool reversed : {false, true}) {
+    std::vector<PolygonPoints> quads = testsel::gridQuads(5);
+    if (reversed) std::reverse(quads.begin(), quads.end());
+    for (int clamp : {1, 0}) {
+      SCOPED_TRACE(std::string(reversed ? "reversed" : "in order") + (clamp ? ", clamp" : ""));
+      runParameters.clamp = clamp;
+      AnalysisRun selection;
+      ConstructionRun run;
+      testsel::setSelection(selection, bumpedGridPoints(), quads);
+      buildGroupBevel(selection, run);
+      EXPECT_TRUE(run.stepsChecked);
+      EXPECT_FALSE(run.stepsFinite);
     }
   }
 }
