@@ -145,6 +145,12 @@ void expectRecordPoolUse(size_t bytes) {
   if (!record_pool_state::status.gone) pool().expect(bytes);
 }
 
+void releaseRecordPoolEntirely() {
+  if (record_pool_state::status.gone) return;
+  record_pool_state::status.holders = 0;
+  pool().releaseAll();
+}
+
 void trimRecordPool() {
   if (!record_pool_state::status.gone) pool().trim();
 }

@@ -40,6 +40,18 @@ inline void releaseRecordPool() {
   if (--record_pool_state::status.holders == 0) record_pool_state::releaseAll();
 }
 
+// Whether no holder has a share of the pool now: from then on, every share
+// is one that was taken after this.
+inline bool recordPoolUnheld() {
+  return !record_pool_state::status.gone && record_pool_state::status.holders == 0;
+}
+
+// Ends every share of the pool at once and gives back all its memory, for
+// a caller whose records hold every share there is (it found the pool
+// unheld before any of them was made, and everything else it made since is
+// gone) and which ends them without their destructors.
+void releaseRecordPoolEntirely();
+
 // Says that about `bytes` of small requests are coming (a large selection's
 // records): they are then cut from one chunk mapped now, whose pages a helper
 // thread makes present ahead of use, so that the system clears them on
