@@ -39,6 +39,16 @@ constexpr int kShortPolygon = 16;
 
 bool isSelected(int flags) { return (flags & EDDF_SELECT) != 0; }
 
+// The unit vector of a normal the host gave. The host's unit normals mostly
+// have squares that sum to exactly 1: normalize would then take a root of 1
+// and divide by 1, which changes nothing, so such a normal is taken as it
+// is and the scan does not wait for a root and three divisions.
+Vector3 unitNormalOf(const double normal[3]) {
+  const Vector3 v(normal);
+  if (v.z * v.z + v.y * v.y + v.x * v.x == 1.0) return v;
+  return normalize(v);
+}
+
 // Whether the polygon's points lie at three or more places.
 bool hasThreePlaces(const PolygonRecord &polygon) {
   const EdgeList &edges = polygon.edges;
@@ -102,7 +112,7 @@ EDError recordPolygon(void *data, const EDPolygonInfo *info) {
 
   double normal[3] = {0.0, 0.0, 0.0};
   edit->polyNormal(edit->state, info->pol, normal);
-  record.normal = normalize(Vector3(normal));
+  record.normal = unitNormalOf(normal);
   record.surfaceName = heldSurfaceName(info->surface != nullptr ? info->surface : "");
   record.polygonType = info->type;
   record.polygonId = info->pol;
