@@ -98,6 +98,11 @@ EDError recordPolygon(void *data, const EDPolygonInfo *info) {
   if (info->numPnts <= 0 || info->points == nullptr) return 0;
   MeshEditOp *edit = currentEdit();
 
+  // The normal first: the host's root and divisions then run while the
+  // points are read and the sides written, which do not wait for them.
+  double normal[3] = {0.0, 0.0, 0.0};
+  edit->polyNormal(edit->state, info->pol, normal);
+
   PolygonRecord record;
   record.edges.resize(static_cast<size_t>(info->numPnts));
   for (int j = 0; j < info->numPnts; ++j) {
@@ -110,8 +115,6 @@ EDError recordPolygon(void *data, const EDPolygonInfo *info) {
     edge.sourcePoint = point->pnt;
   }
 
-  double normal[3] = {0.0, 0.0, 0.0};
-  edit->polyNormal(edit->state, info->pol, normal);
   record.normal = unitNormalOf(normal);
   record.surfaceName = heldSurfaceName(info->surface != nullptr ? info->surface : "");
   record.polygonType = info->type;
