@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cmath>
 #include <deque>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -111,7 +112,9 @@ EDError recordPolygon(void *data, const EDPolygonInfo *info) {
     if (point == nullptr) return 0;
     EdgeRecord &edge = record.edges[static_cast<size_t>(j)];
     edge.start.position = Vector3(point->position);
-    edge.start.pointIds.assign(1, point->pnt);
+    // The side is new and its list empty: the list is made anew in place,
+    // so that nothing of the fresh record is read back before it is written.
+    new (&edge.start.pointIds) PointIdList(point->pnt);
     edge.sourcePoint = point->pnt;
   }
 
