@@ -17,6 +17,20 @@
 
 namespace edgewright {
 
+namespace {
+
+// Whether a held name is the C string `name`. Names are short and most
+// polygons repeat the last one, so they are compared a character at a time
+// here rather than by measuring `name` first and comparing in a call.
+bool sameName(const std::string &held, const char *name) {
+  const char *chars = held.c_str();  // made from a C string: no NUL inside
+  size_t k = 0;
+  while (chars[k] != '\0' && chars[k] == name[k]) ++k;
+  return chars[k] == name[k];
+}
+
+}  // namespace
+
 const std::string *heldSurfaceName(const char *name) {
   // Deque entries never move; polygons mostly repeat the name before.
   struct HeldNames {
@@ -25,7 +39,7 @@ const std::string *heldSurfaceName(const char *name) {
     const std::string *last = nullptr;
   };
   static HeldNames names;
-  if (names.last != nullptr && *names.last == name) return names.last;
+  if (names.last != nullptr && sameName(*names.last, name)) return names.last;
   const auto found = names.byName.find(name);
   if (found != names.byName.end()) return names.last = found->second;
   names.held.emplace_back(name);
