@@ -42,11 +42,11 @@ class RecordPool {
       chunks_.push_back(mapChunk(bytes));
       return chunks_.back().base;
     }
-    record_pool_state::OpenRoom &room = record_pool_state::openRoom;
-    if (room.next == nullptr || static_cast<size_t>(room.end - room.next) < bytes)
+    record_pool_state::Status &open = record_pool_state::status;
+    if (open.openNext == nullptr || static_cast<size_t>(open.openEnd - open.openNext) < bytes)
       openNextChunk(bytes);
-    void *block = room.next;
-    room.next += bytes;
+    void *block = open.openNext;
+    open.openNext += bytes;
     return block;
   }
   // Records still held at exit (a list destroyed after the pool) keep
@@ -104,7 +104,8 @@ class RecordPool {
 
   // Small requests are cut from `chunk` from now on.
   void openChunk(const Chunk &chunk) {
-    record_pool_state::openRoom = {chunk.base, chunk.base + chunk.bytes};
+    record_pool_state::status.openNext = chunk.base;
+    record_pool_state::status.openEnd = chunk.base + chunk.bytes;
     openBytes_ = chunk.bytes;
   }
 
@@ -119,7 +120,8 @@ class RecordPool {
     for (const Chunk &chunk : chunks_) freeLarge(chunk.base, chunk.bytes);
     chunks_.clear();
     chunks_.shrink_to_fit();
-    record_pool_state::openRoom = {};
+    record_pool_state::status.openNext = nullptr;
+    record_pool_state::status.openEnd = nullptr;
     openBytes_ = 0;
   }
 
@@ -153,8 +155,6 @@ void trimRecordPool() {
 }
 
 namespace record_pool_state {
-
-OpenRoom openRoom;
 
 void *allocateElsewhere(size_t bytes) { return pool().allocate(bytes); }
 

@@ -16,37 +16,34 @@ inline void *allocateFromRecordPool(size_t bytes);
 
 namespace record_pool_state {
 // The holders of the pool, counted here, inline, since every list of a run
-// takes part; whether the pool is gone (destroyed at exit).
+// takes part; whether the pool is gone (destroyed at exit); and what is left
+// of the chunk small requests are cut from, from openNext up to openEnd (none
+// before the first chunk), here too since every side and step list of a run
+// takes its block from it.
 struct Status {
   long holders = 0;
   bool gone = false;
+  char *openNext = nullptr;
+  char *openEnd = nullptr;
 };
 extern Status status;
 // Gives the pool's memory back: its last holder has gone.
 void releaseAll();
-// What is left of the chunk small requests are cut from, from `next` up to
-// `end` (none before the first chunk); here, inline, since every side and
-// step list of a run takes its block from it.
-struct OpenRoom {
-  char *next = nullptr;
-  char *end = nullptr;
-};
-extern OpenRoom openRoom;
 // Requests above this have a chunk of their own.
 constexpr size_t kLargeRequest = size_t{2} << 20;
-// A request the open room does not hold, or a large one.
+// A request the open chunk does not hold, or a large one.
 void *allocateElsewhere(size_t bytes);
 }  // namespace record_pool_state
 
 inline void *allocateFromRecordPool(size_t bytes) {
-  record_pool_state::OpenRoom &room = record_pool_state::openRoom;
+  record_pool_state::Status &pool = record_pool_state::status;
   const size_t rounded = (bytes + 7) & ~static_cast<size_t>(7);
   // A request of 0 bytes wraps here and goes the long way, which gives it
   // a place of its own even before the first chunk.
   if (rounded - 1 < record_pool_state::kLargeRequest &&
-      static_cast<size_t>(room.end - room.next) >= rounded) {
-    void *block = room.next;
-    room.next += rounded;
+      static_cast<size_t>(pool.openEnd - pool.openNext) >= rounded) {
+    void *block = pool.openNext;
+    pool.openNext += rounded;
     return block;
   }
   return record_pool_state::allocateElsewhere(bytes);
