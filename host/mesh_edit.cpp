@@ -171,17 +171,9 @@ int editPolyNormal(EDStateRef state, LWPolID id, double normal[3]) {
   // A live polygon has at least one point: none means it is not live.
   const PointIdSpan points = object.livePolygonPoints(id);
   if (points.size == 0) return 0;
-  // Most polygons are small enough for positions on the stack.
-  constexpr int kOnStack = 8;
-  Position onStack[kOnStack];
-  Position *positions = onStack;
-  const int count = points.size;
-  if (count > kOnStack) {
-    state->corners.resize(static_cast<size_t>(count));
-    positions = state->corners.data();
-  }
-  for (int k = 0; k < count; ++k) positions[k] = object.pointPosition(points[k]);
-  return newellNormal(positions, count, normal) ? 1 : 0;
+  // The positions are read where they lie, with no copy.
+  const auto at = [&](int k) -> const Position & { return object.pointPosition(points[k]); };
+  return newellNormalAt(points.size, at, normal) ? 1 : 0;
 }
 
 LWPntID editAddPoint(EDStateRef state, const double position[3]) {
@@ -461,7 +453,6 @@ void endMeshEdit(st_EDState &edit, EDError error, int selm) {
   edit.removedPoints = {};
   edit.newSurfaces = {};
   edit.newSurfaceIndex = {};
-  edit.corners = {};
   edit.polygonPoints = {};
   edit.host->editEnded(&edit);
 }

@@ -47,9 +47,8 @@ struct st_EDState {
   LWPntID endPointId = 0;
   LWPolID endPolygonId = 0;
 
-  EDPointInfo pointInfoRecord{};          // what pointInfo returns
-  std::vector<ewhost::Position> corners;  // polyNormal's positions, kept for reuse
-  std::vector<LWPntID> polygonPoints;     // addPoly's points, kept for reuse
+  EDPointInfo pointInfoRecord{};       // what pointInfo returns
+  std::vector<LWPntID> polygonPoints;  // addPoly's points, kept for reuse
 };
 
 namespace ewhost {

@@ -420,44 +420,9 @@ const MeshObject::LayerCounts &MeshObject::layerCounts(int layerNumber) const {
   return layers_[static_cast<size_t>(layerNumber)];
 }
 
-namespace {
-
-double squaredSide(const Position &a, const Position &b) {
-  return (b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
-         (b[2] - a[2]) * (b[2] - a[2]);
-}
-
-}  // namespace
-
 bool newellNormal(const Position *positions, int count, double normal[3]) {
-  normal[0] = normal[1] = normal[2] = 0.0;
-  if (count < 3) return false;
-  double n[3] = {0.0, 0.0, 0.0};
-  double squares = 0.0;  // the sum of the squared side lengths
-  for (int i = 0; i < count; ++i) {
-    const Position &a = positions[i];
-    const Position &b = positions[i + 1 < count ? i + 1 : 0];
-    n[0] += (a[1] - b[1]) * (a[2] + b[2]);
-    n[1] += (a[2] - b[2]) * (a[0] + b[0]);
-    n[2] += (a[0] - b[0]) * (a[1] + b[1]);
-    squares += squaredSide(a, b);
-  }
-  const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-  if (!std::isfinite(length) || length == 0.0) return false;
-  // The Newell vector is twice the area vector. Compared with the squared
-  // perimeter, so that the test does not depend on the model's scale: below
-  // this the direction is rounding noise of collinear or repeated points.
-  // The squared perimeter is at most count times the sum of the squared
-  // sides, so a vector that clears twice that bound clears the test without
-  // the sides' lengths being summed.
-  if (!(length > 2e-12 * count * squares)) {
-    double perimeter = 0.0;
-    for (int i = 0; i < count; ++i)
-      perimeter += std::sqrt(squaredSide(positions[i], positions[i + 1 < count ? i + 1 : 0]));
-    if (length <= 1e-12 * perimeter * perimeter) return false;
-  }
-  for (int k = 0; k < 3; ++k) normal[k] = n[k] / length;
-  return true;
+  return newellNormalAt(
+      count, [positions](int k) -> const Position & { return positions[k]; }, normal);
 }
 
 }  // namespace ewhost

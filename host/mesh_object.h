@@ -5,6 +5,7 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -729,5 +730,46 @@ bool MeshObject::forEachPolygonWhile(Visit &&visit) const {
 // right-handed about their order; false with (0, 0, 0) when fewer than three
 // points or the polygon encloses no area.
 bool newellNormal(const Position *positions, int count, double normal[3]);
+
+// The squared length of the side from a to b.
+inline double squaredSide(const Position &a, const Position &b) {
+  return (b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
+         (b[2] - a[2]) * (b[2] - a[2]);
+}
+
+// newellNormal on the positions at(0) to at(count - 1), which are read where
+// they lie: here, inline, so that polyNormal copies no position and its
+// caller's loop is compiled with the sums.
+template <class PositionAt>
+bool newellNormalAt(int count, PositionAt &&at, double normal[3]) {
+  normal[0] = normal[1] = normal[2] = 0.0;
+  if (count < 3) return false;
+  double n[3] = {0.0, 0.0, 0.0};
+  double squares = 0.0;  // the sum of the squared side lengths
+  for (int i = 0; i < count; ++i) {
+    const Position &a = at(i);
+    const Position &b = at(i + 1 < count ? i + 1 : 0);
+    n[0] += (a[1] - b[1]) * (a[2] + b[2]);
+    n[1] += (a[2] - b[2]) * (a[0] + b[0]);
+    n[2] += (a[0] - b[0]) * (a[1] + b[1]);
+    squares += squaredSide(a, b);
+  }
+  const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  if (!std::isfinite(length) || length == 0.0) return false;
+  // The Newell vector is twice the area vector. Compared with the squared
+  // perimeter, so that the test does not depend on the model's scale: below
+  // this the direction is rounding noise of collinear or repeated points.
+  // The squared perimeter is at most count times the sum of the squared
+  // sides, so a vector that clears twice that bound clears the test without
+  // the sides' lengths being summed.
+  if (!(length > 2e-12 * count * squares)) {
+    double perimeter = 0.0;
+    for (int i = 0; i < count; ++i)
+      perimeter += std::sqrt(squaredSide(at(i), at(i + 1 < count ? i + 1 : 0)));
+    if (length <= 1e-12 * perimeter * perimeter) return false;
+  }
+  for (int k = 0; k < 3; ++k) normal[k] = n[k] / length;
+  return true;
+}
 
 }  // namespace ewhost

@@ -30,6 +30,8 @@ class PointIdList {
   static constexpr size_t kInline = 4;
 
   PointIdList() = default;
+  // The list of the one ID `id`.
+  explicit PointIdList(LWPntID id) : size_(1) { inline_[0] = id; }
   PointIdList(std::initializer_list<LWPntID> ids) { assignRange(ids.begin(), ids.size()); }
   PointIdList(const PointIdList &other) { assignRange(other.data(), other.size_); }
   PointIdList(PointIdList &&other) noexcept { take(&other); }

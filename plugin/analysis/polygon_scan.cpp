@@ -3,6 +3,7 @@
 #include <cassert>
 #include <cmath>
 #include <deque>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -16,6 +17,20 @@
 
 namespace edgewright {
 
+namespace {
+
+// Whether a held name is the C string `name`. Names are short and most
+// polygons repeat the last one, so they are compared a character at a time
+// here rather than by measuring `name` first and comparing in a call.
+bool sameName(const std::string &held, const char *name) {
+  const char *chars = held.c_str();  // made from a C string: no NUL inside
+  size_t k = 0;
+  while (chars[k] != '\0' && chars[k] == name[k]) ++k;
+  return chars[k] == name[k];
+}
+
+}  // namespace
+
 const std::string *heldSurfaceName(const char *name) {
   // Deque entries never move; polygons mostly repeat the name before.
   struct HeldNames {
@@ -24,7 +39,7 @@ const std::string *heldSurfaceName(const char *name) {
     const std::string *last = nullptr;
   };
   static HeldNames names;
-  if (names.last != nullptr && *names.last == name) return names.last;
+  if (names.last != nullptr && sameName(*names.last, name)) return names.last;
   const auto found = names.byName.find(name);
   if (found != names.byName.end()) return names.last = found->second;
   names.held.emplace_back(name);
@@ -38,6 +53,16 @@ namespace {
 constexpr int kShortPolygon = 16;
 
 bool isSelected(int flags) { return (flags & EDDF_SELECT) != 0; }
+
+// The unit vector of a normal the host gave. The host's unit normals mostly
+// have squares that sum to exactly 1: normalize would then take a root of 1
+// and divide by 1, which changes nothing, so such a normal is taken as it
+// is and the scan does not wait for a root and three divisions.
+Vector3 unitNormalOf(const double normal[3]) {
+  const Vector3 v(normal);
+  if (v.z * v.z + v.y * v.y + v.x * v.x == 1.0) return v;
+  return normalize(v);
+}
 
 // Whether the polygon's points lie at three or more places.
 bool hasThreePlaces(const PolygonRecord &polygon) {
@@ -88,6 +113,11 @@ EDError recordPolygon(void *data, const EDPolygonInfo *info) {
   if (info->numPnts <= 0 || info->points == nullptr) return 0;
   MeshEditOp *edit = currentEdit();
 
+  // The normal first: the host's root and divisions then run while the
+  // points are read and the sides written, which do not wait for them.
+  double normal[3] = {0.0, 0.0, 0.0};
+  edit->polyNormal(edit->state, info->pol, normal);
+
   PolygonRecord record;
   record.edges.resize(static_cast<size_t>(info->numPnts));
   for (int j = 0; j < info->numPnts; ++j) {
@@ -96,13 +126,13 @@ EDError recordPolygon(void *data, const EDPolygonInfo *info) {
     if (point == nullptr) return 0;
     EdgeRecord &edge = record.edges[static_cast<size_t>(j)];
     edge.start.position = Vector3(point->position);
-    edge.start.pointIds.assign(1, point->pnt);
+    // The side is new and its list empty: the list is made anew in place,
+    // so that nothing of the fresh record is read back before it is written.
+    new (&edge.start.pointIds) PointIdList(point->pnt);
     edge.sourcePoint = point->pnt;
   }
 
-  double normal[3] = {0.0, 0.0, 0.0};
-  edit->polyNormal(edit->state, info->pol, normal);
-  record.normal = normalize(Vector3(normal));
+  record.normal = unitNormalOf(normal);
   record.surfaceName = heldSurfaceName(info->surface != nullptr ? info->surface : "");
   record.polygonType = info->type;
   record.polygonId = info->pol;

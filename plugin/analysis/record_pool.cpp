@@ -26,27 +26,27 @@ namespace {
 constexpr size_t kFirstChunkBytes = size_t{64} << 10;
 constexpr size_t kChunkBytes = size_t{8} << 20;
 constexpr size_t kLargePage = size_t{2} << 20;
+static_assert(record_pool_state::kLargeRequest == kChunkBytes / 4,
+              "a large request takes a quarter chunk or more");
 
 class RecordPool {
  public:
+  // A request that the open chunk's room does not hold, or a large one.
   void *allocate(size_t bytes) {
     bytes = (bytes + 7) & ~static_cast<size_t>(7);
-    if (bytes <= kChunkBytes / 4 && open_ != nullptr && used_ + bytes <= openBytes_) {
-      void *block = open_ + used_;
-      used_ += bytes;
-      return block;
-    }
     // Room for the chunk's entry first, so that no chunk is ever held by
     // nothing when the list of chunks cannot grow.
     chunks_.reserve(chunks_.size() + 2);
-    if (bytes > kChunkBytes / 4) {
+    if (bytes > record_pool_state::kLargeRequest) {
       // A large request has a chunk of its own; the open chunk stays open.
       chunks_.push_back(mapChunk(bytes));
       return chunks_.back().base;
     }
-    if (open_ == nullptr || used_ + bytes > openBytes_) openNextChunk(bytes);
-    void *block = open_ + used_;
-    used_ += bytes;
+    record_pool_state::Status &open = record_pool_state::status;
+    if (open.openNext == nullptr || static_cast<size_t>(open.openEnd - open.openNext) < bytes)
+      openNextChunk(bytes);
+    void *block = open.openNext;
+    open.openNext += bytes;
     return block;
   }
   // Records still held at exit (a list destroyed after the pool) keep
@@ -62,9 +62,7 @@ class RecordPool {
     stopFiller();
     const Chunk chunk = mapChunk(bytes);
     chunks_.push_back(chunk);
-    open_ = chunk.base;
-    openBytes_ = chunk.bytes;
-    used_ = 0;
+    openChunk(chunk);
 #ifdef MADV_POPULATE_WRITE
     // Making a page present never changes what it holds, so the helper and
     // this thread may reach the same page in either order.
@@ -101,9 +99,14 @@ class RecordPool {
     size_t size = openBytes_ == 0 ? kFirstChunkBytes : std::min(2 * openBytes_, kChunkBytes);
     while (size < bytes) size *= 2;
     chunks_.push_back(mapChunk(size));
-    open_ = chunks_.back().base;
-    openBytes_ = chunks_.back().bytes;
-    used_ = 0;
+    openChunk(chunks_.back());
+  }
+
+  // Small requests are cut from `chunk` from now on.
+  void openChunk(const Chunk &chunk) {
+    record_pool_state::status.openNext = chunk.base;
+    record_pool_state::status.openEnd = chunk.base + chunk.bytes;
+    openBytes_ = chunk.bytes;
   }
 
   void stopFiller() {
@@ -117,16 +120,14 @@ class RecordPool {
     for (const Chunk &chunk : chunks_) freeLarge(chunk.base, chunk.bytes);
     chunks_.clear();
     chunks_.shrink_to_fit();
-    open_ = nullptr;
+    record_pool_state::status.openNext = nullptr;
+    record_pool_state::status.openEnd = nullptr;
     openBytes_ = 0;
-    used_ = 0;
   }
 
   std::vector<Chunk> chunks_;
-  char *open_ = nullptr;  // the chunk small requests are cut from
-  size_t openBytes_ = 0;  // its size; 0 before the first
-  size_t used_ = 0;
-  std::thread filler_;  // making an expected chunk present
+  size_t openBytes_ = 0;  // the size of the chunk small requests are cut from; 0 before the first
+  std::thread filler_;    // making an expected chunk present
   std::atomic<bool> stopping_{false};
   // Below this an expected use takes the ordinary chunks.
   static constexpr size_t kExpectedMinimum = size_t{32} << 20;
@@ -139,10 +140,14 @@ RecordPool &pool() {
 
 }  // namespace
 
-void *allocateFromRecordPool(size_t bytes) { return pool().allocate(bytes); }
-
 void expectRecordPoolUse(size_t bytes) {
   if (!record_pool_state::status.gone) pool().expect(bytes);
+}
+
+void releaseRecordPoolEntirely() {
+  if (record_pool_state::status.gone) return;
+  record_pool_state::status.holders = 0;
+  pool().releaseAll();
 }
 
 void trimRecordPool() {
@@ -150,6 +155,8 @@ void trimRecordPool() {
 }
 
 namespace record_pool_state {
+
+void *allocateElsewhere(size_t bytes) { return pool().allocate(bytes); }
 
 // gone is set when the pool is destroyed at exit (or when the module is
 // unloaded): a holder released after it has nothing to give back.

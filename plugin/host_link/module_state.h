@@ -32,9 +32,10 @@
 //
 // The record pool (analysis/record_pool.cpp):
 //   pool()'s instance, the chunks of memory the records of a run are cut
-//   from, and record_pool_state::status, its holder count and whether it is
-//   gone. Records are freed through a std::allocator stand-in, which carries
-//   no pointer to a pool, and the chunks are kept between runs.
+//   from, and record_pool_state::status, its holder count, whether it is
+//   gone and the room left in the chunk that small requests are cut from.
+//   Records are freed through a std::allocator stand-in, which carries no
+//   pointer to a pool, and the chunks are kept between runs.
 //
 // The held surface names (heldSurfaceName's names, analysis/polygon_scan.cpp):
 //       One copy of each surface name, at a place that never moves, for the

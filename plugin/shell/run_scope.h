@@ -35,6 +35,9 @@ class RunScope {
 
  private:
   std::unique_ptr<CommandRun> run_;
+  // Whether the record pool had no holder as the run began, so that the
+  // run's records hold every share of it at the end.
+  bool poolIsTheRuns_;
 };
 
 }  // namespace edgewright

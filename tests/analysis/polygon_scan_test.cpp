@@ -2,6 +2,7 @@
 // repeated-segment removal on hand-built records.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -140,6 +141,17 @@ TEST_F(PolygonScanTest, CopiesTheSelectedPolygonsOfThePrimaryLayer) {
   const LWPntID keptIds[] = {a, b, c, d};
   for (int j = 0; j < 4; ++j) EXPECT_EQ(r.edges[j].start.pointIds[0], keptIds[j]);
   EXPECT_TRUE(samePosition(sideEndPosition(r, 3), Vector3(0, 0, 0)));
+}
+
+// Names that begin alike are held apart in any order, and a name given
+// again is the same held copy.
+TEST(HeldSurfaceNameTest, NamesThatBeginAlikeAreHeldApart) {
+  std::map<std::string, const std::string *> firstHeld;
+  for (const char *name : {"Metal", "Metal2", "Metal", "Meta", "", "Metal2", "M", ""}) {
+    const std::string *held = heldSurfaceName(name);
+    EXPECT_EQ(*held, name);
+    EXPECT_EQ(firstHeld.emplace(name, held).first->second, held) << '"' << name << '"';
+  }
 }
 
 TEST_F(PolygonScanTest, SelectedPointsAreRecordedOncePerPosition) {

@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "analysis/outline.h"
+#include "analysis/point_id_list.h"
 #include "analysis/polygon_records.h"
+#include "analysis/position_list.h"
+#include "analysis/record_pool.h"
 #include "host/host.h"
 #include "settings/bevel_settings.h"
 #include "settings/preset_library.h"
@@ -229,6 +232,35 @@ TEST_F(CommandRunTest, ArgumentCodesDecideCheckStoreAndBevel) {
     EXPECT_EQ(!host.journal().addedPolygons.empty(), c.beveled);
     EXPECT_FALSE(host.editOpen());
   }
+}
+
+// A run gives back the pool's memory as it ends, all at once when the pool
+// had no holder as it began; lists made before the run keep their memory,
+// their values and their shares through it.
+TEST_F(CommandRunTest, ListsMadeBeforeARunKeepTheirMemoryThroughIt) {
+  const std::string library = configDir_ + "/library.cfg";
+  static BevelSettings plain;
+  resetSettings(&plain);
+  ASSERT_EQ(appendPreset(library.c_str(), "Plain", &plain), 1);
+  for (bool madeBefore : {false, true}) {
+    SCOPED_TRACE(madeBefore ? "lists made before the run" : "no list before the run");
+    PositionList steps;
+    PointIdList ids;
+    if (madeBefore) {
+      for (int k = 0; k < 3; ++k) steps.append(Vector3(k, 2 * k, 3 * k));
+      for (LWPntID id = 1; id <= 9; ++id) ids.push_back(id);
+    }
+    Host host;
+    addQuad(host, true);
+    host.runCommand(&activate, "p Plain-ns-pf " + library);
+    EXPECT_FALSE(host.journal().addedPolygons.empty());
+    EXPECT_EQ(record_pool_state::status.holders, madeBefore ? 2 : 0);
+    if (!madeBefore) continue;
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(samePosition(steps.at(k), Vector3(k, 2 * k, 3 * k)));
+    ASSERT_EQ(ids.size(), 9u);
+    EXPECT_EQ(ids[8], 9u);
+  }
+  EXPECT_EQ(record_pool_state::status.holders, 0);
 }
 
 TEST(ModuleRunTest, RealModuleRefusesAnEmptySelection) {
