@@ -17,10 +17,6 @@ namespace edgewright {
 
 namespace {
 
-int polygonCount(AnalysisRun &analysis) {
-  return static_cast<int>(analysis.selectedPolygons.size());
-}
-
 // Whether the start vertices of sides a and b (records ea and eb) stand in
 // one column: one position and one fan number.
 inline bool sameColumn(AnalysisRun &analysis, const EdgeRecord &ea, int32_t a, const EdgeRecord &eb,

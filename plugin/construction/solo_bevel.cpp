@@ -4,7 +4,6 @@
 #include "construction/solo_bevel.h"
 
 #include <atomic>
-#include <cmath>
 
 #include "analysis/parallel_ranges.h"
 #include "analysis/selection_index.h"
@@ -62,10 +61,6 @@ void buildSoloPolygon(AnalysisRun &analysis, const StepVariation &variation,
   }
 }
 
-bool isFinite(const Vector3 &p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 // Whether every step of polygon i is finite with these tables, its
 // vertices' in-plane vectors at inPlane[0], inPlane[1] ...
 bool soloPolygonIsFinite(AnalysisRun &analysis, const StepVariation &variation, int i,
@@ -73,13 +68,10 @@ bool soloPolygonIsFinite(AnalysisRun &analysis, const StepVariation &variation, 
   const Vector3 n = unitNormalOf(analysis, i);
   for (int j = 0; j < edgeCountOf(analysis, i); ++j)
     for (int k = 0; k < runParameters.pointCount; ++k)
-      if (!isFinite(stepPosition(variation, vertexAt(analysis, i, j).position, inPlane[j], n, k)))
+      if (!isFinitePosition(
+              stepPosition(variation, vertexAt(analysis, i, j).position, inPlane[j], n, k)))
         return false;
   return true;
-}
-
-int polygonCount(AnalysisRun &analysis) {
-  return static_cast<int>(analysis.selectedPolygons.size());
 }
 
 }  // namespace

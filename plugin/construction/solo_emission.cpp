@@ -222,7 +222,7 @@ void addFace(EmissionState &emission, const PolygonRecord &polygon, const LWPntI
 void addAllFaces(AnalysisRun &analysis, EmissionState &emission, SoloSteps &steps,
                  const SoloColumns &columns) {
   const size_t count = static_cast<size_t>(runParameters.pointCount);
-  const int polygons = static_cast<int>(analysis.selectedPolygons.size());
+  const int polygons = polygonCount(analysis);
   scanSecondEditPoints(emission);
   noteAddedPolygonsOnlyWhenNeeded(emission);
   std::vector<Vector3> positions;

@@ -16,6 +16,10 @@ struct VertexRef {
   int edge;
 };
 
+inline int polygonCount(const AnalysisRun &analysis) {
+  return static_cast<int>(analysis.selectedPolygons.size());
+}
+
 inline int edgeCountOf(const AnalysisRun &analysis, int i) {
   assert(i >= 0 && i < static_cast<int>(analysis.selectedPolygons.size()));
   return static_cast<int>(analysis.selectedPolygons[i].edges.size());
