@@ -32,37 +32,11 @@ void createPoints(EmissionState &emission, const PolygonRecord &polygon, const V
   }
 }
 
-// Whether side j of the polygon has no length: its start is where the next
-// side starts.
-bool zeroLengthSide(const EdgeList &edges, size_t j) {
-  const size_t next = j + 1 == edges.size() ? 0 : j + 1;
-  return samePosition(edges[j].start.position, edges[next].start.position);
-}
-
-bool hasZeroLengthSide(const EdgeList &edges) {
-  for (size_t j = 0; j < edges.size(); ++j)
-    if (zeroLengthSide(edges, j)) return true;
+// Whether a side of polygon i has no length.
+bool hasZeroLengthSide(AnalysisRun &analysis, int i) {
+  for (int j = 0; j < edgeCountOf(analysis, i); ++j)
+    if (isZeroLengthEdge(analysis, i, j)) return true;
   return false;
-}
-
-// The first vertex, in edge order, of the run of vertices joined to vertex
-// j by zero-length sides, wrapping round the polygon; j when it has none.
-size_t runLead(const EdgeList &edges, size_t j) {
-  const size_t n = edges.size();
-  auto previous = [n](size_t k) { return k == 0 ? n - 1 : k - 1; };
-  auto next = [n](size_t k) { return k + 1 == n ? 0 : k + 1; };
-  size_t lead = j;
-  for (size_t k = j; zeroLengthSide(edges, previous(k));) {
-    k = previous(k);
-    if (k == j) break;
-    lead = std::min(lead, k);
-  }
-  for (size_t k = j; zeroLengthSide(edges, k);) {
-    k = next(k);
-    if (k == j) break;
-    lead = std::min(lead, k);
-  }
-  return lead;
 }
 
 // The point IDs of the polygons' columns. A polygon without zero-length
@@ -154,11 +128,14 @@ void createAllPoints(AnalysisRun &analysis, EmissionState &emission, SoloSteps &
     EdgeList &edges = polygon.edges;
     soloPolygonSteps(analysis, steps, static_cast<int>(i), firstVertex, false, &positions);
     firstVertex += edges.size();
-    const bool zeroSides = hasZeroLengthSide(edges);
+    const bool zeroSides = hasZeroLengthSide(analysis, static_cast<int>(i));
     ids.assign(edges.size() * count, 0);
     bool allMade = true;
     for (size_t j = 0; j < edges.size(); ++j) {
-      const size_t lead = zeroSides ? runLead(edges, j) : j;
+      const size_t lead =
+          zeroSides
+              ? static_cast<size_t>(runLeadOf(analysis, static_cast<int>(i), static_cast<int>(j)))
+              : j;
       LWPntID *column = ids.data() + j * count;
       if (lead == j) {
         createPoints(emission, polygon, edges[j].start, positions.data() + j * count, column);
